@@ -1,0 +1,47 @@
+# Helpers shared by every component's CMakeLists.txt.
+include(GoogleTest)
+
+# vk_add_library(<name> [SHARED|STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A component library; its folder is its public include root, so callers
+# write #include "vb/Error.h" for platform/vb/Error.h (platform/ and the
+# project root are on every include path).
+function(vk_add_library name)
+  cmake_parse_arguments(A "STATIC" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(A_STATIC)
+    add_library(${name} STATIC ${A_SOURCES})
+  else()
+    add_library(${name} SHARED ${A_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC
+    "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform")
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  install(TARGETS ${name} LIBRARY DESTINATION lib RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+endfunction()
+
+# vk_add_tests(<name> SOURCES ... LIBS ... [GUI])
+# One GoogleTest executable registered with CTest. Tests run with the
+# off-screen Qt platform, a pinned C locale and a private settings folder,
+# so they never touch the user's own settings.
+function(vk_add_tests name)
+  if(NOT VK_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE
+    "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/test-bin")
+  target_compile_definitions(${name} PRIVATE
+    VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
+    VK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
+    VK_STAGE_DIR="${VK_STAGE_DIR}")
+  set(_work "${CMAKE_BINARY_DIR}/test-work/${name}")
+  file(MAKE_DIRECTORY "${_work}")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY "${_work}"
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_work}/registry;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam")
+endfunction()
