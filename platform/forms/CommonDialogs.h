@@ -1,0 +1,94 @@
+#pragma once
+// The common dialogs (open, save, colour, font, printer) behind one
+// replaceable service, so that tests answer them. Every call returns nothing
+// (nullopt / false) when the user cancels.
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace forms {
+
+struct FileDialogRequest {
+    QString title;
+    // The old filter form: "Description|*.ext;*.ext2|All files|*.*".
+    QString filter;
+    int filterIndex = 1;     // 1-based
+    QString initDir;
+    QString fileName;
+    QString defaultExt;      // without dot; added when the chosen name has none
+    bool mustExist = true;   // open: the file must exist
+    bool overwritePrompt = true; // save: ask before replacing
+};
+
+struct FontChoice {
+    QString name;
+    double size = 8.25;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethru = false;
+    uint32_t color = 0; // 0x00BBGGRR
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual std::optional<QString> showOpen(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> showSave(const FileDialogRequest& request) = 0;
+    // Colours are 0x00BBGGRR values.
+    virtual std::optional<uint32_t> showColor(uint32_t initial) = 0;
+    virtual std::optional<FontChoice> showFont(const FontChoice& initial) = 0;
+    // Lets the user choose the printer; on OK the choice becomes the current printer.
+    virtual bool showPrinter() = 0;
+};
+
+std::shared_ptr<DialogService> setDialogService(std::shared_ptr<DialogService> service);
+DialogService& dialogService();
+
+// Converts the old filter form into Qt's ("Description (*.ext *.ext2);;...").
+QString qtFilter(const QString& oldFilter);
+
+std::optional<QString> ShowOpen(const FileDialogRequest& request);
+std::optional<QString> ShowSave(const FileDialogRequest& request);
+std::optional<uint32_t> ShowColor(uint32_t initial = 0);
+std::optional<FontChoice> ShowFont(const FontChoice& initial = {});
+bool ShowPrinter();
+
+// Test hook: answers dialogs from a queue and records which were shown; a
+// dialog without a queued answer throws UnexpectedPrompt (Prompts.h).
+class DialogRecorder {
+public:
+    enum Kind { Open, Save, Color, Font, Printer };
+    struct Record {
+        Kind kind = Open;
+        FileDialogRequest file; // Open/Save
+        uint32_t color = 0;     // Color: initial
+        FontChoice font;        // Font: initial
+    };
+    using Answer = std::variant<std::monostate /*cancel*/, QString, uint32_t, FontChoice, bool>;
+
+    DialogRecorder();
+    ~DialogRecorder();
+    DialogRecorder(const DialogRecorder&) = delete;
+    DialogRecorder& operator=(const DialogRecorder&) = delete;
+
+    DialogRecorder& answerFile(const QString& path);
+    DialogRecorder& answerColor(uint32_t color);
+    DialogRecorder& answerFont(const FontChoice& font);
+    DialogRecorder& answerPrinter(const QString& deviceName);
+    DialogRecorder& cancel();
+
+    const std::vector<Record>& records() const;
+    std::size_t pending() const;
+
+private:
+    class Service;
+    std::shared_ptr<Service> service_;
+    std::shared_ptr<DialogService> previous_;
+};
+
+} // namespace forms

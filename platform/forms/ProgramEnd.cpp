@@ -1,0 +1,72 @@
+#include "forms/ProgramEnd.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace forms {
+
+namespace {
+
+// End closes nothing gracefully: no unload handlers run. Windows are hidden
+// so nothing is left on screen while the process goes.
+class RealProgramEnd final : public ProgramEndService {
+public:
+    void endProgram(int code) override
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            for (QWidget* w : QApplication::topLevelWidgets())
+                w->hide();
+        std::fflush(nullptr);
+        std::exit(code);
+    }
+};
+
+std::shared_ptr<ProgramEndService>& installed()
+{
+    static std::shared_ptr<ProgramEndService> service;
+    return service;
+}
+
+} // namespace
+
+std::shared_ptr<ProgramEndService> setProgramEndService(std::shared_ptr<ProgramEndService> service)
+{
+    auto previous = std::move(installed());
+    installed() = std::move(service);
+    return previous;
+}
+
+void endProgram(int code)
+{
+    if (auto service = installed())
+        service->endProgram(code);
+    else
+        RealProgramEnd().endProgram(code);
+    throw ProgramEnded(code);
+}
+
+class ProgramEndRecorder::Service final : public ProgramEndService {
+public:
+    std::vector<int> codes;
+    void endProgram(int code) override { codes.push_back(code); }
+};
+
+ProgramEndRecorder::ProgramEndRecorder() : service_(std::make_shared<Service>())
+{
+    previous_ = setProgramEndService(service_);
+}
+
+ProgramEndRecorder::~ProgramEndRecorder()
+{
+    setProgramEndService(std::move(previous_));
+}
+
+bool ProgramEndRecorder::ended() const { return !service_->codes.empty(); }
+int ProgramEndRecorder::count() const { return static_cast<int>(service_->codes.size()); }
+int ProgramEndRecorder::lastCode() const { return service_->codes.empty() ? 0 : service_->codes.back(); }
+const std::vector<int>& ProgramEndRecorder::codes() const { return service_->codes; }
+
+} // namespace forms

@@ -1,0 +1,58 @@
+#pragma once
+// The end of the program (the language's End statement): every window is
+// closed without its unload handlers and the process ends at once. Tests
+// replace the service with a ProgramEndRecorder, so an End in the code under
+// test throws a catchable ProgramEnded instead.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace forms {
+
+// Thrown by endProgram when the installed service returns (tests).
+class ProgramEnded : public std::exception {
+public:
+    explicit ProgramEnded(int code) : code_(code) {}
+    int code() const noexcept { return code_; }
+    const char* what() const noexcept override { return "program ended"; }
+
+private:
+    int code_;
+};
+
+class ProgramEndService {
+public:
+    virtual ~ProgramEndService() = default;
+    // Ends the program. The default never returns; a test service records
+    // the call and returns, after which endProgram throws ProgramEnded.
+    virtual void endProgram(int code) = 0;
+};
+
+// Installs a service; nullptr returns to the real end. Returns the previous one.
+std::shared_ptr<ProgramEndService> setProgramEndService(std::shared_ptr<ProgramEndService> service);
+
+// End: hides every top-level window and ends the process with the code.
+// Never returns: when a test service is installed it throws ProgramEnded.
+[[noreturn]] void endProgram(int code = 0);
+
+// Test hook: while alive, endProgram records its code and throws ProgramEnded.
+class ProgramEndRecorder {
+public:
+    ProgramEndRecorder();
+    ~ProgramEndRecorder();
+    ProgramEndRecorder(const ProgramEndRecorder&) = delete;
+    ProgramEndRecorder& operator=(const ProgramEndRecorder&) = delete;
+
+    bool ended() const;
+    int count() const;
+    int lastCode() const;       // 0 when never ended
+    const std::vector<int>& codes() const;
+
+private:
+    class Service;
+    std::shared_ptr<Service> service_;
+    std::shared_ptr<ProgramEndService> previous_;
+};
+
+} // namespace forms

@@ -1,0 +1,293 @@
+#include "forms/Prompts.h"
+
+#include "forms/Application.h"
+#include "forms/Help.h"
+#include "forms/Screen.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <string>
+
+namespace forms {
+
+std::vector<int32_t> buttonsOf(int32_t style)
+{
+    switch (buttonSet(style)) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int32_t escapeAnswerOf(int32_t style)
+{
+    const auto buttons = buttonsOf(style);
+    for (int32_t b : buttons)
+        if (b == vbCancel)
+            return vbCancel;
+    if (buttons.size() == 1)
+        return vbOK;
+    return 0;
+}
+
+namespace {
+
+// The default button of a style; a default beyond the set's buttons falls
+// back to the first, as the old box did.
+int32_t defaultAnswerOf(int32_t style)
+{
+    const auto buttons = buttonsOf(style);
+    const auto index = static_cast<std::size_t>(defaultButtonOf(style) - 1);
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+QString resolveTitle(const QString& title)
+{
+    return title.isEmpty() ? App().Title() : title;
+}
+
+class QtPromptService final : public PromptService {
+public:
+    int32_t messageBox(const MessageRequest& r) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(r.title);
+        box.setText(r.prompt);
+        switch (iconOf(r.buttons)) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct Entry { int32_t answer; QMessageBox::StandardButton button; };
+        static const Entry table[] = {
+            {vbOK, QMessageBox::Ok},         {vbCancel, QMessageBox::Cancel},
+            {vbAbort, QMessageBox::Abort},   {vbRetry, QMessageBox::Retry},
+            {vbIgnore, QMessageBox::Ignore}, {vbYes, QMessageBox::Yes},
+            {vbNo, QMessageBox::No},
+        };
+        const int32_t defaultAnswer = defaultAnswerOf(r.buttons);
+        const int32_t escapeAnswer = escapeAnswerOf(r.buttons);
+        for (int32_t answer : buttonsOf(r.buttons))
+            for (const auto& e : table)
+                if (e.answer == answer) {
+                    QPushButton* b = box.addButton(e.button);
+                    if (answer == defaultAnswer)
+                        box.setDefaultButton(b);
+                    if (answer == escapeAnswer)
+                        box.setEscapeButton(b);
+                }
+        QPushButton* help = nullptr;
+        if (r.buttons & vbMsgBoxHelpButton)
+            help = box.addButton(QMessageBox::Help);
+        if (r.buttons & (vbMsgBoxSetForeground | vbSystemModal)) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        }
+        box.setWindowModality(Qt::ApplicationModal);
+        for (;;) {
+            box.exec();
+            QAbstractButton* clicked = box.clickedButton();
+            if (help && clicked == help) {
+                // The help button opens the help and keeps the box up.
+                if (!r.helpFile.isEmpty())
+                    HelpContext(r.helpFile, r.context);
+                continue;
+            }
+            const auto sb = box.standardButton(clicked);
+            for (const auto& e : table)
+                if (e.button == sb)
+                    return e.answer;
+            return escapeAnswer != 0 ? escapeAnswer : defaultAnswer;
+        }
+    }
+
+    std::optional<QString> inputBox(const InputRequest& r) override
+    {
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(r.title);
+        dialog.setLabelText(r.prompt);
+        dialog.setTextValue(r.defaultText);
+        dialog.setInputMode(QInputDialog::TextInput);
+        if (r.xPos && r.yPos)
+            dialog.move(twipsToPixelsX(*r.xPos), twipsToPixelsY(*r.yPos));
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    }
+};
+
+std::shared_ptr<PromptService>& installed()
+{
+    static std::shared_ptr<PromptService> service;
+    return service;
+}
+
+} // namespace
+
+PromptService& promptService()
+{
+    if (auto& s = installed())
+        return *s;
+    static QtPromptService qtService;
+    return qtService;
+}
+
+std::shared_ptr<PromptService> setPromptService(std::shared_ptr<PromptService> service)
+{
+    auto previous = std::move(installed());
+    installed() = std::move(service);
+    return previous;
+}
+
+int32_t MsgBox(const QString& prompt, int32_t buttons, const QString& title, const QString& helpFile,
+               int32_t context)
+{
+    MessageRequest request{prompt, buttons, resolveTitle(title), helpFile, context};
+    return promptService().messageBox(request);
+}
+
+std::optional<QString> InputBoxOrCancel(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    InputRequest request;
+    request.prompt = prompt;
+    request.title = resolveTitle(title);
+    request.defaultText = defaultText;
+    return promptService().inputBox(request);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                 std::optional<int32_t> xPos, std::optional<int32_t> yPos, const QString& helpFile,
+                 int32_t context)
+{
+    InputRequest request{prompt, resolveTitle(title), defaultText, xPos, yPos, helpFile, context};
+    return promptService().inputBox(request).value_or(QString());
+}
+
+// --- test hook -------------------------------------------------------------
+
+class PromptRecorder::Service final : public PromptService {
+public:
+    struct Answer {
+        bool input = false;
+        int32_t button = 0;
+        std::optional<QString> text;
+    };
+    std::deque<Answer> queue;
+    std::vector<Record> records;
+    bool acceptDefaults = false;
+
+    int32_t messageBox(const MessageRequest& r) override
+    {
+        Record rec;
+        rec.kind = Record::Message;
+        rec.text = r.prompt;
+        rec.title = r.title;
+        rec.buttons = r.buttons;
+        rec.helpFile = r.helpFile;
+        rec.context = r.context;
+        records.push_back(rec);
+        if (queue.empty() || queue.front().input) {
+            if (acceptDefaults) {
+                records.back().answered = true;
+                return defaultAnswerOf(r.buttons);
+            }
+            throw UnexpectedPrompt(
+                (queue.empty() ? "message box without a queued answer: " : "message box where an input box was expected: ")
+                + r.prompt.toStdString());
+        }
+        const int32_t answer = queue.front().button;
+        queue.pop_front();
+        const auto offered = buttonsOf(r.buttons);
+        if (std::find(offered.begin(), offered.end(), answer) == offered.end())
+            throw UnexpectedPrompt("answer " + std::to_string(answer) + " is not a button of the message box: "
+                                   + r.prompt.toStdString());
+        records.back().answered = true;
+        return answer;
+    }
+
+    std::optional<QString> inputBox(const InputRequest& r) override
+    {
+        Record rec;
+        rec.kind = Record::Input;
+        rec.text = r.prompt;
+        rec.title = r.title;
+        rec.defaultText = r.defaultText;
+        rec.helpFile = r.helpFile;
+        rec.context = r.context;
+        records.push_back(rec);
+        if (queue.empty() || !queue.front().input) {
+            if (acceptDefaults) {
+                records.back().answered = true;
+                return r.defaultText;
+            }
+            throw UnexpectedPrompt(
+                (queue.empty() ? "input box without a queued answer: " : "input box where a message box was expected: ")
+                + r.prompt.toStdString());
+        }
+        auto answer = queue.front().text;
+        queue.pop_front();
+        records.back().answered = true;
+        return answer;
+    }
+};
+
+PromptRecorder::PromptRecorder() : service_(std::make_shared<Service>())
+{
+    previous_ = setPromptService(service_);
+}
+
+PromptRecorder::~PromptRecorder()
+{
+    setPromptService(std::move(previous_));
+}
+
+PromptRecorder& PromptRecorder::answer(int32_t button)
+{
+    service_->queue.push_back({false, button, std::nullopt});
+    return *this;
+}
+
+PromptRecorder& PromptRecorder::answerInput(const QString& text)
+{
+    service_->queue.push_back({true, 0, text});
+    return *this;
+}
+
+PromptRecorder& PromptRecorder::cancelInput()
+{
+    service_->queue.push_back({true, 0, std::nullopt});
+    return *this;
+}
+
+PromptRecorder& PromptRecorder::acceptDefaults(bool on)
+{
+    service_->acceptDefaults = on;
+    return *this;
+}
+
+const std::vector<PromptRecorder::Record>& PromptRecorder::records() const { return service_->records; }
+std::size_t PromptRecorder::count() const { return service_->records.size(); }
+std::size_t PromptRecorder::pending() const { return service_->queue.size(); }
+
+const PromptRecorder::Record& PromptRecorder::last() const
+{
+    if (service_->records.empty())
+        throw UnexpectedPrompt("no prompt was shown");
+    return service_->records.back();
+}
+
+void PromptRecorder::clear()
+{
+    service_->records.clear();
+    service_->queue.clear();
+}
+
+} // namespace forms
