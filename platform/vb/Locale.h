@@ -1,0 +1,43 @@
+#pragma once
+// The user's number and date conventions. Every locale-aware conversion in
+// this layer (CStr, CDbl, IsNumeric, Format, Print #) reads them from here, so
+// tests can pin them with a LocaleScope. The default is QLocale::system().
+#include <QLocale>
+#include <QString>
+
+namespace vb {
+
+// The locale used for the user's number and date formats.
+QLocale locale();
+// Replaces it for the whole process (until the next call).
+void setLocale(const QLocale& locale);
+// Back to QLocale::system().
+void resetLocale();
+
+// Pins the locale for its lifetime and restores the previous one after.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& locale);
+    explicit LocaleScope(const QString& name) : LocaleScope(QLocale(name)) {}
+    ~LocaleScope();
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    bool hadOverride_;
+    QLocale previous_;
+};
+
+// The decimal separator of the user's locale ("." or "," in practice).
+QString decimalSeparator();
+// The thousands separator of the user's locale.
+QString groupSeparator();
+// The list separator: ";" where the decimal separator is a comma, else ","
+// (the usual pairing; QLocale has no list separator of its own).
+QString listSeparator();
+
+// The native name of the user's default language ("Nederlands", "English"),
+// trimmed; empty when the locale has none (the "C" locale).
+QString systemLanguageName();
+
+} // namespace vb
