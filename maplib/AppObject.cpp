@@ -1,0 +1,32 @@
+#include "maplib/AppObject.h"
+
+#include "vb/Error.h"
+
+ApplicationInfo::ApplicationInfo(std::initializer_list<std::pair<QString, QVariant>> values)
+{
+    for (const auto& [name, value] : values) set(name, value);
+}
+
+void ApplicationInfo::set(const QString& name, const QVariant& value)
+{
+    for (auto& entry : values_)
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.second = value;
+            return;
+        }
+    values_.emplace_back(name, value);
+}
+
+bool ApplicationInfo::has(const QString& name) const
+{
+    for (const auto& entry : values_)
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QVariant ApplicationInfo::Property(const QString& name) const
+{
+    for (const auto& entry : values_)
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) return entry.second;
+    vb::raise(vb::err::ObjectDoesntSupportProperty);
+}
