@@ -4,12 +4,12 @@
 // included), so a copy shares nothing with its source. Several records list
 // their fields alphabetically; that order is kept.
 #include "maplib/Enums.h"
+#include "vb/Array.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
-#include <vector>
 
 // ---- points and rectangles ----------------------------------------------
 
@@ -156,19 +156,20 @@ struct TDataValue {
     bool Transparent = false;
 };
 
-// The flat form of one classification setting. The arrays are kept as their
-// owner holds them (element i is index i); empty arrays are valid.
+// The flat form of one classification setting. The arrays keep their owner's
+// bounds (Limits from 0, the per-class arrays from 1); a never-dimensioned
+// array is valid.
 struct TDataProperties {
     int32_t ClassificationType = 0;   // mplClassificationType
     bool ClassificationFlipped = false;
-    std::vector<int32_t> Colors;
-    std::vector<bool> ColorsFixed;
+    vb::Array<int32_t> Colors;
+    vb::Array<bool> ColorsFixed;
     int32_t ColorScheme = 0;          // mplColorRange
     bool ColorSchemeFlipped = false;
     QString FileName;
-    std::vector<QString> Labels;
-    std::vector<double> Limits;
-    std::vector<bool> LimitsFixed;
+    vb::Array<QString> Labels;
+    vb::Array<double> Limits;
+    vb::Array<bool> LimitsFixed;
     double MaxValue = 0;
     double MinValue = 0;
     TDataValue MissingValue;
@@ -229,8 +230,8 @@ struct TTopoBBproperties {
 struct TTopoHeaderExt {
     int32_t BandGapBytes = 0;
     int32_t BandRowBytes = 0;
-    std::vector<TTopoBBproperties> BandProperties;
-    std::vector<TTopoBBproperties> BlockProperties;
+    vb::Array<TTopoBBproperties> BandProperties;
+    vb::Array<TTopoBBproperties> BlockProperties;
     QString ByteOrder;
     TRectDouble Extent;
     QString FileName;

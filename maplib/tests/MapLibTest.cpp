@@ -43,9 +43,11 @@ TEST(Enums, ValuesCombineAndKeepTheUserDefinedRamp)
 TEST(Records, CopiesShareNothingAndEmptyArraysAreValid)
 {
     TDataProperties a;
-    EXPECT_TRUE(a.Colors.empty() && a.Labels.empty() && a.Limits.empty());
-    a.Labels = {QString(), QStringLiteral("laag"), QStringLiteral("hoog")};
-    a.Limits = {0, 10, 20};
+    EXPECT_FALSE(a.Colors.isDimensioned() || a.Labels.isDimensioned() || a.Limits.isDimensioned());
+    a.Labels.ReDim(1, 2);
+    a.Labels[1] = QStringLiteral("laag");
+    a.Limits.ReDim(0, 2);
+    a.Limits[2] = 20;
     a.MissingValue.Tag = QStringLiteral("missing");
     TDataProperties b = a;
     b.Labels[1] = QStringLiteral("anders");
@@ -53,13 +55,15 @@ TEST(Records, CopiesShareNothingAndEmptyArraysAreValid)
     b.MissingValue.Tag = QStringLiteral("x");
     EXPECT_EQ(a.Labels[1], QStringLiteral("laag"));
     EXPECT_EQ(a.Limits[2], 20);
+    EXPECT_EQ(b.Labels.LBound(), 1);
     EXPECT_EQ(a.MissingValue.Tag, QStringLiteral("missing"));
 
     TTopoHeaderExt h;
-    h.BandProperties.push_back(TTopoBBproperties{QStringLiteral("b1"), QStringLiteral("band"), 1, 0, 0, QVariant(5)});
+    h.BandProperties.ReDim(1, 1);
+    h.BandProperties[1] = TTopoBBproperties{QStringLiteral("b1"), QStringLiteral("band"), 1, 0, 0, QVariant(5)};
     TTopoHeaderExt h2 = h;
-    h2.BandProperties[0].Name = QStringLiteral("other");
-    EXPECT_EQ(h.BandProperties[0].Name, QStringLiteral("band"));
+    h2.BandProperties[1].Name = QStringLiteral("other");
+    EXPECT_EQ(h.BandProperties[1].Name, QStringLiteral("band"));
 
     const TDevice dev;
     EXPECT_EQ(dev.hDC, 0);
