@@ -69,7 +69,8 @@ public:
         uint32_t color = 0;     // Color: initial
         FontChoice font;        // Font: initial
     };
-    using Answer = std::variant<std::monostate /*cancel*/, QString, uint32_t, FontChoice, bool>;
+    // Cancel, a file or printer name, a colour, a font.
+    using Answer = std::variant<std::monostate, QString, uint32_t, FontChoice>;
 
     DialogRecorder();
     ~DialogRecorder();

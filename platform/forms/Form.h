@@ -54,7 +54,9 @@ protected:
     virtual void Form_Unload(int16_t& Cancel) { (void)Cancel; }
 
     void closeEvent(QCloseEvent* event) override;
-    void reject() override; // Escape: unloads like the title bar's close
+    // Escape does nothing by itself, as on the old forms: a form with a
+    // cancel button wires Escape to it.
+    void reject() override {}
 
 private:
     bool loaded_ = false;

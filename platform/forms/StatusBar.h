@@ -2,7 +2,8 @@
 // A status bar with panels addressed from 1 (stbStatus.Panels(1).Text).
 #include <QString>
 #include <QWidget>
-#include <vector>
+#include <cstdint>
+#include <deque>
 
 class QLabel;
 class QHBoxLayout;
@@ -46,7 +47,7 @@ public:
 
 private:
     QHBoxLayout* layout_;
-    std::vector<Panel> panels_;
+    std::deque<Panel> panels_;
 };
 
 } // namespace forms

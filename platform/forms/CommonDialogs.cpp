@@ -1,0 +1,247 @@
+#include "forms/CommonDialogs.h"
+
+#include "forms/Printers.h"
+#include "forms/Prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace forms {
+
+namespace {
+
+QColor toQColor(uint32_t bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+uint32_t fromQColor(const QColor& c)
+{
+    return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8)
+           | (static_cast<uint32_t>(c.blue()) << 16);
+}
+
+std::optional<QString> runFileDialog(const FileDialogRequest& r, bool save)
+{
+    QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !r.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!r.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(r.defaultExt);
+    if (!r.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = qtFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex - 1 : 0;
+        dialog.selectNameFilter(filters.at(index));
+    }
+    if (!r.fileName.isEmpty())
+        dialog.selectFile(r.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+class QtDialogs final : public DialogService {
+public:
+    std::optional<QString> showOpen(const FileDialogRequest& r) override { return runFileDialog(r, false); }
+    std::optional<QString> showSave(const FileDialogRequest& r) override { return runFileDialog(r, true); }
+
+    std::optional<uint32_t> showColor(uint32_t initial) override
+    {
+        const QColor c = QColorDialog::getColor(toQColor(initial), QApplication::activeWindow());
+        if (!c.isValid())
+            return std::nullopt;
+        return fromQColor(c);
+    }
+
+    std::optional<FontChoice> showFont(const FontChoice& initial) override
+    {
+        QFont font(initial.name);
+        if (initial.size > 0)
+            font.setPointSizeF(initial.size);
+        font.setBold(initial.bold);
+        font.setItalic(initial.italic);
+        font.setUnderline(initial.underline);
+        font.setStrikeOut(initial.strikethru);
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+        if (!ok)
+            return std::nullopt;
+        FontChoice result = initial;
+        result.name = chosen.family();
+        result.size = chosen.pointSizeF();
+        result.bold = chosen.bold();
+        result.italic = chosen.italic();
+        result.underline = chosen.underline();
+        result.strikethru = chosen.strikeOut();
+        return result;
+    }
+
+    bool showPrinter() override
+    {
+        auto printer = Printer().createQPrinter();
+        QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        const QString name =
+            printer->outputFormat() == QPrinter::PdfFormat ? pdfPrinterName : printer->printerName();
+        if (Printers().names().contains(name))
+            setPrinter(name);
+        return true;
+    }
+};
+
+std::shared_ptr<DialogService>& installed()
+{
+    static std::shared_ptr<DialogService> service;
+    return service;
+}
+
+// The chosen name with the default extension added when it has none.
+std::optional<QString> withDefaultExt(std::optional<QString> name, const QString& ext)
+{
+    if (name && !name->isEmpty() && !ext.isEmpty() && QFileInfo(*name).suffix().isEmpty())
+        *name += QLatin1Char('.') + ext;
+    return name;
+}
+
+} // namespace
+
+std::shared_ptr<DialogService> setDialogService(std::shared_ptr<DialogService> service)
+{
+    auto previous = std::move(installed());
+    installed() = std::move(service);
+    return previous;
+}
+
+DialogService& dialogService()
+{
+    static QtDialogs qt;
+    auto& s = installed();
+    return s ? *s : static_cast<DialogService&>(qt);
+}
+
+QString qtFilter(const QString& oldFilter)
+{
+    const QStringList parts = oldFilter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1).trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << parts.at(i).trimmed() + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> ShowOpen(const FileDialogRequest& r)
+{
+    return withDefaultExt(dialogService().showOpen(r), r.defaultExt);
+}
+
+std::optional<QString> ShowSave(const FileDialogRequest& r)
+{
+    return withDefaultExt(dialogService().showSave(r), r.defaultExt);
+}
+
+std::optional<uint32_t> ShowColor(uint32_t initial) { return dialogService().showColor(initial & 0x00FFFFFFu); }
+std::optional<FontChoice> ShowFont(const FontChoice& initial) { return dialogService().showFont(initial); }
+bool ShowPrinter() { return dialogService().showPrinter(); }
+
+// --- test hook ------------------------------------------------------------------
+
+class DialogRecorder::Service final : public DialogService {
+public:
+    std::deque<Answer> queue;
+    std::vector<Record> records;
+
+    // The next answer, which must be cancel or of type T.
+    template <class T>
+    std::optional<T> next(const char* what)
+    {
+        if (queue.empty())
+            throw UnexpectedPrompt(std::string(what) + " dialog without a queued answer");
+        Answer a = queue.front();
+        queue.pop_front();
+        if (std::holds_alternative<std::monostate>(a))
+            return std::nullopt;
+        if (!std::holds_alternative<T>(a))
+            throw UnexpectedPrompt(std::string("queued answer does not fit the ") + what + " dialog");
+        return std::get<T>(a);
+    }
+
+    std::optional<QString> showOpen(const FileDialogRequest& r) override
+    {
+        records.push_back({Open, r, 0, {}});
+        return next<QString>("open");
+    }
+    std::optional<QString> showSave(const FileDialogRequest& r) override
+    {
+        records.push_back({Save, r, 0, {}});
+        return next<QString>("save");
+    }
+    std::optional<uint32_t> showColor(uint32_t initial) override
+    {
+        records.push_back({Color, {}, initial, {}});
+        return next<uint32_t>("colour");
+    }
+    std::optional<FontChoice> showFont(const FontChoice& initial) override
+    {
+        records.push_back({Font, {}, 0, initial});
+        return next<FontChoice>("font");
+    }
+    bool showPrinter() override
+    {
+        records.push_back({Printer, {}, 0, {}});
+        // A printer answer is queued as its device name (a QString).
+        const auto name = next<QString>("printer");
+        if (!name)
+            return false;
+        setPrinter(*name);
+        return true;
+    }
+};
+
+DialogRecorder::DialogRecorder() : service_(std::make_shared<Service>()) { previous_ = setDialogService(service_); }
+DialogRecorder::~DialogRecorder() { setDialogService(std::move(previous_)); }
+
+DialogRecorder& DialogRecorder::answerFile(const QString& path)
+{
+    service_->queue.emplace_back(path);
+    return *this;
+}
+
+DialogRecorder& DialogRecorder::answerColor(uint32_t color)
+{
+    service_->queue.emplace_back(color);
+    return *this;
+}
+
+DialogRecorder& DialogRecorder::answerFont(const FontChoice& font)
+{
+    service_->queue.emplace_back(font);
+    return *this;
+}
+
+DialogRecorder& DialogRecorder::answerPrinter(const QString& deviceName)
+{
+    service_->queue.emplace_back(deviceName);
+    return *this;
+}
+
+DialogRecorder& DialogRecorder::cancel()
+{
+    service_->queue.emplace_back(std::monostate{});
+    return *this;
+}
+
+const std::vector<DialogRecorder::Record>& DialogRecorder::records() const { return service_->records; }
+std::size_t DialogRecorder::pending() const { return service_->queue.size(); }
+
+} // namespace forms

@@ -1,0 +1,77 @@
+#include "forms/Events.h"
+
+#include "forms/Application.h"
+#include "forms/ProgramEnd.h"
+#include "forms/Prompts.h"
+#include "vb/Error.h"
+
+#include <QCoreApplication>
+
+namespace forms {
+
+int DoEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return Forms().Count();
+}
+
+namespace {
+
+// The runtime's own report of an unhandled error, when no reporter is installed.
+void defaultHandler(const std::exception& error, const QString& /*where*/)
+{
+    QString text;
+    if (const auto* e = dynamic_cast<const vb::Error*>(&error))
+        text = QStringLiteral("Run-time error '%1':\n\n%2").arg(e->number()).arg(e->description());
+    else
+        text = QString::fromLocal8Bit(error.what());
+    try {
+        MsgBox(text, vbCritical);
+    } catch (...) {
+        // A failing report must not take the event loop down.
+    }
+}
+
+EventErrorHandler& handler()
+{
+    static EventErrorHandler h;
+    return h;
+}
+
+} // namespace
+
+EventErrorHandler setEventErrorHandler(EventErrorHandler h)
+{
+    auto previous = std::move(handler());
+    handler() = std::move(h);
+    return previous;
+}
+
+bool runGuarded(const QString& where, const std::function<void()>& body)
+{
+    auto report = [&where](const std::exception& e) {
+        try {
+            if (handler())
+                handler()(e, where);
+            else
+                defaultHandler(e, where);
+        } catch (...) {
+        }
+    };
+    try {
+        body();
+        return true;
+    } catch (const ProgramEnded&) {
+        return false;
+    } catch (const UnexpectedPrompt&) {
+        throw; // a test must see it
+    } catch (const std::exception& e) {
+        report(e);
+    } catch (...) {
+        report(vb::Error(vb::err::InvalidProcedureCall, where));
+    }
+    return false;
+}
+
+} // namespace forms

@@ -1,0 +1,179 @@
+#include "forms/Help.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace forms {
+
+namespace {
+
+class DesktopViewer final : public HelpViewer {
+public:
+    bool open(const HelpRequest& request) override
+    {
+        return !request.url.isEmpty() && QDesktopServices::openUrl(request.url);
+    }
+};
+
+std::shared_ptr<HelpViewer>& installed()
+{
+    static std::shared_ptr<HelpViewer> viewer;
+    return viewer;
+}
+
+HelpViewer& viewer()
+{
+    static DesktopViewer desktop;
+    auto& v = installed();
+    return v ? *v : static_cast<HelpViewer&>(desktop);
+}
+
+// A page may only name a file inside the help folder.
+bool isSafePage(const QString& file)
+{
+    if (file.isEmpty() || QDir::isAbsolutePath(file) || file.contains(QLatin1Char('\\')))
+        return false;
+    const auto parts = file.split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+// The url of a page "file[#anchor]" of the folder; falls back to the contents
+// when the file is missing, and to nothing when the contents are missing too.
+QUrl pageUrl(const QString& folder, const QString& page)
+{
+    const QString contents = folder + QStringLiteral("/index.html");
+    QString file = page.section(QLatin1Char('#'), 0, 0);
+    const QString anchor = page.contains(QLatin1Char('#')) ? page.section(QLatin1Char('#'), 1) : QString();
+    QString path = folder + QLatin1Char('/') + file;
+    QUrl url;
+    if (isSafePage(file) && QFileInfo(path).isFile()) {
+        url = QUrl::fromLocalFile(path);
+        if (!anchor.isEmpty())
+            url.setFragment(anchor);
+    } else if (QFileInfo(contents).isFile()) {
+        url = QUrl::fromLocalFile(contents);
+    }
+    return url;
+}
+
+bool openHelp(HelpRequest request)
+{
+    request.url = helpUrl(request.helpFile, request.command, request.contextId);
+    if (request.command == HelpCommand::PartialKey && !request.key.isEmpty() && !request.url.isEmpty()) {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("q"), request.key);
+        request.url.setQuery(query);
+    }
+    return viewer().open(request);
+}
+
+} // namespace
+
+std::shared_ptr<HelpViewer> setHelpViewer(std::shared_ptr<HelpViewer> v)
+{
+    auto previous = std::move(installed());
+    installed() = std::move(v);
+    return previous;
+}
+
+QString helpFolder(const QString& helpFile)
+{
+    if (helpFile.trimmed().isEmpty())
+        return {};
+    QString path = helpFile;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo info(path);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".help");
+}
+
+HelpContextTable HelpContextTable::parse(const QString& text)
+{
+    HelpContextTable table;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& raw : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+        if (fields.size() != 2)
+            continue;
+        bool ok = false;
+        const int id = fields[0].toInt(&ok);
+        if (ok)
+            table.pages_[id] = fields[1];
+    }
+    return table;
+}
+
+HelpContextTable HelpContextTable::load(const QString& folder)
+{
+    QFile file(folder + QStringLiteral("/contexts.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parse(QString::fromUtf8(file.readAll()));
+}
+
+QString HelpContextTable::page(int32_t contextId) const
+{
+    const auto it = pages_.find(contextId);
+    return it == pages_.end() ? QString() : it->second;
+}
+
+QUrl helpUrl(const QString& helpFile, HelpCommand command, int32_t contextId)
+{
+    const QString folder = helpFolder(helpFile);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return {};
+    switch (command) {
+    case HelpCommand::Context: return pageUrl(folder, HelpContextTable::load(folder).page(contextId));
+    case HelpCommand::PartialKey: return pageUrl(folder, QStringLiteral("search.html"));
+    case HelpCommand::Contents: break;
+    }
+    return pageUrl(folder, QStringLiteral("index.html"));
+}
+
+bool HelpContext(const QString& helpFile, int32_t contextId)
+{
+    HelpRequest r;
+    r.command = HelpCommand::Context;
+    r.helpFile = helpFile;
+    r.contextId = contextId;
+    return openHelp(r);
+}
+
+bool HelpContents(const QString& helpFile)
+{
+    HelpRequest r;
+    r.command = HelpCommand::Contents;
+    r.helpFile = helpFile;
+    return openHelp(r);
+}
+
+bool HelpSearch(const QString& helpFile, const QString& key)
+{
+    HelpRequest r;
+    r.command = HelpCommand::PartialKey;
+    r.helpFile = helpFile;
+    r.key = key;
+    return openHelp(r);
+}
+
+class HelpRecorder::Viewer final : public HelpViewer {
+public:
+    std::vector<HelpRequest> requests;
+    bool open(const HelpRequest& request) override
+    {
+        requests.push_back(request);
+        return !request.url.isEmpty();
+    }
+};
+
+HelpRecorder::HelpRecorder() : viewer_(std::make_shared<Viewer>()) { previous_ = setHelpViewer(viewer_); }
+HelpRecorder::~HelpRecorder() { setHelpViewer(std::move(previous_)); }
+const std::vector<HelpRequest>& HelpRecorder::requests() const { return viewer_->requests; }
+
+} // namespace forms
