@@ -76,12 +76,15 @@ double Fix(double value);
 Variant Int(const Variant& value); // Null stays Null
 Variant Fix(const Variant& value);
 
-// Hex/Oct: upper-case digits of the value rounded to a Long; a negative value
-// in two's complement of 16 bits when it fits an Integer, else 32 bits
-// (Hex(-1) = "FFFF", Hex(-65536) = "FFFF0000").
+// Hex/Oct: upper-case digits; a negative value in two's complement of its
+// type's width: 16 bits for an Integer (Hex(int16_t(-1)) = "FFFF"), 32 bits
+// for a Long (Hex(-1) = "FFFFFFFF"). A Variant of another number type is
+// rounded to a Long first; Null gives a null text.
 QString Hex(int32_t value);
+QString Hex(int16_t value);
 QString Hex(const Variant& value);
 QString Oct(int32_t value);
+QString Oct(int16_t value);
 
 // ---- checked arithmetic --------------------------------------------------
 // Where the runtime raised an error rather than producing inf or NaN.

@@ -36,6 +36,11 @@ QDateTime toDateTime(double serial, bool roundToSeconds = true);
 QDate toDate(double serial);
 QTime toTime(double serial, bool roundToSeconds = true);
 
+// A serial as CStr writes a date in the user's locale: the short date, the
+// long time, or both separated by a blank; the date alone when the time is
+// midnight, the time alone when the date part is 0.
+QString dateText(double serial);
+
 // DateSerial(year, month, day): months and days outside their range carry
 // into the year and month (DateSerial(2020, 13, 1) = 2021-01-01, day 0 is the
 // last day of the month before). Years 0..29 mean 2000..2029, 30..99 mean
@@ -62,7 +67,8 @@ public:
     virtual QDateTime now() const = 0;
 };
 
-// The current clock (the system clock unless replaced).
+// The current clock (the system clock unless replaced); the reference is
+// valid until the clock is replaced.
 const Clock& clock();
 // Replaces the clock for the whole process; nullptr restores the system clock.
 void setClock(std::shared_ptr<const Clock> clock);

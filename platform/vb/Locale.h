@@ -36,6 +36,14 @@ QString groupSeparator();
 // (the usual pairing; QLocale has no list separator of its own).
 QString listSeparator();
 
+// Qt date/time patterns of the user's locale as the runtime used them: the
+// short date ("dd-MM-yyyy" in nl_NL), the long date, and the long and short
+// time of day (never with a time zone).
+QString shortDatePattern();
+QString longDatePattern();
+QString longTimePattern();
+QString shortTimePattern();
+
 // The native name of the user's default language ("Nederlands", "English"),
 // trimmed; empty when the locale has none (the "C" locale).
 QString systemLanguageName();

@@ -1,0 +1,444 @@
+#include "vb/Conversion.h"
+
+#include "vb/Locale.h"
+
+#include <QRegularExpression>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace vb {
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// "&H..." / "&O..." / "&..." (octal): the runtime's radix literals. `digits`
+// is the text after the prefix; returns false when there is no digit.
+bool parseRadix(const QString& digits, int radix, double& result)
+{
+    unsigned long long v = 0;
+    int n = 0;
+    for (QChar c : digits) {
+        const int d = c.isDigit() ? c.digitValue()
+                                  : (radix == 16 && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F')
+                                         ? c.toUpper().unicode() - 'A' + 10
+                                         : -1);
+        if (d < 0 || d >= radix)
+            break;
+        v = v * static_cast<unsigned>(radix) + static_cast<unsigned>(d);
+        if (v > 0xFFFFFFFFull)
+            raise(err::Overflow);
+        ++n;
+    }
+    if (n == 0) {
+        result = 0;
+        return false;
+    }
+    if (v <= 0xFFFF)
+        result = static_cast<int16_t>(static_cast<uint16_t>(v));
+    else
+        result = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return true;
+}
+
+// Splits %E output of a finite non-zero value into sign, digit string and
+// decimal exponent.
+void decimalDigits(double value, int significant, bool& negative, QByteArray& digits, int& exponent)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", significant - 1, value);
+    const char* p = buf;
+    negative = *p == '-';
+    if (negative)
+        ++p;
+    digits.clear();
+    while (*p && *p != 'E') {
+        if (*p != '.')
+            digits.append(*p);
+        ++p;
+    }
+    exponent = (*p == 'E') ? std::atoi(p + 1) : 0;
+}
+
+} // namespace
+
+// ---- fixed-point-decimal forms -------------------------------------------
+
+double Val(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            s.append(c);
+    if (s.startsWith(QLatin1Char('&'))) {
+        double r = 0;
+        if (s.size() > 1 && s[1].toUpper() == QLatin1Char('H'))
+            parseRadix(s.mid(2), 16, r);
+        else if (s.size() > 1 && s[1].toUpper() == QLatin1Char('O'))
+            parseRadix(s.mid(2), 8, r);
+        else
+            parseRadix(s.mid(1), 8, r);
+        return r;
+    }
+    QByteArray num;
+    int i = 0;
+    const int n = static_cast<int>(s.size());
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        num.append(static_cast<char>(s[i++].unicode()));
+    bool anyDigit = false;
+    while (i < n && isDigit(s[i])) {
+        num.append(static_cast<char>(s[i++].unicode()));
+        anyDigit = true;
+    }
+    if (i < n && s[i] == QLatin1Char('.')) {
+        num.append('.');
+        ++i;
+        while (i < n && isDigit(s[i])) {
+            num.append(static_cast<char>(s[i++].unicode()));
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return 0.0;
+    if (i < n && (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
+        int j = i + 1;
+        QByteArray e("E");
+        if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+            e.append(static_cast<char>(s[j++].unicode()));
+        bool expDigit = false;
+        while (j < n && isDigit(s[j])) {
+            e.append(static_cast<char>(s[j++].unicode()));
+            expDigit = true;
+        }
+        if (expDigit)
+            num.append(e);
+    }
+    const double v = std::strtod(num.constData(), nullptr);
+    if (!std::isfinite(v))
+        raise(err::Overflow);
+    return v;
+}
+
+QString numberText(double value, int significantDigits, QChar decimalPoint)
+{
+    if (!std::isfinite(value))
+        raise(err::Overflow);
+    if (value == 0.0)
+        return QStringLiteral("0");
+    bool negative = false;
+    QByteArray d;
+    int e = 0;
+    decimalDigits(value, significantDigits, negative, d, e);
+    while (d.size() > 1 && d.endsWith('0'))
+        d.chop(1);
+    QString out;
+    if (negative)
+        out.append(QLatin1Char('-'));
+    if (e < -4 || e >= significantDigits) {
+        out.append(QLatin1Char(d[0]));
+        if (d.size() > 1) {
+            out.append(decimalPoint);
+            out.append(QString::fromLatin1(d.mid(1)));
+        }
+        out.append(QStringLiteral("E%1%2").arg(e < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                       .arg(std::abs(e), 2, 10, QLatin1Char('0')));
+        return out;
+    }
+    if (e >= 0) {
+        QByteArray intPart = d.left(e + 1);
+        while (intPart.size() < e + 1)
+            intPart.append('0');
+        out.append(QString::fromLatin1(intPart));
+        if (d.size() > e + 1) {
+            out.append(decimalPoint);
+            out.append(QString::fromLatin1(d.mid(e + 1)));
+        }
+    } else {
+        out.append(QLatin1Char('0'));
+        out.append(decimalPoint);
+        out.append(QString(-e - 1, QLatin1Char('0')));
+        out.append(QString::fromLatin1(d));
+    }
+    return out;
+}
+
+namespace {
+QString strForm(QString t, bool negative)
+{
+    // No zero before the point, and a blank where a minus would go.
+    if (t.startsWith(QLatin1String("0.")))
+        t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0.")))
+        t.remove(1, 1);
+    return negative ? t : QLatin1Char(' ') + t;
+}
+} // namespace
+
+QString Str(double value) { return strForm(numberText(value, 15, QLatin1Char('.')), value < 0); }
+QString Str(float value) { return strForm(numberText(value, 7, QLatin1Char('.')), value < 0); }
+QString Str(int32_t value) { return strForm(QString::number(value), value < 0); }
+
+QString Str(const Variant& value)
+{
+    switch (value.type()) {
+    case VarType::Null:
+        raise(err::InvalidUseOfNull);
+    case VarType::Byte:
+    case VarType::Integer:
+    case VarType::Long:
+        return Str(value.toLong());
+    case VarType::Single:
+        return Str(value.toSingle());
+    case VarType::Double:
+        return Str(value.toDouble());
+    case VarType::String:
+        return Str(value.toDouble());
+    case VarType::Empty:
+        return Str(int32_t{0});
+    default:
+        return value.toString();
+    }
+}
+
+// ---- locale-aware conversions --------------------------------------------
+
+QString CStr(const Variant& value) { return value.toString(); }
+QString CStr(double value) { return numberText(value, 15, locale().decimalPoint().at(0)); }
+QString CStr(float value) { return numberText(value, 7, locale().decimalPoint().at(0)); }
+QString CStr(int32_t value) { return QString::number(value); }
+
+bool parseNumber(const QString& text, double& result)
+{
+    result = 0;
+    QString s = text.trimmed();
+    if (s.isEmpty())
+        return false;
+    if (s.startsWith(QLatin1Char('&'))) {
+        try {
+            if (s.size() > 1 && s[1].toUpper() == QLatin1Char('H'))
+                return s.size() > 2 && parseRadix(s.mid(2), 16, result)
+                       && s.mid(2).contains(QRegularExpression(QStringLiteral("^[0-9A-Fa-f]+$")));
+            if (s.size() > 1 && s[1].toUpper() == QLatin1Char('O'))
+                s = s.mid(2);
+            else
+                s = s.mid(1);
+            return parseRadix(s, 8, result) && s.contains(QRegularExpression(QStringLiteral("^[0-7]+$")));
+        } catch (const Error&) {
+            return false;
+        }
+    }
+    const QLocale l = locale();
+    const QString dec = l.decimalPoint();
+    const QString grp = l.groupSeparator();
+    QByteArray ascii;
+    ascii.reserve(s.size());
+    bool seenDecimal = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (!seenDecimal && !dec.isEmpty() && QStringView(s).mid(i).startsWith(dec)) {
+            ascii.append('.');
+            seenDecimal = true;
+            i += dec.size() - 1;
+        } else if (!seenDecimal && !grp.isEmpty() && QStringView(s).mid(i).startsWith(grp) && !ascii.isEmpty()
+                   && (ascii.back() >= '0' && ascii.back() <= '9')) {
+            // A group separator between digits is dropped.
+            i += grp.size() - 1;
+        } else if (c.unicode() < 128) {
+            ascii.append(static_cast<char>(c.unicode()));
+        } else {
+            return false;
+        }
+    }
+    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?$"));
+    if (!re.match(QString::fromLatin1(ascii)).hasMatch())
+        return false;
+    for (char& ch : ascii)
+        if (ch == 'd' || ch == 'D')
+            ch = 'E';
+    const double v = std::strtod(ascii.constData(), nullptr);
+    if (!std::isfinite(v))
+        return false;
+    result = v;
+    return true;
+}
+
+double CDbl(const Variant& value) { return value.toDouble(); }
+float CSng(const Variant& value) { return value.toSingle(); }
+
+double roundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double f = std::floor(value);
+    const double diff = value - f;
+    if (diff > 0.5)
+        return f + 1.0;
+    if (diff < 0.5)
+        return f;
+    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+}
+
+int16_t CInt(double value)
+{
+    const double r = roundHalfEven(value);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        raise(err::Overflow);
+    return static_cast<int16_t>(r);
+}
+
+int16_t CInt(const Variant& value) { return value.toInteger(); }
+
+int32_t CLng(double value)
+{
+    const double r = roundHalfEven(value);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        raise(err::Overflow);
+    return static_cast<int32_t>(r);
+}
+
+int32_t CLng(const Variant& value) { return value.toLong(); }
+uint8_t CByte(const Variant& value) { return value.toByte(); }
+bool CBool(const Variant& value) { return value.toBoolean(); }
+
+bool IsNumeric(const QString& text)
+{
+    double d;
+    return parseNumber(text, d);
+}
+
+double Round(double value, int digits)
+{
+    if (digits < 0)
+        raise(err::InvalidProcedureCall);
+    if (digits == 0)
+        return roundHalfEven(value);
+    if (digits > 22)
+        return value;
+    const double scale = std::pow(10.0, digits);
+    const double scaled = value * scale;
+    if (!std::isfinite(scaled))
+        return value;
+    return roundHalfEven(scaled) / scale;
+}
+
+double Int(double value) { return std::floor(value); }
+double Fix(double value) { return std::trunc(value); }
+
+namespace {
+template <class F>
+Variant wholePart(const Variant& value, F f)
+{
+    switch (value.type()) {
+    case VarType::Null:
+        return Null{};
+    case VarType::Empty:
+        return int16_t{0};
+    case VarType::Boolean:
+        return value.toInteger();
+    case VarType::Byte:
+    case VarType::Integer:
+    case VarType::Long:
+        return value;
+    case VarType::Single:
+        return static_cast<float>(f(static_cast<double>(value.toSingle())));
+    case VarType::Date:
+        return DateValue(f(value.toDouble()));
+    default:
+        return f(value.toDouble());
+    }
+}
+} // namespace
+
+Variant Int(const Variant& value) { return wholePart(value, [](double d) { return std::floor(d); }); }
+Variant Fix(const Variant& value) { return wholePart(value, [](double d) { return std::trunc(d); }); }
+
+QString Hex(int32_t value) { return QString::number(static_cast<uint32_t>(value), 16).toUpper(); }
+QString Hex(int16_t value) { return QString::number(static_cast<uint16_t>(value), 16).toUpper(); }
+QString Oct(int32_t value) { return QString::number(static_cast<uint32_t>(value), 8); }
+QString Oct(int16_t value) { return QString::number(static_cast<uint16_t>(value), 8); }
+
+QString Hex(const Variant& value)
+{
+    switch (value.type()) {
+    case VarType::Null:
+        return QString();
+    case VarType::Empty:
+        return QStringLiteral("0");
+    case VarType::Byte:
+    case VarType::Integer:
+    case VarType::Boolean:
+        return Hex(value.toInteger());
+    default:
+        return Hex(value.toLong());
+    }
+}
+
+// ---- checked arithmetic --------------------------------------------------
+
+double checkFinite(double value)
+{
+    if (!std::isfinite(value))
+        raise(err::Overflow);
+    return value;
+}
+
+float checkFinite(float value)
+{
+    if (!std::isfinite(value))
+        raise(err::Overflow);
+    return value;
+}
+
+double Div(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        raise(err::Overflow);
+    if (b == 0.0)
+        raise(a == 0.0 ? err::Overflow : err::DivisionByZero);
+    return checkFinite(a / b);
+}
+
+float Div(float a, float b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        raise(err::Overflow);
+    if (b == 0.0f)
+        raise(a == 0.0f ? err::Overflow : err::DivisionByZero);
+    return checkFinite(a / b);
+}
+
+double Sqr(double value)
+{
+    if (std::isnan(value) || value < 0)
+        raise(err::InvalidProcedureCall);
+    return std::sqrt(value);
+}
+
+double Log(double value)
+{
+    if (std::isnan(value) || value <= 0)
+        raise(err::InvalidProcedureCall);
+    return std::log(value);
+}
+
+double Exp(double value) { return checkFinite(std::exp(value)); }
+
+int16_t toInt16Checked(int64_t value)
+{
+    if (value < -32768 || value > 32767)
+        raise(err::Overflow);
+    return static_cast<int16_t>(value);
+}
+
+int32_t toInt32Checked(int64_t value)
+{
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        raise(err::Overflow);
+    return static_cast<int32_t>(value);
+}
+
+} // namespace vb
