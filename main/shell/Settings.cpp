@@ -1,0 +1,319 @@
+#include "main/shell/Settings.h"
+
+#include "main/shell/Globals.h"
+#include "main/shell/MainWindowLink.h"
+#include "main/shell/Text.h"
+#include "main/shell/Utilities.h"
+
+#include "forms/Prompts.h"
+#include "forms/Screen.h"
+#include "vb/Conversion.h"
+#include "vb/Error.h"
+
+namespace {
+
+constexpr int32_t rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+constexpr int32_t kBlue = rgb(0, 0, 255);
+constexpr int32_t kRed = rgb(255, 0, 0);
+constexpr int32_t kGreen = rgb(0, 255, 0);
+constexpr int32_t kCyan = rgb(0, 255, 255);
+constexpr int32_t kMagenta = rgb(255, 0, 255);
+constexpr int32_t kYellow = rgb(255, 255, 0);
+
+// Slots that are read and written, in writing order (4..7 are written, not read).
+constexpr int kWrittenSlots[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 18, 20};
+constexpr int kReadSlots[] = {0, 1, 2, 3, 9, 10, 11, 12, 14, 15, 16, 17, 18, 20};
+
+const QString kColours = QStringLiteral("Colours");
+const QString kGraph = QStringLiteral("Graph");
+const QString kMRUNames = QStringLiteral("MRU Names");
+const QString kMRUIDs = QStringLiteral("MRU IDs");
+const QString kCostMultiplier = QStringLiteral("CostMultiplier");
+
+} // namespace
+
+QString RegSubKey(const QString& name) { return gstrRegKey + QLatin1Char('\\') + name; }
+
+QString RegGetString(reg::Root root, const QString& key, const QString& name, const QString& defaultValue)
+{
+    const auto v = reg::getString(root, key, name);
+    if (!v) return defaultValue;
+    const qsizetype zero = v->indexOf(QChar(0));
+    return zero >= 0 ? v->left(zero) : *v;
+}
+
+bool RegSetString(reg::Root root, const QString& key, const QString& name, const QString& value)
+{
+    return reg::setString(root, key, name, value);
+}
+
+int32_t RegGetDWord(reg::Root root, const QString& key, const QString& name, int32_t defaultValue)
+{
+    const auto v = reg::getDWord(root, key, name);
+    return v ? static_cast<int32_t>(*v) : defaultValue;
+}
+
+bool RegSetDWord(reg::Root root, const QString& key, const QString& name, int32_t value)
+{
+    return reg::setDWord(root, key, name, static_cast<uint32_t>(value));
+}
+
+void RegDeleteValue(reg::Root root, const QString& key, const QString& name)
+{
+    reg::deleteValue(root, key, name);
+}
+
+void SaveWindowPosition(QWidget* window, const QString& key)
+{
+    if (!window) return;
+    const int32_t state = forms::WindowState(window);
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    if (state != forms::vbMinimized) {
+        left = forms::Left(window);
+        top = forms::Top(window);
+        width = forms::Width(window);
+        height = forms::Height(window);
+    }
+    const QString text = shell::windowPlacementText(state, left, top, width, height);
+    if (!RegSetString(HKEY_CURRENT_USER, key, window->objectName(), text)) {
+        forms::MsgBox(shell::LangFormat(shell::TranslateStr(QStringLiteral("Fout bij schrijven venster positie %1")),
+                                        {window->objectName()}),
+                      forms::vbCritical, shell::programTitle());
+    }
+}
+
+void RestoreWindowPosition(QWidget* window, const QString& key)
+{
+    if (!window) return;
+    const QString text = RegGetString(HKEY_CURRENT_USER, key, window->objectName(), QString());
+    if (text.isEmpty()) return;
+    std::vector<int32_t> v;
+    SplitFields(text, QStringLiteral(","), v);
+    if (v.size() < 5) vb::raise(vb::err::SubscriptOutOfRange);
+    forms::setWindowState(window, v[0]);
+    if (forms::WindowState(window) == forms::vbNormal) forms::Move(window, v[1], v[2], v[3], v[4]);
+}
+
+void AddToMRUList(const QString& name, int32_t id)
+{
+    if (name.isEmpty()) return;
+    int found = kMRUSlots - 1;
+    for (int i = 0; i < kMRUSlots; ++i) {
+        if (glngMRUIDs[i] == id) {
+            found = i;
+            break;
+        }
+    }
+    for (int j = found; j >= 1; --j) {
+        gstrMRUNames[j] = gstrMRUNames[j - 1];
+        glngMRUIDs[j] = glngMRUIDs[j - 1];
+    }
+    gstrMRUNames[0] = name;
+    glngMRUIDs[0] = id;
+    auto& link = shell::mainWindowLink();
+    for (int i = 0; i < kMRUSlots; ++i) {
+        if (gstrMRUNames[i].isEmpty()) continue;
+        link.showRecentSeparator();
+        link.setRecentItem(i, QStringLiteral("&%1 %2").arg(i + 1).arg(gstrMRUNames[i]), QString::number(glngMRUIDs[i]));
+    }
+}
+
+namespace shell {
+
+SettingsLoaded& settingsLoaded()
+{
+    static SettingsLoaded loaded;
+    return loaded;
+}
+
+QString colourValueName(int slot)
+{
+    static const char* const names[kColourSlots] = {
+        "ColAlt", "ColTask", "ColDiAL", "ColDiAR", "ColDiAL", "ColDiAR", "ColDiAL",
+        "ColDiAR", "", "ColSprI", "ColSprA", "ColSprS", "ColSprE", "",
+        "ColRowI", "ColRowA", "ColRowS", "ColRowE", "ColSign", "", "ColBack"};
+    if (slot < 0 || slot >= kColourSlots) return {};
+    return QString::fromLatin1(names[slot]);
+}
+
+int32_t splashBackgroundColour() { return rgb(224, 236, 248); }
+
+int32_t resetColour(int slot)
+{
+    static const int32_t colours[kColourSlots] = {
+        kBlue, kRed, kCyan, kCyan, kGreen, kGreen, kRed, kRed, 0, kGreen, kRed, kBlue, kYellow, 0,
+        rgb(0, 0, 0), rgb(251, 214, 168), rgb(192, 255, 255), rgb(250, 250, 160), kRed, 0, 0};
+    if (slot == 20) return splashBackgroundColour();
+    if (slot < 0 || slot >= kColourSlots) return 0;
+    return colours[slot];
+}
+
+int32_t defaultColour(int slot, int32_t splashBackground)
+{
+    switch (slot) {
+    case 2: return kMagenta;
+    case 3: return kYellow;
+    case 14: return 0; // black: a stored 0 stays 0
+    case 20: return splashBackground;
+    default: return resetColour(slot);
+    }
+}
+
+QString windowPlacementText(int32_t state, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    return QStringLiteral("%1,%2,%3,%4,%5").arg(state).arg(left).arg(top).arg(width).arg(height);
+}
+
+void ReadLanguageSetting()
+{
+    int32_t v = RegGetDWord(HKEY_CURRENT_USER, gstrRegKey, QStringLiteral("Language"), 1);
+    // Below 1 becomes 1; a value no language index can have is treated alike.
+    if (v < 1 || v > INT16_MAX) v = 1;
+    gintLanguage = static_cast<int16_t>(v);
+    settingsLoaded().language = true;
+}
+
+void ReadColourSettings(bool reset)
+{
+    glngColours.fill(0);
+    if (reset) {
+        for (int slot = 0; slot < kColourSlots; ++slot) glngColours[slot] = resetColour(slot);
+    } else {
+        const QString key = RegSubKey(kColours);
+        for (int slot : kReadSlots) {
+            int32_t v = RegGetDWord(HKEY_CURRENT_USER, key, colourValueName(slot), 0);
+            if (v == 0) v = defaultColour(slot, splashBackgroundColour());
+            glngColours[slot] = v;
+        }
+        glngColours[4] = glngColours[6] = glngColours[2];
+        glngColours[5] = glngColours[7] = glngColours[3];
+    }
+    settingsLoaded().colours = true;
+}
+
+void ReadCostMultiplierSetting()
+{
+    // The stored factor is only checked for being a number; every run starts
+    // with the factor 1.
+    const QString text = RegGetString(HKEY_CURRENT_USER, RegSubKey(kCostMultiplier), QStringLiteral("Value"), vb::Str(1.23));
+    (void)vb::IsNumeric(text);
+    gdblCostFactor = 1.0;
+    settingsLoaded().costFactor = true;
+}
+
+namespace {
+
+// A stored axis value: in the user's number format, or else with a decimal
+// point. A missing value takes its default as a number, not as a text read
+// in the user's format (where "-0.5" would mean something else).
+float readAxisValue(const QString& name, float defaultValue, bool& mismatch)
+{
+    const auto stored = reg::getString(HKEY_CURRENT_USER, RegSubKey(kGraph), name);
+    if (!stored) return defaultValue;
+    QString text = *stored;
+    const qsizetype zero = text.indexOf(QChar(0));
+    if (zero >= 0) text.truncate(zero);
+    try {
+        return vb::CSng(vb::Variant(text));
+    } catch (const vb::Error& e) {
+        if (e.number() != vb::err::TypeMismatch) throw;
+        mismatch = true;
+        return vb::CSng(vb::Variant(vb::Val(text)));
+    }
+}
+
+} // namespace
+
+void ReadGraphSettings(bool reset)
+{
+    if (reset) {
+        gblnFixedLeftAxis = false;
+        gsngLeftAxisMin = -1.0f;
+        gsngLeftAxisMax = 1.0f;
+    } else {
+        const QString fixed = RegGetString(HKEY_CURRENT_USER, RegSubKey(kGraph), QStringLiteral("FixedLeftAxis"), QStringLiteral("False"));
+        bool value = false;
+        try {
+            value = vb::CBool(vb::Variant(fixed));
+        } catch (const vb::Error&) {
+            value = false; // neither a Boolean word nor a number: not fixed
+        }
+        gblnFixedLeftAxis = value;
+        bool mismatch = false;
+        float lo = readAxisValue(QStringLiteral("LeftAxisMin"), -0.5f, mismatch);
+        float hi = readAxisValue(QStringLiteral("LeftAxisMax"), 1.5f, mismatch);
+        gsngLeftAxisMin = lo;
+        gsngLeftAxisMax = hi;
+        if (!(gsngLeftAxisMax > gsngLeftAxisMin)) gsngLeftAxisMax = gsngLeftAxisMin + 2.0f;
+    }
+    settingsLoaded().graph = true;
+}
+
+void ReadMRUList(bool reset)
+{
+    if (reset) {
+        for (int slot = 0; slot < kMRUSlots; ++slot)
+            RegDeleteValue(HKEY_CURRENT_USER, RegSubKey(kMRUNames), QString::number(slot));
+    } else {
+        for (int slot = kMRUSlots - 1; slot >= 0; --slot) {
+            const QString name = RegGetString(HKEY_CURRENT_USER, RegSubKey(kMRUNames), QString::number(slot), QString());
+            const int32_t id = RegGetDWord(HKEY_CURRENT_USER, RegSubKey(kMRUIDs), QString::number(slot), -1);
+            AddToMRUList(name, id);
+        }
+    }
+    settingsLoaded().mruList = true;
+}
+
+void ResetColumnSettings()
+{
+    RegSetDWord(HKEY_CURRENT_USER, RegSubKey(QStringLiteral("Columns")), QStringLiteral("Nr"), -1);
+}
+
+bool WriteCostMultiplierSetting()
+{
+    if (!settingsLoaded().costFactor) return true;
+    return RegSetString(HKEY_CURRENT_USER, RegSubKey(kCostMultiplier), QStringLiteral("Value"), vb::Str(gdblCostFactor));
+}
+
+void WriteMRUList()
+{
+    if (!settingsLoaded().mruList) return;
+    for (int slot = 0; slot < kMRUSlots; ++slot) {
+        const QString name = QString::number(slot);
+        if (!gstrMRUNames[slot].isEmpty()) {
+            RegSetString(HKEY_CURRENT_USER, RegSubKey(kMRUNames), name, gstrMRUNames[slot]);
+            RegSetDWord(HKEY_CURRENT_USER, RegSubKey(kMRUIDs), name, glngMRUIDs[slot]);
+        } else {
+            RegDeleteValue(HKEY_CURRENT_USER, RegSubKey(kMRUNames), name);
+            RegDeleteValue(HKEY_CURRENT_USER, RegSubKey(kMRUIDs), name);
+        }
+    }
+}
+
+void WriteColourSettings()
+{
+    if (!settingsLoaded().colours) return;
+    for (int slot : kWrittenSlots) {
+        const QString name = colourValueName(slot);
+        if (!name.isEmpty()) RegSetDWord(HKEY_CURRENT_USER, RegSubKey(kColours), name, glngColours[slot]);
+    }
+}
+
+void WriteGraphSettings()
+{
+    if (!settingsLoaded().graph) return;
+    const QString key = RegSubKey(kGraph);
+    RegSetString(HKEY_CURRENT_USER, key, QStringLiteral("FixedLeftAxis"),
+                 gblnFixedLeftAxis ? QStringLiteral("True") : QStringLiteral("False"));
+    RegSetString(HKEY_CURRENT_USER, key, QStringLiteral("LeftAxisMin"), vb::Format(vb::Variant(gsngLeftAxisMin), QStringLiteral("0.00")));
+    RegSetString(HKEY_CURRENT_USER, key, QStringLiteral("LeftAxisMax"), vb::Format(vb::Variant(gsngLeftAxisMax), QStringLiteral("0.00")));
+}
+
+void WriteLanguageSetting()
+{
+    if (!settingsLoaded().language) return;
+    RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, QStringLiteral("Language"), gintLanguage);
+}
+
+} // namespace shell

@@ -1,0 +1,28 @@
+#pragma once
+// The shell's texts go through the language object when there is one; before
+// it exists (or when it fails) the key text itself is shown.
+#include "vb/Variant.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace shell {
+
+QString TranslateStr(const QString& text);
+// Fills %1, %2, ... of the format with the arguments.
+QString LangFormat(const QString& format, std::initializer_list<vb::Variant> arguments);
+// The program's title for message boxes.
+QString programTitle();
+
+// What the shell asks of the language object; each answers sensibly when
+// there is none (index 0, no error, not collecting).
+int16_t languageIndex();
+void setLanguageIndex(int16_t index);
+QString languageLastError();
+bool collectingUnknownStrings();
+// Writes the collected untranslated texts to the file.
+void saveUnknownStrings(const QString& fileName);
+
+} // namespace shell
