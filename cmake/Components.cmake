@@ -45,3 +45,15 @@ function(vk_add_tests name)
     PROPERTIES ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_work}/registry;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam")
 endfunction()
+
+# vk_existing_targets(<out-var> <target>...): the named targets that exist,
+# so a folder can link to neighbours that may not be built yet.
+function(vk_existing_targets out)
+  set(found)
+  foreach(t IN LISTS ARGN)
+    if(TARGET ${t})
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
