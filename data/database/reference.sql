@@ -1,0 +1,389 @@
+-- Demo reference database of Vlietkompas (built into Database/ZRV_tarnel.mdb).
+--
+-- A small, internally consistent model of the Dutch Rhine branches and the
+-- Meuse for two references: "ZRV" (design discharge 16,000 m3/s at Lobith,
+-- 3,800 m3/s at Borgharen) and "HNT" (15,000 m3/s and 3,650 m3/s). The
+-- figures are plausible round numbers, not measured data.
+--
+-- The program checks the tables against each other; keep these rules when
+-- editing:
+-- * every chain of RIDup ends in a negative id (0 and 8 are the tops);
+-- * RiverData, TaakstellingenData, Results and the IVB task rows use the
+--   points of table "pts" below, so they always line up with the river data;
+-- * every project has a ProjectCosts row whose financing shares sum to 1;
+-- * retention areas: B = A + C and C > A keep the roots of the peak relation
+--   real and make the peak equal to the task discharge without volume;
+-- * OnOffGroups and ShutOut name only existing projects, and never the three
+--   partition projects (SCHOT_*), whose state the computation sets itself.
+--
+-- Booleans are stored as 0 / -1. Text keys compare without regard to case.
+-- Rows of tables without a key are read in the order they are inserted.
+
+PRAGMA foreign_keys = OFF;
+BEGIN;
+
+-- ---------------------------------------------------------------------------
+-- References
+CREATE TABLE "References"("ID" TEXT COLLATE NOCASE, "Description" TEXT, "Study" TEXT, "Order" INTEGER);
+INSERT INTO "References" VALUES
+  ('ZRV', 'Ruimte voor de rivier, maatgevende afvoer 16.000 m3/s', 'Ruimte voor de Rivier', 1),
+  ('HNT', 'Huidige norm, maatgevende afvoer 15.000 m3/s', 'Hydraulische randvoorwaarden', 2);
+
+-- ---------------------------------------------------------------------------
+-- Branches. 0 Boven-Rijn and 8 Maas are the tops; ids 10 to 12 are not used.
+CREATE TABLE "Rivers"("RiverID" INTEGER, "Name" TEXT, "BeginKm" FLOAT, "EndKm" FLOAT,
+  "RIDup" TEXT, "RIDdown" TEXT, "AreaCode" TEXT COLLATE NOCASE, "GroupNrs" TEXT);
+INSERT INTO "Rivers" VALUES
+  (0,  'Boven-Rijn',          857.5, 867.0, '-1', '1,2',  'BoR', NULL),
+  (1,  'Pannerdensch Kanaal', 867.0, 878.5, '0',  '3,4',  'BoR', NULL),
+  (2,  'Waal',                867.0, 952.0, '0',  '5',    'BoR', NULL),
+  (3,  'IJssel',              878.5, 995.0, '1',  '9',    'BoR', NULL),
+  (4,  'Neder-Rijn',          878.5, 946.0, '1',  '6',    'BoR', NULL),
+  (5,  'Boven-Merwede',       952.0, 962.0, '2',  '7,13', 'BER', NULL),
+  (6,  'Lek',                 946.0, 989.0, '4',  '',     'BER', NULL),
+  (7,  'Beneden-Merwede',     962.0, 977.0, '5',  '',     'BER', NULL),
+  (8,  'Maas',                 15.0, 230.0, '-1', '14',   'MAS', NULL),
+  (9,  'IJsseldelta',         995.0,   2.0, '3',  '',     'IJD', NULL),
+  (13, 'Nieuwe Merwede',      962.0, 980.0, '5',  '',     'BER', NULL),
+  (14, 'Amer',                240.0, 252.0, '8',  '',     'BER', NULL),
+  (1001, 'Rijntakken',        NULL,  NULL,  NULL, NULL,   NULL,  '2,3,4'),
+  (1002, 'Benedenrivieren',   NULL,  NULL,  NULL, NULL,   NULL,  '5,6,7,13');
+
+-- Normative discharges per reference and branch (m3/s).
+CREATE TABLE "NormFlows"("RefID" TEXT COLLATE NOCASE, "RiverID" INTEGER, "NormFlow" FLOAT);
+INSERT INTO "NormFlows" VALUES
+  ('ZRV', 0, 16000), ('ZRV', 1, 5840), ('ZRV', 2, 10160), ('ZRV', 3, 2630), ('ZRV', 4, 3210),
+  ('ZRV', 5, 10160), ('ZRV', 6, 3210), ('ZRV', 7, 4300), ('ZRV', 8, 3800), ('ZRV', 9, 2630),
+  ('ZRV', 13, 5860), ('ZRV', 14, 3700),
+  ('HNT', 0, 15000), ('HNT', 1, 5470), ('HNT', 2, 9530), ('HNT', 3, 2305), ('HNT', 4, 3165),
+  ('HNT', 5, 9530), ('HNT', 6, 3165), ('HNT', 7, 4030), ('HNT', 8, 3650), ('HNT', 9, 2305),
+  ('HNT', 13, 5500), ('HNT', 14, 3550);
+
+-- Dike raising cost rates per class of raising (M euro per km). The first
+-- matching row counts, so side rows come before the row for both sides.
+CREATE TABLE "DikeInfo"("RiverID" INTEGER, "Side" TEXT, "BeginKm" FLOAT, "EndKm" FLOAT,
+  "dike_cost_0-20" FLOAT, "dike_cost_20-60" FLOAT, "dike_cost_60-100" FLOAT, "dike_cost_100+" FLOAT);
+INSERT INTO "DikeInfo" VALUES
+  (0,  'B', 857.0, 867.5, 1.2, 2.6, 4.1, 6.5),
+  (1,  'B', 867.0, 879.0, 1.1, 2.4, 3.9, 6.2),
+  (2,  'L', 867.0, 900.0, 1.5, 3.0, 4.8, 7.5),
+  (2,  'B', 867.0, 952.5, 1.3, 2.8, 4.4, 6.9),
+  (3,  'R', 878.0, 940.0, 0.9, 2.0, 3.3, 5.2),
+  (3,  'B', 878.0, 995.5, 1.0, 2.2, 3.5, 5.6),
+  (4,  'B', 878.0, 946.5, 1.0, 2.3, 3.7, 5.9),
+  (5,  'B', 952.0, 962.5, 1.6, 3.2, 5.0, 7.8),
+  (6,  'b', 946.0, 989.5, 1.4, 2.9, 4.6, 7.1),
+  (7,  'B', 962.0, 977.5, 1.7, 3.4, 5.3, 8.2),
+  (8,  'B',  15.0, 230.0, 0.8, 1.9, 3.1, 4.9),
+  (9,  'B',   0.0, 1000.5, 1.2, 2.5, 4.0, 6.3),
+  (13, 'B', 962.0, 980.5, 1.5, 3.1, 4.9, 7.6),
+  (14, 'B', 240.0, 252.5, 1.3, 2.7, 4.3, 6.7);
+
+-- ---------------------------------------------------------------------------
+-- Helper tables for the generated rows (dropped at the end).
+-- The points of every branch, in the program's order (KmCode descending,
+-- then RivKm ascending); seq numbers them from 0 along the branch.
+CREATE TEMP TABLE pts("RiverID" INTEGER, "KmCode" TEXT, "RivKm" FLOAT, seq INTEGER);
+INSERT INTO pts VALUES
+  (0, 'R', 858, 0), (0, 'R', 860, 1), (0, 'R', 862, 2), (0, 'R', 864, 3), (0, 'R', 866, 4),
+  (1, 'R', 868, 0), (1, 'R', 871, 1), (1, 'R', 874, 2), (1, 'R', 877, 3),
+  (2, 'R', 870, 0), (2, 'R', 880, 1), (2, 'R', 890, 2), (2, 'R', 900, 3), (2, 'R', 910, 4),
+  (2, 'R', 920, 5), (2, 'R', 930, 6), (2, 'R', 940, 7), (2, 'R', 950, 8),
+  (3, 'R', 880, 0), (3, 'R', 900, 1), (3, 'R', 920, 2), (3, 'R', 940, 3), (3, 'R', 960, 4), (3, 'R', 980, 5),
+  (4, 'R', 880, 0), (4, 'R', 890, 1), (4, 'R', 900, 2), (4, 'R', 910, 3), (4, 'R', 920, 4), (4, 'R', 940, 5),
+  (5, 'R', 953, 0), (5, 'R', 956, 1), (5, 'R', 959, 2), (5, 'R', 962, 3),
+  (6, 'R', 950, 0), (6, 'R', 960, 1), (6, 'R', 970, 2), (6, 'R', 980, 3),
+  (7, 'R', 965, 0), (7, 'R', 970, 1), (7, 'R', 975, 2),
+  (8, 'M', 20, 0), (8, 'M', 60, 1), (8, 'M', 100, 2), (8, 'M', 140, 3), (8, 'M', 180, 4), (8, 'M', 220, 5),
+  -- the IJssel delta runs on two kilometre systems: IJssel km, then Keteldiep km
+  (9, 'R', 996, 0), (9, 'R', 998, 1), (9, 'R', 1000, 2), (9, 'K', 0.5, 3), (9, 'K', 1.5, 4),
+  (13, 'R', 963, 0), (13, 'R', 968, 1), (13, 'R', 973, 2), (13, 'R', 978, 3),
+  (14, 'M', 244, 0), (14, 'M', 247, 1), (14, 'M', 250, 2);
+
+-- Per branch: water level at the first point (m NAP), its fall per point,
+-- the dike length a point stands for (m) and the branch's area code.
+CREATE TEMP TABLE branchlevel("RiverID" INTEGER, lvl0 FLOAT, fall FLOAT, len FLOAT);
+INSERT INTO branchlevel VALUES
+  (0, 17.4, 0.20, 2000), (1, 16.3, 0.30, 3000), (2, 16.1, 0.95, 10000), (3, 15.9, 1.80, 20000),
+  (4, 15.9, 0.95, 10000), (5, 7.5, 0.35, 3000), (6, 8.5, 1.40, 10000), (7, 6.4, 0.60, 5000),
+  (8, 45.0, 6.50, 40000), (9, 3.9, 0.45, 2000), (13, 6.2, 0.55, 5000), (14, 3.6, 0.30, 3000);
+
+CREATE TEMP TABLE refs("ID" TEXT, ord INTEGER, shift FLOAT);
+INSERT INTO refs VALUES ('ZRV', 1, 0.0), ('HNT', 2, -0.15);
+
+-- ---------------------------------------------------------------------------
+-- River data per point and reference.
+CREATE TABLE "RiverData"("RiverID" INTEGER, "RefID" TEXT COLLATE NOCASE, "KmCode" TEXT COLLATE NOCASE,
+  "RivKm" DOUBLE, "Korvelin" FLOAT, "Korvelin2" FLOAT, "Korvelin3" FLOAT, "AreaCode" TEXT,
+  "DikeOverL" DOUBLE, "DikeOverR" DOUBLE, "DikeLenL" DOUBLE, "DikeLenR" DOUBLE,
+  "DikeStabilityL" TEXT, "DikeStabilityR" TEXT, "DikeCostStabilizingL" DOUBLE, "DikeCostStabilizingR" DOUBLE,
+  "Level" FLOAT);
+INSERT INTO "RiverData"
+SELECT p."RiverID", r."ID", p."KmCode", p."RivKm",
+       round(0.05 + 0.01 * (p.seq % 3), 2), 0.03, 0.02,
+       CASE WHEN p.seq % 4 = 2 THEN NULL ELSE v."AreaCode" END,
+       round(0.45 - 0.15 * (p.seq % 4) - r.shift, 2), round(0.35 - 0.10 * ((p.seq + 1) % 4) - r.shift, 2),
+       b.len, b.len,
+       CASE p.seq % 3 WHEN 0 THEN 'S' WHEN 1 THEN 'I' ELSE NULL END,
+       CASE WHEN p.seq % 4 = 3 THEN 'I' ELSE 'S' END,
+       CASE WHEN p.seq % 3 = 1 THEN 1.5 ELSE NULL END,
+       CASE WHEN p.seq % 4 = 3 THEN 2.0 ELSE 0 END,
+       round(b.lvl0 - b.fall * p.seq + r.shift, 2)
+FROM refs r CROSS JOIN pts p JOIN branchlevel b ON b."RiverID" = p."RiverID"
+  JOIN "Rivers" v ON v."RiverID" = p."RiverID"
+ORDER BY r.ord, p."RiverID", p.seq;
+
+-- ---------------------------------------------------------------------------
+-- Trajectories and areas.
+CREATE TABLE "Trajecten"("TrajectID" INTEGER, "Traject" TEXT);
+INSERT INTO "Trajecten" VALUES
+  (1, 'Boven-Rijn en Pannerdensch Kanaal'), (2, 'Waal'), (3, 'IJssel'),
+  (4, 'Neder-Rijn en Lek'), (5, 'Benedenrivieren'), (6, 'Maas');
+
+CREATE TABLE "Areas"("AreaCode" TEXT COLLATE NOCASE, "AreaDescription" TEXT);
+INSERT INTO "Areas" VALUES
+  ('BER', 'Benedenrivieren'), ('BoR', 'Bovenrivieren'), ('IJD', 'IJsseldelta'), ('MAS', 'Maas');
+
+-- ---------------------------------------------------------------------------
+-- Tasks. Branches 2, 3, 4 and 9 have three tasks (extra discharge 0, 500 and
+-- 1000 m3/s). Branches 0 and 1 have one task each and two families of
+-- partial tasks: by height (DeltaH 0, 0.5, 1.0 m) and by extra discharge
+-- (DeltaQ 0, 1000, 2000 m3/s). The lower-river and Meuse branches get their
+-- tasks from the IVB matrix.
+CREATE TABLE "TaakStellingen"("Code" TEXT COLLATE NOCASE, "RiverID" INTEGER, "RefID" TEXT COLLATE NOCASE,
+  "Name" TEXT, "Description" TEXT, "DeltaQ" FLOAT, "DeltaH" DOUBLE, "TaskArea" DOUBLE,
+  "Partial task" BOOLEAN DEFAULT 0);
+
+CREATE TEMP TABLE taskdef("RiverID" INTEGER, dq FLOAT, dh DOUBLE, partial INTEGER, suffix TEXT);
+INSERT INTO taskdef VALUES
+  (0, 1000, NULL, 0, 'Q1000'), (1, 1000, NULL, 0, 'Q1000'),
+  (0, NULL, 0.0, -1, 'H000'), (0, NULL, 0.5, -1, 'H050'), (0, NULL, 1.0, -1, 'H100'),
+  (0, 0, NULL, -1, 'P0000'), (0, 1000, NULL, -1, 'P1000'), (0, 2000, NULL, -1, 'P2000'),
+  (1, NULL, 0.0, -1, 'H000'), (1, NULL, 0.5, -1, 'H050'), (1, NULL, 1.0, -1, 'H100'),
+  (1, 0, NULL, -1, 'P0000'), (1, 1000, NULL, -1, 'P1000'), (1, 2000, NULL, -1, 'P2000'),
+  (2, 0, NULL, 0, 'Q0000'), (2, 500, NULL, 0, 'Q0500'), (2, 1000, NULL, 0, 'Q1000'),
+  (3, 0, NULL, 0, 'Q0000'), (3, 500, NULL, 0, 'Q0500'), (3, 1000, NULL, 0, 'Q1000'),
+  (4, 0, NULL, 0, 'Q0000'), (4, 500, NULL, 0, 'Q0500'), (4, 1000, NULL, 0, 'Q1000'),
+  (9, 0, NULL, 0, 'Q0000'), (9, 500, NULL, 0, 'Q0500'), (9, 1000, NULL, 0, 'Q1000');
+
+INSERT INTO "TaakStellingen"
+SELECT r."ID" || '_T' || t."RiverID" || '_' || t.suffix, t."RiverID", r."ID",
+       CASE WHEN t.dh IS NOT NULL THEN 'Deeltaak +' || printf('%.1f', t.dh) || ' m'
+            ELSE 'Taakstelling +' || CAST(t.dq AS INTEGER) || ' m3/s' END,
+       v."Name" || ': ' || CASE WHEN t.partial THEN 'deeltaak' ELSE 'taakstelling' END || ' ' || r."ID",
+       t.dq, t.dh, round(50.0 + coalesce(t.dq, 0) / 20.0 + coalesce(t.dh, 0) * 40.0, 1), t.partial
+FROM refs r CROSS JOIN taskdef t JOIN "Rivers" v ON v."RiverID" = t."RiverID"
+ORDER BY r.ord, t.rowid;
+
+-- Task values per point: the water level lowering a task asks for (m).
+CREATE TABLE "TaakstellingenData"("Code" TEXT COLLATE NOCASE, "KmCode" TEXT COLLATE NOCASE, "RivKm" DOUBLE,
+  "Value" FLOAT);
+INSERT INTO "TaakstellingenData"
+SELECT s."Code", p."KmCode", p."RivKm",
+       CASE WHEN s."DeltaH" IS NOT NULL THEN s."DeltaH"
+            WHEN s."Partial task" THEN round(s."DeltaQ" / 1000.0 * 0.35, 3)
+            ELSE round(0.10 + s."DeltaQ" / 1000.0 * 0.20 + 0.01 * p.seq, 3) END
+FROM "TaakStellingen" s JOIN pts p ON p."RiverID" = s."RiverID"
+ORDER BY s.rowid, p.seq;
+
+-- IVB task matrix over the extra discharges on the Waal and the Neder-Rijn,
+-- with the task values of the lower-river branches and the Meuse.
+CREATE TABLE "IVBtakenMatrix2"("Q_Waal" FLOAT, "Q_nederrijn" FLOAT, "IVB task" TEXT COLLATE NOCASE,
+  "RefID" TEXT COLLATE NOCASE, "DetentionUse" BOOLEAN);
+CREATE TEMP TABLE qw(q FLOAT);
+INSERT INTO qw VALUES (0), (500), (1000);
+CREATE TEMP TABLE qn(q FLOAT);
+INSERT INTO qn VALUES (0), (250), (500);
+INSERT INTO "IVBtakenMatrix2"
+SELECT w.q, n.q, 'IVB_' || r."ID" || '_W' || CAST(w.q AS INTEGER) || '_N' || CAST(n.q AS INTEGER), r."ID",
+       CASE WHEN w.q = 1000 AND n.q = 500 AND r."ID" = 'HNT' THEN 0 ELSE -1 END
+FROM refs r CROSS JOIN qw w CROSS JOIN qn n
+ORDER BY r.ord, w.q, n.q;
+
+INSERT INTO "TaakstellingenData"
+SELECT m."IVB task" || '_Tak' || p."RiverID", p."KmCode", p."RivKm",
+       round(0.05 + m."Q_Waal" / 1000.0 * 0.15 + m."Q_nederrijn" / 500.0 * 0.10 + 0.005 * p.seq, 3)
+FROM "IVBtakenMatrix2" m JOIN pts p ON p."RiverID" IN (5, 6, 7, 8, 13, 14)
+ORDER BY m.rowid, p."RiverID", p.seq;
+
+-- ---------------------------------------------------------------------------
+-- Project types. Type 15 is a retention area (effects read at start-up),
+-- 17 a retention volume without effects of its own, 99 never in a report.
+-- Symbol is the row of the chart the type's blocks are drawn in.
+CREATE TABLE "ProjectTypes"("TypeID" INTEGER, "Description" TEXT, "Symbol" TINYINT);
+INSERT INTO "ProjectTypes" VALUES
+  (1, 'Nevengeul', 1), (2, 'Uiterwaardverlaging', 2), (3, 'Dijkverlegging', 3),
+  (4, 'Kribverlaging', 4), (5, 'Obstakelverwijdering', 5), (6, 'Zomerbedverdieping', 6),
+  (8, 'Hoogwatergeul', 6),
+  (15, 'Retentiegebied', 7), (17, 'Retentievolume', 7), (20, 'Schot', 5), (99, 'Overig', 7);
+
+-- Projects (measures). The last five columns are values the spreadsheet
+-- metadata reads straight from this table.
+CREATE TABLE "Projects"("Code" TEXT COLLATE NOCASE, "Name" TEXT, "RiverID" SMALLINT, "begin" FLOAT, "End" FLOAT,
+  "KmCode" TEXT, "Side" TEXT, "Locsymbol2" FLOAT, "Type" SMALLINT, "TrajectID" INTEGER, "AreaCode" TEXT,
+  "NrPhotos" SMALLINT, "Xmin" SMALLINT, "Xmax" SMALLINT, "Ymin" SMALLINT, "Ymax" SMALLINT, "Contour" TEXT,
+  "VisVoor" TEXT, "VisNa" TEXT, "HasLandscape" BOOLEAN, "GroupCode" TEXT, "DefaultIn" TEXT,
+  "MaxEffect" FLOAT, "Lengte" FLOAT, "Natuur" FLOAT, "Woningen" INTEGER, "Ooibos" FLOAT);
+INSERT INTO "Projects" VALUES
+  ('BR_KV_01', 'Kribverlaging Boven-Rijn', 0, 858.0, 866.0, 'R', 'B', 862.0, 4, 1, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.04, 8.0, 0, 0, 0),
+  ('BR_OB_01', 'Obstakelverwijdering Spijkse Overlaat', 0, 862.5, 864.0, 'R', 'L', 863.2, 5, 1, 'BoR', 1, 3, 4, 7, 8, 'BR_OB_01', NULL, NULL, 0, NULL, NULL, 0.03, 1.5, 2, 0, 0),
+  ('BR_UV_01', 'Uiterwaardverlaging Rijnwaarden', 0, 859.0, 863.0, 'R', 'L', 861.0, 2, 1, 'BoR', 2, 2, 4, 6, 8, 'BR_UV_01', NULL, NULL, -1, NULL, NULL, 0.09, 4.0, 45, 2, 5),
+  ('PK_NG_01', 'Nevengeul Doornenburg', 1, 868.0, 872.0, 'R', 'R', 870.0, 1, 1, 'BoR', 1, 5, 6, 6, 7, 'PK_NG_01', NULL, NULL, 0, NULL, NULL, 0.07, 4.0, 60, 0, 10),
+  ('PK_DV_01', 'Dijkverlegging Loo', 1, 873.0, 876.0, 'R', 'L', 874.5, 3, 1, 'BoR', 0, 0, 0, 0, 0, 'PK_DV_01', NULL, NULL, 0, NULL, NULL, 0.11, 3.0, 80, 12, 15),
+  ('WL_NG_01', 'Nevengeul Millingen', 2, 870.0, 874.0, 'R', 'L', 872.0, 1, 2, 'BoR', 3, 8, 10, 4, 6, 'WL_NG_01', 'WL_NG_01_voor.jpg', 'WL_NG_01_na.jpg', -1, 'WL_NG', '1', 0.08, 4.0, 70, 0, 12),
+  ('WL_NG_02', 'Nevengeul Ooij', 2, 880.0, 885.0, 'R', 'L', 882.5, 1, 2, 'BoR', 1, 10, 12, 4, 5, 'WL_NG_02', 'WL_NG_02_voor.jpg', NULL, 0, 'WL_NG', '0', 0.10, 5.0, 85, 3, 20),
+  ('WL_DV_01', 'Dijkverlegging Lent', 2, 884.0, 886.0, 'R', 'R', 885.0, 3, 2, 'BoR', 2, 11, 12, 5, 6, 'WL_DV_01', 'WL_DV_01_voor.jpg', 'WL_DV_01_na.jpg', -1, NULL, NULL, 0.27, 2.0, 40, 50, 0),
+  ('WL_UV_01', 'Uiterwaardverlaging Beuningen', 2, 886.0, 892.0, 'R', 'L', 889.0, 2, 2, 'BoR', 0, 0, 0, 0, 0, 'WL_UV_01', NULL, NULL, 0, NULL, NULL, 0.12, 6.0, 95, 4, 8),
+  ('WL_UV_02', 'Uiterwaardverlaging Tiel', 2, 910.0, 916.0, NULL, 'R', 913.0, 2, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.09, 6.0, 70, 1, 6),
+  ('WL_KV_01', 'Kribverlaging Waal-oost', 2, 870.0, 910.0, 'R', 'B', 890.0, 4, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 'KRIB', NULL, 0.08, 40.0, 0, 0, 0),
+  ('WL_KV_02', 'Kribverlaging Waal-west', 2, 910.0, 950.0, 'R', 'B', 930.0, 4, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 'KRIB', NULL, 0.06, 40.0, 0, 0, 0),
+  ('RET_WL_01', 'Retentiegebied Ooijpolder', 2, 882.0, 886.0, 'R', 'L', 884.0, 15, 2, 'BoR', 1, 9, 11, 5, 7, 'RET_WL_01', NULL, NULL, 0, NULL, NULL, 0.15, 4.0, 120, 25, 0),
+  ('ST_99', 'Studie inrichting Waalfront', 2, 883.0, 884.0, 'R', 'L', 883.5, 99, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.01, 1.0, 0, 0, 0),
+  ('IJ_UV_01', 'Uiterwaardverlaging Cortenoever', 3, 910.0, 915.0, 'R', 'R', 912.5, 2, 3, 'BoR', 1, 14, 15, 2, 3, 'IJ_UV_01', NULL, NULL, -1, NULL, NULL, 0.09, 5.0, 55, 0, 9),
+  ('IJ_DV_01', 'Dijkverlegging Voorster Klei', 3, 925.0, 930.0, 'R', 'L', 927.5, 3, 3, 'BoR', 0, 0, 0, 0, 0, 'IJ_DV_01', NULL, NULL, 0, NULL, NULL, 0.18, 5.0, 110, 14, 20),
+  ('IJ_NG_01', 'Nevengeul Deventer', 3, 940.0, 944.0, 'R', 'R', 942.0, 1, 3, 'BoR', 0, 0, 0, 0, 0, 'IJ_NG_01', NULL, NULL, 0, NULL, NULL, 0.08, 4.0, 40, 0, 4),
+  ('IJ_ZB_01', 'Zomerbedverdieping Beneden-IJssel', 3, 960.0, 975.0, 'R', 'B', 967.5, 6, 3, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.14, 15.0, 0, 0, 0),
+  ('NR_UV_01', 'Uiterwaardverlaging Meinerswijk', 4, 883.0, 886.0, 'R', 'L', 884.5, 2, 4, 'BoR', 1, 12, 13, 7, 8, 'NR_UV_01', NULL, NULL, -1, NULL, NULL, 0.07, 3.0, 30, 0, 6),
+  ('NR_NG_01', 'Nevengeul Renkum', 4, 895.0, 899.0, 'R', 'R', 897.0, 1, 4, 'BoR', 0, 0, 0, 0, 0, 'NR_NG_01', NULL, NULL, 0, NULL, NULL, 0.06, 4.0, 35, 0, 5),
+  ('NR_DV_01', 'Dijkverlegging Wageningen', 4, 897.0, 901.0, 'R', 'L', 899.0, 3, 4, 'BoR', 0, 0, 0, 0, 0, 'NR_DV_01', NULL, NULL, 0, NULL, NULL, 0.13, 4.0, 70, 8, 10),
+  ('RET_NR_01', 'Retentiegebied Kesteren', 4, 910.0, 914.0, 'R', 'L', 912.0, 15, 4, 'BoR', 0, 0, 0, 0, 0, 'RET_NR_01', NULL, NULL, 0, NULL, NULL, 0.12, 4.0, 90, 18, 0),
+  ('SCHOT_PK_IJ', 'Schot Pannerdensche Kop - IJssel', 3, 879.0, 879.5, 'R', 'B', 879.2, 20, 1, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.02, 0.5, 0, 0, 0),
+  ('SCHOT_PK_NL', 'Schot Pannerdensche Kop - Nederrijn', 4, 879.0, 879.5, 'R', 'B', 879.2, 20, 1, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.02, 0.5, 0, 0, 0),
+  ('SCHOT_WL_IJ', 'Schot Pannerdense Kop - Waal', 2, 867.5, 868.0, 'R', 'B', 867.8, 20, 1, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.02, 0.5, 0, 0, 0),
+  ('BM_UV_01', 'Uiterwaardverlaging Sleeuwijk', 5, 955.0, 960.0, 'R', 'L', 957.5, 2, 5, 'BER', 0, 0, 0, 0, 0, 'BM_UV_01', NULL, NULL, 0, NULL, NULL, 0.06, 5.0, 40, 0, 5),
+  ('LK_UV_01', 'Uiterwaardverlaging Vianen', 6, 950.0, 955.0, 'R', 'L', 952.5, 2, 4, 'BER', 0, 0, 0, 0, 0, 'LK_UV_01', NULL, NULL, 0, NULL, NULL, 0.05, 5.0, 35, 0, 4),
+  ('BE_OB_01', 'Obstakelverwijdering Merwedebrug', 7, 966.0, 968.0, 'R', 'B', 967.0, 5, 5, 'BER', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.03, 2.0, 0, 0, 0),
+  ('NM_ZB_01', 'Zomerbedverdieping Nieuwe Merwede', 13, 965.0, 975.0, 'R', 'B', 970.0, 6, 5, 'BER', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.07, 10.0, 0, 0, 0),
+  ('MA_UV_01', 'Uiterwaardverlaging Grensmaas', 8, 20.0, 60.0, 'M', 'B', 40.0, 2, 6, 'MAS', 2, 20, 22, 14, 16, 'MA_UV_01', NULL, NULL, -1, NULL, NULL, 0.35, 40.0, 300, 0, 40),
+  ('MA_NG_01', 'Nevengeul Lith', 8, 190.0, 200.0, 'M', 'L', 195.0, 1, 6, 'MAS', 0, 0, 0, 0, 0, 'MA_NG_01', NULL, NULL, 0, NULL, NULL, 0.10, 10.0, 65, 0, 7),
+  ('MA_HG_01', 'Hoogwatergeul Venlo', 8, 100.0, 108.0, 'M', 'R', 104.0, 8, 6, 'MAS', 0, 0, 0, 0, 0, 'MA_HG_01', NULL, NULL, 0, NULL, NULL, 0.22, 8.0, 50, 20, 3),
+  ('RET_MA_01', 'Retentiegebied Lateraalkanaal', 8, 100.0, 110.0, 'M', 'R', 105.0, 15, 6, 'MAS', 0, 0, 0, 0, 0, 'RET_MA_01', NULL, NULL, 0, NULL, NULL, 0.16, 10.0, 150, 5, 0),
+  ('MA_RV_01', 'Retentievolume Maasdal', 8, 140.0, 150.0, 'M', 'L', 145.0, 17, 6, 'MAS', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.00, 10.0, 100, 0, 0),
+  ('AM_UV_01', 'Uiterwaardverlaging Amer', 14, 244.0, 248.0, 'M', 'R', 246.0, 2, 5, 'BER', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.04, 4.0, 30, 0, 3);
+
+-- Values that the spreadsheet metadata looks up by project code.
+-- AandeelZRV and AandeelRegio are the financing shares (they sum to 1).
+CREATE TABLE "ProjectCosts"("Code" TEXT COLLATE NOCASE, "Investering" DOUBLE, "Beheer" DOUBLE,
+  "AandeelZRV" DOUBLE, "AandeelRegio" DOUBLE);
+INSERT INTO "ProjectCosts"
+SELECT "Code",
+       round(CASE "Type" WHEN 3 THEN 18.0 WHEN 15 THEN 25.0 WHEN 1 THEN 12.0 ELSE 4.0 END + "Lengte" * 1.1, 1),
+       round(0.5 + "Lengte" * 0.05, 2),
+       CASE WHEN "Type" IN (3, 15) THEN 0.75 WHEN "Type" = 99 THEN 0.0 ELSE 1.0 END,
+       CASE WHEN "Type" IN (3, 15) THEN 0.25 WHEN "Type" = 99 THEN 1.0 ELSE 0.0 END
+FROM "Projects" ORDER BY "Code";
+
+-- Effects of the projects (water level lowering in m) at the points of
+-- their own branch: the full effect along the project and upstream of it,
+-- fading over 60 km upstream; nothing downstream.
+CREATE TABLE "Results"("Code" TEXT COLLATE NOCASE, "RiverID" INTEGER, "RefID" TEXT COLLATE NOCASE,
+  "KmCode" TEXT COLLATE NOCASE, "RivKm" FLOAT, "Value" FLOAT);
+INSERT INTO "Results"
+SELECT pr."Code", p."RiverID", r."ID", p."KmCode", p."RivKm",
+       round(pr."MaxEffect" * (CASE r."ID" WHEN 'HNT' THEN 0.9 ELSE 1.0 END)
+             * max(0.2, 1.0 - max(0.0, pr."begin" - p."RivKm") / 60.0), 3)
+FROM "Projects" pr JOIN pts p ON p."RiverID" = pr."RiverID" AND p."KmCode" = coalesce(pr."KmCode", 'R')
+  CROSS JOIN refs r
+WHERE p."RivKm" <= pr."End" + 0.01 AND pr."Type" <> 17 AND pr."MaxEffect" > 0
+ORDER BY r.ord, pr."Code", p.seq;
+
+-- Retention areas per reference. Volume in millions of m3 (read as text);
+-- B = A + C with C > A (see the header); dQa is never 0.
+CREATE TABLE "Retention"("Code" TEXT COLLATE NOCASE, "RefID" TEXT COLLATE NOCASE, "Volume" TEXT,
+  "A" DOUBLE, "B" DOUBLE, "C" DOUBLE, "dQa" DOUBLE);
+INSERT INTO "Retention" VALUES
+  ('MA_RV_01', 'ZRV', '40', 15.0, 165.0, 150.0, 150.0),
+  ('RET_MA_01', 'ZRV', '60', 20.0, 220.0, 200.0, 200.0),
+  ('RET_NR_01', 'ZRV', '35', 20.0, 220.0, 200.0, 180.0),
+  ('RET_WL_01', 'ZRV', '50', 20.0, 220.0, 200.0, 250.0),
+  ('MA_RV_01', 'HNT', '40', 15.0, 165.0, 150.0, 150.0),
+  ('RET_MA_01', 'HNT', '60', 20.0, 220.0, 200.0, 200.0),
+  ('RET_NR_01', 'HNT', '35', 20.0, 220.0, 200.0, 180.0),
+  ('RET_WL_01', 'HNT', '50', 20.0, 220.0, 200.0, 250.0);
+
+-- Projects that cannot be carried out together. Listed both ways where both
+-- block each other; IJ_DV_01 blocks IJ_UV_01 but not the other way round.
+CREATE TABLE "ShutOut"("Code" TEXT COLLATE NOCASE, "CanNotCoexistWith" TEXT);
+INSERT INTO "ShutOut" VALUES
+  ('WL_NG_02', 'WL_DV_01'), ('WL_DV_01', 'WL_NG_02'),
+  ('WL_DV_01', 'RET_WL_01'), ('RET_WL_01', 'WL_DV_01'),
+  ('NR_NG_01', 'NR_DV_01'), ('NR_DV_01', 'NR_NG_01'),
+  ('MA_HG_01', 'RET_MA_01'), ('RET_MA_01', 'MA_HG_01'),
+  ('IJ_DV_01', 'IJ_UV_01');
+
+CREATE TABLE "Cities"("Code" TEXT, "Name" TEXT, "RiverID" INTEGER, "KmCode" TEXT, "Km" DOUBLE, "Side" TEXT);
+INSERT INTO "Cities" VALUES
+  ('ARN', 'Arnhem', 4, 'R', 882.0, 'R'), ('DEV', 'Deventer', 3, 'R', 945.0, 'R'),
+  ('GOR', 'Gorinchem', 5, 'R', 955.0, 'R'), ('LOB', 'Lobith', 0, 'R', 862.0, 'R'),
+  ('NIJ', 'Nijmegen', 2, 'R', 884.0, 'L'), ('ROE', 'Roermond', 8, 'M', 80.0, 'R'),
+  ('TIE', 'Tiel', 2, 'R', 913.0, 'R'), ('VEN', 'Venlo', 8, 'M', 107.0, 'R'),
+  ('WAG', 'Wageningen', 4, 'R', 902.0, 'R'), ('ZUT', 'Zutphen', 3, 'R', 928.0, 'R');
+
+-- Photos of projects; the English texts sit in columns of their own, named
+-- by the English translation of "Short" and "Description".
+CREATE TABLE "Photos"("FileName" TEXT, "PixelsHor" SMALLINT, "PixelsVert" SMALLINT, "ProjCode" TEXT,
+  "Short" TEXT, "Description" TEXT, "X-coordinate" DOUBLE, "Y-coordinate" DOUBLE, "Angle" DOUBLE,
+  "ShortEnglish" TEXT, "DescriptionEnglish" TEXT);
+INSERT INTO "Photos" VALUES
+  ('..\Photos\WL_NG_01_a.jpg', 640, 480, 'WL_NG_01', 'Instroom', 'Instroomopening van de nevengeul bij Millingen', 199800, 428900, 45, 'Inlet', 'Inlet of the side channel near Millingen'),
+  ('..\Photos\WL_NG_01_b.jpg', 640, 480, 'WL_NG_01', 'Uitstroom', 'Uitstroom naar de Waal', 197900, 429600, 270, 'Outlet', 'Outlet into the Waal'),
+  ('..\Photos\WL_DV_01_a.jpg', 640, 480, 'WL_DV_01', 'Lent', 'Dijkteruglegging bij Lent, gezien vanaf de Waalbrug', 187600, 429300, 10, 'Lent', 'Dike relocation at Lent seen from the Waal bridge'),
+  ('..\Photos\BR_UV_01_a.jpg', 640, 480, 'BR_UV_01', 'Rijnwaarden', '  Verlaagde uiterwaard bij Rijnwaarden  ', 205200, 430500, NULL, NULL, NULL),
+  ('..\Photos\MA_UV_01_a.jpg', 480, 640, 'MA_UV_01', 'Grensmaas', 'Grindwinning en natuurontwikkeling', 186500, 338200, 180, 'Border Meuse', 'Gravel extraction and nature development');
+
+-- On/off groups (default definitions; the program copies them into the
+-- user's alternatives database).
+CREATE TABLE "OnOffGroups"("ID" INTEGER, "GroupName" TEXT CHECK (length("GroupName") <= 30),
+  "ProjectList" MEMO, "DefaultOn" BOOLEAN, "SeparateEffects" BOOLEAN, "SeparateColour" BOOLEAN);
+CREATE INDEX "PrimaryKey" ON "OnOffGroups"("ID");
+INSERT INTO "OnOffGroups" VALUES
+  (1, 'Nevengeulen Waal', 'WL_NG_01, WL_NG_02', 0, -1, 0),
+  (2, 'Kribverlagingen', 'BR_KV_01, WL_KV_01, WL_KV_02', 0, 0, 0),
+  (3, 'Retentiegebieden', 'RET_WL_01, RET_NR_01, RET_MA_01', 0, -1, -1),
+  (4, 'Dijkverleggingen', 'PK_DV_01, WL_DV_01, IJ_DV_01, NR_DV_01', 0, 0, 0),
+  (5, 'Maasmaatregelen', 'MA_UV_01, MA_NG_01, "MA_RV_01"', 0, 0, 0),
+  (6, 'Benedenrivieren', 'BM_UV_01, LK_UV_01, BE_OB_01, NM_ZB_01, AM_UV_01', 0, 0, 0),
+  (7, 'IJssel', 'IJ_UV_01, IJ_NG_01, IJ_ZB_01', 0, 0, 0),
+  (8, 'Neder-Rijn', 'NR_UV_01, NR_NG_01', 0, 0, 0),
+  (9, 'Obstakels (altijd aan)', 'BR_OB_01, BE_OB_01', -1, 0, -1),
+  (10, 'Vrije groep', '', 0, 0, 0);
+
+-- ---------------------------------------------------------------------------
+-- Spreadsheet and report metadata, in the order the program uses the rows.
+-- Cat places a row in the report (chapter.section.item) and names it in
+-- formulas; Calc_Spread holds a formula over Cat keys, then marker words.
+CREATE TABLE "MetaSpread"("Ref_Field" TEXT, "Ref_Table" TEXT, "ColNr" INTEGER, "ParentCol" INTEGER,
+  "ColWidth" SMALLINT, "Format" TEXT, "TabHdr" TEXT, "Descript" TEXT, "Unit" TEXT, "Cat" TEXT COLLATE NOCASE,
+  "SIGNAL_VALUE", "Calc_Spread" TEXT, "Calc_Report" TEXT, "MinSig", "MaxSig", "BaseValue" DOUBLE);
+INSERT INTO "MetaSpread" VALUES
+  (NULL, NULL, 0, 0, 0, NULL, NULL, 'Hydraulische effecten', NULL, '1', NULL, NULL, 'IGNORE', NULL, NULL, NULL),
+  ('MaxEffect', 'Projects', 1, 0, 900, '0.00', 'Max.|effect', 'Maximale waterstandsdaling', 'm', '1.1', NULL, 'PANEL_ZRV PANEL_HNT', 'MEAN', NULL, NULL, 0),
+  ('Lengte', 'Projects', 0, 1, 0, '0.0', 'Lengte', 'Lengte van de maatregel', 'km', '1.2', NULL, NULL, 'SUM', NULL, NULL, 0),
+  (NULL, NULL, 2, 0, 1000, '0.0', 'RET_VOLUME_EXCL', 'Retentievolume', 'mln m3', '1.3', NULL, NULL, 'SUM', NULL, NULL, 0),
+  (NULL, NULL, 0, 2, 0, '0.0', 'RET_VOLUME_INCL', 'Retentievolume (helft bij gelijktijdige inzet)', 'mln m3', '1.4', NULL, NULL, 'SUM', NULL, NULL, 0),
+  (NULL, NULL, 0, 0, 0, NULL, NULL, 'Kosten', NULL, '2', NULL, NULL, 'IGNORE', NULL, NULL, NULL),
+  ('Investering ', 'ProjectCosts', 3, 0, 1000, '0.0', 'Investering', 'Investeringskosten', 'M€', '2.1', NULL, 'FACTORED', 'SUM', NULL, NULL, 0),
+  ('Beheer', 'ProjectCosts', 4, 3, 1000, '0.0', 'Beheer', 'Beheer en onderhoud (contante waarde)', 'M€', '2.2', NULL, 'FACTORED', 'SUM', NULL, NULL, 0),
+  (NULL, NULL, 5, 0, 1000, '0.0', 'Totale|kosten', 'Totale kosten', 'M€', '2.3', NULL, '2.1+2.2 RUNCOST', 'SUM', NULL, NULL, 0),
+  ('AandeelZRV', 'ProjectCosts', 0, 5, 0, '0.00', 'Aandeel ZRV', 'Aandeel van de ZRV in de financiering', '-', '2.4', NULL, NULL, 'FIN_1', NULL, NULL, NULL),
+  ('AandeelRegio', 'ProjectCosts', 0, 5, 0, '0.00', 'Aandeel regio', 'Aandeel van de regio in de financiering', '-', '2.5', NULL, NULL, 'FIN_2', NULL, NULL, NULL),
+  (NULL, NULL, 6, 0, 1000, '0.0', 'Kosten|ZRV', 'Kosten voor rekening van de ZRV', 'M€', '2.6', NULL, '2.3*2.4 ZRVCOST', 'SUM', NULL, NULL, 0),
+  (NULL, NULL, 7, 6, 1100, '0.0', 'Kosten per|m daling', 'Totale kosten per meter waterstandsdaling', 'M€/m', '2.7', NULL, '2.3/1.1', 'MEAN', NULL, '> 1000', NULL),
+  (NULL, NULL, 0, 0, 0, NULL, NULL, 'Natuur en wonen', NULL, '3', NULL, NULL, 'IGNORE', NULL, NULL, NULL),
+  ('Natuur', 'Projects', 8, 0, 900, '0', 'Nieuwe|natuur', 'Oppervlak nieuwe natuur', 'ha', '3.1', NULL, NULL, 'SUM', NULL, NULL, 0),
+  ('Ooibos', 'Projects', NULL, 8, 0, '0', 'Ooibos', 'Waarvan ooibos', 'ha', '3.1.1', NULL, NULL, 'SUM', NULL, NULL, 0),
+  ('Woningen', 'Projects', 9, 0, 900, '0', 'Te slopen|woningen', 'Aantal te slopen woningen', 'st.', '3.2', NULL, NULL, 'SUM', NULL, '> 10', 0),
+  (NULL, NULL, 0, 0, 0, NULL, NULL, 'Dijken', NULL, '4', NULL, NULL, 'IGNORE', NULL, NULL, NULL),
+  (NULL, NULL, 0, 0, 0, '0.0', 'UNSAFE_LENGTH', 'Lengte onveilige dijk', 'km', '4.1', NULL, NULL, 'SUM', NULL, NULL, NULL),
+  (NULL, NULL, 0, 0, 0, '0.0', 'UNSTABLE_LENGTH', 'Lengte instabiele dijk', 'km', '4.2', NULL, NULL, 'SUM', NULL, NULL, NULL),
+  (NULL, NULL, 0, 0, 0, '0.0', 'DIKECOSTS', 'Kosten dijkverhoging', 'M€', '4.3', NULL, NULL, 'SUM', NULL, NULL, NULL),
+  (NULL, NULL, 0, 0, 0, '0.0', 'RETENTION', 'Effect retentie op de maatgevende afvoer', 'm3/s', '4.4', NULL, NULL, 'SUM', NULL, NULL, NULL);
+
+DROP TABLE pts;
+DROP TABLE branchlevel;
+DROP TABLE refs;
+DROP TABLE taskdef;
+DROP TABLE qw;
+DROP TABLE qn;
+
+COMMIT;
