@@ -1,5 +1,7 @@
 #include "forms/ProgramEnd.h"
 
+#include "vb/Files.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -10,8 +12,10 @@ namespace forms {
 
 namespace {
 
-// End closes nothing gracefully: no unload handlers run. Windows are hidden
-// so nothing is left on screen while the process goes.
+// End runs no unload handler and no destructor: windows are hidden so nothing
+// is left on screen, the numbered files are closed (their data written, as
+// End did), and the process goes at once. Tearing down Qt's statics under a
+// live application object is what a plain exit() would risk.
 class RealProgramEnd final : public ProgramEndService {
 public:
     void endProgram(int code) override
@@ -19,8 +23,12 @@ public:
         if (qobject_cast<QApplication*>(QCoreApplication::instance()))
             for (QWidget* w : QApplication::topLevelWidgets())
                 w->hide();
+        try {
+            vb::Reset();
+        } catch (...) {
+        }
         std::fflush(nullptr);
-        std::exit(code);
+        std::_Exit(code);
     }
 };
 

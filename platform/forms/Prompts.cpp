@@ -184,16 +184,22 @@ public:
     std::vector<Record> records;
     bool acceptDefaults = false;
 
-    int32_t messageBox(const MessageRequest& r) override
+    Record& record(Record::Kind kind, const QString& text, const QString& title, const QString& helpFile,
+                   int32_t context)
     {
         Record rec;
-        rec.kind = Record::Message;
-        rec.text = r.prompt;
-        rec.title = r.title;
-        rec.buttons = r.buttons;
-        rec.helpFile = r.helpFile;
-        rec.context = r.context;
+        rec.kind = kind;
+        rec.text = text;
+        rec.title = title;
+        rec.helpFile = helpFile;
+        rec.context = context;
         records.push_back(rec);
+        return records.back();
+    }
+
+    int32_t messageBox(const MessageRequest& r) override
+    {
+        record(Record::Message, r.prompt, r.title, r.helpFile, r.context).buttons = r.buttons;
         if (queue.empty() || queue.front().input) {
             if (acceptDefaults) {
                 records.back().answered = true;
@@ -215,14 +221,7 @@ public:
 
     std::optional<QString> inputBox(const InputRequest& r) override
     {
-        Record rec;
-        rec.kind = Record::Input;
-        rec.text = r.prompt;
-        rec.title = r.title;
-        rec.defaultText = r.defaultText;
-        rec.helpFile = r.helpFile;
-        rec.context = r.context;
-        records.push_back(rec);
+        record(Record::Input, r.prompt, r.title, r.helpFile, r.context).defaultText = r.defaultText;
         if (queue.empty() || !queue.front().input) {
             if (acceptDefaults) {
                 records.back().answered = true;

@@ -1,0 +1,76 @@
+#include "forms/CommonDialogs.h"
+#include "forms/Printers.h"
+#include "forms/Prompts.h"
+
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+TEST(CommonDialogs, OldFiltersBecomeQtFilters)
+{
+    struct Case { QString old; QString qt; };
+    const Case cases[] = {
+        {"Databases (*.mdb)|*.mdb|Alle bestanden|*.*", "Databases (*.mdb) (*.mdb);;Alle bestanden (*.*)"},
+        {"Plaatjes|*.bmp;*.jpg; *.gif", "Plaatjes (*.bmp *.jpg *.gif)"},
+        {"", ""},
+        {"zonder patroon", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old.toStdString());
+        EXPECT_EQ(qtFilter(c.old), c.qt);
+    }
+}
+
+TEST(CommonDialogs, RecorderAnswersAndRecords)
+{
+    DialogRecorder dialogs;
+    dialogs.answerFile("/data/alt").cancel().answerFile("/data/kaart.map").answerColor(0x0000FF).answerFont(
+        FontChoice{"Arial", 14, true});
+
+    FileDialogRequest save;
+    save.title = "Opslaan als";
+    save.filter = "Databases|*.mdb";
+    save.defaultExt = "mdb";
+    EXPECT_EQ(ShowSave(save), QStringLiteral("/data/alt.mdb")) << "the default extension is added";
+    EXPECT_FALSE(ShowOpen({}).has_value());
+    FileDialogRequest open;
+    open.defaultExt = "mdb";
+    EXPECT_EQ(ShowOpen(open), QStringLiteral("/data/kaart.map")) << "a name with an extension keeps it";
+    EXPECT_EQ(ShowColor(0x00FF00), 0x0000FFu);
+    const auto font = ShowFont();
+    ASSERT_TRUE(font.has_value());
+    EXPECT_EQ(font->name, QStringLiteral("Arial"));
+    EXPECT_TRUE(font->bold);
+
+    ASSERT_EQ(dialogs.records().size(), 5u);
+    EXPECT_EQ(dialogs.records()[0].kind, DialogRecorder::Save);
+    EXPECT_EQ(dialogs.records()[0].file.title, QStringLiteral("Opslaan als"));
+    EXPECT_EQ(dialogs.records()[1].kind, DialogRecorder::Open);
+    EXPECT_EQ(dialogs.records()[3].kind, DialogRecorder::Color);
+    EXPECT_EQ(dialogs.records()[3].color, 0x00FF00u);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+TEST(CommonDialogs, UnexpectedOrMismatchedDialogsFail)
+{
+    DialogRecorder dialogs;
+    EXPECT_THROW(ShowOpen({}), UnexpectedPrompt);
+    dialogs.answerColor(1);
+    EXPECT_THROW(ShowSave({}), UnexpectedPrompt);
+}
+
+TEST(CommonDialogs, ThePrinterDialogChoosesTheCurrentPrinter)
+{
+    struct Two : PrinterProvider {
+        QStringList printerNames() const override { return {"Kantoor", pdfPrinterName}; }
+        QString defaultPrinterName() const override { return "Kantoor"; }
+    };
+    setPrinterProvider(std::make_shared<Two>());
+    DialogRecorder dialogs;
+    dialogs.cancel().answerPrinter(pdfPrinterName);
+    EXPECT_FALSE(ShowPrinter());
+    EXPECT_EQ(Printer().DeviceName(), QStringLiteral("Kantoor"));
+    EXPECT_TRUE(ShowPrinter());
+    EXPECT_EQ(Printer().DeviceName(), pdfPrinterName);
+    setPrinterProvider(nullptr);
+}

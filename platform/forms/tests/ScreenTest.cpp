@@ -1,0 +1,92 @@
+#include "forms/Screen.h"
+#include "vb/Error.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+// Pins 15 twips per pixel (96 dpi) for the test and puts the screen back.
+struct At96Dpi {
+    At96Dpi() { Screen().setTwipsPerPixel(15, 15); }
+    ~At96Dpi() { Screen().setTwipsPerPixel(0, 0); }
+};
+} // namespace
+
+TEST(Twips, FifteenPerPixelAt96Dpi)
+{
+    At96Dpi dpi;
+    EXPECT_EQ(Screen().TwipsPerPixelX(), 15);
+    EXPECT_EQ(Screen().TwipsPerPixelY(), 15);
+    struct Case { int32_t twips; int32_t pixels; };
+    const Case cases[] = {{0, 0}, {15, 1}, {1440, 96}, {7, 0}, {8, 1}, {22, 1}, {23, 2}, {-8, -1}, {9200, 613}, {10000, 667}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twips);
+        EXPECT_EQ(twipsToPixelsX(c.twips), c.pixels);
+        EXPECT_EQ(twipsToPixelsY(c.twips), c.pixels);
+    }
+    EXPECT_EQ(pixelsToTwipsX(96), 1440);
+    EXPECT_EQ(pixelsToTwipsY(-2), -30);
+    EXPECT_DOUBLE_EQ(twipsToPixelsXF(100), 100.0 / 15.0);
+}
+
+TEST(Twips, OtherResolutionsAndTheScreensOwn)
+{
+    Screen().setTwipsPerPixel(12, 10); // 120 and 144 dpi
+    EXPECT_EQ(twipsToPixelsX(1440), 120);
+    EXPECT_EQ(twipsToPixelsY(1440), 144);
+    Screen().setTwipsPerPixel(0, 0);
+    // The off-screen platform reports a logical dpi; whatever it is, a pixel
+    // is a whole number of twips and the screen size follows from it.
+    EXPECT_GT(Screen().TwipsPerPixelX(), 0);
+    EXPECT_GT(Screen().Width(), 0);
+    EXPECT_EQ(Screen().Width() % Screen().TwipsPerPixelX(), 0);
+}
+
+TEST(Placement, ControlsAreMeasuredInTwipsInTheirParent)
+{
+    At96Dpi dpi;
+    QWidget parent;
+    parent.resize(400, 300);
+    QWidget* child = new QWidget(&parent);
+    Move(child, 1500, 300, 3000, 450);
+    EXPECT_EQ(child->geometry(), QRect(100, 20, 200, 30));
+    EXPECT_EQ(Left(child), 1500);
+    EXPECT_EQ(Top(child), 300);
+    EXPECT_EQ(Width(child), 3000);
+    EXPECT_EQ(Height(child), 450);
+    setLeft(child, 150);
+    setTop(child, 15);
+    setWidth(child, 1500);
+    setHeight(child, 30);
+    EXPECT_EQ(child->geometry(), QRect(10, 1, 100, 2));
+    Move(child, 0, 0); // size kept
+    EXPECT_EQ(child->geometry(), QRect(0, 0, 100, 2));
+    EXPECT_EQ(ScaleWidth(&parent), 6000);
+    EXPECT_EQ(ScaleHeight(&parent), 4500);
+}
+
+TEST(Placement, WindowStateAndErrors)
+{
+    QWidget w;
+    EXPECT_EQ(WindowState(&w), vbNormal);
+    setWindowState(&w, vbMaximized);
+    EXPECT_EQ(WindowState(&w), vbMaximized);
+    setWindowState(&w, vbMinimized);
+    EXPECT_EQ(WindowState(&w), vbMinimized);
+    setWindowState(&w, vbNormal);
+    EXPECT_EQ(WindowState(&w), vbNormal);
+    try {
+        setWindowState(&w, 3);
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 380);
+    }
+    try {
+        Left(nullptr);
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 91);
+    }
+}
