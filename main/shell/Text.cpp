@@ -3,18 +3,22 @@
 #include "main/shell/Globals.h"
 
 #include "forms/Application.h"
+#include "language/KVTlng.h"
 #include "vb/Conversion.h"
+
+#include <vector>
 
 namespace shell {
 
 QString TranslateStr(const QString& text)
 {
-    return text;
+    return gobjLanguage ? gobjLanguage->TranslateStr(text) : text;
 }
 
 QString LangFormat(const QString& format, std::initializer_list<vb::Variant> arguments)
 {
-    // Each placeholder is replaced once, in argument order, by the argument's text.
+    if (gobjLanguage) return gobjLanguage->LangFormat(format, std::vector<vb::Variant>(arguments));
+    // Without the language object: each placeholder once, in argument order.
     QString out = format;
     int n = 1;
     for (const vb::Variant& a : arguments) {
@@ -25,19 +29,39 @@ QString LangFormat(const QString& format, std::initializer_list<vb::Variant> arg
     return out;
 }
 
+void TranslateForm(QWidget* window)
+{
+    if (gobjLanguage) gobjLanguage->TranslateForm(window);
+}
+
 QString programTitle()
 {
     return forms::App().Title();
 }
 
-int16_t languageIndex() { return 0; }
+int32_t languageIndex()
+{
+    return gobjLanguage ? gobjLanguage->Index() : 0;
+}
 
-void setLanguageIndex(int16_t index) { (void)index; }
+void setLanguageIndex(int16_t index)
+{
+    if (gobjLanguage) gobjLanguage->setIndex(index);
+}
 
-QString languageLastError() { return {}; }
+QString languageLastError()
+{
+    return gobjLanguage ? gobjLanguage->LastError() : QString();
+}
 
-bool collectingUnknownStrings() { return false; }
+bool collectingUnknownStrings()
+{
+    return gobjLanguage && gobjLanguage->CollectUnknownStrings();
+}
 
-void saveUnknownStrings(const QString& fileName) { (void)fileName; }
+void saveUnknownStrings(const QString& fileName)
+{
+    if (gobjLanguage) gobjLanguage->SaveUnknownStrings(fileName);
+}
 
 } // namespace shell

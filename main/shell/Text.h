@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -13,12 +15,14 @@ namespace shell {
 QString TranslateStr(const QString& text);
 // Fills %1, %2, ... of the format with the arguments.
 QString LangFormat(const QString& format, std::initializer_list<vb::Variant> arguments);
+// Hands a window to the language object's TranslateForm.
+void TranslateForm(QWidget* window);
 // The program's title for message boxes.
 QString programTitle();
 
 // What the shell asks of the language object; each answers sensibly when
 // there is none (index 0, no error, not collecting).
-int16_t languageIndex();
+int32_t languageIndex();
 void setLanguageIndex(int16_t index);
 QString languageLastError();
 bool collectingUnknownStrings();

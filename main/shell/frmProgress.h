@@ -1,0 +1,27 @@
+#pragma once
+// The progress window: a task line, a progress bar and a request to wait,
+// shown by the longer operations while they run.
+#include "forms/Form.h"
+
+#include <cstdint>
+
+class QLabel;
+
+namespace forms {
+class ProgressBar;
+}
+
+class frmProgress : public forms::Form {
+public:
+    explicit frmProgress(QWidget* parent = nullptr);
+
+    // Moves the bar, kept within its bounds, and lets pending window events run.
+    void setValue(int32_t value);
+
+    QLabel* lblProgress;
+    forms::ProgressBar* barProgress;
+    QLabel* lblPatience;
+
+protected:
+    void Form_Load() override;
+};
