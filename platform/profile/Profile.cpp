@@ -1,6 +1,6 @@
 #include "profile/Profile.h"
 
-#include "profile/Cp1252.h"
+#include "vb/Codec.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,21 +55,26 @@ QString stripQuotes(const QString& v)
 
 } // namespace
 
-IniDocument IniDocument::fromBytes(const QByteArray& bytes)
+QStringList splitLines(const QString& text)
 {
-    IniDocument doc;
-    const QString text = cp1252::decode(bytes);
+    QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            doc.lines_.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-            start = i + 1;
-        }
+        if (c != u'\r' && c != u'\n') continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        start = i + 1;
     }
-    if (start < n) doc.lines_.append(text.mid(start));
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+IniDocument IniDocument::fromBytes(const QByteArray& bytes)
+{
+    IniDocument doc;
+    doc.lines_ = splitLines(vb::fromCp1252(bytes));
     return doc;
 }
 
@@ -88,7 +93,7 @@ QByteArray IniDocument::toBytes() const
 {
     QByteArray out;
     for (const QString& line : lines_) {
-        out += cp1252::encode(line);
+        out += vb::toCp1252(line);
         out += "\r\n";
     }
     return out;

@@ -71,6 +71,10 @@ private:
     QStringList lines_;
 };
 
+// Splits text into lines at CR LF, CR or LF; a last line without a line end
+// counts, an empty text has no lines.
+QStringList splitLines(const QString& text);
+
 // The profile functions. `file` is a path; a relative one is taken from the
 // current directory.
 
