@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,6 +54,23 @@ QString resolveTitle(const QString& title)
     return title.isEmpty() ? App().Title() : title;
 }
 
+// Keeps a box without a Cancel button up on Escape and on the title bar's
+// close, as the old box did (Qt would pick Abort or No for them).
+class NoEscape final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class QtPromptService final : public PromptService {
 public:
     int32_t messageBox(const MessageRequest& r) override
@@ -91,6 +109,9 @@ public:
         if (r.buttons & (vbMsgBoxSetForeground | vbSystemModal)) {
             box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         }
+        NoEscape noEscape;
+        if (escapeAnswer == 0)
+            box.installEventFilter(&noEscape);
         box.setWindowModality(Qt::ApplicationModal);
         for (;;) {
             box.exec();

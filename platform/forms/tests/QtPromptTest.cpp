@@ -1,0 +1,105 @@
+// The real message and input boxes, driven by key presses off screen.
+#include "forms/Prompts.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace forms;
+
+namespace {
+
+// Runs the keys against the modal dialog once it is up.
+void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+int32_t answerWithKeys(int32_t style, std::vector<Qt::Key> keys)
+{
+    whenModal([keys](QWidget* box) {
+        for (Qt::Key k : keys)
+            QTest::keyClick(box, k);
+    });
+    return MsgBox(QStringLiteral("vraag"), style, QStringLiteral("Vlietkompas"));
+}
+
+} // namespace
+
+TEST(QtPrompts, EnterChoosesTheDefaultButtonAndEscapeTheCancelButton)
+{
+    struct Case { int32_t style; Qt::Key key; int32_t answer; };
+    const Case cases[] = {
+        {vbOKOnly, Qt::Key_Return, vbOK},
+        {vbOKOnly, Qt::Key_Escape, vbOK},
+        {vbOKCancel | vbQuestion, Qt::Key_Return, vbOK},
+        {vbOKCancel | vbDefaultButton2, Qt::Key_Return, vbCancel},
+        {vbOKCancel, Qt::Key_Escape, vbCancel},
+        {vbYesNoCancel | vbDefaultButton2, Qt::Key_Return, vbNo},
+        {vbYesNoCancel, Qt::Key_Escape, vbCancel},
+        {vbAbortRetryIgnore | vbCritical | vbDefaultButton3, Qt::Key_Return, vbIgnore},
+        {vbRetryCancel | vbExclamation, Qt::Key_Return, vbRetry},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(answerWithKeys(c.style, {c.key}), c.answer);
+    }
+}
+
+TEST(QtPrompts, BoxesWithoutCancelIgnoreEscape)
+{
+    // Escape does nothing; the following Enter picks the default.
+    EXPECT_EQ(answerWithKeys(vbAbortRetryIgnore | vbDefaultButton3, {Qt::Key_Escape, Qt::Key_Return}), vbIgnore);
+    EXPECT_EQ(answerWithKeys(vbYesNo, {Qt::Key_Escape, Qt::Key_Return}), vbYes);
+}
+
+TEST(QtPrompts, TheBoxShowsTextTitleAndIcon)
+{
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    MsgBox(QStringLiteral("Fout 5 (x) in routine Main."), vbAbortRetryIgnore | vbCritical, QStringLiteral("Vlietkompas"));
+    EXPECT_EQ(text, QStringLiteral("Fout 5 (x) in routine Main."));
+    EXPECT_EQ(title, QStringLiteral("Vlietkompas"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(QtPrompts, InputBoxGivesTheTextOrNothingOnCancel)
+{
+    whenModal([](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("alt.mdb"));
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    EXPECT_EQ(InputBoxOrCancel(QStringLiteral("Database?"), QStringLiteral("t"), QStringLiteral("new.mdb")),
+              QStringLiteral("alt.mdb"));
+
+    whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_FALSE(InputBoxOrCancel(QStringLiteral("Database?"), {}, QStringLiteral("new.mdb")).has_value());
+    whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    EXPECT_EQ(InputBox(QStringLiteral("Database?"), {}, QStringLiteral("new.mdb")), QStringLiteral("new.mdb"));
+}
