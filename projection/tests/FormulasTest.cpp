@@ -535,7 +535,9 @@ TEST(ProjFormulas, InPlaceShortOutputAndMissingParameters)
         EXPECT_EQ(errorOf([&] { r.forward(*s, *s, in, shortOut); }), 9) << r.method;
         // Points before the failing index keep their new values (the RD road
         // fails in its first stage, before the grid coordinates).
-        if (r.method != mplRDNAP) EXPECT_EQ(shortOut[0].X, expected[0].X) << r.method;
+        if (r.method != mplRDNAP) {
+            EXPECT_EQ(shortOut[0].X, expected[0].X) << r.method;
+        }
         EXPECT_EQ(errorOf([&] { r.inverse(*s, *s, expected, shortOut); }), 9) << r.method;
 
         // A forward routine reads only the target, an inverse one only the source.
