@@ -9,9 +9,12 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+
 #include <memory>
 
 using namespace forms;
+using forms::test::errorOf;
 
 namespace {
 Qt::CursorShape overrideShape()
@@ -96,12 +99,7 @@ TEST(MousePointer, SettingTwiceHoldsOneOverrideAndBadValuesRaise380)
     EXPECT_EQ(Screen().MousePointer(), vbArrowHourglass);
     Screen().setMousePointer(vbDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    try {
-        setMousePointer(42);
-        FAIL();
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 380);
-    }
+    EXPECT_EQ(errorOf([&] { setMousePointer(42); }), 380);
     EXPECT_EQ(MousePointer(), vbDefault);
 }
 
@@ -124,10 +122,5 @@ TEST(FormsCollection, ListsRegisteredWindowsInOrderAndForgetsDestroyedOnes)
     Forms().unregisterWindow(b.get());
     EXPECT_EQ(Forms().Count(), before);
     for (int bad : {-1, before})
-        try {
-            Forms().Item(bad);
-            FAIL() << bad;
-        } catch (const vb::Error& e) {
-            EXPECT_EQ(e.number(), 9);
-        }
+        EXPECT_EQ(errorOf([&] { Forms().Item(bad); }), 9);
 }

@@ -1,4 +1,5 @@
 #include "forms/ControlArray.h"
+#include "ErrorOf.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -8,17 +9,7 @@
 
 using namespace forms;
 
-namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
+using forms::test::errorOf;
 
 TEST(ControlArray, ElementsWithGapsLoadedAndUnloaded)
 {

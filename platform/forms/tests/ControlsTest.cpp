@@ -9,7 +9,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+
 using namespace forms;
+using forms::test::errorOf;
 
 TEST(StatusBar, PanelsCountFromOne)
 {
@@ -34,12 +37,7 @@ TEST(StatusBar, PanelsCountFromOne)
 
     for (int bad : {0, -1, 4}) {
         SCOPED_TRACE(bad);
-        try {
-            stbStatus.Panels(bad);
-            FAIL();
-        } catch (const vb::Error& e) {
-            EXPECT_EQ(e.number(), errIndexOutOfBounds);
-        }
+        EXPECT_EQ(errorOf([&] { stbStatus.Panels(bad); }), errIndexOutOfBounds);
     }
 }
 
@@ -88,10 +86,5 @@ TEST(Timer, RaisesItsEventWhileEnabledWithAnInterval)
     wait.exec();
     EXPECT_EQ(ticks, stopped);
 
-    try {
-        tmr.setInterval(-1);
-        FAIL();
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 380);
-    }
+    EXPECT_EQ(errorOf([&] { tmr.setInterval(-1); }), 380);
 }

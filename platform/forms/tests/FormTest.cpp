@@ -9,9 +9,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+
 #include <memory>
 
 using namespace forms;
+using forms::test::errorOf;
 
 namespace {
 
@@ -137,18 +140,8 @@ TEST(Form, ModalShowReturnsWhenTheFormIsHidden)
 
     // A modal show of a form already on screen is refused.
     frm.Show();
-    try {
-        frm.Show(vbModal);
-        FAIL();
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 400);
-    }
-    try {
-        frm.Show(2);
-        FAIL();
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 5);
-    }
+    EXPECT_EQ(errorOf([&] { frm.Show(vbModal); }), 400);
+    EXPECT_EQ(errorOf([&] { frm.Show(2); }), 5);
 }
 
 TEST(Form, EscapeDoesNotCloseByItself)
@@ -165,12 +158,7 @@ TEST(Form, AFailingLoadLeavesTheFormUnloaded)
     struct BadForm : Form {
         void Form_Load() override { vb::raise(53); }
     } frm;
-    try {
-        frm.Show();
-        FAIL();
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 53);
-    }
+    EXPECT_EQ(errorOf([&] { frm.Show(); }), 53);
     EXPECT_FALSE(frm.IsLoaded());
     EXPECT_FALSE(Forms().contains(&frm));
 }

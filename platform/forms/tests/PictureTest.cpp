@@ -1,4 +1,5 @@
 #include "forms/Picture.h"
+#include "ErrorOf.h"
 #include "vb/Error.h"
 
 #include <QFile>
@@ -12,12 +13,7 @@ namespace {
 
 int errorOf(const QString& file)
 {
-    try {
-        LoadPictureImage(file);
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
+    return forms::test::errorOf([&] { LoadPictureImage(file); });
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)

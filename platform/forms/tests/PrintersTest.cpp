@@ -1,10 +1,12 @@
 #include "forms/Printers.h"
+#include "ErrorOf.h"
 #include "vb/Error.h"
 
 #include <QPrinter>
 #include <gtest/gtest.h>
 
 using namespace forms;
+using forms::test::errorOf;
 
 namespace {
 
@@ -27,16 +29,6 @@ struct WithPrinters {
     ~WithPrinters() { setPrinterProvider(nullptr); }
     std::shared_ptr<FakePrinters> fake;
 };
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 

@@ -4,7 +4,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+
 using namespace forms;
+using forms::test::errorOf;
 
 namespace {
 // Pins 15 twips per pixel (96 dpi) for the test and puts the screen back.
@@ -77,16 +80,6 @@ TEST(Placement, WindowStateAndErrors)
     EXPECT_EQ(WindowState(&w), vbMinimized);
     setWindowState(&w, vbNormal);
     EXPECT_EQ(WindowState(&w), vbNormal);
-    try {
-        setWindowState(&w, 3);
-        FAIL();
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 380);
-    }
-    try {
-        Left(nullptr);
-        FAIL();
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 91);
-    }
+    EXPECT_EQ(errorOf([&] { setWindowState(&w, 3); }), 380);
+    EXPECT_EQ(errorOf([&] { Left(nullptr); }), 91);
 }
