@@ -40,6 +40,7 @@ function(vk_add_tests name)
   file(MAKE_DIRECTORY "${_work}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${_work}"
+    TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
