@@ -1,13 +1,12 @@
 #include "KVTlng.h"
 
-#include "LngReader.h"
-
 #include "forms/Application.h"
 #include "forms/TranslatableWindow.h"
 #include "vb/Codec.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 #include "vb/FileSystem.h"
+#include "vb/Files.h"
 #include "vb/Locale.h"
 #include "vb/Strings.h"
 
@@ -66,6 +65,45 @@ bool funFileExists(const QString& name)
         return false;
     }
 }
+
+// A language file open for sequential input under a free file number,
+// closed on every way out.
+class LngFile {
+public:
+    explicit LngFile(const QString& path) : number_(vb::FreeFile()) { vb::Open(path, vb::OpenMode::Input, number_); }
+    ~LngFile()
+    {
+        try {
+            vb::Close(number_);
+        } catch (const vb::Error&) {
+        }
+    }
+    LngFile(const LngFile&) = delete;
+    LngFile& operator=(const LngFile&) = delete;
+
+    // The code of the next record; none when only blank lines are left.
+    std::optional<int32_t> nextCode()
+    {
+        if (vb::Eof(number_)) return std::nullopt;
+        try {
+            return vb::InputLong(number_);
+        } catch (const vb::Error& e) {
+            if (e.number() == vb::err::InputPastEndOfFile) return std::nullopt;
+            throw;
+        }
+    }
+    QString text() { return vb::InputText(number_); }
+    double number() { return vb::InputNumber(number_); }
+    int32_t whole() { return vb::InputLong(number_); }
+    // Drops the rest of the line, as Line Input does.
+    void skipLine()
+    {
+        if (!vb::Eof(number_)) vb::LineInput(number_);
+    }
+
+private:
+    int number_;
+};
 
 bool sameFile(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -143,10 +181,10 @@ bool KVTlng::ReadLngHeader(const QString& fileName)
     std::optional<int32_t> sizeOf[5];
     bool seen[5] = {false, false, false, false, false};
     try {
-        ferwoldlng::LngReader in(fileName);
-        in.readNumber();
-        const QString word = in.readText();
-        const QString versionText = in.readText();
+        LngFile in(fileName);
+        in.number();
+        const QString word = in.text();
+        const QString versionText = in.text();
         if (vb::LCase(vb::Trim(word)) != QLatin1String("version")) {
             fail(LangFormat(QStringLiteral("File %1 is not a valid LNG file."), {fileName}));
             return false;
@@ -154,15 +192,17 @@ bool KVTlng::ReadLngHeader(const QString& fileName)
         version = vb::Val(versionText);
         const bool oldForm = version < 2;
 
-        while (!in.atEnd() && !(seen[0] && seen[1] && seen[2] && seen[3] && seen[4])) {
-            int32_t code = in.readLong();
+        while (!(seen[0] && seen[1] && seen[2] && seen[3] && seen[4])) {
+            const auto next = in.nextCode();
+            if (!next) break;
+            int32_t code = *next;
             if (oldForm && code == OldRecNames) code = RecNames;
             else if (oldForm && code == OldRecActive) code = RecActive;
             if (!isDefinition(code)) {
                 in.skipLine();
                 continue;
             }
-            const int32_t m = in.readLong();
+            const int32_t m = in.whole();
             if (n == 0) {
                 n = m;
                 if (code == RecNames && m < 1) {
@@ -180,7 +220,7 @@ bool KVTlng::ReadLngHeader(const QString& fileName)
             case RecNames:
             case RecFonts: {
                 QStringList values;
-                for (int j = 0; j < count; ++j) values << vb::Trim(in.readText());
+                for (int j = 0; j < count; ++j) values << vb::Trim(in.text());
                 (code == RecNames ? names : fonts) = values;
                 break;
             }
@@ -189,16 +229,16 @@ bool KVTlng::ReadLngHeader(const QString& fileName)
                 std::vector<bool> values;
                 for (int j = 0; j < count; ++j) {
                     if (oldForm)
-                        values.push_back(in.readNumber() == -1);
+                        values.push_back(in.number() == -1);
                     else
-                        values.push_back(vb::UCase(vb::Trim(in.readText())) == QLatin1String("TRUE"));
+                        values.push_back(vb::UCase(vb::Trim(in.text())) == QLatin1String("TRUE"));
                 }
                 (code == RecActive ? active : rtl) = values;
                 break;
             }
             default: {
                 std::vector<uint8_t> values;
-                for (int j = 0; j < count; ++j) values.push_back(vb::CByte(vb::Variant(in.readNumber())));
+                for (int j = 0; j < count; ++j) values.push_back(vb::CByte(vb::Variant(in.number())));
                 charSet = values;
                 break;
             }
@@ -291,15 +331,15 @@ bool KVTlng::LoadLanguage()
     marrKeys.reserve(1001);
     marrTexts.reserve(1001);
     try {
-        ferwoldlng::LngReader in(mstrFile);
-        while (!in.atEnd()) {
-            code = in.readLong();
+        LngFile in(mstrFile);
+        while (const auto next = in.nextCode()) {
+            code = *next;
             if (code < 1) {
                 in.skipLine();
                 continue;
             }
             for (int32_t j = 0; j < n; ++j) {
-                const QString text = vb::Trim(in.readText());
+                const QString text = vb::Trim(in.text());
                 if (j == 0) {
                     ++items;
                     marrKeys << text;
