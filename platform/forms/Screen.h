@@ -14,7 +14,7 @@ public:
     // Twips per screen pixel: 1440 / logical dpi, whole (15 at 96 dpi).
     int32_t TwipsPerPixelX() const;
     int32_t TwipsPerPixelY() const;
-    // Size of the primary screen's available desktop in twips.
+    // Size of the primary screen in twips.
     int32_t Width() const;
     int32_t Height() const;
     // The application-wide mouse pointer (same as forms::MousePointer).

@@ -70,6 +70,22 @@ TEST(Placement, ControlsAreMeasuredInTwipsInTheirParent)
     EXPECT_EQ(ScaleHeight(&parent), 4500);
 }
 
+TEST(Placement, AWindowIsPlacedOnTheScreen)
+{
+    At96Dpi dpi;
+    QWidget window;
+    Move(&window, 1500, 3000, 10000, 9200);
+    window.show();
+    EXPECT_EQ(window.pos(), QPoint(100, 200));
+    // Whatever frame the platform draws, the outer size is what was set
+    // when it has none, and never smaller than the inner size.
+    EXPECT_GE(Width(&window), ScaleWidth(&window));
+    EXPECT_EQ(ScaleWidth(&window), 10005) << "10000 twips are 667 pixels";
+    EXPECT_EQ(ScaleHeight(&window), 9195);
+    EXPECT_EQ(Left(&window), 1500);
+    EXPECT_EQ(Top(&window), 3000);
+}
+
 TEST(Placement, WindowStateAndErrors)
 {
     QWidget w;
