@@ -1,5 +1,6 @@
 #include "vb/Conversion.h"
 
+#include "vb/DecimalDigits.h"
 #include "vb/Locale.h"
 
 #include <QRegularExpression>
@@ -44,8 +45,10 @@ bool parseRadix(const QString& digits, int radix, double& result)
     return true;
 }
 
-// Splits %E output of a finite non-zero value into sign, digit string and
-// decimal exponent.
+} // namespace
+
+namespace detail {
+
 void decimalDigits(double value, int significant, bool& negative, QByteArray& digits, int& exponent)
 {
     char buf[64];
@@ -63,7 +66,25 @@ void decimalDigits(double value, int significant, bool& negative, QByteArray& di
     exponent = (*p == 'E') ? std::atoi(p + 1) : 0;
 }
 
-} // namespace
+bool keepRounded(const QByteArray& digits, int keep, QByteArray& kept)
+{
+    kept = digits.left(keep);
+    while (kept.size() < keep)
+        kept.append('0');
+    if (keep >= digits.size() || digits[keep] < '5')
+        return false;
+    int i = keep - 1;
+    while (i >= 0 && kept[i] == '9')
+        kept[i--] = '0';
+    if (i >= 0) {
+        kept[i] = static_cast<char>(kept[i] + 1);
+        return false;
+    }
+    kept.prepend('1');
+    return true;
+}
+
+} // namespace detail
 
 // ---- fixed-point-decimal forms -------------------------------------------
 
@@ -132,7 +153,7 @@ QString numberText(double value, int significantDigits, QChar decimalPoint)
     bool negative = false;
     QByteArray d;
     int e = 0;
-    decimalDigits(value, significantDigits, negative, d, e);
+    detail::decimalDigits(value, significantDigits, negative, d, e);
     while (d.size() > 1 && d.endsWith('0'))
         d.chop(1);
     QString out;

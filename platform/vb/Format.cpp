@@ -1,5 +1,6 @@
 // Format and FormatNumber: the runtime's user-defined and named formats.
 #include "vb/Conversion.h"
+#include "vb/DecimalDigits.h"
 #include "vb/Locale.h"
 
 #include <QDate>
@@ -123,37 +124,16 @@ void fixedDigits(double value, int frac, QByteArray& whole, QByteArray& decimals
     value = std::fabs(value);
     if (value == 0.0)
         return;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", value);
+    bool negative = false;
     QByteArray d;
-    const char* p = buf;
-    while (*p && *p != 'E') {
-        if (*p != '.')
-            d.append(*p);
-        ++p;
-    }
-    int e = std::atoi(p + 1);
-    // digits d represent 0.d * 10^(e+1); keep e+1+frac of them
+    int e = 0;
+    detail::decimalDigits(value, 15, negative, d, e);
+    // d stands for 0.d * 10^(e+1); keep e+1+frac of its digits
     const int keep = e + 1 + frac;
     if (keep < 0)
         return;
-    QByteArray kept = d.left(keep);
-    while (kept.size() < keep)
-        kept.append('0');
-    if (keep < d.size() && d[keep] >= '5') {
-        int i = keep - 1;
-        while (i >= 0 && kept[i] == '9') {
-            kept[i] = '0';
-            --i;
-        }
-        if (i >= 0)
-            kept[i] = static_cast<char>(kept[i] + 1);
-        else {
-            kept.prepend('1');
-            ++e;
-        }
-    }
-    // kept now has (e+1+frac) digits (one more after a carry past the front)
+    QByteArray kept;
+    detail::keepRounded(d, keep, kept);
     const qsizetype wholeLen = kept.size() - frac;
     if (wholeLen > 0) {
         whole = kept.left(wholeLen);
@@ -170,37 +150,17 @@ void fixedDigits(double value, int frac, QByteArray& whole, QByteArray& decimals
 void scientificDigits(double value, int count, QByteArray& digits, int& exponent)
 {
     value = std::fabs(value);
+    exponent = 0;
     if (value == 0.0) {
         digits = QByteArray(count, '0');
-        exponent = 0;
         return;
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", value);
+    bool negative = false;
     QByteArray d;
-    const char* p = buf;
-    while (*p && *p != 'E') {
-        if (*p != '.')
-            d.append(*p);
-        ++p;
-    }
-    exponent = std::atoi(p + 1);
-    digits = d.left(count);
-    while (digits.size() < count)
-        digits.append('0');
-    if (count < d.size() && d[count] >= '5') {
-        int i = count - 1;
-        while (i >= 0 && digits[i] == '9') {
-            digits[i] = '0';
-            --i;
-        }
-        if (i >= 0)
-            digits[i] = static_cast<char>(digits[i] + 1);
-        else {
-            digits.prepend('1');
-            digits.chop(1);
-            ++exponent;
-        }
+    detail::decimalDigits(value, 15, negative, d, exponent);
+    if (detail::keepRounded(d, count, digits)) {
+        digits.chop(1);
+        ++exponent;
     }
 }
 

@@ -382,7 +382,11 @@ Variant operator-(const Variant& a)
     }
 }
 
-Variant IntDiv(const Variant& a, const Variant& b)
+namespace {
+// '\' and Mod: both operands rounded to Long; the result an Integer when
+// both were Integer-sized, else a Long.
+template <class F>
+Variant wholeDivision(const Variant& a, const Variant& b, F op)
 {
     if (a.isNull() || b.isNull())
         return Null{};
@@ -390,20 +394,19 @@ Variant IntDiv(const Variant& a, const Variant& b)
     const int32_t y = b.toLong();
     if (y == 0)
         raise(err::DivisionByZero);
-    const int64_t r = static_cast<int64_t>(x) / y;
+    const int64_t r = op(static_cast<int64_t>(x), static_cast<int64_t>(y));
     return wholeResult(static_cast<double>(r), std::max(rank(a.type()), rank(b.type())) <= 1 ? 1 : 2);
+}
+} // namespace
+
+Variant IntDiv(const Variant& a, const Variant& b)
+{
+    return wholeDivision(a, b, [](int64_t x, int64_t y) { return x / y; });
 }
 
 Variant Mod(const Variant& a, const Variant& b)
 {
-    if (a.isNull() || b.isNull())
-        return Null{};
-    const int32_t x = a.toLong();
-    const int32_t y = b.toLong();
-    if (y == 0)
-        raise(err::DivisionByZero);
-    const int64_t r = static_cast<int64_t>(x) % y;
-    return wholeResult(static_cast<double>(r), std::max(rank(a.type()), rank(b.type())) <= 1 ? 1 : 2);
+    return wholeDivision(a, b, [](int64_t x, int64_t y) { return x % y; });
 }
 
 Variant Concat(const Variant& a, const Variant& b)
