@@ -13,7 +13,13 @@ namespace {
 constexpr int32_t errAlreadyDisplayed = 400;
 } // namespace
 
-Form::Form(QWidget* parent) : QDialog(parent) {}
+// A form is a sizeable window with minimise and maximise buttons, like the
+// old default border style; a fixed dialog sets its own size policy.
+Form::Form(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint)
+{
+}
 
 Form::~Form() { Forms().unregisterWindow(this); }
 

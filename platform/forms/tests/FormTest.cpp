@@ -58,6 +58,7 @@ TEST(Form, LoadsOnceAndJoinsTheLoadedWindows)
     EXPECT_TRUE(frm.isVisible());
     EXPECT_TRUE(Forms().contains(&frm));
 
+    EXPECT_TRUE(frm.windowFlags() & Qt::WindowMaximizeButtonHint) << "a sizeable window by default";
     frm.setCaption(QStringLiteral("Visualisatie"));
     EXPECT_EQ(frm.Caption(), QStringLiteral("Visualisatie"));
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("Visualisatie"));
