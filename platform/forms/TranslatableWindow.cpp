@@ -1,5 +1,6 @@
 #include "forms/TranslatableWindow.h"
 
+#include "forms/Application.h"
 #include "forms/Timer.h"
 #include "vb/Error.h"
 
@@ -505,5 +506,9 @@ QWidget* WindowList::Item(int index) const
     if (index < 0 || index >= Count()) vb::raise(vb::err::SubscriptOutOfRange);
     return windows_[index].data();
 }
+
+int LoadedWindows::Count() const { return Forms().Count(); }
+
+QWidget* LoadedWindows::Item(int index) const { return Forms().Item(index); }
 
 } // namespace forms

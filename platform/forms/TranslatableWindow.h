@@ -137,4 +137,12 @@ private:
     QList<QPointer<QWidget>> windows_;
 };
 
+// The application's loaded windows (Forms()), as the language menu hands
+// them over.
+class LoadedWindows : public WindowCollection {
+public:
+    int Count() const override;
+    QWidget* Item(int index) const override;
+};
+
 } // namespace forms

@@ -1,3 +1,4 @@
+#include "forms/Application.h"
 #include "forms/Timer.h"
 #include "forms/TranslatableWindow.h"
 #include "vb/Error.h"
@@ -319,6 +320,14 @@ TEST(TranslatableWindowTest, WindowListCountsAndIndexesFromZero)
     EXPECT_EQ(windows.Item(1), nullptr);
     windows.remove(a.get());
     EXPECT_EQ(windows.Count(), 1);
+
+    forms::LoadedWindows loaded;
+    const int before = loaded.Count();
+    forms::Forms().registerWindow(a.get());
+    EXPECT_EQ(loaded.Count(), before + 1);
+    EXPECT_EQ(loaded.Item(before), a.get());
+    forms::Forms().unregisterWindow(a.get());
+    EXPECT_EQ(loaded.Count(), before);
 }
 
 } // namespace
