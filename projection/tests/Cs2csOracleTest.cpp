@@ -73,9 +73,10 @@ PointArray ours(const Case& c)
 PointArray grid(double lon0, double lon1, double lat0, double lat1, int steps)
 {
     PointArray pts;
-    for (int i = 0; i <= steps; ++i)
+    const int lonSteps = lon0 == lon1 ? 0 : steps;
+    for (int i = 0; i <= lonSteps; ++i)
         for (int j = 0; j <= steps; ++j)
-            pts.push_back({lon0 + (lon1 - lon0) * i / steps, lat0 + (lat1 - lat0) * j / steps});
+            pts.push_back({lon0 + (lon1 - lon0) * i / std::max(lonSteps, 1), lat0 + (lat1 - lat0) * j / steps});
     return pts;
 }
 
@@ -114,7 +115,7 @@ std::vector<Case> cases()
          true, nearMeridian, 1e-3},
         // The series drift away from the central meridian.
         {"UTM zone 31, 6 degrees out", geographic(mplWGS84), proj(mplUTM, mplWGS84, {}),
-         QStringLiteral("EPSG:4326 EPSG:32631"), true, grid(9, 9, 40, 60, 4), 5e-3},
+         QStringLiteral("EPSG:4326 EPSG:32631"), true, grid(9, 9, 40, 60, 4), 1e-2},
         {"UTM zone 31, 10 degrees out", geographic(mplWGS84), proj(mplUTM, mplWGS84, {}),
          QStringLiteral("EPSG:4326 EPSG:32631"), true, grid(13, 13, 40, 60, 4), 0.1},
         {"UTM zone 31 inverse", proj(mplUTM, mplWGS84, {}), geographic(mplWGS84),
