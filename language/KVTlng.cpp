@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -178,8 +179,9 @@ bool KVTlng::ReadLngHeader(const QString& fileName)
     QStringList names, fonts;
     std::vector<bool> active, rtl;
     std::vector<uint8_t> charSet;
+    // The number of values read for each definition record, once read.
     std::optional<int32_t> sizeOf[5];
-    bool seen[5] = {false, false, false, false, false};
+    auto seen = [&sizeOf](int32_t code) { return sizeOf[code - RecNames].has_value(); };
     try {
         LngFile in(fileName);
         in.number();
@@ -192,7 +194,7 @@ bool KVTlng::ReadLngHeader(const QString& fileName)
         version = vb::Val(versionText);
         const bool oldForm = version < 2;
 
-        while (!(seen[0] && seen[1] && seen[2] && seen[3] && seen[4])) {
+        while (!std::all_of(std::begin(sizeOf), std::end(sizeOf), [](const auto& s) { return s.has_value(); })) {
             const auto next = in.nextCode();
             if (!next) break;
             int32_t code = *next;
@@ -215,7 +217,6 @@ bool KVTlng::ReadLngHeader(const QString& fileName)
                 return false;
             }
             const int count = std::max(n, 0);
-            const int slot = code - RecNames;
             switch (code) {
             case RecNames:
             case RecFonts: {
@@ -243,15 +244,14 @@ bool KVTlng::ReadLngHeader(const QString& fileName)
                 break;
             }
             }
-            seen[slot] = true;
-            sizeOf[slot] = count;
+            sizeOf[code - RecNames] = count;
         }
     } catch (const vb::Error& e) {
         fail(LangFormat(QStringLiteral("Error %1 (%2) reading file %3"), {e.number(), e.description(), fileName}));
         return false;
     }
 
-    if (!seen[0]) {
+    if (!seen(RecNames)) {
         fail(LangFormat(QStringLiteral("Error: Language names not found (record %1) in file %2"),
                         {RecNames, fileName}));
         return false;
@@ -266,16 +266,16 @@ bool KVTlng::ReadLngHeader(const QString& fileName)
         }
     }
     const auto columns = static_cast<std::size_t>(n);
-    if (!seen[RecActive - RecNames]) {
+    if (!seen(RecActive)) {
         active.assign(columns, true);
         active[0] = false;
     }
-    if (!seen[RecRTL - RecNames]) rtl.assign(columns, false);
-    if (!seen[RecFonts - RecNames]) {
+    if (!seen(RecRTL)) rtl.assign(columns, false);
+    if (!seen(RecFonts)) {
         fonts.clear();
         for (int32_t j = 0; j < n; ++j) fonts << (j == 0 ? QString() : QStringLiteral("Courier New"));
     }
-    if (!seen[RecCharSet - RecNames]) charSet.assign(columns, 0);
+    if (!seen(RecCharSet)) charSet.assign(columns, 0);
 
     mlngColumns = n;
     marrNames = names;

@@ -66,6 +66,22 @@ TEST_F(LngTest, MissingOptionalRecordsTakeTheirDefaults)
     EXPECT_EQ(lng->TranslateStr("Ja"), "Oui");
 }
 
+TEST_F(LngTest, DefinitionRecordGivenTwiceIsReadAgain)
+{
+    const QString path = write("twice.lng", {
+                                                R"(0,"version",2)",
+                                                R"(-99999,2,"Key","First name")",
+                                                R"(-99998,2,"FALSE","FALSE")",
+                                                R"(1,"Ja","Yes")",
+                                                R"(-99999,2,"Key","Second name")",
+                                                R"(-99998,2,"FALSE","TRUE")",
+                                            });
+    auto lng = load(path);
+    EXPECT_EQ(lng->LastError(), "");
+    EXPECT_EQ(lng->Name(1), "Second name");
+    EXPECT_EQ(lng->TranslateStr("Ja"), "Yes");
+}
+
 TEST_F(LngTest, HeaderValuesAndOutOfRangeLanguageNumbers)
 {
     auto lng = load(write("std.lng", standardLines()), 2);
@@ -137,6 +153,9 @@ TEST_F(LngTest, RefusedFilesLeaveTheirText)
         {"nolanguages.lng", {header, R"(-99999,0)", R"(1,"Ja")"}, "Number of languages < 1 in file '%1'."},
         {"mismatch.lng",
          {header, R"(-99999,3,"Key","English","Deutsch")", R"(-99998,2,"FALSE","TRUE")", R"(1,"Ja","Yes","Ja")"},
+         "Number of items in definition records do not match in file '%1'."},
+        {"zerofirst.lng", // a first record of no columns cannot serve the two named later
+         {header, R"(-99998,0)", R"(-99999,2,"Key","English")", R"(1,"Ja","Yes")"},
          "Number of items in definition records do not match in file '%1'."},
         {"nonames.lng",
          {header, R"(-99998,2,"FALSE","TRUE")", R"(1,"Ja","Yes")"},
