@@ -36,7 +36,9 @@ public:
             vb::raise(errCantUnloadDesign, name_, QStringLiteral("Can't unload controls created at design time"));
         T* control = it->second.control.data();
         items_.erase(it);
-        delete control;
+        // Deleted once control returns to the event loop: the element may be
+        // unloaded from one of its own handlers.
+        control->deleteLater();
     }
 
     // name(index); error 340 when there is no element with that index.

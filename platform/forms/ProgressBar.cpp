@@ -50,7 +50,10 @@ void ProgressBar::sync()
     const double span = static_cast<double>(max_) - static_cast<double>(min_);
     if (span > 0.0 && std::isfinite(value_)) {
         const double share = (static_cast<double>(value_) - min_) / span;
-        drawn = static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * steps));
+        if (std::isfinite(share))
+            drawn = static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * steps));
+        else if (share > 0.0)
+            drawn = steps;
     }
     bar_->setValue(drawn);
 }

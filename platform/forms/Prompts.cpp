@@ -71,10 +71,19 @@ public:
     }
 };
 
+// Without a widget application no dialog can be shown: a program (or test)
+// that prompts there gets an error instead of an abort inside Qt.
+void requireWidgets(const QString& prompt)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw UnexpectedPrompt("prompt without a user interface: " + prompt.toStdString());
+}
+
 class QtPromptService final : public PromptService {
 public:
     int32_t messageBox(const MessageRequest& r) override
     {
+        requireWidgets(r.prompt);
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(r.title);
         box.setText(r.prompt);
@@ -132,6 +141,7 @@ public:
 
     std::optional<QString> inputBox(const InputRequest& r) override
     {
+        requireWidgets(r.prompt);
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(r.title);
         dialog.setLabelText(r.prompt);

@@ -108,7 +108,8 @@ std::optional<QString> InputBoxOrCancel(const QString& prompt, const QString& ti
                                         const QString& defaultText = {});
 
 // Raised by a PromptRecorder when a prompt comes that the test did not
-// expect (no answer queued), or an answer does not fit the prompt's buttons.
+// expect (no answer queued), or an answer does not fit the prompt's buttons;
+// and by the Qt dialogs when the process has no widget application.
 class UnexpectedPrompt : public std::logic_error {
 public:
     using std::logic_error::logic_error;

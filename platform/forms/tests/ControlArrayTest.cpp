@@ -2,6 +2,7 @@
 #include "ErrorOf.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QWidget>
@@ -30,6 +31,8 @@ TEST(ControlArray, ElementsWithGapsLoadedAndUnloaded)
 
     const int children = window.findChildren<QCheckBox*>().size();
     chkState.Unload(7);
+    EXPECT_FALSE(chkState.exists(7));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.findChildren<QCheckBox*>().size(), children - 1) << "an unloaded element is gone";
     EXPECT_EQ(chkState.UBound(), 3);
     EXPECT_EQ(errorOf([&] { chkState.Unload(7); }), errElementMissing);

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ErrorOf.h"
 
 using namespace forms;
@@ -55,6 +57,9 @@ TEST(ProgressBar, KeepsTheValueItIsGivenAndDrawsInsideTheBounds)
         EXPECT_EQ(bar.bar()->value() * 100 / bar.bar()->maximum(), c.drawnPercent);
         bar.Refresh();
     }
+    bar.setMin(-std::numeric_limits<float>::infinity()); // no NaN reaches the drawn bar
+    EXPECT_EQ(bar.bar()->value(), 0);
+    bar.setMin(10);
     bar.setMax(10); // empty range: an empty bar, no division by zero
     EXPECT_EQ(bar.bar()->value(), 0);
     EXPECT_EQ(bar.Min(), 10.0f);
