@@ -1,9 +1,16 @@
 #include "forms/Help.h"
 
+#include "forms/Application.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -160,6 +167,65 @@ bool HelpSearch(const QString& helpFile, const QString& key)
     r.helpFile = helpFile;
     r.key = key;
     return openHelp(r);
+}
+
+namespace {
+
+const char* const contextProperty = "HelpContextID";
+
+class F1Filter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1
+            || static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        const int32_t context = helpContextFor(watched);
+        const QString file = App().HelpFile();
+        if (context != 0)
+            HelpContext(file, context);
+        else
+            HelpContents(file);
+        return true;
+    }
+};
+
+} // namespace
+
+void setHelpContextID(QObject* object, int32_t contextId)
+{
+    if (object)
+        object->setProperty(contextProperty, contextId);
+}
+
+int32_t HelpContextID(const QObject* object)
+{
+    return object ? object->property(contextProperty).toInt() : 0;
+}
+
+int32_t helpContextFor(const QObject* receiver)
+{
+    if (const auto* menu = qobject_cast<const QMenu*>(receiver))
+        if (const int32_t id = HelpContextID(menu->activeAction()))
+            return id;
+    for (const QObject* o = receiver; o; o = o->parent()) {
+        if (const int32_t id = HelpContextID(o))
+            return id;
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
+            break;
+    }
+    return 0;
+}
+
+void enableF1Help()
+{
+    static QPointer<F1Filter> filter;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || filter)
+        return;
+    filter = new F1Filter(app);
+    app->installEventFilter(filter);
 }
 
 class HelpRecorder::Viewer final : public HelpViewer {

@@ -6,6 +6,7 @@
 // optional "search.html" the search page, and "contexts.txt" the table of
 // context numbers, one "<number> <page>[#anchor]" a line (";" starts a
 // comment line). A context number missing from the table opens the contents.
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <cstdint>
@@ -61,6 +62,19 @@ QUrl helpUrl(const QString& helpFile, HelpCommand command, int32_t contextId = 0
 bool HelpContext(const QString& helpFile, int32_t contextId);
 bool HelpContents(const QString& helpFile);
 bool HelpSearch(const QString& helpFile, const QString& key = {});
+
+// Help context numbers of controls, windows and menu items (HelpContextID).
+// 0 means none.
+void setHelpContextID(QObject* object, int32_t contextId);
+int32_t HelpContextID(const QObject* object);
+
+// F1 help for the whole application (installed once; needs the widget
+// application): F1 opens App().HelpFile() at the context of the highlighted
+// menu item, or of the control that receives the key, or of the nearest of its
+// parents up to its window that has one; without any, the contents.
+void enableF1Help();
+// The context F1 would open for a receiver (0: the contents).
+int32_t helpContextFor(const QObject* receiver);
 
 // Test hook: while alive, help requests are recorded instead of shown.
 class HelpRecorder {

@@ -1,8 +1,12 @@
+#include "forms/Application.h"
 #include "forms/Help.h"
 #include "forms/Prompts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -134,4 +138,43 @@ TEST(Help, AHelpButtonOfAMessageBoxIsAStyleFlag)
            QStringLiteral("Vlietkompas.hlp"), 3040);
     EXPECT_EQ(prompts.last().helpFile, QStringLiteral("Vlietkompas.hlp"));
     EXPECT_EQ(prompts.last().context, 3040);
+}
+
+TEST(Help, F1OpensTheContextOfTheControlItsWindowOrTheContents)
+{
+    HelpFixture help;
+    App().setHelpFile(help.helpFile);
+    enableF1Help();
+    enableF1Help(); // once only: one F1 gives one request
+
+    QWidget frmMain;
+    setHelpContextID(&frmMain, 9000);
+    auto* panel = new QWidget(&frmMain);
+    auto* cboRiver = new QLineEdit(panel);
+    auto* chkOnlySelected = new QLineEdit(panel);
+    setHelpContextID(cboRiver, 9040);
+    QWidget other;
+    auto* plain = new QLineEdit(&other);
+    QMenu mnuHelp;
+    QAction* item = mnuHelp.addAction(QStringLiteral("Inhoud"));
+    setHelpContextID(item, 8100);
+    mnuHelp.setActiveAction(item);
+
+    EXPECT_EQ(HelpContextID(cboRiver), 9040);
+    EXPECT_EQ(helpContextFor(cboRiver), 9040);
+    EXPECT_EQ(helpContextFor(chkOnlySelected), 9000) << "the window's number";
+    EXPECT_EQ(helpContextFor(plain), 0);
+    EXPECT_EQ(helpContextFor(&mnuHelp), 8100);
+
+    HelpRecorder recorder;
+    QTest::keyClick(cboRiver, Qt::Key_F1);
+    QTest::keyClick(plain, Qt::Key_F1);
+    QTest::keyClick(cboRiver, Qt::Key_A);
+    ASSERT_EQ(recorder.requests().size(), 2u);
+    EXPECT_EQ(recorder.requests()[0].command, HelpCommand::Context);
+    EXPECT_EQ(recorder.requests()[0].contextId, 9040);
+    EXPECT_EQ(recorder.requests()[0].helpFile, help.helpFile);
+    EXPECT_EQ(recorder.requests()[1].command, HelpCommand::Contents);
+    EXPECT_EQ(cboRiver->text(), QStringLiteral("a")) << "other keys reach the control";
+    App().reset();
 }
