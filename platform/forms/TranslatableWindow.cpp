@@ -8,6 +8,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace forms {
 
@@ -335,25 +338,22 @@ private:
     int index_;
 };
 
-// Widgets that only arrange others: not controls themselves.
+// Widgets that only arrange others: not controls themselves. Only the plain
+// classes count; a class of our own built on QWidget is a control.
 bool isPlainContainer(const QWidget* w)
 {
-    const QMetaObject* m = w->metaObject();
-    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject
-        || qobject_cast<const QSplitter*>(w) || qobject_cast<const QStackedWidget*>(w)
-        || qobject_cast<const QStatusBar*>(w) || qobject_cast<const QScrollArea*>(w);
+    return typeid(*w) == typeid(QWidget) || typeid(*w) == typeid(QFrame) || qobject_cast<const QSplitter*>(w)
+        || qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QStatusBar*>(w)
+        || qobject_cast<const QScrollArea*>(w);
 }
 
-// Widgets whose children are their own inner parts.
-bool isCompound(const QWidget* w)
+// Widgets whose child widgets are controls of the window. Any other widget
+// keeps its children as its own inner parts (a widget class of our own is
+// one control, as a user control was).
+bool holdsControls(const QWidget* w)
 {
-    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
-        || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
-        || qobject_cast<const QTabBar*>(w) || qobject_cast<const QToolBar*>(w)
-        || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QSplitterHandle*>(w)
-        || (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w))
-        || w->inherits("QAbstractSpinBox") || w->inherits("QAbstractSlider") || w->inherits("QProgressBar")
-        || w->inherits("QSizeGrip");
+    return isPlainContainer(w) || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QDockWidget*>(w)
+        || qobject_cast<const QDialogButtonBox*>(w);
 }
 
 } // namespace
@@ -481,7 +481,7 @@ void TranslatableWindow::walk(QWidget* parent)
             continue;
         }
         if (!isPlainContainer(w)) add(w);
-        if (!isCompound(w)) walk(w);
+        if (holdsControls(w)) walk(w);
     }
 }
 

@@ -14,8 +14,12 @@
 // tool), group boxes, line edits, text edits, combo boxes, list widgets,
 // table widgets and the tabs of tab widgets and tab bars are the translatable
 // kinds; any other widget is a control that answers ToolTipText and Font
-// only, and a timer answers nothing. Separate top-level windows, pop-up menus
-// and the inner parts of compound widgets are not controls.
+// only, and a timer answers nothing. Plain QWidget and QFrame objects,
+// splitters, stacks, scroll areas and status bars only hold controls; group
+// boxes, dock widgets and button boxes are controls that hold controls. Any
+// other widget keeps its children as its own inner parts: a widget class of
+// our own (a status bar with panels, a chart) is one control. Separate
+// top-level windows and pop-up menus are not controls.
 #include <QList>
 #include <QPointer>
 #include <QString>

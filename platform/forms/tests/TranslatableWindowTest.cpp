@@ -295,6 +295,26 @@ TEST(TranslatableWindowTest, WindowMayGiveItsOwnOrder)
     EXPECT_EQ(given.Count(), 1);
 }
 
+// A widget class of our own with a label inside: one control.
+class Composite : public QWidget {
+public:
+    explicit Composite(QWidget* parent) : QWidget(parent) { inner = new QLabel("Binnen", this); }
+    QLabel* inner;
+};
+
+TEST(TranslatableWindowTest, WidgetClassOfOurOwnIsOneControl)
+{
+    QWidget window;
+    auto* frame = new QFrame(&window);
+    auto* composite = new Composite(frame);
+    auto* label = new QLabel("Buiten", frame);
+    TranslatableWindow w(&window);
+    ASSERT_EQ(w.Count(), 2);
+    EXPECT_EQ(w.Control(0).object(), composite);
+    EXPECT_EQ(errorOf([&] { w.Control(0).Caption(); }), 438);
+    EXPECT_EQ(w.Control(1).object(), label);
+}
+
 TEST(TranslatableWindowTest, VanishedObjectsReport91)
 {
     auto window = std::make_unique<QWidget>();
