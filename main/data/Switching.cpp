@@ -1,0 +1,261 @@
+// The rules by which a single project is switched on and off: exclusion of
+// projects that cannot be carried out together, the group warning, the cost
+// totals and the refresh of every view of a project's state.
+#include "main/data/DataCommon.h"
+#include "main/data/DataHooks.h"
+#include "main/data/ScenarioData.h"
+#include "main/shell/ErrorReporter.h"
+#include "main/shell/Globals.h"
+#include "main/shell/Shutdown.h"
+#include "main/shell/SmallRoutines.h"
+#include "main/shell/Text.h"
+
+#include "forms/Application.h"
+#include "forms/ProgramEnd.h"
+#include "forms/Prompts.h"
+#include "vb/Conversion.h"
+
+using namespace data;
+using vb::Variant;
+
+namespace {
+
+vb::Collection<int32_t>& conflictsOf(ProjectRecord& p)
+{
+    if (!p.Conflicts) p.Conflicts = std::make_shared<vb::Collection<int32_t>>();
+    return *p.Conflicts;
+}
+
+void traceRoutine(const char* routine, int32_t project)
+{
+    trace({QStringLiteral("Routine %1(").arg(QString::fromLatin1(routine)), vb::Semicolon, Variant(project), vb::Semicolon,
+           QStringLiteral(")")});
+}
+
+void traceCode(const ProjectRecord& p) { traceLine(QStringLiteral("   Project code '") + p.Code + QLatin1Char('\'')); }
+
+void exclusionMessage(const QString& text)
+{
+    forms::MsgBox(text, forms::vbExclamation,
+                  tr(QStringLiteral("%1: elkaar uitsluitende projecten"), {shell::programTitle()}));
+}
+
+void refresh(int32_t project)
+{
+    hooks().UpdateVisualStateSpreadSheet(project);
+    hooks().UpdateVisualStateChart(project);
+}
+
+// Adds (sign 1) or subtracts (sign -1) the project's cost values.
+void bookCosts(const ProjectRecord& p, double sign)
+{
+    if (gintTotalCostColumn >= 1 && !p.MetaValues(gintTotalCostColumn).isNull())
+        gdblTotalCost += sign * vb::CDbl(p.MetaValues(gintTotalCostColumn));
+    if (gintZRVCostColumn >= 1 && !p.MetaValues(gintZRVCostColumn).isNull())
+        gdblZRVCost += sign * vb::CDbl(p.MetaValues(gintZRVCostColumn));
+}
+
+// A state the rules cannot have reached: report it and end in order.
+[[noreturn]] void impossible(const char* routine)
+{
+    forms::MsgBox(QStringLiteral("Onmogelijke situatie in %1()!").arg(QString::fromLatin1(routine)), forms::vbCritical,
+                  shell::programTitle());
+    EndApplication(false);
+    forms::endProgram(0);
+}
+
+} // namespace
+
+void ChangeProjectState(int32_t project)
+{
+    traceRoutine("ChangeProjectState", project);
+    if (project < 0) return;
+    const QString routine = QStringLiteral("ChangeProjectState");
+    if (!shell::runReported(routine, [&] { traceCode(gudtProjects(project)); })) return;
+    {
+        forms::BusyPointer busy;
+        shell::runReported(routine, [&] {
+            ProjectRecord& p = gudtProjects(project);
+            switch (p.State) {
+            case kStateInactive:
+                MakeProjectActive(project);
+                hooks().UpdateRetentionFactors(project);
+                break;
+            case kStateActive:
+                MakeProjectInactive(project);
+                hooks().UpdateRetentionFactors(project);
+                break;
+            case kStateBlocked: {
+                bool named = false;
+                auto& list = conflictsOf(p);
+                for (int k = 1; k <= list.Count(); ++k) {
+                    const ProjectRecord& other = gudtProjects(list.Item(k));
+                    if (other.State != kStateActive) continue;
+                    named = true;
+                    exclusionMessage(tr(QStringLiteral("U kunt dit project (%1) op dit moment niet actief maken, omdat het "
+                                                       "niet gelijktijdig met project %2 kan worden uitgevoerd."),
+                                        {p.Code, other.Code}));
+                }
+                if (!named)
+                    exclusionMessage(
+                        tr(QStringLiteral("U kunt dit project (%1) op dit moment niet actief maken."), {p.Code}));
+                break;
+            }
+            default:
+                message(tr(QStringLiteral("Interne fout: de status van project '%1' kan niet bepaald worden."), {p.Code}),
+                        forms::vbExclamation);
+                EndApplication(false);
+            }
+        });
+        hooks().SyncMenus();
+    }
+    traceLine(QStringLiteral("End of routine ChangeProjectState()"));
+}
+
+void MakeProjectActive(int32_t project)
+{
+    traceRoutine("MakeProjectActive", project);
+    const QString routine = QStringLiteral("MakeProjectActive");
+    shell::runReported(routine, [&] {
+        ProjectRecord& p = gudtProjects(project);
+        traceCode(p);
+        if (p.State != kStateInactive) return;
+        auto& list = conflictsOf(p);
+        // Exclusion lists need not be symmetric: a project that this one
+        // excludes may be active already. Then this one stays off.
+        for (int k = 1; k <= list.Count(); ++k) {
+            const ProjectRecord& other = gudtProjects(list.Item(k));
+            if (other.State == kStateActive) {
+                exclusionMessage(tr(QStringLiteral("U kunt dit project (%1) op dit moment niet actief maken, omdat het niet "
+                                                   "gelijktijdig met project %2 kan worden uitgevoerd."),
+                                    {p.Code, other.Code}));
+                return;
+            }
+        }
+        p.State = kStateActive;
+        bookCosts(p, 1.0);
+        refresh(project);
+        for (int k = 1; k <= list.Count(); ++k) {
+            const int32_t j = list.Item(k);
+            ProjectRecord& other = gudtProjects(j);
+            if (other.State != kStateInactive && other.State != kStateBlocked) impossible("MakeProjectActive");
+            other.BlockCount = vb::toInt16Checked(static_cast<int64_t>(other.BlockCount) + 1);
+            other.State = kStateBlocked;
+            refresh(j);
+        }
+        if (gblnClickMapOpen) hooks().UpdateVisualStateClickmap();
+        gblnAltChanged = true;
+        traceLine(QStringLiteral("End of routine MakeProjectActive()"));
+    });
+}
+
+void MakeProjectInactive(int32_t project)
+{
+    traceRoutine("MakeProjectInactive", project);
+    const QString routine = QStringLiteral("MakeProjectInactive");
+    shell::runReported(routine, [&] {
+        ProjectRecord& p = gudtProjects(project);
+        traceCode(p);
+        if (p.State != kStateActive) return;
+        if (gblnWarnGroupMember) {
+            for (int g = 1; g <= kGroupCount; ++g) {
+                const auto& codes = gudtGroups[static_cast<size_t>(g)].ProjectCodes;
+                if (codes && KeyExistsInCollection(p.Code, *codes)) {
+                    message(tr(QStringLiteral("Project %1 behoort tot de projecten in '%2'!"),
+                               {p.Code, gudtGroups[static_cast<size_t>(g)].GroupName}),
+                            forms::vbExclamation);
+                    break;
+                }
+            }
+        }
+        p.State = kStateInactive;
+        bookCosts(p, -1.0);
+        refresh(project);
+        auto& list = conflictsOf(p);
+        for (int k = 1; k <= list.Count(); ++k) {
+            const int32_t j = list.Item(k);
+            ProjectRecord& other = gudtProjects(j);
+            // A listed project that this one never blocked (a one-sided
+            // exclusion) is left as it is.
+            if (other.State != kStateBlocked) continue;
+            other.BlockCount = static_cast<int16_t>(other.BlockCount - 1);
+            if (other.BlockCount <= 0) {
+                other.BlockCount = 0;
+                other.State = kStateInactive;
+                refresh(j);
+            }
+        }
+        if (gblnClickMapOpen) hooks().UpdateVisualStateClickmap();
+        gblnAltChanged = true;
+        traceLine(QStringLiteral("End of routine MakeProjectInactive()"));
+    });
+}
+
+bool WouldHaveConflict(int32_t project)
+{
+    try {
+        auto& list = conflictsOf(gudtProjects(project));
+        for (int k = 1; k <= list.Count(); ++k)
+            if (gudtProjects(list.Item(k)).State == kStateActive) return true;
+        return false;
+    } catch (const vb::Error&) {
+        message(tr(QStringLiteral("WouldHaveConflict: Er zit een fout in de database!")), forms::vbExclamation);
+        return false;
+    }
+}
+
+int16_t GetListState(const vb::Collection<QString>* codes)
+{
+    if (!codes) return 0;
+    try {
+        bool active = false;
+        bool inactive = false;
+        for (int k = 1; k <= codes->Count(); ++k) {
+            const int32_t i = GetProjectIndex(codes->Item(k));
+            if (i < 0) continue;
+            if (gudtProjects(i).State == kStateActive)
+                active = true;
+            else
+                inactive = true;
+            if (active && inactive) return 0;
+        }
+        if (active) return 1;
+        if (inactive) return 2;
+        return 0;
+    } catch (const vb::Error&) {
+        return 0;
+    }
+}
+
+int32_t GetProjectIndex(const QString& code)
+{
+    if (!gudtProjects.isDimensioned()) return -1;
+    for (int32_t i = gudtProjects.LBound(); i <= gudtProjects.UBound(); ++i)
+        if (gudtProjects(i).Code == code) return i;
+    return -1;
+}
+
+int32_t GetRetentionIndex(int32_t project)
+{
+    try {
+        const QString& code = gudtProjects(project).Code;
+        return gcolRetention.Exists(code) ? gcolRetention.Item(code) : -1;
+    } catch (const vb::Error&) {
+        return -1;
+    }
+}
+
+bool HasContour(int32_t project) { return !gudtProjects(project).Contour.isEmpty(); }
+
+bool ProjectInSelection(int32_t project, int32_t kind, int16_t value)
+{
+    const ProjectRecord& p = gudtProjects(project);
+    if (p.State != kStateActive) return false;
+    if (p.Type == 99) return false;
+    switch (kind) {
+    case 2: return p.RiverID == value;
+    case 3: return gcolAreaCodes.Item(value) == p.AreaCode;
+    case 4: return gcolTrajects.Item(vb::Format(Variant(value), QStringLiteral("00000"))) == p.Traject;
+    default: return true;
+    }
+}
