@@ -130,11 +130,15 @@ void frmVisualisation::Form_Resize()
     const int32_t state = forms::WindowState(this);
     if (state == forms::vbMinimized) return;
     if (state != forms::vbMaximized) {
-        if (forms::Height(this) < 9200) {
+        // The minimum as the screen can show it: compared on whole pixels,
+        // so a size the pixels cannot match exactly does not come back forever.
+        const int32_t minHeight = forms::pixelsToTwipsY(forms::twipsToPixelsY(9200));
+        const int32_t minWidth = forms::pixelsToTwipsX(forms::twipsToPixelsX(10000));
+        if (forms::Height(this) < minHeight) {
             forms::setHeight(this, 9200);
             return;
         }
-        if (forms::Width(this) < 10000) {
+        if (forms::Width(this) < minWidth) {
             forms::setWidth(this, 10000);
             return;
         }

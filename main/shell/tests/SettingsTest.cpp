@@ -54,12 +54,7 @@ TEST_F(SettingsTest, AccessRoutinesFallBackToDefaults)
 TEST_F(SettingsTest, FailedWriteReportsFalse)
 {
     // A hive file that is not REGEDIT4 is never overwritten.
-    QFile f(reg::hiveFile(reg::Root::CurrentUser));
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a registry file\r\n");
-    f.close();
-    reg::reload();
+    damageHive();
     EXPECT_FALSE(RegSetString(HKEY_CURRENT_USER, gstrRegKey, "X", "y"));
     EXPECT_FALSE(RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "X", 1));
 }
@@ -338,12 +333,7 @@ TEST_F(SettingsTest, WindowPlacementRoundTrip)
 
 TEST_F(SettingsTest, FailedPlacementWriteShowsMessage)
 {
-    QFile f(reg::hiveFile(reg::Root::CurrentUser));
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("damaged\r\n");
-    f.close();
-    reg::reload();
+    damageHive();
     QWidget w;
     w.setObjectName("frmLandscapes");
     prompts.answer(forms::vbOK);

@@ -15,6 +15,8 @@
 #include "vb/Locale.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -53,6 +55,16 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Makes the user's hive file unreadable, so every registry write fails.
+    static void damageHive()
+    {
+        QFile f(reg::hiveFile(reg::Root::CurrentUser));
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a registry file\r\n");
+        f.close();
+        reg::reload();
     }
     static QString sub(const char* name) { return RegSubKey(QString::fromLatin1(name)); }
 

@@ -194,12 +194,7 @@ TEST_F(ShutdownTest, UnknownStringsFileOnlyWhileCollecting)
 TEST_F(ShutdownTest, FailedCostFactorWriteShowsItsMessage)
 {
     shell::ReadCostMultiplierSetting();
-    QFile f(reg::hiveFile(reg::Root::CurrentUser));
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("damaged\r\n");
-    f.close();
-    reg::reload();
+    damageHive();
     prompts.answer(forms::vbOK);
     EXPECT_THROW(EndApplication(false), forms::ProgramEnded);
     ASSERT_EQ(prompts.count(), 1u);
