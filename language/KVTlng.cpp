@@ -1,5 +1,6 @@
 #include "KVTlng.h"
 
+#include "com/ClassRegistry.h"
 #include "forms/Application.h"
 #include "forms/TranslatableWindow.h"
 #include "vb/Codec.h"

@@ -9,7 +9,6 @@
 // Nothing here raises an error to the caller except LangFormat for a value
 // without a text form; every failure leaves its text in LastError and sets
 // Index to -1.
-#include "com/ClassRegistry.h"
 #include "com/Object.h"
 #include "vb/Collection.h"
 #include "vb/Variant.h"

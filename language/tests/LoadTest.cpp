@@ -1,6 +1,8 @@
 // Reading language files and choosing the language.
 #include "LngTestSupport.h"
 
+#include "com/ClassRegistry.h"
+
 #include "vb/Locale.h"
 
 namespace {
