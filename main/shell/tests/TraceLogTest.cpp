@@ -4,6 +4,8 @@
 #include "main/shell/Shutdown.h"
 #include "main/shell/TraceLog.h"
 
+#include "language/KVTlng.h"
+#include "vb/Codec.h"
 #include "vb/Files.h"
 
 #include <QFileInfo>
@@ -97,12 +99,19 @@ TEST_F(TraceLogTest, DeletionComparesTheEndingExactly)
     EXPECT_NO_THROW(shell::DeleteLogFileUnlessKept());
 }
 
-TEST_F(TraceLogTest, TranslationFailureLineOnlyWithoutALanguageIndex)
+TEST_F(TraceLogTest, TranslationFailureLineAndIndexBack)
 {
     shell::OpenLogFile("/LOG");
-    shell::CheckTranslation("frmVisualisation"); // no language object: index 0, nothing written
+    shell::CheckTranslation("frmVisualisation"); // no language object: nothing to report
+    gobjLanguage = std::make_shared<KVTlng>();
+    gobjLanguage->setIndex(-1);
+    gintLanguage = 2;
+    shell::CheckTranslation("frmVisualisation");
+    EXPECT_EQ(gobjLanguage->Index(), 2);
+    shell::CheckTranslation("frmVisualisation"); // index fine now: no second line
     vb::Close();
-    EXPECT_EQ(readFile(gstrLogFile), kHeader);
+    EXPECT_EQ(readFile(gstrLogFile), kHeader + "Fout bij vertalen frmVisualisation: " +
+                                         vb::toCp1252(gobjLanguage->LastError()) + "\r\n");
 }
 
 // ---- the common error reporter ------------------------------------------------
