@@ -31,7 +31,23 @@ void CRGBColor::setRedValue(int16_t v) { value_ = packColor(v, GreenValue(), Blu
 
 void CRGBColor::setValue(int32_t v) { value_ = resolveColor(v); }
 
-QString CRGBColor::AsHexString() const { return QString::number(static_cast<uint32_t>(value_), 16).toUpper(); }
+QString hexColorText(int32_t value) { return QString::number(static_cast<uint32_t>(value), 16).toUpper(); }
+
+int32_t hexColorValue(const QString& text)
+{
+    QString s = text;
+    if (!vb::UCase(s).startsWith(QStringLiteral("&H"))) s.prepend(QStringLiteral("&H"));
+    uint64_t v = 0;
+    for (qsizetype i = 2; i < s.size(); ++i) {
+        const int d = hexDigit(s[i]);
+        if (d < 0) break;
+        if (v > 0x0FFFFFFFu) vb::raise(vb::err::Overflow); // more than 32 bits
+        v = (v << 4) | static_cast<uint64_t>(d);
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+QString CRGBColor::AsHexString() const { return hexColorText(value_); }
 
 TRGBQuad CRGBColor::AsRGBQuad() const
 {
@@ -50,20 +66,7 @@ QString CRGBColor::AsRGBString() const
     return QStringLiteral("%1 %2 %3").arg(RedValue()).arg(GreenValue()).arg(BlueValue());
 }
 
-void CRGBColor::FromHexString(const QString& text)
-{
-    QString s = text;
-    if (!vb::UCase(s).startsWith(QStringLiteral("&H"))) s.prepend(QStringLiteral("&H"));
-    if (!s.endsWith(u'&')) s.append(u'&');
-    uint64_t v = 0;
-    for (qsizetype i = 2; i < s.size(); ++i) {
-        const int d = hexDigit(s[i]);
-        if (d < 0) break;
-        if (v > 0x0FFFFFFFu) vb::raise(vb::err::Overflow); // more than 32 bits
-        v = (v << 4) | static_cast<uint64_t>(d);
-    }
-    setValue(static_cast<int32_t>(static_cast<uint32_t>(v)));
-}
+void CRGBColor::FromHexString(const QString& text) { setValue(hexColorValue(text)); }
 
 void CRGBColor::FromRGBString(const QString& text)
 {

@@ -17,6 +17,15 @@ struct TRGBTriple {
     uint8_t Blue = 0, Green = 0, Red = 0;
 };
 
+// The hexadecimal colour text of the settings files: upper-case digits
+// without prefix or leading zeros ("C0FFFF", "0"; a negative value as eight
+// digits).
+QString hexColorText(int32_t value);
+// Reads such a text as a 32-bit number (an "&H" prefix and a closing "&" are
+// accepted, text after the digits is ignored, no digits give 0); 6 for more
+// than 32 bits. System colours are not resolved.
+int32_t hexColorValue(const QString& text);
+
 class CRGBColor : public virtual com::Object {
 public:
     static constexpr com::Guid CLSID = com::guid("{5CD1D25A-A047-11D4-932B-00600895A623}");
