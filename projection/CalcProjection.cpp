@@ -432,13 +432,14 @@ void StereographicSphereForward(const CMapProjectionSetting&, const CMapProjecti
             double lam = lon[i];
             clamp(lam, lamMin, lamMax);
             const double dl = lam - lam0;
-            const double denom = 1.0 + s0 * sin(phi) + c0 * cos(phi) * cos(dl);
+            const double sp = sin(phi), cp = cos(phi), sd = sin(dl), cd = cos(dl);
+            const double denom = 1.0 + s0 * sp + c0 * cp * cd;
             if (denom <= kAntipodeEpsilon) {
                 put(out, i, NoValueCoordinate, NoValueCoordinate);
                 continue;
             }
             const double k = 2.0 * k0 / denom;
-            put(out, i, FE + R * k * cos(phi) * sin(dl), FN + R * k * (c0 * sin(phi) - s0 * cos(phi) * cos(dl)));
+            put(out, i, FE + R * k * cp * sd, FN + R * k * (c0 * sp - s0 * cp * cd));
         }
     }
 }

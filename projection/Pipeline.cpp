@@ -5,6 +5,7 @@
 #include "projection/MapProjectionSetting.h"
 #include "projection/ProjConstants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ovnproj {
@@ -124,8 +125,9 @@ void GeographicToGeocentric(const CMapProjectionSetting& Setting, const PointArr
     PrimeVerticalRadius(N, a, e2, lat);
     for (std::size_t i = 0; i < n; ++i) {
         const double phi = lat[i], lam = Points[i].X;
-        X[i] = std::cos(phi) * N[i] * std::cos(lam);
-        Y[i] = std::cos(phi) * N[i] * std::sin(lam);
+        const double cp = std::cos(phi);
+        X[i] = cp * N[i] * std::cos(lam);
+        Y[i] = cp * N[i] * std::sin(lam);
         Z[i] = (N[i] - e2 * N[i]) * std::sin(phi);
     }
 }
@@ -168,7 +170,7 @@ void GeocentricToGeographic(const CMapProjectionSetting& Setting, const DoubleAr
         const double theta = std::atan(fp::div(z * a, p * b));
         const double st = std::sin(theta), ct = std::cos(theta);
         const double lat =
-            std::atan(fp::div(z + ep2 * b * std::pow(st, 3), p - e2 * a * std::pow(ct, 3)));
+            std::atan(fp::div(z + ep2 * b * (st * st * st), p - e2 * a * (ct * ct * ct)));
         const double lam0 = SourcePoints.at(i).X;
         double lon;
         if (x == 0.0 && y > 0.0)
@@ -242,9 +244,11 @@ void ChangeSpheroid(const CMapProjectionSetting& Original, const CMapProjectionS
     }
 }
 
-void ConvertPointArray(const CMapProjectionSetting& Original, const CMapProjectionSetting& Display,
-                       const TRectDouble&, const std::vector<int32_t>&, std::vector<int32_t>&,
-                       const PointArray& PntsOriginal, PointArray& PntsDisplay, int32_t)
+namespace {
+
+// One block of points through every step of the conversion.
+void convertBlock(const CMapProjectionSetting& Original, const CMapProjectionSetting& Display,
+                  const PointArray& PntsOriginal, PointArray& PntsDisplay)
 {
     PointArray P = PntsOriginal;
     if (projectionOf(Display).ID().toLower() == QLatin1String("linear")) {
@@ -304,6 +308,40 @@ void ConvertPointArray(const CMapProjectionSetting& Original, const CMapProjecti
             forwardOrFail(Original, Display, G2, PntsDisplay);
         }
         FromMetres(Display, PntsDisplay);
+    }
+}
+
+} // namespace
+
+void ConvertPointArray(const CMapProjectionSetting& Original, const CMapProjectionSetting& Display,
+                       const TRectDouble&, const std::vector<int32_t>&, std::vector<int32_t>&,
+                       const PointArray& PntsOriginal, PointArray& PntsDisplay, int32_t)
+{
+    // Every point converts on its own, so long arrays go through the steps
+    // in blocks that stay in the processor's cache instead of a pass over the
+    // whole array per step. What a failing block has written stays written.
+    constexpr std::size_t kBlock = 4096;
+    const std::size_t n = PntsOriginal.size();
+    if (n <= kBlock) {
+        convertBlock(Original, Display, PntsOriginal, PntsDisplay);
+        return;
+    }
+    if (PntsDisplay.size() < n) vb::raise(vb::err::SubscriptOutOfRange);
+    PointArray in, out;
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t end = std::min(n, start + kBlock);
+        in.assign(PntsOriginal.begin() + static_cast<std::ptrdiff_t>(start),
+                  PntsOriginal.begin() + static_cast<std::ptrdiff_t>(end));
+        out.assign(PntsDisplay.begin() + static_cast<std::ptrdiff_t>(start),
+                   PntsDisplay.begin() + static_cast<std::ptrdiff_t>(end));
+        auto keep = [&] { std::copy(out.begin(), out.end(), PntsDisplay.begin() + static_cast<std::ptrdiff_t>(start)); };
+        try {
+            convertBlock(Original, Display, in, out);
+        } catch (...) {
+            keep();
+            throw;
+        }
+        keep();
     }
 }
 

@@ -333,3 +333,32 @@ TEST(ProjPipeline, DatumShiftRotationsAndScale)
     EXPECT_NEAR(X2[0], 1000, 1e-6);
     EXPECT_NEAR(Y2[0], 2000, 1e-6);
 }
+
+TEST(ProjPipeline, LongArraysConvertLikeSinglePoints)
+{
+    auto wgs = geographic();
+    auto rd = projected(mplRDNAP, mplBessel1841);
+    PointArray pts;
+    for (int i = 0; i < 10000; ++i) pts.push_back({3.3 + 0.0004 * i, 50.7 + 0.0003 * i});
+    const PointArray all = convert(wgs, rd, pts);
+    ASSERT_EQ(all.size(), pts.size());
+    for (std::size_t i : {std::size_t{0}, std::size_t{4095}, std::size_t{4096}, std::size_t{9999}}) {
+        const TPointDouble one = convert1(wgs, rd, pts[i].X, pts[i].Y);
+        EXPECT_EQ(all[i].X, one.X) << i;
+        EXPECT_EQ(all[i].Y, one.Y) << i;
+    }
+
+    // A failure late in the array keeps what was converted before it.
+    auto bessel = geographic(mplBessel1841);
+    PointArray withPole(9000, {5, 52});
+    withPole[8000] = {5, 90};
+    CMapProjection mp;
+    mp.setOriginal(bessel);
+    mp.setDisplay(rd);
+    std::vector<int32_t> s{0}, so;
+    PointArray out;
+    EXPECT_EQ(errorOf([&] { mp.ConvertPoints(s, so, withPole, out); }), 11);
+    ASSERT_EQ(out.size(), withPole.size());
+    EXPECT_NEAR(out[100].X, 128383.4745, 1e-3);
+    EXPECT_EQ(out[8999].X, 0);
+}
