@@ -8,8 +8,6 @@
 
 namespace ovnproj {
 
-const double MaxProjectedLatitude = 85.0 * DegToRad;
-
 namespace {
 
 using std::atan;

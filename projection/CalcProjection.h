@@ -10,6 +10,7 @@
 // the routine reaches it. A floating-point fault raises 11, 6 or 5 at the
 // point where it occurs; points written before it keep their new values.
 #include "projection/AuxCalcs.h"
+#include "projection/ProjConstants.h"
 
 namespace ovnproj {
 
@@ -65,6 +66,6 @@ void LambertConformalConicSphereInverse(const CMapProjectionSetting& src, const 
                                         const PointArray& in, PointArray& out);
 
 // Highest latitude the Lambert forward routines project.
-extern const double MaxProjectedLatitude;
+inline constexpr double MaxProjectedLatitude = 85.0 * DegToRad;
 
 } // namespace ovnproj

@@ -171,7 +171,8 @@ void GeocentricToGeographic(const CMapProjectionSetting& Setting, const DoubleAr
         const double st = std::sin(theta), ct = std::cos(theta);
         const double lat =
             std::atan(fp::div(z + ep2 * b * (st * st * st), p - e2 * a * (ct * ct * ct)));
-        const double lam0 = SourcePoints.at(i).X;
+        if (i >= SourcePoints.size()) vb::raise(vb::err::SubscriptOutOfRange);
+        const double lam0 = SourcePoints[i].X;
         double lon;
         if (x == 0.0 && y > 0.0)
             lon = Pi / 2.0;

@@ -2,6 +2,8 @@
 
 #include "projection/Defaults.h"
 
+#include "com/ClassRegistry.h"
+
 namespace ovnproj {
 
 void CSpheroid::checkEditable() const
@@ -56,5 +58,12 @@ void CSpheroids::AddPredefinedSpheroids()
         Add(s, s->SphereName());
     }
 }
+
+namespace {
+const com::Registrar registerSpheroid(
+    com::classEntry<CSpheroid>(CSpheroid::CLSID, QStringLiteral("ovnProj.CSpheroid")));
+const com::Registrar registerSpheroids(
+    com::classEntry<CSpheroids>(CSpheroids::CLSID, QStringLiteral("ovnProj.CSpheroids")));
+} // namespace
 
 } // namespace ovnproj

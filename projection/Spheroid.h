@@ -17,6 +17,7 @@ namespace ovnproj {
 class CSpheroid : public ISpheroid {
 public:
     static constexpr com::Guid IID = com::guid("{5B0E6C21-3F1A-4D7E-9A51-2C64B8E0A101}");
+    static constexpr com::Guid CLSID = com::guid("{5B0E6C21-3F1A-4D7E-9A51-2C64B8E0A10B}");
 
     std::shared_ptr<CSpheroid> Clone() const;
 
@@ -94,6 +95,7 @@ using CSpheroidPtr = std::shared_ptr<CSpheroid>;
 class CSpheroids : public virtual com::Object {
 public:
     static constexpr com::Guid IID = com::guid("{5B0E6C21-3F1A-4D7E-9A51-2C64B8E0A102}");
+    static constexpr com::Guid CLSID = com::guid("{5B0E6C21-3F1A-4D7E-9A51-2C64B8E0A10C}");
 
     CSpheroids();
 

@@ -49,6 +49,8 @@ std::shared_ptr<CMapProjectionSetting> tmSetting(int32_t spheroid, std::initiali
 
 TEST(ProjAux, SpheroidQuantitiesAndTheirFaults)
 {
+    EXPECT_EQ(Pi, 4 * std::atan(1.0));
+    EXPECT_EQ(DegToRad, Pi / 180);
     auto s = geographic(mplWGS84);
     double a, f, b, e2, e, ep2;
     GetSpheroidParameters(*s, a, f, b, e2, e, ep2);

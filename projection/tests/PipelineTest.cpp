@@ -175,6 +175,8 @@ TEST(ProjMapProjection, CreatedByNameThroughTheClassRegistry)
 {
     EXPECT_TRUE(com::createObjectAs<IMapProjection>(QStringLiteral("ovnProj.CMapProjection")));
     EXPECT_TRUE(com::createObjectAs<IMapProjectionSetting>(QStringLiteral("ovnProj.CMapProjectionSetting")));
+    EXPECT_TRUE(com::createObjectAs<ISpheroid>(QStringLiteral("ovnProj.CSpheroid")));
+    EXPECT_EQ(com::createObjectAs<CSpheroids>(QStringLiteral("ovnProj.CSpheroids"))->Count(), 28);
     const com::ObjectPtr obj = std::make_shared<CMapProjection>();
     EXPECT_EQ(com::queryInterface(obj, IMapProjection::IID), obj);
 }
