@@ -364,3 +364,20 @@ TEST(ProjPipeline, LongArraysConvertLikeSinglePoints)
     EXPECT_NEAR(out[100].X, 128383.4745, 1e-3);
     EXPECT_EQ(out[8999].X, 0);
 }
+
+TEST(ProjMapProjection, ComparisonReadsParametersByPosition)
+{
+    auto a = projected(mplUTM, mplWGS84), b = projected(mplUTM, mplWGS84);
+    EXPECT_TRUE(CMapProjection::SettingsEqual(*a, *b));
+    b->Projection()->Parameters()->Item(1)->setName(QStringLiteral("Zone"));
+    EXPECT_FALSE(CMapProjection::SettingsEqual(*a, *b));
+    auto c = projected(mplUTM, mplWGS84);
+    c->Projection()->Parameters()->Remove(5);
+    auto d = projected(mplUTM, mplWGS84);
+    d->Projection()->Parameters()->Remove(5);
+    const vb::Error e = conversionError(c, d, {{500000, 0}});
+    EXPECT_EQ(e.number(), 9);
+    EXPECT_EQ(e.source(), QStringLiteral("CMapProjection::ConverPoints"));
+    auto tmS = projected(mplTransverseMercator, mplWGS84);
+    EXPECT_FALSE(CMapProjection::SettingsEqual(*a, *tmS));
+}
