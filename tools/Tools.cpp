@@ -1,8 +1,10 @@
 #include "tools/Tools.h"
 
+#include "forms/Prompts.h"
 #include "profile/Profile.h"
 #include "vb/Codec.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -28,8 +30,17 @@ MessageHandler setMessageHandler(MessageHandler handler)
 
 void showMessage(const QString& text, int style)
 {
-    if (const auto& h = handlerSlot()) h(text, style, libraryBaseName());
-    else qWarning("%s: %s", qPrintable(libraryBaseName()), qPrintable(text));
+    if (const auto& h = handlerSlot()) {
+        h(text, style, libraryBaseName());
+        return;
+    }
+    try {
+        forms::MsgBox(text, style, libraryBaseName());
+    } catch (const forms::UnexpectedPrompt&) {
+        // No widget application to show it in: the message goes to the log.
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) throw;
+        qWarning("%s: %s", qPrintable(libraryBaseName()), qPrintable(text));
+    }
 }
 
 std::optional<QStringList> readTextLines(const QString& path)

@@ -17,9 +17,9 @@ inline constexpr int vbOKOnly = 0;
 inline constexpr int vbExclamation = 48;
 
 // The library shows a few warnings in a message box (OK button, the
-// library's default title "ovnTools"). A host that has a user interface
-// installs a handler that shows them; without one they go to the log. Tests
-// install a recorder. Returns the previous handler.
+// library's default title "ovnTools"). Without a handler of its own they go
+// to the forms layer's MsgBox (and to the log when the process has no widget
+// application). Returns the previous handler.
 using MessageHandler = std::function<void(const QString& text, int style, const QString& title)>;
 MessageHandler setMessageHandler(MessageHandler handler);
 void showMessage(const QString& text, int style = vbOKOnly);

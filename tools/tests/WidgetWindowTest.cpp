@@ -1,0 +1,65 @@
+#include "forms/Prompts.h"
+#include "tools/Tools.h"
+#include "tools/ovnINI.h"
+#include "tools/ovnParse.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "QtPrint.h"
+
+namespace {
+
+int argc = 1;
+char arg0[] = "ovnTools_tests";
+char* argv[] = {arg0, nullptr};
+
+TEST(WidgetPlacementWindow, PlacesATopLevelWidgetInPixels)
+{
+    QApplication app(argc, argv);
+    QWidget w;
+    tools::WidgetPlacementWindow win(&w, 2);
+    ASSERT_GT(win.ScreenWidth(), 0);
+    ASSERT_GT(win.ScreenHeight(), 0);
+    win.Move(10, 20, 300, 200);
+    EXPECT_EQ(win.Left(), 10);
+    EXPECT_EQ(win.Top(), 20);
+    EXPECT_EQ(win.Width(), 300);
+    EXPECT_EQ(win.Height(), 200);
+    EXPECT_EQ(win.WindowState(), 0);
+
+    // A placement written as percentages comes back the same.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("w.ini");
+    tools::ovnINI ini;
+    ini.WritePrivateWindowinIni(&win, "Main", file);
+    win.Move(0, 0, 50, 50);
+    QString f = file;
+    ini.ReadPrivateWindow(&win, "Main", f);
+    EXPECT_NEAR(win.Left(), 10, 1);
+    EXPECT_NEAR(win.Width(), 300, 1);
+    EXPECT_NEAR(win.Height(), 200, 1);
+
+    win.setWindowState(2);
+    EXPECT_EQ(win.WindowState(), 2);
+    win.setWindowState(1);
+    EXPECT_EQ(win.WindowState(), 1);
+    win.setWindowState(0);
+    EXPECT_EQ(win.WindowState(), 0);
+}
+
+TEST(ToolsMessages, GoToTheFormsPromptsWithoutAHandlerOfTheirOwn)
+{
+    QApplication app(argc, argv);
+    forms::PromptRecorder rec;
+    rec.answer(forms::vbOK);
+    QStringList values;
+    EXPECT_EQ(tools::ovnParse().SmartParse("a", values, "", " "), -5);
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_EQ(rec.last().text, "Error in parsing line: ; a");
+    EXPECT_EQ(rec.last().title, "ovnTools");
+}
+
+} // namespace
