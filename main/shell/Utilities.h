@@ -2,6 +2,8 @@
 // Small shared routines of the main program: splitting texts into fields,
 // number formatting for text reports and exports, temporary file names, file
 // and path tests, locale information and the help viewer.
+#include "main/shell/Text.h"
+
 #include <QString>
 #include <QStringList>
 
