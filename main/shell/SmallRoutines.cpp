@@ -8,7 +8,10 @@
 bool KeyExistsInCollection(const QString& key, const vb::Collection<vb::Variant>& collection)
 {
     try {
-        (void)vb::CStr(collection.Item(key));
+        const vb::Variant& item = collection.Item(key);
+        // Null has no text form (the runtime raised "Invalid use of Null").
+        if (item.isNull()) return false;
+        (void)vb::CStr(item);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -254,10 +254,12 @@ TEST_F(UtilitiesTest, SmallHelpers)
     vb::Collection<vb::Variant> c;
     c.Add(vb::Variant("x"), "Alpha");
     c.Add(vb::Variant(5), "Five");
+    c.Add(vb::Variant(vb::Null{}), "Nothing");
     EXPECT_TRUE(KeyExistsInCollection("alpha", c));
     EXPECT_TRUE(KeyExistsInCollection("FIVE", c));
     EXPECT_FALSE(KeyExistsInCollection("beta", c));
     EXPECT_FALSE(KeyExistsInCollection("", c));
+    EXPECT_FALSE(KeyExistsInCollection("nothing", c));
 }
 
 TEST_F(UtilitiesTest, PrinterEntries)
