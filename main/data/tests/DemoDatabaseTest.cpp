@@ -1,0 +1,242 @@
+// The demo reference database read whole, as the start-up reads it.
+#include "DataFixture.h"
+
+#include "vb/Conversion.h"
+
+#include <QDir>
+
+using vb::Variant;
+
+namespace {
+QString text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
+} // namespace
+
+TEST_F(DataFixture, DemoDatabaseReadsWholeWithoutAMessage)
+{
+    openReference();
+    GetReference();
+    EXPECT_EQ(gstrRefID, QStringLiteral("ZRV"));
+    EXPECT_EQ(gstrStudy, QStringLiteral("Ruimte voor de Rivier"));
+    EXPECT_TRUE(hooks->referenceMenuVisible);   // two references to choose from
+    openAlternatives();
+    ASSERT_EQ(prompts.count(), 1u);
+    readEverything();
+    EXPECT_EQ(prompts.count(), 1u) << promptTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(endRecorder.ended());
+    EXPECT_EQ(hooks->statuses.first(), QStringLiteral("Inlezen gegevens van rivieren"));
+}
+
+TEST_F(DataFixture, DemoBranchesCombinationsAndRiverData)
+{
+    openReference();
+    GetSpreadData();
+    ReadGlobalHydraulicData();
+    ASSERT_EQ(prompts.count(), 0u);
+
+    EXPECT_EQ(glngFirstRiverID, 0);
+    EXPECT_EQ(gudtRivers.LBound(), 0);
+    EXPECT_EQ(gudtRivers.UBound(), 14);
+    EXPECT_EQ(gudtRivers(3).LastRiverID, 14);
+    EXPECT_TRUE(gudtRivers(11).Name.isEmpty());   // an id without a row
+    EXPECT_EQ(gudtRivers(2).Name, QStringLiteral("Waal"));
+    EXPECT_FLOAT_EQ(gudtRivers(0).NormFlow, 16000.0f);
+    EXPECT_FLOAT_EQ(gudtRivers(8).NormFlow, 3800.0f);
+    EXPECT_EQ(gudtRivers(0).RIDdown, QStringLiteral("1,2"));
+    EXPECT_EQ(gintCurrentRiver, 2);
+    ASSERT_EQ(gcolCombinations.Count(), 2);
+    EXPECT_EQ(gcolCombinations.Item(QStringLiteral("k1001")), QStringLiteral("K1001,Rijntakken,2,3,4"));
+    ASSERT_EQ(hooks->riverList.size(), 14u);
+    EXPECT_EQ(hooks->riverList.front().second, 0);
+    EXPECT_EQ(hooks->riverList[11].second, 14);
+    EXPECT_EQ(hooks->riverList[12], std::make_pair(QStringLiteral("Rijntakken"), 1001));
+    EXPECT_EQ(gudtRiverData.LBound(), 0);
+    EXPECT_EQ(gudtRiverData.UBound(), 14);
+
+    // Two kilometre systems: the one that sorts last comes first.
+    const RiverDataRecord& delta = gudtRiverData(9);
+    ASSERT_EQ(delta.LastIndex, 4);
+    EXPECT_EQ(delta.KmCode(0), QStringLiteral("R"));
+    EXPECT_DOUBLE_EQ(delta.RivKm(2), 1000.0);
+    EXPECT_EQ(delta.KmCode(3), QStringLiteral("K"));
+    EXPECT_DOUBLE_EQ(delta.RivKm(3), 0.5);
+
+    // NULL rules: area from the branch, stability "O", no stabilisation cost.
+    const RiverDataRecord& waal = gudtRiverData(2);
+    ASSERT_EQ(waal.LastIndex, 8);
+    EXPECT_EQ(waal.AreaCode(2), QStringLiteral("BoR"));
+    EXPECT_EQ(waal.DikeStabilityL(2), QStringLiteral("O"));
+    EXPECT_EQ(waal.DikeStabilityL(1), QStringLiteral("I"));
+    EXPECT_DOUBLE_EQ(waal.DikeCostStabilizingL(0), 0.0);
+    EXPECT_DOUBLE_EQ(waal.DikeCostStabilizingL(1), 1.5);
+    EXPECT_FLOAT_EQ(waal.Korvelin[1](0), 0.03f);
+    EXPECT_FLOAT_EQ(waal.Level(0), 16.1f);
+    EXPECT_EQ(waal.DistributionFactor.LBound(), 0);
+    EXPECT_EQ(waal.DistributionFactor.UBound(), 14);
+    EXPECT_FLOAT_EQ(waal.DistributionFactor(14), 1.0f);
+    EXPECT_TRUE(waal.BranchIncluded(0));
+    EXPECT_TRUE(gudtRivers(2).DataRead);
+
+    // An id without rows: no points, factors left at 0.
+    EXPECT_EQ(gudtRiverData(11).LastIndex, -1);
+    EXPECT_FLOAT_EQ(gudtRiverData(11).DistributionFactor(2), 0.0f);
+    EXPECT_TRUE(gudtRivers(11).DataRead);
+
+    // Dike costs: in RiverID order, sides in capitals.
+    EXPECT_EQ(gudtDikeCosts.UBound(), 13);
+    EXPECT_EQ(gudtDikeCosts(2).Side, QStringLiteral("L"));
+    EXPECT_EQ(gudtDikeCosts(8).Side, QStringLiteral("B"));   // stored as "b"
+    EXPECT_FLOAT_EQ(gudtDikeCosts(0).Cost100plus, 6.5f);
+
+    // Trajectories in id order, keys of five digits.
+    ASSERT_EQ(gcolTrajects.Count(), 6);
+    EXPECT_EQ(gcolTrajectIDs.Item(2), QStringLiteral("00002"));
+    EXPECT_EQ(gcolTrajects.Item(QStringLiteral("00002")), QStringLiteral("Waal"));
+}
+
+TEST_F(DataFixture, DemoTaskListsSlotsAndCounts)
+{
+    openReference();
+    ReadGlobalHydraulicData();
+    ASSERT_EQ(prompts.count(), 0u);
+    // Three tasks by ascending extra discharge; partial tasks never listed.
+    const TaskListRecord& waal = gudtTasks(2);
+    EXPECT_EQ(waal.LastTaskIndex, 2);
+    EXPECT_TRUE(waal.TaskInitialised);
+    EXPECT_FLOAT_EQ(waal.DeltaQ(0), 0.0f);
+    EXPECT_EQ(waal.Code(2), QStringLiteral("ZRV_T2_Q1000"));
+    EXPECT_EQ(gudtRivers(2).TaskCount, 3);
+    EXPECT_EQ(gudtTaskData(2).Task.UBound(), 2);
+    EXPECT_FLOAT_EQ(gudtTaskData(2).Task(1).Values(3), 0.23f);
+
+    // The top branch: one task and a slot for the computed one.
+    EXPECT_EQ(gudtTasks(0).LastTaskIndex, 0);
+    EXPECT_EQ(gudtTaskData(0).Task.UBound(), 1);
+    EXPECT_EQ(gudtTaskData(0).Task(1).Code, QStringLiteral("to be computed"));
+    EXPECT_EQ(gudtTaskData(0).LastTaskIndex, 0);
+    // The largest extra discharge of the top branch counts partial tasks too.
+    EXPECT_FLOAT_EQ(gsngMaxDeltaQ, 2000.0f);
+
+    // A lower-river branch has no task of its own.
+    const TaskListRecord& lek = gudtTasks(6);
+    EXPECT_EQ(lek.LastTaskIndex, -1);
+    EXPECT_EQ(lek.Code(0), QStringLiteral("wordt berekend"));
+    EXPECT_FALSE(lek.TaskInitialised);
+    EXPECT_EQ(gudtRivers(6).TaskCount, -1);
+    EXPECT_EQ(gudtTaskData(6).Task(0).Code, QStringLiteral("to be computed"));
+    EXPECT_EQ(gudtTaskData(6).Task(1).Values.UBound(), 3);
+    // The delta branch has as many tasks as the IJssel it follows.
+    EXPECT_EQ(gudtTasks(9).LastTaskIndex, gudtTasks(3).LastTaskIndex);
+
+    // The other reference reads its own figures.
+    gstrRefID = QStringLiteral("HNT");
+    ReadGlobalHydraulicData();
+    EXPECT_FLOAT_EQ(gudtRivers(0).NormFlow, 15000.0f);
+    EXPECT_EQ(gudtTasks(2).Code(0), QStringLiteral("HNT_T2_Q0000"));
+    EXPECT_FLOAT_EQ(gudtRiverData(2).Level(0), 15.95f);
+}
+
+TEST_F(DataFixture, DemoProjectsMetadataAndRelatedTables)
+{
+    openReference();
+    openAlternatives();
+    readEverything();
+    ASSERT_FALSE(endRecorder.ended());
+
+    ASSERT_EQ(gudtProjects.UBound(), 34);
+    EXPECT_EQ(gudtProjects(0).Code, QStringLiteral("AM_UV_01"));   // ordered by code
+    const ProjectRecord& tiel = gudtProjects(project("WL_UV_02"));
+    EXPECT_EQ(tiel.KmCode, QStringLiteral("R"));                   // NULL in the table
+    EXPECT_EQ(tiel.Traject, QStringLiteral("Waal"));
+    EXPECT_FALSE(tiel.HasContour);
+    const ProjectRecord& ooij = gudtProjects(project("WL_NG_02"));
+    EXPECT_FALSE(ooij.HasVisualisation);                           // VisNa NULL
+    EXPECT_TRUE(ooij.VisVoor.isEmpty());
+    EXPECT_EQ(ooij.GroupCode, QStringLiteral("WL_NG"));
+    EXPECT_EQ(ooij.DefaultIn, QStringLiteral("0"));
+    EXPECT_TRUE(gudtProjects(project("WL_NG_01")).HasVisualisation);
+    EXPECT_TRUE(gudtProjects(project("BR_UV_01")).HasLandscape);
+    EXPECT_EQ(gcolProjectGroups.Count(), 4);
+
+    // Metadata values: straight from Projects, looked up, factored, computed.
+    EXPECT_EQ(gintRunCostRow, 9);
+    EXPECT_EQ(gintZRVCostRow, 12);
+    EXPECT_EQ(gintPanelRow, 2);
+    const ProjectRecord& lent = gudtProjects(project("WL_DV_01"));
+    EXPECT_NEAR(vb::CDbl(lent.MetaValues(2)), 0.27, 1e-6);        // MaxEffect
+    EXPECT_DOUBLE_EQ(vb::CDbl(lent.MetaValues(7)), 20.2);          // Investering 18 + 2 x 1.1
+    EXPECT_DOUBLE_EQ(vb::CDbl(lent.MetaValues(9)), 20.2 + 0.6);    // 2.1 + 2.2
+    EXPECT_DOUBLE_EQ(vb::CDbl(lent.MetaValues(12)), (20.2 + 0.6) * 0.75);
+    EXPECT_TRUE(lent.MetaValues(1).isEmpty());                      // a chapter row
+    const ProjectRecord& ret = gudtProjects(project("RET_WL_01"));
+    EXPECT_EQ(text(ret.MetaValues(4)), QStringLiteral("50"));       // RET_VOLUME_EXCL
+    EXPECT_DOUBLE_EQ(vb::CDbl(ret.MetaValues(5)), 25.0);           // RET_VOLUME_INCL
+    EXPECT_EQ(text(gudtProjects(project("MA_RV_01")).MetaValues(13)), QStringLiteral("Inf"));  // cost per m, no effect
+
+    // Areas, retention, exclusions, places, types, photos.
+    EXPECT_EQ(gcolAreaCodes.Item(2), QStringLiteral("BoR"));
+    EXPECT_EQ(gcolAreas.Item(QStringLiteral("mas")), QStringLiteral("Maas"));
+    EXPECT_EQ(gudtRetention.UBound(), 3);
+    EXPECT_EQ(GetRetentionIndex(project("RET_NR_01")), 2);
+    EXPECT_DOUBLE_EQ(gudtRetention(3).dQa, 250.0);
+    EXPECT_EQ(GetRetentionIndex(project("WL_NG_01")), -1);
+    EXPECT_EQ(lent.Conflicts->Count(), 2);
+    EXPECT_EQ(gudtProjects(project("IJ_DV_01")).Conflicts->Count(), 1);
+    EXPECT_EQ(gudtProjects(project("IJ_UV_01")).Conflicts->Count(), 0);
+    EXPECT_EQ(gudtCities.UBound(), 9);
+    EXPECT_EQ(gudtCities(0).Name, QStringLiteral("Arnhem"));
+    EXPECT_EQ(gstrTypeDescriptions.LBound(), 1);
+    EXPECT_EQ(gstrTypeDescriptions.UBound(), 99);
+    EXPECT_EQ(gstrTypeDescriptions(15), QStringLiteral("Retentiegebied"));
+    EXPECT_TRUE(gstrTypeDescriptions(7).isEmpty());
+    EXPECT_EQ(gbytTypeSymbols(4), 4);
+    ASSERT_EQ(gudtPhotos.UBound(), 4);
+    EXPECT_EQ(gudtPhotos(0).ProjCode, QStringLiteral("BR_UV_01"));
+    EXPECT_EQ(gudtPhotos(0).Description, QStringLiteral("Verlaagde uiterwaard bij Rijnwaarden"));
+    EXPECT_EQ(gudtPhotos(0).FileName, dir.path() + QStringLiteral("/../Photos/BR_UV_01_a.jpg"));
+    EXPECT_DOUBLE_EQ(gudtPhotos(0).Angle, 0.0);
+
+    // Groups: the one that is on by default switched its projects on.
+    EXPECT_EQ(gudtGroups[9].GroupName, QStringLiteral("Obstakels (altijd aan)"));
+    EXPECT_EQ(gudtProjects(project("BR_OB_01")).State, kStateActive);
+    EXPECT_EQ(gudtProjects(project("BE_OB_01")).State, kStateActive);
+    EXPECT_TRUE(gudtGroups[5].ProjectCodes->Exists(QStringLiteral("MA_RV_01")));   // quoted in the list
+    EXPECT_FALSE(gudtGroups[10].ProjectCodes);
+    EXPECT_TRUE(gudtGroups[3].SeparateColour);
+    EXPECT_EQ(hooks->menuVisibility, 1);
+    EXPECT_NEAR(gdblTotalCost, vb::CDbl(gudtProjects(project("BR_OB_01")).MetaValues(9)) +
+                                   vb::CDbl(gudtProjects(project("BE_OB_01")).MetaValues(9)),
+                1e-9);
+
+    // Effects: retention projects are loaded at once, the others on use.
+    const ProjectEffectRecord& effect = gudtProjectEffects(project("RET_WL_01"));
+    ASSERT_TRUE(effect.Loaded);
+    EXPECT_FLOAT_EQ(effect.Branches(2).Values(1), 0.145f);  // km 880, just upstream of the area
+    EXPECT_FLOAT_EQ(effect.Branches(2).Values(3), 0.0f);    // km 900, downstream
+    EXPECT_FALSE(effect.Branches(11).Values.isDimensioned());
+    EXPECT_FALSE(gudtProjectEffects(project("WL_NG_01")).Loaded);
+}
+
+TEST_F(DataFixture, DikeLengthSumsAndBranchLists)
+{
+    openReference();
+    EXPECT_DOUBLE_EQ(GetDikeLengthSum(2, QStringLiteral("L")), 90.0);
+    EXPECT_DOUBLE_EQ(GetDikeLengthSum(2, QStringLiteral("R"), QStringLiteral("bor")), 70.0);   // NULL areas left out
+    EXPECT_DOUBLE_EQ(GetDikeLengthSum(11, QStringLiteral("L")), 0.0);
+    EXPECT_THROW(GetDikeLengthSum(2, QStringLiteral("L) OR (1=1")), vb::Error);
+
+    BranchList all = RiversInArea(QStringLiteral("*"));
+    EXPECT_EQ(all.UBound(), 12);   // every branch with an area
+    BranchList upper = RiversInArea(QStringLiteral("BoR"));
+    ASSERT_EQ(upper.UBound(), 5);
+    EXPECT_TRUE(RiverIsInArea(4, upper));
+    EXPECT_FALSE(RiverIsInArea(5, upper));
+    BranchList none = RiversInArea(QStringLiteral("X\"Y"));
+    EXPECT_FALSE(none.isDimensioned());
+    EXPECT_FALSE(RiverIsInArea(2, none));
+    BranchList waal = RiversInTraject(QStringLiteral("2"));
+    ASSERT_EQ(waal.UBound(), 1);
+    EXPECT_EQ(waal(1), 2);
+    BranchList upperRhine = RiversInTraject(QStringLiteral("1"));   // projects on five branches
+    EXPECT_EQ(upperRhine.UBound(), 5);
+    EXPECT_EQ(prompts.count(), 0u);
+}
