@@ -1,6 +1,7 @@
 // Translating windows and switching the language of open windows.
 #include "LngTestSupport.h"
 
+#include "forms/Application.h"
 #include "forms/TranslatableWindow.h"
 
 #include <QComboBox>
@@ -254,7 +255,10 @@ TEST_F(LngTest, SetLanguageWithAnUnloadableFileLeavesKeyTexts)
     ASSERT_NE(s.texts(), keys);
     const QString bad = write("bad.lng", {R"(-99999,2,"Key","English")", R"(1,"Naam","Name")"});
     forms::WindowList windows{s.window.get()};
+    forms::setMousePointer(forms::vbCrosshair);
     lng->SetLanguage(bad, 1, &windows);
+    EXPECT_EQ(forms::MousePointer(), forms::vbCrosshair); // the pointer shown before comes back
+    forms::setMousePointer(forms::vbDefault);
     EXPECT_EQ(lng->LastError(), QString("File %1 is not a valid LNG file.").arg(bad));
     EXPECT_EQ(lng->Index(), -1);
     EXPECT_EQ(lng->Count(), 0);
