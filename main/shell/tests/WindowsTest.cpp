@@ -132,6 +132,13 @@ TEST_F(WindowsTest, SplashResizerLaysOutInTwips)
     EXPECT_NEAR(forms::Left(splash.txtDisclaimer), 200, 15);
     EXPECT_NEAR(forms::Width(splash.txtDisclaimer), forms::ScaleWidth(&splash) - 400, 15);
     EXPECT_NEAR(forms::Left(splash.cmdOK) + forms::Width(splash.cmdOK), forms::ScaleWidth(&splash) - 200, 15);
+    // A minimised window keeps its layout.
+    const QRect text = splash.txtDisclaimer->geometry();
+    forms::setWindowState(&splash, forms::vbMinimized);
+    splash.resize(300, 200);
+    splash.Resizer();
+    EXPECT_EQ(splash.txtDisclaimer->geometry(), text);
+    forms::setWindowState(&splash, forms::vbNormal);
     // Too small a window gives no negative sizes.
     splash.resize(20, 20);
     splash.Resizer();
