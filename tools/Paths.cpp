@@ -71,6 +71,9 @@ QString resolvePath(const QString& name, const QString& baseFolder)
     }
     for (const QString& c : candidates)
         if (const auto found = findCaseInsensitive(c)) return *found;
+    // A file still to be made: its folder may exist under another case.
+    const QFileInfo first(candidates.front());
+    if (const auto folder = findCaseInsensitive(first.path())) return QDir(*folder).filePath(first.fileName());
     return candidates.front();
 }
 

@@ -31,8 +31,9 @@ bool hasDriveLetter(const QString& name);
 std::optional<QString> findCaseInsensitive(const QString& path);
 
 // The Linux path of a name by the policy above: the existing file or folder
-// when one is found, otherwise the first candidate (cleaned), so that a
-// caller can still report the missing name. An empty name gives "".
+// when one is found; otherwise the first candidate (cleaned) with its folder
+// found as above when that exists, so a caller can create the file or report
+// the missing name. An empty name gives "".
 QString resolvePath(const QString& name, const QString& baseFolder);
 
 } // namespace tools

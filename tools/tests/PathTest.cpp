@@ -185,6 +185,7 @@ TEST_F(PathPolicy, ResolvesSeparatorsBaseAndCase)
     // An absolute Linux name is kept; a missing name comes back cleaned.
     EXPECT_EQ(tools::resolvePath(dir.filePath("top.txt"), "/elsewhere"), dir.filePath("top.txt"));
     EXPECT_EQ(tools::resolvePath("missing\\x.shp", base), base + "/missing/x.shp");
+    EXPECT_EQ(tools::resolvePath("SUB\\new.ini", base), base + "/Sub/new.ini");
     EXPECT_EQ(tools::resolvePath("", base), "");
     EXPECT_FALSE(tools::findCaseInsensitive(dir.filePath("data/none")).has_value());
     EXPECT_TRUE(tools::hasDriveLetter("c:x"));
