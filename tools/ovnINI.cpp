@@ -73,6 +73,16 @@ WidgetPlacementWindow::WidgetPlacementWindow(QWidget* widget, int16_t borderStyl
 {
 }
 
+int16_t WidgetPlacementWindow::BorderStyle() const
+{
+    if (borderStyle_ >= 0) return borderStyle_;
+    const Qt::WindowFlags flags = widget_->windowFlags();
+    const bool fixed = widget_->minimumSize() == widget_->maximumSize();
+    if ((flags & Qt::WindowType_Mask) == Qt::Tool) return fixed ? 4 : 5;
+    if (flags & Qt::FramelessWindowHint) return 0;
+    return fixed ? 1 : 2;
+}
+
 float WidgetPlacementWindow::Left() const { return static_cast<float>(widget_->x()); }
 float WidgetPlacementWindow::Top() const { return static_cast<float>(widget_->y()); }
 float WidgetPlacementWindow::Width() const { return static_cast<float>(widget_->width()); }

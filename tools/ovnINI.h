@@ -40,18 +40,19 @@ public:
 
 // A Qt top-level widget as a PlacementWindow, in pixels: the frame's
 // position, the client size, the widget's screen (its available area).
-// The border style is what the window was designed with (Qt has no such
-// property); it defaults to sizable.
+// The border style is what the window was designed with; without one (-1)
+// it follows the widget: a tool window is 4 (fixed) or 5 (sizable), a window
+// of fixed size 1, a frameless one 0, any other 2 (sizable).
 class WidgetPlacementWindow : public PlacementWindow {
 public:
-    explicit WidgetPlacementWindow(QWidget* widget, int16_t borderStyle = 2);
+    explicit WidgetPlacementWindow(QWidget* widget, int16_t borderStyle = -1);
     float Left() const override;
     float Top() const override;
     float Width() const override;
     float Height() const override;
     int16_t WindowState() const override;
     void setWindowState(int16_t state) override;
-    int16_t BorderStyle() const override { return borderStyle_; }
+    int16_t BorderStyle() const override;
     void Move(float left, std::optional<float> top, std::optional<float> width, std::optional<float> height) override;
     float ScreenWidth() const override;
     float ScreenHeight() const override;

@@ -20,7 +20,7 @@ TEST(WidgetPlacementWindow, PlacesATopLevelWidgetInPixels)
 {
     QApplication app(argc, argv);
     QWidget w;
-    tools::WidgetPlacementWindow win(&w, 2);
+    tools::WidgetPlacementWindow win(&w);
     ASSERT_GT(win.ScreenWidth(), 0);
     ASSERT_GT(win.ScreenHeight(), 0);
     win.Move(10, 20, 300, 200);
@@ -41,6 +41,14 @@ TEST(WidgetPlacementWindow, PlacesATopLevelWidgetInPixels)
     EXPECT_NEAR(win.Left(), 10, 1);
     EXPECT_NEAR(win.Width(), 300, 1);
     EXPECT_NEAR(win.Height(), 200, 1);
+
+    EXPECT_EQ(win.BorderStyle(), 2);
+    EXPECT_EQ(tools::WidgetPlacementWindow(&w, 3).BorderStyle(), 3);
+    QWidget fixedSize;
+    fixedSize.setFixedSize(100, 100);
+    EXPECT_EQ(tools::WidgetPlacementWindow(&fixedSize).BorderStyle(), 1);
+    QWidget tool(nullptr, Qt::Tool);
+    EXPECT_EQ(tools::WidgetPlacementWindow(&tool).BorderStyle(), 5);
 
     win.setWindowState(2);
     EXPECT_EQ(win.WindowState(), 2);
