@@ -113,7 +113,8 @@ int32_t toInt32Checked(int64_t value); // 6 outside the 32-bit range
 // point (scales by 1000), '%', exponents "E+0", "E-0", "e+0", literal text in
 // quotes or after '\', up to four sections separated by ';' (positive,
 // negative, zero, Null). Rounding is half away from zero on the decimal digits
-// the value shows with 15 significant digits (Format(2.5, "0") = "3").
+// the value shows with 15 significant digits, 7 for a Single
+// (Format(2.5, "0") = "3", Format(2.675f, "0.00") = "2.68").
 // Named number formats: "General Number", "Currency", "Fixed", "Standard",
 // "Percent", "Scientific", "Yes/No", "True/False", "On/Off".
 // Date masks: d, dd, ddd, dddd, m, mm, mmm, mmmm (M and MM too), yy, yyyy, h,

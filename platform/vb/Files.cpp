@@ -687,6 +687,9 @@ void Print(int fileNumber, std::initializer_list<PrintItem> items)
     }
     if (!endsOpen)
         newLine(f);
+    // Each statement reaches the file at once (a trace log must survive a
+    // crash).
+    f.file.flush();
 }
 
 void Write(int fileNumber, std::initializer_list<Variant> values, bool endLine)
@@ -707,6 +710,7 @@ void Write(int fileNumber, std::initializer_list<Variant> values, bool endLine)
     writeText(f, line);
     if (endLine)
         newLine(f);
+    f.file.flush();
 }
 
 // ---- records -------------------------------------------------------------------------

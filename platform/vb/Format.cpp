@@ -117,7 +117,7 @@ bool isDateMask(const QString& s)
 // The value's decimal digits with 15 significant digits, rounded half away
 // from zero to `frac` decimals. Returns the whole part (no leading zeros, ""
 // for zero) and exactly `frac` decimals.
-void fixedDigits(double value, int frac, QByteArray& whole, QByteArray& decimals)
+void fixedDigits(double value, int precision, int frac, QByteArray& whole, QByteArray& decimals)
 {
     whole.clear();
     decimals = QByteArray(frac, '0');
@@ -127,7 +127,7 @@ void fixedDigits(double value, int frac, QByteArray& whole, QByteArray& decimals
     bool negative = false;
     QByteArray d;
     int e = 0;
-    detail::decimalDigits(value, 15, negative, d, e);
+    detail::decimalDigits(value, precision, negative, d, e);
     // d stands for 0.d * 10^(e+1); keep e+1+frac of its digits
     const int keep = e + 1 + frac;
     if (keep < 0)
@@ -147,7 +147,7 @@ void fixedDigits(double value, int frac, QByteArray& whole, QByteArray& decimals
 
 // Significant digits for the exponent form: `count` digits, rounded half away
 // from zero, and the decimal exponent of the first.
-void scientificDigits(double value, int count, QByteArray& digits, int& exponent)
+void scientificDigits(double value, int precision, int count, QByteArray& digits, int& exponent)
 {
     value = std::fabs(value);
     exponent = 0;
@@ -157,7 +157,7 @@ void scientificDigits(double value, int count, QByteArray& digits, int& exponent
     }
     bool negative = false;
     QByteArray d;
-    detail::decimalDigits(value, 15, negative, d, exponent);
+    detail::decimalDigits(value, precision, negative, d, exponent);
     if (detail::keepRounded(d, count, digits)) {
         digits.chop(1);
         ++exponent;
@@ -180,7 +180,7 @@ QString groupDigits(const QString& digits, const QString& sep)
 // ---- number masks ------------------------------------------------------------
 
 // Formats |value| with one section; the caller adds a sign.
-QString formatSection(double value, const QString& section, const QLocale& l)
+QString formatSection(double value, int precision, const QString& section, const QLocale& l)
 {
     const QList<Tok> toks = tokenizeNumber(section);
     // The number part runs from the first to the last digit placeholder
@@ -267,7 +267,7 @@ QString formatSection(double value, const QString& section, const QLocale& l)
         const int lead = std::max(intPlaces, 1);
         QByteArray digits;
         int e = 0;
-        scientificDigits(value, lead + fracPlaces, digits, e);
+        scientificDigits(value, precision, lead + fracPlaces, digits, e);
         e -= lead - 1;
         if (value == 0.0)
             e = 0;
@@ -292,7 +292,7 @@ QString formatSection(double value, const QString& section, const QLocale& l)
             if (t.kind == Tok::Literal)
                 expText += t.text;
     } else {
-        fixedDigits(value, fracPlaces, whole, decimals);
+        fixedDigits(value, precision, fracPlaces, whole, decimals);
     }
 
     // Whole part: fill the placeholders from the right.
@@ -376,14 +376,14 @@ QString formatSection(double value, const QString& section, const QLocale& l)
     return out;
 }
 
-QString formatNumberMask(double value, const QString& mask, const QLocale& l)
+QString formatNumberMask(double value, const QString& mask, const QLocale& l, int precision = 15)
 {
     const QStringList secs = sections(mask);
     if (value == 0.0 && secs.size() >= 3 && !secs[2].isEmpty())
-        return formatSection(0.0, secs[2], l);
+        return formatSection(0.0, precision, secs[2], l);
     if (value < 0 && secs.size() >= 2 && !secs[1].isEmpty())
-        return formatSection(-value, secs[1], l);
-    const QString s = formatSection(std::fabs(value), secs[0], l);
+        return formatSection(-value, precision, secs[1], l);
+    const QString s = formatSection(std::fabs(value), precision, secs[0], l);
     return value < 0 ? QLatin1Char('-') + s : s;
 }
 
@@ -550,7 +550,7 @@ QString Format(const Variant& value, const QString& mask)
     if (value.isNull()) {
         const QStringList secs = sections(mask);
         if (secs.size() >= 4 && isNumberMask(mask))
-            return formatSection(0.0, secs[3], l).remove(QLatin1Char('0'));
+            return formatSection(0.0, 15, secs[3], l).remove(QLatin1Char('0'));
         return QString(QLatin1String(""));
     }
     if (mask.isEmpty())
@@ -588,7 +588,9 @@ QString Format(const Variant& value, const QString& mask)
         return formatDateMask(serial, QStringLiteral("hh:nn"), l);
     }
 
-    // The value as a number, when it is one.
+    // The value as a number, when it is one. A Single shows the 7 digits it
+    // holds, so 2.675 stored as a Single still rounds up.
+    const int precision = value.type() == VarType::Single ? 7 : 15;
     double number = 0;
     bool isNumber = false;
     if (value.isString()) {
@@ -609,7 +611,7 @@ QString Format(const Variant& value, const QString& mask)
     if (cmp("General Number")) {
         if (!isNumber)
             return value.toString();
-        return numberText(number, 15, l.decimalPoint().at(0));
+        return numberText(number, precision, l.decimalPoint().at(0));
     }
     if (cmp("Currency")) {
         if (!isNumber)
@@ -623,13 +625,13 @@ QString Format(const Variant& value, const QString& mask)
                           : cmp("Standard") ? QStringLiteral("#,##0.00")
                           : cmp("Percent") ? QStringLiteral("0.00%")
                                            : QStringLiteral("0.00E+00");
-        return formatNumberMask(number, m, l);
+        return formatNumberMask(number, m, l, precision);
     }
 
     if (isNumberMask(mask)) {
         if (!isNumber)
             return value.toString();
-        return formatNumberMask(number, mask, l);
+        return formatNumberMask(number, mask, l, precision);
     }
     if (isDateMask(mask)) {
         double serial = 0;
@@ -642,7 +644,7 @@ QString Format(const Variant& value, const QString& mask)
     }
     // A mask of literal text only.
     if (isNumber)
-        return formatNumberMask(number, mask, l);
+        return formatNumberMask(number, mask, l, precision);
     return value.toString();
 }
 

@@ -246,6 +246,11 @@ TEST(Format, OtherValues)
     EXPECT_EQ(Format(Variant(QStringLiteral("2.5")), QStringLiteral("0.00")), "2.50");
     EXPECT_EQ(Format(Variant(2.5), QString()), "2.5");
     EXPECT_EQ(FormatNumber(1234.567), "1,234.57");
+    // A Single rounds on the digits it holds: 2.675f is 2.67499995... as a
+    // double but 2.675 as a Single.
+    EXPECT_EQ(Format(Variant(2.675f), QStringLiteral("0.00")), "2.68");
+    EXPECT_EQ(Format(Variant(static_cast<double>(2.675f)), QStringLiteral("0.00")), "2.67");
+    EXPECT_EQ(Format(Variant(1234.5f), QStringLiteral("General Number")), "1234.5");
     EXPECT_EQ(FormatNumber(1234.567, 1, false), "1234.6");
 }
 
