@@ -80,6 +80,9 @@ RecordsetPtr Database::OpenRecordset(const QString& sql, RecordsetType type, con
         }
     }
     const int listStart = selectListStart(query);
+    // DISTINCT rows stand for no single stored row: such a result is read-only.
+    if (listStart >= 0 && query.mid(listStart).trimmed().startsWith(QLatin1String("DISTINCT"), Qt::CaseInsensitive))
+        table.clear();
     if (!table.isEmpty() && listStart >= 0) {
         // Fetch the rowid with every row so that edits find their row again.
         query = query.left(listStart) + QStringLiteral(" %1.rowid AS \"__dao_rowid\",").arg(quoteIdentifier(table))

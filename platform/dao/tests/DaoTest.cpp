@@ -232,6 +232,14 @@ TEST_F(DaoTest, AddNewReadsCountersBack)
     rs->AddNew();
     rs->CancelUpdate();
     EXPECT_EQ(rs->RecordCount(), 2);
+
+    // Rows that stand for no single stored row cannot be edited.
+    for (const char* sql : {"SELECT DISTINCT \"Alternatief\" FROM \"Alternatieven\"",
+                            "SELECT count(*) FROM \"Alternatieven\""}) {
+        auto ro = db->OpenRecordset(QString::fromLatin1(sql), dao::dbOpenDynaset);
+        EXPECT_FALSE(ro->Updatable()) << sql;
+        EXPECT_EQ(errorNumber([&] { ro->AddNew(); }), dao::err::ReadOnly) << sql;
+    }
 }
 
 TEST_F(DaoTest, TableDefinitionsAndOrdinalPositions)
