@@ -118,7 +118,8 @@ int32_t toInt32Checked(int64_t value); // 6 outside the 32-bit range
 // Named number formats: "General Number", "Currency", "Fixed", "Standard",
 // "Percent", "Scientific", "Yes/No", "True/False", "On/Off".
 // Date masks: d, dd, ddd, dddd, m, mm, mmm, mmmm (M and MM too), yy, yyyy, h,
-// hh, n, nn, s, ss, AM/PM, am/pm, A/P; other characters are literal. "m" and
+// hh, n, nn, s, ss, AM/PM, am/pm, A/P; '/' and ':' stand for the locale's
+// date and time separators; other characters are literal. "m" and
 // "mm" directly after an hour field or before a second field mean minutes.
 // Named date formats: "General Date", "Long Date", "Medium Date",
 // "Short Date", "Long Time", "Medium Time", "Short Time".

@@ -56,9 +56,11 @@ void FileCopy(const QString& source, const QString& destination);
 void MkDir(const QString& path);
 // RmDir: 76 when missing, 75 when not empty.
 void RmDir(const QString& path);
-// CurDir and ChDir (76 when the folder is missing).
+// CurDir and ChDir (76 when the folder is missing). ChDrive has nothing to
+// do on a system without drive letters and accepts any argument.
 QString CurDir();
 void ChDir(const QString& path);
+inline void ChDrive(const QString&) {}
 
 // Wildcard match of one name part ('*', '?', case-insensitive).
 bool matchesWildcard(const QString& name, const QString& pattern);

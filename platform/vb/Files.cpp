@@ -16,6 +16,9 @@
 #include <memory>
 #include <mutex>
 
+#include <cerrno>
+#include <fcntl.h>
+
 namespace vb {
 namespace {
 
@@ -385,7 +388,37 @@ int FreeFile(int range)
     raise(err::TooManyFiles);
 }
 
-void Open(const QString& path, OpenMode mode, int fileNumber, int recordLength, OpenAccess access, OpenLock)
+namespace {
+
+// Share modes as advisory locks on the open file description: a file another
+// holder locked cannot be opened against its lock (70), and Lock ... takes a
+// lock of its own for as long as the file is open. "Lock Write" keeps others
+// from writing (a shared lock); "Lock Read" and "Lock Read Write" keep them
+// out entirely (an exclusive lock, where the file is open for writing).
+void applyShareMode(QFile& file, bool reads, bool writes, OpenLock lock)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return;
+    struct flock probe {};
+    probe.l_type = writes ? F_WRLCK : F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    if (fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+        raise(err::PermissionDenied);
+    if (lock == OpenLock::Shared)
+        return;
+    struct flock own {};
+    own.l_whence = SEEK_SET;
+    own.l_type = (lock == OpenLock::LockWrite || !writes) ? F_RDLCK : F_WRLCK;
+    if (own.l_type == F_RDLCK && !reads)
+        own.l_type = F_WRLCK;
+    if (fcntl(fd, F_OFD_SETLK, &own) != 0 && (errno == EAGAIN || errno == EACCES))
+        raise(err::PermissionDenied);
+}
+
+} // namespace
+
+void Open(const QString& path, OpenMode mode, int fileNumber, int recordLength, OpenAccess access, OpenLock share)
 {
     std::lock_guard lock(table().mutex);
     checkNumber(fileNumber);
@@ -421,7 +454,9 @@ void Open(const QString& path, OpenMode mode, int fileNumber, int recordLength, 
     QIODevice::OpenMode qm;
     switch (mode) {
     case OpenMode::Input: qm = QIODevice::ReadOnly; break;
-    case OpenMode::Output: qm = QIODevice::WriteOnly | QIODevice::Truncate; break;
+    // Emptied only after the share check below, so a file locked by another
+    // opener is never truncated.
+    case OpenMode::Output: qm = QIODevice::ReadWrite; break;
     case OpenMode::Append: qm = QIODevice::WriteOnly | QIODevice::Append; break;
     case OpenMode::Binary:
     case OpenMode::Random:
@@ -433,17 +468,19 @@ void Open(const QString& path, OpenMode mode, int fileNumber, int recordLength, 
         break;
     }
     if (!f->file.open(qm)) {
-        // Without an explicit access, a read-only file still opens for reading.
-        if ((mode == OpenMode::Binary || mode == OpenMode::Random) && access == OpenAccess::Default && exists
-            && f->file.open(QIODevice::ReadOnly)) {
-        } else {
+        // Without an explicit access, a read-only file still opens for
+        // reading; a write-only one for Output opens as such.
+        const bool fallback =
+            ((mode == OpenMode::Binary || mode == OpenMode::Random) && access == OpenAccess::Default && exists
+             && f->file.open(QIODevice::ReadOnly))
+            || (mode == OpenMode::Output && exists && f->file.open(QIODevice::WriteOnly | QIODevice::Append));
+        if (!fallback)
             raise(err::PathFileAccessError);
-        }
     }
-    if (mode == OpenMode::Append) {
-        // Print zones count from the start of the last line already there.
-        f->column = 0;
-    }
+    const QIODevice::OpenMode opened = f->file.openMode();
+    applyShareMode(f->file, opened & QIODevice::ReadOnly, opened & QIODevice::WriteOnly, share);
+    if (mode == OpenMode::Output && !f->file.resize(0))
+        raise(err::PathFileAccessError);
     table().files.emplace(fileNumber, std::move(f));
 }
 

@@ -23,8 +23,15 @@
 namespace vb {
 
 enum class OpenMode { Input, Output, Append, Binary, Random };
-// Access and Lock are accepted and advisory only.
+// Access limits how a Binary or Random file is opened (Default: read and
+// write where allowed, else read only).
 enum class OpenAccess { Default, Read, Write, ReadWrite };
+// Lock: advisory share modes between openers that use them (this table and
+// other processes using this layer): a file locked against the wanted access
+// is refused with 70 (Permission denied). LockWrite keeps others from
+// writing; LockRead and LockReadWrite keep them out altogether where the file
+// is open for writing (a file opened for reading only can keep out writers
+// only).
 enum class OpenLock { Shared, LockRead, LockWrite, LockReadWrite };
 
 // The lowest free file number from 1..255 (256..511 with range 1); 67 when

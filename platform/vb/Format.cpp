@@ -389,13 +389,18 @@ QString formatNumberMask(double value, const QString& mask, const QLocale& l, in
 
 // ---- date masks --------------------------------------------------------------
 
-QChar dateSeparator()
+// The separators a mask's '/' and ':' stand for: the first character of the
+// locale's short date and time patterns that is not a field letter.
+QChar separatorIn(const QString& pattern, QChar fallback)
 {
-    for (QChar c : shortDatePattern())
-        if (!c.isLetter())
+    for (QChar c : pattern)
+        if (!c.isLetter() && c != QLatin1Char('\''))
             return c;
-    return QLatin1Char('/');
+    return fallback;
 }
+
+QChar dateSeparator() { return separatorIn(shortDatePattern(), QLatin1Char('/')); }
+QChar timeSeparator() { return separatorIn(shortTimePattern(), QLatin1Char(':')); }
 
 QString formatDateMask(double serial, const QString& mask, const QLocale& l)
 {
@@ -448,6 +453,9 @@ QString formatDateMask(double serial, const QString& mask, const QLocale& l)
             i = j;
         } else if (c == QLatin1Char('/')) {
             toks.append({QChar(), 0, QString(dateSeparator())});
+            ++i;
+        } else if (c == QLatin1Char(':')) {
+            toks.append({QChar(), 0, QString(timeSeparator())});
             ++i;
         } else {
             toks.append({QChar(), 0, QString(c)});

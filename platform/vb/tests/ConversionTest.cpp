@@ -286,6 +286,11 @@ TEST(Format, DateMasks)
             EXPECT_EQ(Format(d, QString::fromUtf8(c.mask)), QString::fromUtf8(c.nl)) << c.mask;
         }
     }
+    {
+        // The mask's ':' is the locale's time separator.
+        LocaleScope fi(QStringLiteral("fi_FI"));
+        EXPECT_EQ(Format(d, QStringLiteral("hh:nn")), "14.05");
+    }
     // A number formatted with a date mask is a serial.
     LocaleScope l(QLocale::c());
     EXPECT_EQ(Format(0.5, QStringLiteral("yyyy-mm-dd hh:nn")), "1899-12-30 12:00");

@@ -267,3 +267,24 @@ TEST_F(FilesTest, RandomRecords)
     GetRecord(n, 3);
     EXPECT_TRUE(Eof(n));
 }
+
+TEST_F(FilesTest, ShareModesKeepOthersOut)
+{
+    writeAll(path("s.dat"), "keep");
+    Open(path("s.dat"), OpenMode::Binary, 1, 0, OpenAccess::ReadWrite, OpenLock::LockReadWrite);
+    EXPECT_VB_ERROR(err::PermissionDenied, Open(path("s.dat"), OpenMode::Input, 2));
+    EXPECT_VB_ERROR(err::PermissionDenied, Open(path("s.dat"), OpenMode::Binary, 2));
+    // Within this table, writing to a file open in any way is refused first.
+    EXPECT_VB_ERROR(err::FileAlreadyOpen, Open(path("s.dat"), OpenMode::Output, 2));
+    EXPECT_FALSE(IsOpen(2));
+    Close(1);
+    EXPECT_EQ(readAll(path("s.dat")), "keep");
+
+    Open(path("s.dat"), OpenMode::Binary, 1, 0, OpenAccess::Read, OpenLock::LockWrite);
+    Open(path("s.dat"), OpenMode::Input, 2); // reading is still allowed
+    EXPECT_VB_ERROR(err::PermissionDenied, Open(path("s.dat"), OpenMode::Random, 3, 4, OpenAccess::Write));
+    Close();
+    Open(path("s.dat"), OpenMode::Output, 3); // free again
+    Close(3);
+    EXPECT_EQ(readAll(path("s.dat")), "");
+}
