@@ -203,6 +203,10 @@ QString Str(double value) { return strForm(numberText(value, 15, QLatin1Char('.'
 QString Str(float value) { return strForm(numberText(value, 7, QLatin1Char('.')), value < 0); }
 QString Str(int32_t value) { return strForm(QString::number(value), value < 0); }
 
+QString generalNumberText(double value) { return numberText(value, 15, QLatin1Char('.')); }
+
+QString compactNumberText(double value) { return strForm(generalNumberText(value), true); }
+
 QString Str(const Variant& value)
 {
     switch (value.type()) {

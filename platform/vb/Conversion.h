@@ -33,6 +33,13 @@ QString Str(float value);
 QString Str(int32_t value);
 QString Str(const Variant& value);
 
+// General number text: up to 15 significant digits in the shortest form, '.'
+// as decimal point, a zero before the point (0.5, -0.25, 1E+15), no blanks.
+QString generalNumberText(double value);
+// Compact number text: the same without the zero before the point of
+// magnitudes below 1 (.5, -.25), as Str writes it but without its blank.
+QString compactNumberText(double value);
+
 // ---- locale-aware conversions --------------------------------------------
 
 // CStr: text of a value in the user's locale (see Variant::toString).

@@ -48,6 +48,23 @@ TEST(Str, SignBlankAndNoLeadingZero)
     EXPECT_EQ(Str(Variant(int16_t{7})), " 7");
 }
 
+TEST(NumberText, GeneralAndCompactForms)
+{
+    LocaleScope nl(QStringLiteral("nl_NL")); // neither follows the locale
+    struct Case {
+        double value;
+        const char* general;
+        const char* compact;
+    } cases[] = {
+        {0.5, "0.5", ".5"},     {-0.25, "-0.25", "-.25"},    {12, "12", "12"},      {0, "0", "0"},
+        {1e15, "1E+15", "1E+15"}, {-1.5e-7, "-1.5E-07", "-1.5E-07"}, {155000.25, "155000.25", "155000.25"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(generalNumberText(c.value), QString::fromUtf8(c.general));
+        EXPECT_EQ(compactNumberText(c.value), QString::fromUtf8(c.compact));
+    }
+}
+
 TEST(CStr, FollowsTheLocale)
 {
     struct Case {
@@ -210,6 +227,10 @@ TEST(Format, NumberMasksInBothLocales)
         {1, "0.##", "1.", "1,"},
         {1.5, "0.##", "1.5", "1,5"},
         {0.256, "0%", "26%", "26%"},
+        {12345, "0.000E+0", "1.235E+4", "1,235E+4"},
+        {0.5, "0.0E-00", "5.0E-01", "5,0E-01"},
+        {12, "00", "12", "12"},
+        {7, "0000", "0007", "0007"},
         {12345, "0.00E+00", "1.23E+04", "1,23E+04"},
         {0.00012345, "0.00E+00", "1.23E-04", "1,23E-04"},
         {1234567, "#,##0,", "1,235", "1.235"},
