@@ -92,7 +92,7 @@ double DateSerial(int year, int month, int day)
         year += 2000;
     else if (year >= 30 && year <= 99)
         year += 1900;
-    const long long total = static_cast<long long>(year) * 12 + (month - 1);
+    const long long total = static_cast<long long>(year) * 12 + (static_cast<long long>(month) - 1);
     const long long y = total >= 0 ? total / 12 : -((-total + 11) / 12);
     const int m = static_cast<int>(total - y * 12) + 1;
     if (y < 100 || y > 9999)

@@ -552,8 +552,7 @@ void Seek(int fileNumber, int64_t position)
     }
     if (writesText(f.mode))
         f.file.flush();
-    if (position - 1 > f.file.size() && !f.file.resize(position - 1))
-        raise(err::DeviceIOError);
+    // A position past the end is allowed; the file grows only when written.
     if (!f.file.seek(position - 1))
         raise(err::DeviceIOError);
 }

@@ -63,6 +63,8 @@ TEST(DateSerials, DateSerialAndTimeSerialCarry)
     EXPECT_EQ(toDate(DateSerial(29, 1, 1)), QDate(2029, 1, 1));
     EXPECT_EQ(toDate(DateSerial(30, 1, 1)), QDate(1930, 1, 1));
     EXPECT_VB_ERROR(err::InvalidProcedureCall, DateSerial(10000, 1, 1));
+    EXPECT_VB_ERROR(err::InvalidProcedureCall, DateSerial(2000, INT32_MIN, INT32_MIN));
+    EXPECT_VB_ERROR(err::InvalidProcedureCall, DateSerial(INT32_MAX, INT32_MAX, 1));
     EXPECT_EQ(TimeSerial(12, 0, 0), 0.5);
     EXPECT_EQ(TimeSerial(0, 90, 0), TimeSerial(1, 30, 0));
     EXPECT_EQ(TimeSerial(25, 0, 0), 25.0 / 24.0);

@@ -243,6 +243,12 @@ TEST_F(FilesTest, BinaryLayoutsAndRoundTrip)
     EXPECT_FALSE(Eof(n));
     EXPECT_VB_ERROR(err::BadRecordNumber, Seek(n, 0));
     EXPECT_VB_ERROR(err::BadFileMode, InputText(n));
+    // Past the end: the file grows only when written, with zeros in the gap.
+    Seek(n, 41);
+    EXPECT_EQ(LOF(n), 34);
+    Put(n, 0, int16_t{1});
+    EXPECT_EQ(LOF(n), 42);
+    EXPECT_EQ(GetBytes(n, 35, 6), QByteArray(6, '\0'));
 }
 
 TEST_F(FilesTest, RandomRecords)
