@@ -10,7 +10,8 @@
 // file to read is missing; 76 when its folder is missing; 75 when it cannot
 // be opened (a folder, no permission); 54 when the mode does not allow the
 // operation; 62 when reading past the end; 59 for a bad record length; 63 for
-// a record or position below 1; 67 when no number is free.
+// a record or position below 1; 67 when no number is free; 70 when another
+// opener's share mode (Lock) keeps the file from being opened.
 #include "vb/Error.h"
 #include "vb/Variant.h"
 

@@ -33,6 +33,10 @@ QString tempPath() { return withSlash(QDir::tempPath()); }
 
 QString tempFileName(const QString& folder, const QString& prefix, unsigned unique)
 {
+    // The prefix names a file in the folder, never a path elsewhere.
+    const QString head = prefix.left(3);
+    if (head.contains(QLatin1Char('/')) || head.contains(QChar(u'\0')))
+        raise(err::BadFileNameOrNumber);
     const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
     if (!QFileInfo(dir).isDir())
         raise(err::PathNotFound);

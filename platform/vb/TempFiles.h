@@ -15,7 +15,8 @@ QString tempPath();
 // - unique != 0: only builds the name from the lowest 16 bits of unique; no
 //   file is created.
 // Raises 76 when the folder does not exist, 75 when no file can be created
-// there (or every name is taken).
+// there (or every name is taken), 52 when the prefix's first three
+// characters hold a '/' (a name must stay inside the folder).
 QString tempFileName(const QString& folder, const QString& prefix, unsigned unique = 0);
 
 } // namespace vb

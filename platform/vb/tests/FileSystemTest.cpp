@@ -112,6 +112,8 @@ TEST_F(FileSystemTest, TemporaryNames)
     EXPECT_FALSE(FileExists(dir.path() + QStringLiteral("/VMR1A2B.tmp")));
     EXPECT_EQ(QFileInfo(tempFileName(dir.path(), QStringLiteral("ab"))).fileName().left(2), "ab");
     EXPECT_VB_ERROR(err::PathNotFound, tempFileName(path(QStringLiteral("nodir")), QStringLiteral("X")));
+    EXPECT_VB_ERROR(err::BadFileNameOrNumber, tempFileName(dir.path(), QStringLiteral("../x")));
+    EXPECT_EQ(QFileInfo(tempFileName(dir.path(), QStringLiteral("abc/def"))).dir(), QDir(dir.path()));
 }
 
 TEST_F(FileSystemTest, TemporaryNamesAreExclusive)
