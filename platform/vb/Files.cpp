@@ -477,6 +477,17 @@ void Open(const QString& path, OpenMode mode, int fileNumber, int recordLength, 
         if (!fallback)
             raise(err::PathFileAccessError);
     }
+    if (mode == OpenMode::Append && exists) {
+        // Print zones count from the start of a last line left open.
+        QFile tail(path);
+        if (tail.open(QIODevice::ReadOnly)) {
+            const qint64 size = tail.size();
+            tail.seek(std::max<qint64>(0, size - 4096));
+            const QByteArray bytes = tail.readAll();
+            const qsizetype nl = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+            f->column = static_cast<int>(bytes.size() - (nl + 1));
+        }
+    }
     const QIODevice::OpenMode opened = f->file.openMode();
     applyShareMode(f->file, opened & QIODevice::ReadOnly, opened & QIODevice::WriteOnly, share);
     if (mode == OpenMode::Output && !f->file.resize(0))

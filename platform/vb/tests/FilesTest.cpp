@@ -74,9 +74,12 @@ TEST_F(FilesTest, AppendKeepsWhatIsThere)
 {
     writeAll(path("a.txt"), "old\r\n");
     Open(path("a.txt"), OpenMode::Append, 3);
-    Print(3, {"new"});
+    Print(3, {"new", Semicolon});
     Close(3);
-    EXPECT_EQ(readAll(path("a.txt")), QByteArray("old\r\nnew\r\n"));
+    Open(path("a.txt"), OpenMode::Append, 3);
+    Print(3, {Comma, "zone"}); // the open line "new" counts for the zone
+    Close(3);
+    EXPECT_EQ(readAll(path("a.txt")), QByteArray("old\r\nnew           zone\r\n"));
 }
 
 TEST_F(FilesTest, WriteQuotesTextsAndSeparatesWithCommas)
