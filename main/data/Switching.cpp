@@ -40,6 +40,24 @@ void exclusionMessage(const QString& text)
                   tr(QStringLiteral("%1: elkaar uitsluitende projecten"), {shell::programTitle()}));
 }
 
+// Names the active projects of p's exclusion list (the first only, or all);
+// returns how many were named.
+int nameActiveExclusions(ProjectRecord& p, bool firstOnly)
+{
+    int named = 0;
+    auto& list = conflictsOf(p);
+    for (int k = 1; k <= list.Count(); ++k) {
+        const ProjectRecord& other = gudtProjects(list.Item(k));
+        if (other.State != kStateActive) continue;
+        ++named;
+        exclusionMessage(tr(QStringLiteral("U kunt dit project (%1) op dit moment niet actief maken, omdat het niet "
+                                           "gelijktijdig met project %2 kan worden uitgevoerd."),
+                            {p.Code, other.Code}));
+        if (firstOnly) break;
+    }
+    return named;
+}
+
 void refresh(int32_t project)
 {
     hooks().UpdateVisualStateSpreadSheet(project);
@@ -85,22 +103,11 @@ void ChangeProjectState(int32_t project)
                 MakeProjectInactive(project);
                 hooks().UpdateRetentionFactors(project);
                 break;
-            case kStateBlocked: {
-                bool named = false;
-                auto& list = conflictsOf(p);
-                for (int k = 1; k <= list.Count(); ++k) {
-                    const ProjectRecord& other = gudtProjects(list.Item(k));
-                    if (other.State != kStateActive) continue;
-                    named = true;
-                    exclusionMessage(tr(QStringLiteral("U kunt dit project (%1) op dit moment niet actief maken, omdat het "
-                                                       "niet gelijktijdig met project %2 kan worden uitgevoerd."),
-                                        {p.Code, other.Code}));
-                }
-                if (!named)
+            case kStateBlocked:
+                if (nameActiveExclusions(p, false) == 0)
                     exclusionMessage(
                         tr(QStringLiteral("U kunt dit project (%1) op dit moment niet actief maken."), {p.Code}));
                 break;
-            }
             default:
                 message(tr(QStringLiteral("Interne fout: de status van project '%1' kan niet bepaald worden."), {p.Code}),
                         forms::vbExclamation);
@@ -120,18 +127,10 @@ void MakeProjectActive(int32_t project)
         ProjectRecord& p = gudtProjects(project);
         traceCode(p);
         if (p.State != kStateInactive) return;
-        auto& list = conflictsOf(p);
         // Exclusion lists need not be symmetric: a project that this one
         // excludes may be active already. Then this one stays off.
-        for (int k = 1; k <= list.Count(); ++k) {
-            const ProjectRecord& other = gudtProjects(list.Item(k));
-            if (other.State == kStateActive) {
-                exclusionMessage(tr(QStringLiteral("U kunt dit project (%1) op dit moment niet actief maken, omdat het niet "
-                                                   "gelijktijdig met project %2 kan worden uitgevoerd."),
-                                    {p.Code, other.Code}));
-                return;
-            }
-        }
+        if (nameActiveExclusions(p, true) > 0) return;
+        auto& list = conflictsOf(p);
         p.State = kStateActive;
         bookCosts(p, 1.0);
         refresh(project);

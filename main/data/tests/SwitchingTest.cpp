@@ -1,6 +1,8 @@
 // The switching rules on a small project table of their own.
 #include "DataFixture.h"
 
+#include "main/shell/TraceLog.h"
+
 #include "vb/Conversion.h"
 
 using vb::Variant;
@@ -212,4 +214,25 @@ TEST_F(DataFixture, ProjectEffectsMatchTheRiverPoints)
     prompts.answer(forms::vbOK);
     source->Execute(QStringLiteral("INSERT INTO \"Results\" VALUES ('WL_NG_02', 2, 'ZRV', 'R', 880.0, 0.2)"));
     EXPECT_TRUE(ends([] { GetProjectData(0, QStringLiteral("WL_NG_02")); }));
+}
+
+TEST_F(Switching, TraceLinesOfASwitch)
+{
+    const QString log = dir.filePath(QStringLiteral("trace.log"));
+    vb::Open(log, vb::OpenMode::Output, LOGFILE);
+    ChangeProjectState(0);
+    MakeProjectActive(0);   // already active: no closing line
+    ChangeProjectState(-1);
+    vb::Close(LOGFILE);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Routine ChangeProjectState( 0 )\r\n"
+                                      "   Project code 'A'\r\n"
+                                      "Routine MakeProjectActive( 0 )\r\n"
+                                      "   Project code 'A'\r\n"
+                                      "End of routine MakeProjectActive()\r\n"
+                                      "End of routine ChangeProjectState()\r\n"
+                                      "Routine MakeProjectActive( 0 )\r\n"
+                                      "   Project code 'A'\r\n"
+                                      "Routine ChangeProjectState(-1 )\r\n"));
 }
