@@ -87,6 +87,8 @@ void DimensionTaskArrays()
                 const TaskListRecord& list = gudtTasks(i);
                 const int t = list.LastTaskIndex;
                 TaskDataRecord& d = gudtTaskData(i);
+                // Tasks on a branch without points cannot be given values.
+                if (t >= 0 && p < 0) vb::raise(vb::err::SubscriptOutOfRange);
                 if (t == 0 && (i == 0 || i == 1)) {
                     // Room for the computed task beside the branch's own.
                     d.Task.ReDim(0, 1);

@@ -308,3 +308,15 @@ TEST_F(DataFixture, PhotoReaderMessages)
     EXPECT_EQ(gudtPhotos.LBound(), -1);
     EXPECT_EQ(gudtPhotos.UBound(), -1);
 }
+
+TEST_F(DataFixture, TasksOnABranchWithoutPoints)
+{
+    mutate(QStringLiteral("DELETE FROM \"RiverData\" WHERE \"RiverID\" = 3 AND \"RefID\" = 'ZRV'"));
+    openReference();
+    prompts.acceptDefaults();
+    ReadGlobalHydraulicData();
+    ASSERT_GE(prompts.count(), 1u);
+    EXPECT_EQ(prompts.records()[0].text, QStringLiteral("Fout 9 (Subscript out of range) in routine DimensionTaskArrays()."));
+    EXPECT_EQ(gudtRiverData(3).LastIndex, -1);
+    EXPECT_FALSE(endRecorder.ended());
+}
