@@ -2,6 +2,7 @@
 // their own messages and the cases that end the program.
 #include "DataFixture.h"
 
+#include "language/KVTlng.h"
 #include "vb/Conversion.h"
 
 using vb::Variant;
@@ -319,4 +320,27 @@ TEST_F(DataFixture, TasksOnABranchWithoutPoints)
     EXPECT_EQ(prompts.records()[0].text, QStringLiteral("Fout 9 (Subscript out of range) in routine DimensionTaskArrays()."));
     EXPECT_EQ(gudtRiverData(3).LastIndex, -1);
     EXPECT_FALSE(endRecorder.ended());
+}
+
+TEST_F(DataFixture, PhotoTextsFollowTheLanguage)
+{
+    const QString lng = dir.filePath(QStringLiteral("photos.lng"));
+    {
+        QFile f(lng);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0,\"Version\",1.5\r\n-99,3,\"Key\",\"Nederlands\",\"English\"\r\n-98,3,0,-1,-1\r\n"
+                "1,\"Description\",\"\",\"DescriptionEnglish\"\r\n2,\"Short\",\"\",\"Kort\"\r\n");
+    }
+    gobjLanguage = std::make_shared<KVTlng>();
+    gobjLanguage->setFile(lng);
+    gobjLanguage->setIndex(2);
+    gobjLanguage->Load();
+    ASSERT_EQ(gobjLanguage->TranslateStr(QStringLiteral("Description")), QStringLiteral("DescriptionEnglish"));
+    openReference();
+    GetPhotoData();
+    EXPECT_EQ(prompts.count(), 0u);
+    // The English description column exists; a "Kort" column does not.
+    EXPECT_EQ(gudtPhotos(0).Description, QString());   // no English text for this photo
+    EXPECT_EQ(gudtPhotos(1).Description, QStringLiteral("Gravel extraction and nature development"));
+    EXPECT_EQ(gudtPhotos(1).Short, QStringLiteral("Grensmaas"));
 }
