@@ -13,6 +13,7 @@
 #include "forms/Prompts.h"
 #include "registry/Registry.h"
 #include "vb/Files.h"
+#include "vb/Locale.h"
 
 #include <QFile>
 #include <QStringList>
@@ -82,6 +83,7 @@ protected:
     void TearDown() override
     {
         vb::Close();
+        vb::resetLocale();
         data::setHooks(nullptr);
         data::resetTables();
         shell::resetGlobals();

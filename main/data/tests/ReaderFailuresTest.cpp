@@ -4,6 +4,7 @@
 
 #include "language/KVTlng.h"
 #include "vb/Conversion.h"
+#include "vb/Locale.h"
 
 using vb::Variant;
 
@@ -164,6 +165,17 @@ TEST_F(DataFixture, TaskDataChecks)
     EXPECT_EQ(gudtRivers(2).TaskCount, 3);
     EXPECT_FLOAT_EQ(gudtTaskData(2).Task(1).Values(8), 0.0f);   // the missing point stays 0
     EXPECT_EQ(gudtRivers(4).TaskCount, 2);
+
+    // Numbers in messages take the user's decimal sign.
+    freshDatabase();
+    mutate(QStringLiteral(
+        "UPDATE \"TaakstellingenData\" SET \"RivKm\" = 900.001 WHERE \"Code\" = 'ZRV_T3_Q0500' AND \"RivKm\" = 900;"));
+    openReference();
+    vb::setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    prompts.answer(forms::vbYes);
+    ReadGlobalHydraulicData();
+    vb::resetLocale();
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("(900,000 <> 900,001)")));
 
     // No to the kilometre question ends the program.
     freshDatabase();
