@@ -4,6 +4,7 @@
 #include "vb/Conversion.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using vb::Variant;
 
@@ -239,4 +240,16 @@ TEST_F(DataFixture, DikeLengthSumsAndBranchLists)
     BranchList upperRhine = RiversInTraject(QStringLiteral("1"));   // projects on five branches
     EXPECT_EQ(upperRhine.UBound(), 5);
     EXPECT_EQ(prompts.count(), 0u);
+}
+
+TEST_F(DataFixture, StagedDatabaseMatchesItsSource)
+{
+    const QString staged = QStringLiteral(VK_STAGE_DIR "/Database/ZRV_tarnel.mdb");
+    if (!QFileInfo::exists(staged)) GTEST_SKIP() << "the demo database is not built in this tree";
+    auto built = dao::Database::OpenDatabase(staged, {.readOnly = true});
+    EXPECT_EQ(built->TableNames(), source->TableNames());
+    for (const QString& table : source->TableNames())
+        EXPECT_EQ(built->OpenRecordset(table, dao::dbOpenSnapshot)->RecordCount(),
+                  source->OpenRecordset(table, dao::dbOpenSnapshot)->RecordCount())
+            << table.toStdString();
 }
