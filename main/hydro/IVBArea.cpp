@@ -416,12 +416,14 @@ void ComputeIVBDetention2()
             traceLine(QStringLiteral("   geen berekening, verschillen < 1 m3/s"));
             return;
         }
+        // Without an active upper-river retention area there is no detention
+        // to book (the cleared effects stay 0); the program goes on.
         int32_t pAct = -1;
         for (int32_t p = 0; p <= lastProject && pAct < 0; ++p)
             if (isUpperRetention(gudtProjects(p)) && gudtProjects(p).State == kStateActive) pAct = p;
         if (pAct < 0) {
-            message(QStringLiteral("Fout in ComputeIVBDetention2"), forms::vbOKOnly | forms::vbCritical);
-            endProgram();
+            traceLine(QStringLiteral("   geen actief retentiebekken in het bovenrivierengebied, geen berekening"));
+            return;
         }
         IVBTaskArray taskOld, taskNew;
         QString description;

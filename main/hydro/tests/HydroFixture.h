@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 class HydroFixture : public ::testing::Test {
@@ -53,6 +54,8 @@ protected:
     }
     void TearDown() override
     {
+        if (HasFailure())
+            for (const auto& r : prompts.records()) std::cerr << "  prompt: " << r.text.toStdString() << "\n";
         vb::Close();
         gdbReference.reset();
         gdbAlternatives.reset();

@@ -1,0 +1,114 @@
+// The river selection window, headless: hit testing, keys, the printed
+// discharges and the selection kept between showings.
+#include "HydroFixture.h"
+
+#include "main/hydro/frmSelectRiver.h"
+
+#include "vb/Conversion.h"
+
+#include <QTimer>
+
+TEST(SelectRiverHitTest, RegionsAndDeadZones)
+{
+    struct Case {
+        int32_t x, y;
+        int16_t river;
+    } cases[] = {
+        {8000, 5000, 0},    // Boven-Rijn
+        {7100, 4000, 1},    // Pannerdensch Kanaal
+        {6000, 4400, 2},    // Waal
+        {7200, 2000, 3},    // IJssel
+        {5500, 3600, 4},    // Neder-Rijn
+        {2000, 3600, 5},    // Lek
+        {2000, 4300, 6},    // Ben Merwede lies in 7's rectangle too: 6 is tested first
+        {1000, 4900, 7},    // Oude Maas
+        {4500, 5500, 8},    // Maas
+        {7400, 400, 9},     // IJssel-delta
+        {4070, 4700, 13},   // Steurgat
+        {3900, 4700, 14},
+        {7395, 4500, -1},   // on the left edge of the Boven-Rijn rectangle
+        {7396, 4426, 0},    // just inside
+        {8805, 5000, -1},   // right edge
+        {1000, 3700, -1},   // dead zone over the Lek
+        {2000, 4700, -1},   // dead zone over the label Oude Maas
+        {4020, 4600, -1},   // dead zone between the two Steurgat lines
+        {4200, 4600, -1},
+        {1000, 2000, -1},   // the box of reference discharges
+        {500, 500, -1},     // empty part of the picture
+    };
+    for (const Case& c : cases) EXPECT_EQ(frmSelectRiver::RiverAt(c.x, c.y), c.river) << c.x << "," << c.y;
+}
+
+TEST(SelectRiverHitTest, EveryDischargeLabelHasItsPlace)
+{
+    const auto& labels = frmSelectRiver::DischargeLabels();
+    ASSERT_EQ(labels.size(), 5u);
+    const int16_t order[] = {3, 0, 4, 2, 8};
+    const QPoint at[] = {{7400, 2350}, {7380, 5400}, {5040, 3700}, {5550, 4500}, {5900, 5400}};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i].river, order[i]);
+        EXPECT_EQ(QPoint(labels[i].x, labels[i].y), at[i]);
+    }
+}
+
+TEST(SelectRiverHitTest, BackgroundPictureHasTheStatedSizeAndColours)
+{
+    const QImage image = frmSelectRiver::BackgroundPicture();
+    EXPECT_EQ(image.size(), QSize(600, 400));
+    EXPECT_EQ(image.pixelColor(5, 395), QColor(43, 191, 91));
+    // The Waal line crosses the middle of its rectangle.
+    EXPECT_EQ(image.pixelColor(6000 / 15, 4400 / 15), QColor(0, 128, 255));
+}
+
+class SelectRiverTest : public HydroFixture {};
+
+TEST_F(SelectRiverTest, ShowsTheTaskDischargesAndReturnsThePick)
+{
+    load("ZRV");
+    frmSelectRiver& w = SelectRiverWindow();
+    EXPECT_EQ(w.SelectedRiver(), -1);
+    // Move over the Waal and click while the window is shown modally.
+    QTimer::singleShot(0, &w, [&w] {
+        w.Form_MouseMove(6000, 4400);
+        w.Form_MouseDown();
+    });
+    EXPECT_EQ(w.GetRiverID(), 2);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Selecteer riviertak"));
+
+    const auto& printed = w.Printed();
+    ASSERT_EQ(printed.size(), 9u);
+    const int16_t rivers[] = {3, 0, 4, 2, 8};
+    for (int i = 0; i < 5; ++i) {
+        const QString expected = vb::Format(vb::Variant(QTaskUpward(rivers[i])), QStringLiteral("0")) + QStringLiteral(" m\u00b3/s");
+        EXPECT_EQ(printed[static_cast<std::size_t>(i)].text, expected);
+        EXPECT_EQ(printed[static_cast<std::size_t>(i)].colour, QColor(128, 255, 255));
+        EXPECT_EQ(printed[static_cast<std::size_t>(i)].font.family(), QStringLiteral("Arial"));
+    }
+    // The Boven-Rijn: its normal discharge plus its task's extra discharge.
+    EXPECT_EQ(printed[1].text, QStringLiteral("17000 m\u00b3/s"));
+    EXPECT_EQ(printed[5].text, QStringLiteral("Schematisch overzicht van de riviertakken."));
+    EXPECT_EQ(printed[7].text, QStringLiteral("Afvoeren"));
+    EXPECT_TRUE(printed[7].font.bold());
+
+    // Shown again: the selection stays until the pointer moves; Esc and
+    // Enter return -1.
+    QTimer::singleShot(0, &w, [&w] { w.Form_MouseDown(); });
+    EXPECT_EQ(w.GetRiverID(), 2);
+    for (int16_t key : {int16_t(27), int16_t(13)}) {
+        QTimer::singleShot(0, &w, [&w, key] {
+            w.Form_MouseMove(8000, 5000);
+            int16_t k = 65;
+            w.Form_KeyPress(k);   // other keys do nothing
+            k = key;
+            w.Form_KeyPress(k);
+        });
+        EXPECT_EQ(w.GetRiverID(), -1);
+    }
+    // A click in a dead zone returns -1.
+    QTimer::singleShot(0, &w, [&w] {
+        w.Form_MouseMove(1000, 3700);
+        w.Form_MouseDown();
+    });
+    EXPECT_EQ(w.GetRiverID(), -1);
+    EXPECT_FALSE(ends.ended());
+}
