@@ -240,6 +240,10 @@ TEST_F(DataFixture, DikeLengthSumsAndBranchLists)
     BranchList upperRhine = RiversInTraject(QStringLiteral("1"));   // projects on five branches
     EXPECT_EQ(upperRhine.UBound(), 5);
     EXPECT_EQ(prompts.count(), 0u);
+    // A trajectory that is no number is refused, never pasted into the query.
+    prompts.answer(forms::vbIgnore);
+    EXPECT_FALSE(RiversInTraject(QStringLiteral("1) OR (1=1")).isDimensioned());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Fout 13 (Type mismatch) in routine RiversInTraject."));
 }
 
 TEST_F(DataFixture, StagedDatabaseMatchesItsSource)
