@@ -46,18 +46,20 @@ int32_t message(const QString& text, int32_t style)
 
 bool runStep(const ErrorPolicy& policy, const std::function<void()>& step)
 {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const vb::Error& e) {
-            switch (policy(e)) {
-            case OnError::Retry: continue;
-            case OnError::Ignore: return false;
-            case OnError::Leave: throw LeaveRoutine{};
-            }
+    const auto answer = [&](const vb::Error& error, int) {
+        switch (policy(error)) {
+        case OnError::Retry: return vb::StepAnswer::Retry;
+        case OnError::Ignore: return vb::StepAnswer::Ignore;
+        case OnError::Leave: break;
         }
+        return vb::StepAnswer::Abort;
+    };
+    switch (vb::runStep(step, answer)) {
+    case vb::StepResult::Done: return true;
+    case vb::StepResult::Ignored: return false;
+    case vb::StepResult::Aborted: break;
     }
+    throw LeaveRoutine{};
 }
 
 bool ignoringErrors(const std::function<void()>& step)

@@ -5,6 +5,7 @@
 #include "dao/Dao.h"
 #include "vb/Error.h"
 #include "vb/Files.h"
+#include "vb/Steps.h"
 #include "vb/Variant.h"
 
 #include <QString>
@@ -30,11 +31,12 @@ using ErrorPolicy = std::function<OnError(const vb::Error&)>;
 
 // Thrown to leave a routine from inside one of its steps; the routine
 // catches it at its end.
-struct LeaveRoutine {};
+struct LeaveRoutine : vb::ControlTransfer {};
 
 // Runs a step under the routine's policy: Retry runs it again, Ignore goes
-// on (false), Leave throws LeaveRoutine. Only vb::Error is handled; the end
-// of the program and LeaveRoutine pass through.
+// on (false), Leave throws LeaveRoutine. Any error is handled (other
+// exceptions as vb::Error); the end of the program and LeaveRoutine pass
+// through.
 bool runStep(const ErrorPolicy& policy, const std::function<void()>& step);
 
 // Runs a step and swallows any vb::Error ("with errors ignored").

@@ -39,30 +39,24 @@ bool abortEndsProgram(const QString& routine)
 
 bool runReported(const QString& routine, const std::function<void()>& step)
 {
-    for (;;) {
-        vb::Error error{0};
-        try {
-            step();
-            return true;
-        } catch (const forms::ProgramEnded&) {
-            throw;
-        } catch (const vb::AbortRoutine&) {
-            throw;
-        } catch (...) {
-            error = vb::toError(std::current_exception());
+    int32_t answer = forms::vbOK;
+    const auto reported = [&](const vb::Error& error, int) {
+        answer = ReportError(error, routine);
+        switch (answer) {
+        case forms::vbRetry: return vb::StepAnswer::Retry;
+        case forms::vbIgnore: return vb::StepAnswer::Ignore;
+        default: return vb::StepAnswer::Abort; // Abort, or OK after error 0
         }
-        switch (ReportError(error, routine)) {
-        case forms::vbRetry:
-            continue;
-        case forms::vbIgnore:
-            return true;
-        case forms::vbAbort:
-            if (abortEndsProgram(routine)) EndApplication(false);
-            return false;
-        default:
-            return false;
-        }
+    };
+    switch (vb::runStep(step, reported)) {
+    case vb::StepResult::Done:
+    case vb::StepResult::Ignored:
+        return true;
+    case vb::StepResult::Aborted:
+        break;
     }
+    if (answer == forms::vbAbort && abortEndsProgram(routine)) EndApplication(false);
+    return false;
 }
 
 } // namespace shell

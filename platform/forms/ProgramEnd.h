@@ -3,6 +3,8 @@
 // closed without its unload handlers and the process ends at once. Tests
 // replace the service with a ProgramEndRecorder, so an End in the code under
 // test throws a catchable ProgramEnded instead.
+#include "vb/Steps.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -10,8 +12,9 @@
 
 namespace forms {
 
-// Thrown by endProgram when the installed service returns (tests).
-class ProgramEnded : public std::exception {
+// Thrown by endProgram when the installed service returns (tests). It is a
+// control transfer, so no step handler reports it as an error.
+class ProgramEnded : public vb::ControlTransfer {
 public:
     explicit ProgramEnded(int code) : code_(code) {}
     int code() const noexcept { return code_; }

@@ -33,7 +33,7 @@ StepResult runStep(const std::function<void()>& step, const StepErrorHandler& on
         try {
             step();
             return StepResult::Done;
-        } catch (const AbortRoutine&) {
+        } catch (const ControlTransfer&) {
             throw;
         } catch (...) {
             failure = std::current_exception();

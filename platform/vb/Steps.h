@@ -27,8 +27,16 @@ enum class StepResult { Done, Ignored, Aborted };
 // (1 for the first failure), answers what to do.
 using StepErrorHandler = std::function<StepAnswer(const Error& error, int attempt)>;
 
+// Exceptions that carry control rather than an error: leaving a routine,
+// ending the program. Step handlers never report them; they pass through
+// every step unchanged.
+class ControlTransfer : public std::exception {
+public:
+    const char* what() const noexcept override { return "control transfer"; }
+};
+
 // The exception runStepOrLeave throws on Abort; carries the step's error.
-class AbortRoutine : public std::exception {
+class AbortRoutine : public ControlTransfer {
 public:
     explicit AbortRoutine(Error error) : error_(std::move(error)) {}
     const Error& error() const noexcept { return error_; }
@@ -43,8 +51,9 @@ private:
 // another std::exception 51 with its text; anything else 51.
 Error toError(std::exception_ptr exception);
 
-// Runs one step with the handler deciding on failures. An AbortRoutine thrown
-// inside the step (a nested routine left) passes through unchanged.
+// Runs one step with the handler deciding on failures. A ControlTransfer
+// thrown inside the step (a nested routine left, the program ended) passes
+// through unchanged.
 StepResult runStep(const std::function<void()>& step, const StepErrorHandler& onError);
 
 // As runStep, but Abort throws AbortRoutine; returns true when the step was

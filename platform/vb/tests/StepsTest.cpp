@@ -57,6 +57,16 @@ TEST(Steps, LeaveTheRoutineWithTheStepError)
                          }),
                  AbortRoutine);
     EXPECT_EQ(asked, 0);
+
+    // So does any other transfer of control, such as the end of the program.
+    struct Ended : ControlTransfer {};
+    EXPECT_THROW(runStep([] { throw Ended{}; },
+                         [&](const Error&, int) {
+                             ++asked;
+                             return StepAnswer::Ignore;
+                         }),
+                 Ended);
+    EXPECT_EQ(asked, 0);
 }
 
 TEST(Steps, OtherExceptionsBecomeRuntimeErrors)
