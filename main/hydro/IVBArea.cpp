@@ -341,7 +341,6 @@ void IVBmainTaskNew()
 void ComputeIVBDetention2()
 {
     if (glngFirstRiverID > 7) return;
-    const QString routine = QStringLiteral("ComputeIVBDetention2()");
     const data::ErrorPolicy policy = [](const vb::Error& e) {
         if (e.number() == dao::err::NoCurrentRecord) {
             QString code;
@@ -462,5 +461,4 @@ void ComputeIVBDetention2()
         traceLine(QString());
     } catch (const data::LeaveRoutine&) {
     }
-    (void)routine;
 }

@@ -426,3 +426,37 @@ TEST_F(DemoTest, DeltaTasksFollowTheirParents)
     EXPECT_EQ(hooks->calls.at(static_cast<std::size_t>(waalTask)), QStringLiteral("choose %1").arg(waalTask));
     EXPECT_EQ(hooks->calls.size(), static_cast<std::size_t>(gudtTasks(2).LastTaskIndex + 1));
 }
+
+TEST_F(DemoTest, TheSwitchingRulesReachTheRetentionUpdate)
+{
+    load("HNT");
+    hydro::connectDataHooks();
+    const int32_t p = project("RET_NR_01");
+    gudtProjects(p).State = kStateActive;
+    gudtProjects(p).RetentionFactor = 0.0f;
+    data::hooks().UpdateRetentionFactors(p);
+    EXPECT_GT(gudtProjects(p).RetentionFactor, 0.0f);
+    // Hooks installed by another owner are left in place.
+    struct Own : data::DataHooks {};
+    data::setHooks(std::make_shared<Own>());
+    hydro::connectDataHooks();
+    gudtProjects(p).RetentionFactor = 0.0f;
+    data::hooks().UpdateRetentionFactors(p);
+    EXPECT_EQ(gudtProjects(p).RetentionFactor, 0.0f);
+}
+
+TEST_F(DemoTest, RepeatedSplitsWithRetentionStayQuiet)
+{
+    load("HNT");
+    for (int16_t b : {int16_t(2), int16_t(3), int16_t(4)}) gudtRivers(b).TaskIndex = taskWith(b, 500.0f);
+    for (const char* code : {"WL_DV_01", "IJ_DV_01", "NR_UV_01", "RET_WL_01", "RET_NR_01"})
+        gudtProjects(project(code)).State = kStateActive;
+    UpdateRetentionFactors(project("RET_WL_01"));
+    ResetDistributionFactor();
+    for (int i = 0; i < 3; ++i) {
+        SplitTask(0);
+        ComputeRiverDataResults(gudtRivers(0).TaskIndex, 0);
+    }
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_FALSE(ends.ended());
+}
