@@ -2,7 +2,8 @@
 // The keyed collection behind the library's collections: items in insertion
 // order at positions 1 to Count, each optionally under a text key that is
 // unique without regard to case. A repeated key raises 457, an unknown key 5,
-// a position outside 1 to Count 9; a failing call changes nothing.
+// a position outside 1 to Count 9, no object 91; a failing call changes
+// nothing.
 #include "vb/Error.h"
 
 #include <QString>
@@ -20,11 +21,16 @@ public:
 
     void add(Ptr item, const QString& key = {})
     {
+        // Every reader of an item dereferences it, so an empty reference is
+        // refused here instead of failing later.
+        if (!item) vb::raise(vb::err::ObjectVariableNotSet);
         if (!key.isEmpty() && find(key) >= 0) vb::raise(vb::err::KeyAlreadyAssociated);
         items_.push_back({key, std::move(item)});
     }
     Ptr item(int32_t position) const { return items_[index(position)].second; }
     Ptr item(const QString& key) const { return items_[indexOfKey(key)].second; }
+    // The key of the item at a position (empty when it has none).
+    const QString& key(int32_t position) const { return items_[index(position)].first; }
     int32_t count() const { return static_cast<int32_t>(items_.size()); }
     void remove(int32_t position) { items_.erase(items_.begin() + index(position)); }
     void remove(const QString& key) { items_.erase(items_.begin() + indexOfKey(key)); }

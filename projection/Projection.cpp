@@ -32,7 +32,9 @@ std::shared_ptr<CProjection> CProjection::Clone() const
     c->id_ = id_;
     c->numberOfParameters_ = numberOfParameters_;
     auto params = std::make_shared<CParameters>();
-    for (const CParameterPtr& p : parameters_->NewEnum()) params->Add(p->Clone());
+    // Copies under the same keys, so lookups by name work on the copy too.
+    for (int32_t i = 1; i <= parameters_->Count(); ++i)
+        params->Add(parameters_->Item(i)->Clone(), parameters_->Key(i));
     c->parameters_ = params;
     return c;
 }

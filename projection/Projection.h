@@ -64,6 +64,7 @@ public:
     void Add(const CParameterPtr& NewParameter, const QString& sKey = {}) { items_.add(NewParameter, sKey); }
     CParameterPtr Item(int32_t position) const { return items_.item(position); }
     CParameterPtr Item(const QString& key) const { return items_.item(key); }
+    const QString& Key(int32_t position) const { return items_.key(position); }
     int32_t Count() const { return items_.count(); }
     void Remove(int32_t position) { items_.remove(position); }
     void Remove(const QString& key) { items_.remove(key); }

@@ -353,6 +353,29 @@ TEST(ProjProjection, CloneCopiesNameIdAndParameters)
     EXPECT_NE(c->Parameters()->Item(2), s.Projection()->Parameters()->Item(2));
     std::shared_ptr<IProjection> ip = s.Projection();
     EXPECT_TRUE(ip->Clone());
+
+    // A parameter a client added under a key is found by that key in the copy.
+    s.Projection()->Parameters()->Add(std::make_shared<CParameter>(), QStringLiteral("Extra"));
+    const auto keyed = s.Projection()->Clone();
+    ASSERT_EQ(keyed->Parameters()->Count(), 6);
+    EXPECT_EQ(keyed->Parameters()->Item(QStringLiteral("extra")), keyed->Parameters()->Item(6));
+    EXPECT_EQ(errorOf([&] { keyed->Parameters()->Item(QString()); }), 5);
+}
+
+TEST(ProjCollections, AnEmptyReferenceIsRefusedAndNothingChanges)
+{
+    // Every reader of an item dereferences it: an empty one is refused at once.
+    CParameters params;
+    CProjections projections;
+    CSpheroids spheroids;
+    EXPECT_EQ(errorOf([&] { params.Add(nullptr, QStringLiteral("k")); }), 91);
+    EXPECT_EQ(errorOf([&] { projections.Add(nullptr); }), 91);
+    EXPECT_EQ(errorOf([&] { spheroids.Add(nullptr); }), 91);
+    EXPECT_EQ(params.Count(), 0);
+    EXPECT_EQ(projections.Count(), 6);
+    EXPECT_EQ(spheroids.Count(), 28);
+    params.Add(std::make_shared<CParameter>(), QStringLiteral("k"));
+    EXPECT_EQ(params.Count(), 1);
 }
 
 TEST(ProjSetting, ConstructionDefaultsAndRefillRules)
