@@ -49,10 +49,15 @@ int32_t CMapProjection::ConvertPointsExt(int32_t&, TRectDouble& Extent, const st
 {
     try {
         if (PntsOriginal.empty() || SectionsOriginal.empty()) vb::raise(vb::err::SubscriptOutOfRange);
-        PntsDisplay.assign(PntsOriginal.size(), TPointDouble{});
+        // A caller converting in place passes one array twice; zeroing the
+        // display array must not wipe the points still to be converted.
+        PointArray inPlaceCopy;
+        if (&PntsOriginal == &PntsDisplay) inPlaceCopy = PntsOriginal;
+        const PointArray& original = &PntsOriginal == &PntsDisplay ? inPlaceCopy : PntsOriginal;
+        PntsDisplay.assign(original.size(), TPointDouble{});
         SectionsDisplay.assign(SectionsOriginal.size(), 0);
         if (SettingsEqual(*original_, *display_)) return 0;
-        ConvertPointArray(*original_, *display_, Extent, SectionsOriginal, SectionsDisplay, PntsOriginal, PntsDisplay,
+        ConvertPointArray(*original_, *display_, Extent, SectionsOriginal, SectionsDisplay, original, PntsDisplay,
                           Flag);
         return -1;
     } catch (const vb::Error& e) {

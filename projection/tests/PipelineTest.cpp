@@ -86,6 +86,26 @@ TEST(ProjMapProjection, EqualSettingsConvertNothingAndZeroTheDisplayArrays)
     EXPECT_EQ(r, -1);
 }
 
+TEST(ProjMapProjection, OneArrayForBothSidesConvertsInPlace)
+{
+    CMapProjection mp;
+    mp.Display()->setProjectionType(mplProjectedCoord);
+    mp.Display()->setProjectionMethod(mplUTM);
+    mp.Display()->setUnitType(mplMeter);
+    const PointArray given{{5, 52}, {3, 51}};
+    std::vector<int32_t> sections{0}, sectionsOut;
+    PointArray apart;
+    mp.ConvertPoints(sections, sectionsOut, given, apart);
+    PointArray same = given;
+    EXPECT_EQ(mp.ConvertPoints(sections, sectionsOut, same, same), -1);
+    ASSERT_EQ(same.size(), given.size());
+    for (std::size_t i = 0; i < same.size(); ++i) {
+        EXPECT_EQ(same[i].X, apart[i].X);
+        EXPECT_EQ(same[i].Y, apart[i].Y);
+    }
+    EXPECT_NEAR(same[0].X, 637294.3659, 1e-3);
+}
+
 TEST(ProjMapProjection, ErrorsComeBackWithTheConversionSource)
 {
     auto g = geographic(mplWGS84);
