@@ -1,5 +1,7 @@
 // The dike information export of the demo alternative against its golden
-// file, and the export's failure handling.
+// file, and the export's failure handling. After a deliberate change of the
+// demo data or of the export, run the test once with VK_UPDATE_GOLDEN=1 set
+// to write the golden file anew, and review its difference.
 #include "HydroFixture.h"
 
 #include "vb/DateTime.h"

@@ -3,6 +3,7 @@
 #include "HydroFixture.h"
 
 #include "main/hydro/frmSelectRiver.h"
+#include "main/shell/Settings.h"
 
 #include "vb/Conversion.h"
 
@@ -111,4 +112,32 @@ TEST_F(SelectRiverTest, ShowsTheTaskDischargesAndReturnsThePick)
     });
     EXPECT_EQ(w.GetRiverID(), -1);
     EXPECT_FALSE(ends.ended());
+}
+
+TEST_F(SelectRiverTest, PlacementIsKeptOnlyWhenTheOptionIsTicked)
+{
+    struct Link : shell::MainWindowLink {
+        bool keep = false;
+        bool keepWindowPositions() const override { return keep; }
+    };
+    auto link = std::make_shared<Link>();
+    shell::setMainWindowLink(link);
+    const QString key = RegSubKey(QStringLiteral("Windows"));
+    {
+        frmSelectRiver w;
+        w.Load();
+        EXPECT_EQ(w.SelectedRiver(), -1);
+        w.Unload();
+    }
+    EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, key, QStringLiteral("frmSelectRiver"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    link->keep = true;
+    {
+        frmSelectRiver w;
+        w.Load();
+        w.Unload();
+    }
+    EXPECT_NE(RegGetString(HKEY_CURRENT_USER, key, QStringLiteral("frmSelectRiver"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(prompts.count(), 0u);
 }
