@@ -258,6 +258,17 @@ double polarLongitude(double dx, double u)
     return atan(dx / u);
 }
 
+// Longitude offset of the oblique stereographic inverses, the arctangent of
+// num / den. The forward routines put every longitude beyond a quarter-turn
+// from the origin on the meridian a quarter-turn away, where den is zero up
+// to rounding; the side of such a point comes from its easting offset (num
+// has the sign of dx), not from the sign that rounding left in den.
+double obliqueLongitude(double num, double den)
+{
+    if (num != 0.0 && std::abs(den) <= 1e-12 * std::abs(num)) return num < 0.0 ? -Pi / 2.0 : Pi / 2.0;
+    return atan(fp::div(num, den));
+}
+
 } // namespace
 
 void StereographicEllipsoidForward(const CMapProjectionSetting&, const CMapProjectionSetting& dst,
@@ -363,7 +374,7 @@ void StereographicEllipsoidInverse(const CMapProjectionSetting& src, const CMapP
                 const double c = 2.0 * atan(fp::div(cc0 * rho, 2.0 * a * k0 * m0));
                 const double s = cos(c) * sc0 + fp::div(sin(c) * dy * cc0, rho);
                 chi[i] = atan(fp::div(s, fp::sqrt(1.0 - s * s)));
-                lam = atan(fp::div(sin(c) * dx, cc0 * rho * cos(c) - sc0 * dy * sin(c))) + lam0;
+                lam = obliqueLongitude(sin(c) * dx, cc0 * rho * cos(c) - sc0 * dy * sin(c)) + lam0;
             }
             if (i >= out.size()) vb::raise(vb::err::SubscriptOutOfRange);
             out[i].X = fp::chk(lam);
@@ -471,7 +482,7 @@ void StereographicSphereInverse(const CMapProjectionSetting& src, const CMapProj
         else if (phi0 == -halfPi)
             lam = lam0 + std::atan2(dx, dy);
         else
-            lam = lam0 + atan(fp::div(dx * sin(c), rho * c0 * cos(c) - dy * s0 * sin(c)));
+            lam = lam0 + obliqueLongitude(dx * sin(c), rho * c0 * cos(c) - dy * s0 * sin(c));
         put(out, i, lam, phi);
     }
 }

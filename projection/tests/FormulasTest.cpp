@@ -341,6 +341,32 @@ TEST(ProjStereographic, SphereFormulasOriginAndRdFactor)
     EXPECT_EQ(fwd1(StereographicSphereForward, *eq, 120, 20).X, fwd1(StereographicSphereForward, *eq, 90, 20).X);
 }
 
+TEST(ProjStereographic, PointsLimitedToAQuarterTurnComeBackOnTheirOwnSide)
+{
+    // The oblique and equatorial forward routines put a longitude beyond a
+    // quarter-turn from the origin on the meridian a quarter-turn away; the
+    // inverse brings such a point back there, on the side it came from.
+    const struct {
+        int32_t spheroid;
+        FormulaRoutine forward, inverse;
+    } bodies[] = {{mplWGS84, StereographicEllipsoidForward, StereographicEllipsoidInverse},
+                  {mplSphere, StereographicSphereForward, StereographicSphereInverse}};
+    for (const auto& body : bodies) {
+        for (double lat0 : {-40.0, 0.0, 10.0, 40.0, 52.0, 80.0}) {
+            auto s = projected(mplStereographic, body.spheroid);
+            setParams(*s, {-100, lat0, 1, 0, 0});
+            for (double side : {1.0, -1.0}) {
+                for (double lat : {-60.0, -20.0, 0.0, 30.0, 70.0}) {
+                    const TPointDouble p = fwd1(body.forward, *s, -100 + side * 120, lat);
+                    const TPointDouble back = invDeg(body.inverse, *s, p.X, p.Y);
+                    EXPECT_NEAR(back.X, -100 + side * 90, 1e-9) << body.spheroid << " " << lat0 << " " << lat;
+                    EXPECT_NEAR(back.Y, lat, 1e-8) << body.spheroid << " " << lat0 << " " << lat;
+                }
+            }
+        }
+    }
+}
+
 TEST(ProjStereographic, SphereParallelOppositeTheOriginAndPolarQuadrants)
 {
     // Only the antipode of the origin has no image; the rest of the parallel
