@@ -353,21 +353,15 @@ bool KVTlng::LoadLanguage()
                 }
             }
         }
-    } catch (const vb::Error& e) {
-        fail(LangFormat(QStringLiteral("Error %1 (%2) reading item %3 in LoadLanguage. (Source %4)"),
-                        {e.number(), e.description(), code, errorSource(e)}));
-        return false;
-    }
 
-    if (items < 1) {
-        mcolTable.Clear();
-        marrKeys.clear();
-        marrTexts.clear();
-        mlngIndex = -1;
-        return false;
-    }
-    mlngIndex = language;
-    try {
+        if (items < 1) {
+            mcolTable.Clear();
+            marrKeys.clear();
+            marrTexts.clear();
+            mlngIndex = -1;
+            return false;
+        }
+        mlngIndex = language;
         mdblFileDate = vb::FileDateTime(mstrFile);
     } catch (const vb::Error& e) {
         fail(LangFormat(QStringLiteral("Error %1 (%2) reading item %3 in LoadLanguage. (Source %4)"),
@@ -418,9 +412,10 @@ QString KVTlng::LangFormat(const QString& strFormat, const std::vector<vb::Varia
     QString result = strFormat;
     for (std::size_t i = 0; i < varArg.size(); ++i) {
         const QString token = QLatin1Char('%') + QString::number(i + 1);
-        const QString value = vb::CStr(varArg[i]);
         const auto p = result.indexOf(token);
-        if (p >= 0) result = result.left(p) + value + result.mid(p + token.size());
+        // A value is converted only where its token stands: a value without a
+        // text form fails only when it would be shown.
+        if (p >= 0) result = result.left(p) + vb::CStr(varArg[i]) + result.mid(p + token.size());
     }
     return result;
 }
@@ -456,15 +451,20 @@ void KVTlng::TranslateForm(QWidget* frmCaller)
 
 namespace {
 
-// Runs one step of the walk over a window; a property the control lacks or
-// cannot set only skips that step.
+// A property the control lacks or cannot set fails only its own step.
+bool skipsStep(const vb::Error& e)
+{
+    return e.number() == vb::err::ObjectDoesntSupportProperty || e.number() == vb::err::PropertyReadOnly;
+}
+
+// Runs one step of the walk over a window.
 template <class F>
 void step(F&& f)
 {
     try {
         f();
     } catch (const vb::Error& e) {
-        if (e.number() != vb::err::ObjectDoesntSupportProperty && e.number() != vb::err::PropertyReadOnly) throw;
+        if (!skipsStep(e)) throw;
     }
 }
 
@@ -475,7 +475,7 @@ std::optional<int> count(F&& f)
     try {
         return f();
     } catch (const vb::Error& e) {
-        if (e.number() != vb::err::ObjectDoesntSupportProperty && e.number() != vb::err::PropertyReadOnly) throw;
+        if (!skipsStep(e)) throw;
     }
     return std::nullopt;
 }

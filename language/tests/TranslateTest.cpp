@@ -147,6 +147,8 @@ TEST(LangFormatTest, Placeholders)
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number(), 94);
     }
+    // Only a value whose token stands in the text is converted.
+    EXPECT_EQ(lng.LangFormat("[%2]", {vb::Variant(vb::Null{}), "b"}), "[b]");
 }
 
 TEST(SwitchTest, DefaultsAndLastError)
