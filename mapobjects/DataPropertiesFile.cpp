@@ -69,6 +69,8 @@ struct SectionReader {
 
 const char* const kSpecialNames[] = {"MissingValue", "NoDataValue", "ZeroValue"};
 
+constexpr int32_t kMaxRanges = 1000000;
+
 } // namespace
 
 bool CDataProperties::SaveTo(const QString& file, const QString& parameter)
@@ -146,7 +148,9 @@ bool CDataProperties::readSettings(const QString& fileName, const QString& param
 
     int32_t ranges = 0;
     skipOnError([&] { ranges = vb::CLng(vb::Val(read(QStringLiteral("Ranges"), QStringLiteral("0")))); });
-    if (ranges <= 0) return false;
+    // No classification has that many classes: such a count is damage, and
+    // sizing the arrays for it would exhaust the memory.
+    if (ranges <= 0 || ranges > kMaxRanges) return false;
     n_ = ranges;
     const QString version = read(QStringLiteral("Version"), QStringLiteral("0"));
 
@@ -234,14 +238,25 @@ bool CDataProperties::readSettings(const QString& fileName, const QString& param
     colors_.array = std::move(colors);
     colors_.other = QVariant();
 
+    const QStringList keys = read.doc.keyNames(read.section);
     auto readFlags = [&](vb::Array<bool>& flags, const QString& countKey, const QString& itemKey) {
-        skipOnError([&] {
-            const int32_t count = vb::CLng(vb::Val(read(countKey, QStringLiteral("0"))));
-            for (int32_t k = 1; k <= count; ++k) {
-                const int32_t index = vb::CLng(vb::Val(read(itemKey + QString::number(k), QStringLiteral("0"))));
+        int32_t count = 0;
+        skipOnError([&] { count = vb::CLng(vb::Val(read(countKey, QStringLiteral("0")))); });
+        // Only a key that is present can set a flag, so the keys of the
+        // section are walked rather than every number up to the count: a
+        // damaged count cannot keep the reader busy. Item k is the key named
+        // itemKey followed by k, as it is written (no leading zeros).
+        for (const QString& key : keys) {
+            if (!key.startsWith(itemKey, Qt::CaseInsensitive)) continue;
+            const QString digits = key.mid(itemKey.size());
+            if (digits.isEmpty() || digits.front() == u'0' || digits.size() > 10) continue;
+            if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) continue;
+            if (digits.toLongLong() > count) continue;
+            skipOnError([&] {
+                const int32_t index = vb::CLng(vb::Val(read(key, QStringLiteral("0"))));
                 if (index >= 1 && index <= n_) flags(index) = true;
-            }
-        });
+            });
+        }
     };
     readFlags(limitsFixed_, QStringLiteral("RangesFixed"), QStringLiteral("RangeFixed"));
     readFlags(colorsFixed_, QStringLiteral("ColorsFixed"), QStringLiteral("ColorFixed"));
@@ -260,18 +275,24 @@ bool CDataProperties::readColorTable(const QString& fileName)
     tools::ovnParse parser;
     std::vector<double> limits;
     std::vector<int32_t> colors{0};
-    for (const QString& raw : *lines) {
-        const QString line = vb::Trim(raw);
-        if (line.isEmpty() || line.startsWith(u'#')) continue;
-        QStringList tokens{QString()};
-        int16_t found = 0;
-        parser.ParseTokenArray(line, 0, tokens, found);
-        if (found < 4) continue;
-        limits.push_back(vb::Val(tokens[1]));
-        if (limits.size() > 1) {
-            auto component = [&](int t) { return std::min<int32_t>(vb::CLng(vb::Val(tokens[t])), 255); };
-            colors.push_back(ovnclsfy::packColor(component(2), component(3), component(4)));
+    try {
+        for (const QString& raw : *lines) {
+            const QString line = vb::Trim(raw);
+            if (line.isEmpty() || line.startsWith(u'#')) continue;
+            QStringList tokens{QString()};
+            int16_t found = 0;
+            parser.ParseTokenArray(line, 0, tokens, found);
+            if (found < 4) continue;
+            limits.push_back(vb::Val(tokens[1]));
+            if (limits.size() > 1) {
+                auto component = [&](int t) { return std::min<int32_t>(vb::CLng(vb::Val(tokens[t])), 255); };
+                colors.push_back(ovnclsfy::packColor(component(2), component(3), component(4)));
+            }
         }
+    } catch (const std::exception&) {
+        // A component that is no 32-bit number: the table is refused and
+        // nothing has changed yet.
+        return false;
     }
     if (limits.size() < 2) return false;
 

@@ -148,6 +148,31 @@ TEST_F(SettingsFile, SectionsMissingEmptyAndBracketNames)
     EXPECT_FALSE(untouched.RetrieveFrom(dir.filePath("none.ini"), "Zero"));
 }
 
+TEST_F(SettingsFile, FixedFlagsAndDamagedCounts)
+{
+    // Flags by their item keys up to the count; an index outside 1..n, a key
+    // beyond the count, a key with a leading zero and a value that is no
+    // 32-bit number set nothing, and the others still count.
+    write("[P]\r\nRanges=4\r\nRange0=0,0,\"\"\r\nRangesFixed=4\r\nRangeFixed1=1e20\r\nrangefixed2=3\r\n"
+          "RangeFixed3=9\r\nRangeFixed04=2\r\nRangeFixed4=4\r\nRangeFixed5=1\r\n"
+          "ColorsFixed=2000000000\r\nColorFixed7=2\r\n");
+    CDataProperties dp;
+    ASSERT_TRUE(dp.RetrieveFrom(file, "P"));
+    std::vector<bool> limits, colors;
+    for (int i = 1; i <= 4; ++i) {
+        limits.push_back(dp.LimitFixed(i));
+        colors.push_back(dp.ColorFixed(i));
+    }
+    EXPECT_EQ(limits, std::vector<bool>({false, false, true, true}));
+    EXPECT_EQ(colors, std::vector<bool>({false, true, false, false}));
+
+    // A class count no classification has is refused before anything is sized.
+    write("[P]\r\nRanges=2000000000\r\nRange0=0,0,\"\"\r\n");
+    CDataProperties untouched;
+    EXPECT_FALSE(untouched.RetrieveFrom(file, "P"));
+    EXPECT_EQ(untouched.NrOfClasses(), 0);
+}
+
 TEST_F(SettingsFile, LegacySectionsWithoutRangeZero)
 {
     struct Case { const char* extra; int32_t expectedLimit0; };
@@ -216,6 +241,11 @@ TEST_F(SettingsFile, ColourTables)
     // Components are rounded and limited; the name's case does not matter.
     write("1 0 0 0\r\n2 300 1.5 2.5\r\n", clr);
     ASSERT_TRUE(dp.RetrieveFrom(dir.filePath("ramp.clr"), ""));
+    EXPECT_EQ(dp.Color(1), rgb(255, 2, 2));
+
+    // A component beyond 32 bits: False, and the settings stay as they were.
+    write("0 0 0 0\r\n10 1e20 0 0\r\n", clr);
+    EXPECT_FALSE(dp.RetrieveFrom(clr, ""));
     EXPECT_EQ(dp.Color(1), rgb(255, 2, 2));
 
     write("# only a comment\r\n", clr);
