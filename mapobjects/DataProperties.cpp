@@ -79,7 +79,10 @@ std::shared_ptr<CDataProperties> CDataProperties::Clone() const
 
 // ---- range rules ---------------------------------------------------------------
 
-void CDataProperties::recomputeStepFromRange() { step_ = n_ > 0 ? (max_ - min_) / n_ : max_ - min_; }
+void CDataProperties::recomputeStepFromRange()
+{
+    step_ = vb::checkFinite(n_ > 0 ? (max_ - min_) / n_ : max_ - min_);
+}
 
 void CDataProperties::setMaxValue(double v)
 {
@@ -116,7 +119,7 @@ void CDataProperties::setNrOfClasses(int32_t v)
     if (n_ < 1) return;
     resizeFixed();
     if (classificationType_ != mplCfEqualInterval) max_ = vb::checkFinite(n_ * step_ + min_);
-    else step_ = (max_ - min_) / n_;
+    else step_ = vb::checkFinite((max_ - min_) / n_);
 }
 
 void CDataProperties::setLimit(int32_t index, double v)
@@ -135,7 +138,7 @@ void CDataProperties::setLimit(int32_t index, double v)
     }
     min_ = mn;
     max_ = mx;
-    recomputeStepFromRange();
+    skipOnError([&] { recomputeStepFromRange(); });
 }
 
 void CDataProperties::IDataProperties_setLimit(int32_t i, const QVariant& v)
@@ -372,16 +375,22 @@ void CDataProperties::Reclassify()
                                                    valueFormat_);
         });
     } else {
+        // Step by step: without user limits (or with too few) the classes
+        // still continue from what could be copied.
+        int32_t u = 0;
+        skipOnError([&] { u = std::min(limits_.need().UBound(), N); });
         skipOnError([&] {
             const vb::Array<double>& user = limits_.need();
-            const int32_t u = std::min(user.UBound(), N);
             newLimits(user(user.UBound()) > user(0) ? 0 : u) = r0;
-            for (int32_t i = 0; i <= u; ++i) skipOnError([&] { newLimits(i) = user(i); });
-            for (int32_t i = 1; i <= u; ++i) skipOnError([&] { newLabels(i) = labels_.need()(i); });
-            const double d = u < 2 ? s : newLimits(u) - newLimits(u - 1);
-            for (int32_t k = u + 1; k <= N; ++k) newLimits(k) = (k - u) * d + newLimits(u);
-            firstDefault = u + 1;
         });
+        for (int32_t i = 0; i <= u; ++i) skipOnError([&] { newLimits(i) = limits_.need()(i); });
+        for (int32_t i = 1; i <= u; ++i) skipOnError([&] { newLabels(i) = labels_.need()(i); });
+        double d = s;
+        skipOnError([&] {
+            if (u >= 2) d = newLimits(u) - newLimits(u - 1);
+        });
+        for (int32_t k = u + 1; k <= N; ++k) skipOnError([&] { newLimits(k) = (k - u) * d + newLimits(u); });
+        firstDefault = u + 1;
     }
     skipOnError([&] {
         r0 = r1 = newLimits(0);
@@ -400,8 +409,8 @@ void CDataProperties::Reclassify()
         limits_.array = newLimits;
         limits_.other = QVariant();
     });
+    for (int32_t k = firstDefault; k <= N; ++k) skipOnError([&] { newLabels(k) = GetDefaultLabel(k); });
     skipOnError([&] {
-        for (int32_t k = firstDefault; k <= N; ++k) newLabels(k) = GetDefaultLabel(k);
         labels_.array = newLabels;
         labels_.other = QVariant();
     });

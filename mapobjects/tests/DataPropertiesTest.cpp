@@ -115,6 +115,21 @@ TEST(DataProperties, RangeStepCountAndLimitCoupling)
     EXPECT_EQ(dp.Limit(2), 50);
     static_cast<IDataProperties&>(dp).setLimit(3, QVariant("70"));
     EXPECT_EQ(dp.MaxValue(), 70);
+
+    // The setters' arithmetic overflows with error 6 instead of storing an
+    // infinite step; the value set is kept.
+    CDataProperties wide;
+    wide.setMinValue(-1e308);
+    EXPECT_EQ(errorOf([&] { wide.setMaxValue(1e308); }), 6);
+    EXPECT_EQ(wide.MaxValue(), 1e308);
+    EXPECT_TRUE(std::isfinite(wide.StepValue()));
+    EXPECT_EQ(errorOf([&] { wide.setNrOfClasses(2); }), 6);
+    // A limit let ignores the error and keeps the new range.
+    wide.setLimits(QVariant::fromValue(arr<double>(0, {0, 1, 2})));
+    wide.setLimit(0, -1e308);
+    wide.setLimit(2, 1e308);
+    EXPECT_EQ(wide.MinValue(), -1e308);
+    EXPECT_EQ(wide.MaxValue(), 1e308);
 }
 
 TEST(DataProperties, ClassOfOneValue)
@@ -238,6 +253,18 @@ TEST(DataProperties, ReclassifyAutomaticUserDefinedAndRamp)
     EXPECT_EQ(values<double>(user.Limits()), std::vector<double>({0, 5, 10, 15, 20}));
     EXPECT_EQ(values<QString>(user.Labels()), std::vector<QString>({"low", "mid", " > 10", " > 15"}));
     EXPECT_EQ(user.MaxValue(), 20);
+
+    // User-defined without any limits of the user's: the classes continue
+    // by the step from 0, with default labels, instead of all collapsing.
+    CDataProperties bare;
+    bare.setClassificationType(mplCfUserDefined);
+    bare.setNrOfClasses(3);
+    bare.setStepValue(5);
+    bare.Reclassify();
+    EXPECT_EQ(values<double>(bare.Limits()), std::vector<double>({0, 5, 10, 15}));
+    EXPECT_EQ(values<QString>(bare.Labels()), std::vector<QString>({" <= 5", " > 5", " > 10"}));
+    EXPECT_EQ(bare.MaxValue(), 15);
+    EXPECT_EQ(bare.StepValue(), 5);
 
     CDataProperties ramp;
     ramp.setNrOfClasses(3);
