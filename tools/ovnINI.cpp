@@ -219,11 +219,10 @@ void ovnINI::ReadWindowSettings(PlacementWindow* target, QString& file) const
     if (!target) return;
     PlacementWindow& w = *target;
     if (file.isEmpty()) file = defaultIniFile();
+    int32_t state = 0; // a State that is no 32-bit number is skipped like any failing step
+    step([&] { state = vb::CLng(vb::Val(GetIni(kWindowSection, QStringLiteral("State"), QStringLiteral("2"), file))); });
     std::optional<Placement> p;
-    step([&] {
-        const int32_t state = vb::CLng(vb::Val(GetIni(kWindowSection, QStringLiteral("State"), QStringLiteral("2"), file)));
-        p = readPlacement(*this, w, kWindowSection, file, state);
-    });
+    step([&] { p = readPlacement(*this, w, kWindowSection, file, state); });
     if (!p) return;
     if (p->width <= 0 || p->height <= 0 || p->state == 1) {
         step([&] { w.setWindowState(1); });

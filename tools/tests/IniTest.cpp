@@ -190,6 +190,8 @@ TEST_F(IniTest, ReadingPlacements)
         {"Left=10\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=0", 3, 2, true, {}},
         {"Left=10\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=2", 5, 2, true, {"state 0", "move 100 80 500 400"}},
         {"Left=10\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=0", 7, 0, true, {}},
+        // A State beyond 32 bits: that step is skipped (state 0), the placement still applies.
+        {"Left=10\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=1e20", 2, 0, true, {"move 100 80 500 400"}},
     };
     for (const auto& c : cases) {
         write(QByteArray("[window]\r\n") + c.entry + "\r\n");
