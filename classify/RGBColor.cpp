@@ -39,6 +39,9 @@ int32_t hexColorValue(const QString& text)
     if (!vb::UCase(s).startsWith(QStringLiteral("&H"))) s.prepend(QStringLiteral("&H"));
     uint64_t v = 0;
     for (qsizetype i = 2; i < s.size(); ++i) {
+        // The number reader drops blanks, tabs and line feeds anywhere, so a
+        // hand-edited " FEE1E1" still reads as that colour.
+        if (s[i] == u' ' || s[i] == u'\t' || s[i] == u'\n') continue;
         const int d = hexDigit(s[i]);
         if (d < 0) break;
         if (v > 0x0FFFFFFFu) vb::raise(vb::err::Overflow); // more than 32 bits

@@ -22,8 +22,9 @@ struct TRGBTriple {
 // digits).
 QString hexColorText(int32_t value);
 // Reads such a text as a 32-bit number (an "&H" prefix and a closing "&" are
-// accepted, text after the digits is ignored, no digits give 0); 6 for more
-// than 32 bits. System colours are not resolved.
+// accepted, blanks, tabs and line feeds are dropped, text after the digits
+// is ignored, no digits give 0); 6 for more than 32 bits. System colours are
+// not resolved.
 int32_t hexColorValue(const QString& text);
 
 class CRGBColor : public virtual com::Object {

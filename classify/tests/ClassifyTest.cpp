@@ -324,7 +324,7 @@ TEST(RGBColor, ComponentsTextsAndRecords)
     EXPECT_EQ(c.AsHexString(), "FF00FF");
     c.setRedValue(300);
     EXPECT_EQ(c.RedValue(), 255);
-    for (const char* text : {"C0FFFF", "&HC0FFFF", "&HC0FFFF&", "&hc0ffff"}) {
+    for (const char* text : {"C0FFFF", "&HC0FFFF", "&HC0FFFF&", "&hc0ffff", " C0FFFF", "&H C0 FF\tFF"}) {
         c.FromHexString(text);
         EXPECT_EQ(c.Value(), 12648447) << text;
     }
