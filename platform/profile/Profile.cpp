@@ -44,6 +44,15 @@ std::optional<QString> keyName(const QString& line)
     return trimBlanks(line.left(eq));
 }
 
+// A line break inside a name or value would end the line early and let the
+// rest pose as further keys or sections; each one is written as a blank.
+QString oneLine(QString s)
+{
+    for (QChar& c : s)
+        if (c == u'\r' || c == u'\n') c = u' ';
+    return s;
+}
+
 QString stripQuotes(const QString& v)
 {
     if (v.size() >= 2) {
@@ -149,9 +158,11 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     return stripQuotes(trimBlanks(line.mid(line.indexOf(u'=') + 1)));
 }
 
-void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+void IniDocument::setValue(const QString& sectionIn, const QString& key, const QString& valueIn)
 {
-    const QString k = trimBlanks(key);
+    const QString section = oneLine(sectionIn);
+    const QString value = oneLine(valueIn);
+    const QString k = trimBlanks(oneLine(key));
     if (const auto r = findSection(section)) {
         const int j = findKey(*r, k);
         if (j >= 0) {

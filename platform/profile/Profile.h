@@ -43,7 +43,8 @@ public:
 
     // Replaces the value of an existing key (keeping the key's own spelling)
     // or adds "key=value" at the end of the section, adding the section at
-    // the end of the file when it is missing.
+    // the end of the file when it is missing. A CR or LF in the section, key
+    // or value is written as a blank, so a value always stays on its line.
     void setValue(const QString& section, const QString& key, const QString& value);
 
     // Remove every section of that name with all its lines; remove the first

@@ -63,6 +63,16 @@ TEST_F(ProfileTest, WriteCreatesFileSectionAndKeyWithCrLf)
     EXPECT_EQ(profile::getString("S1", "B", "d", f), "");
 }
 
+TEST_F(ProfileTest, LineBreaksInWrittenTextCannotAddKeysOrSections)
+{
+    const QString f = path();
+    ASSERT_TRUE(profile::setString("S", "Label", "a\r\n[Other]\r\nRanges=0", f));
+    ASSERT_TRUE(profile::setString("S", "Next", "1", f));
+    EXPECT_EQ(readBytes(), QByteArray("[S]\r\nLabel=a  [Other]  Ranges=0\r\nNext=1\r\n"));
+    EXPECT_EQ(profile::sectionNames(f), QStringList({"S"}));
+    EXPECT_EQ(profile::getString("S", "Next", "d", f), "1");
+}
+
 TEST_F(ProfileTest, WriteKeepsOrderCommentsAndBlankLines)
 {
     writeBytes("top=1\n[A]\nx=1\n; keep me\n\n[B]\ny=2\n");
