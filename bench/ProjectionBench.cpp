@@ -46,8 +46,9 @@ void BM_OwnLibrary(benchmark::State& state)
     const auto mp = wgs84ToRd();
     std::vector<int32_t> sections{0}, sectionsOut;
     std::vector<TPointDouble> out;
+    const std::vector<TPointDouble>& in = points(); // made outside the timing
     for (auto _ : state) {
-        mp->ConvertPoints(sections, sectionsOut, points(), out);
+        mp->ConvertPoints(sections, sectionsOut, in, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPoints));
@@ -67,10 +68,11 @@ void runProj(benchmark::State& state, const char* source, const char* target)
         return;
     }
     std::vector<double> x(kPoints), y(kPoints);
+    const std::vector<TPointDouble>& in = points();
     for (auto _ : state) {
         for (std::size_t i = 0; i < kPoints; ++i) {
-            x[i] = points()[i].X;
-            y[i] = points()[i].Y;
+            x[i] = in[i].X;
+            y[i] = in[i].Y;
         }
         proj_trans_generic(pj, PJ_FWD, x.data(), sizeof(double), kPoints, y.data(), sizeof(double), kPoints,
                            nullptr, 0, 0, nullptr, 0, 0);
