@@ -149,11 +149,21 @@ private:
     QPointer<QWidget> w_;
 };
 
+// A label that shows a picture is a picture box: it has no caption (writing
+// a text into it would drop the picture).
 class LabelControl final : public WidgetControl {
 public:
     using WidgetControl::WidgetControl;
-    QString Caption() const override { return as<QLabel>()->text(); }
-    void setCaption(const QString& value) override { as<QLabel>()->setText(value); }
+    QString Caption() const override { return textLabel()->text(); }
+    void setCaption(const QString& value) override { textLabel()->setText(value); }
+
+private:
+    QLabel* textLabel() const
+    {
+        auto* l = as<QLabel>();
+        if (!l->pixmap().isNull() || !l->picture().isNull() || l->movie()) missing();
+        return l;
+    }
 };
 
 class ButtonControl final : public WidgetControl {

@@ -13,8 +13,9 @@
 // window in creation order, depth first. Labels, buttons (push, check, radio,
 // tool), group boxes, line edits, text edits, combo boxes, list widgets,
 // table widgets and the tabs of tab widgets and tab bars are the translatable
-// kinds; any other widget is a control that answers ToolTipText and Font
-// only, and a timer answers nothing. Plain QWidget and QFrame objects,
+// kinds (a label showing a picture is a picture box without a caption); any
+// other widget is a control that answers ToolTipText and Font only, and a
+// timer answers nothing. Plain QWidget and QFrame objects,
 // splitters, stacks, scroll areas and status bars only hold controls; group
 // boxes, dock widgets and button boxes are controls that hold controls. Any
 // other widget keeps its children as its own inner parts: a widget class of

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -313,6 +314,26 @@ TEST(TranslatableWindowTest, WidgetClassOfOurOwnIsOneControl)
     EXPECT_EQ(w.Control(0).object(), composite);
     EXPECT_EQ(errorOf([&] { w.Control(0).Caption(); }), 438);
     EXPECT_EQ(w.Control(1).object(), label);
+}
+
+TEST(TranslatableWindowTest, PictureLabelHasNoCaption)
+{
+    QWidget window;
+    auto* picture = new QLabel(&window);
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    picture->setPixmap(pixmap);
+    picture->setToolTip("Luchtfoto");
+    TranslatableWindow w(&window);
+    ASSERT_EQ(w.Count(), 1);
+    auto& c = w.Control(0);
+    EXPECT_EQ(errorOf([&] { c.Caption(); }), 438);
+    EXPECT_EQ(errorOf([&] { c.setCaption(QString()); }), 438);
+    EXPECT_EQ(c.ToolTipText(), "Luchtfoto");
+    EXPECT_FALSE(picture->pixmap().isNull());
+    // Once it shows a text again it is a label.
+    picture->setText("Geen foto");
+    EXPECT_EQ(c.Caption(), "Geen foto");
 }
 
 TEST(TranslatableWindowTest, VanishedObjectsReport91)
