@@ -90,7 +90,8 @@ public:
     uint8_t CharSet(int32_t lngIndex) const;
     // Replaces the first "%1" with varArg[0], then the first "%2" with
     // varArg[1], and so on, each in the text as changed so far. Raises the
-    // conversion error of a value that has no text form.
+    // conversion error of a value that has no text form where its token
+    // stands.
     QString LangFormat(const QString& strFormat, const std::vector<vb::Variant>& varArg) const;
     bool DoFont() const { return mblnDoFont; }
     void setDoFont(bool value) { mblnDoFont = value; }
