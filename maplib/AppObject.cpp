@@ -2,6 +2,18 @@
 
 #include "vb/Error.h"
 
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+QString libraryFolderOf(const void* address)
+{
+    Dl_info info{};
+    if (address && dladdr(address, &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return QString();
+}
+
 ApplicationInfo::ApplicationInfo(std::initializer_list<std::pair<QString, QVariant>> values)
 {
     for (const auto& [name, value] : values) set(name, value);

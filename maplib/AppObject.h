@@ -10,6 +10,11 @@
 #include <utility>
 #include <vector>
 
+// The folder of the shared library (or program) that holds address, as an
+// application object's "Path" reports it; empty when it cannot be found.
+// Each library passes the address of one of its own functions.
+QString libraryFolderOf(const void* address);
+
 class ApplicationObject {
 public:
     virtual ~ApplicationObject() = default;

@@ -21,7 +21,7 @@ const ApplicationObject& App()
         {QStringLiteral("LegalCopyright"), QString()},
         {QStringLiteral("LegalTrademarks"), QString()},
         {QStringLiteral("Comments"), QString()},
-        {QStringLiteral("Path"), QString()},
+        {QStringLiteral("Path"), libraryFolderOf(reinterpret_cast<const void*>(&App))},
     };
     return app;
 }

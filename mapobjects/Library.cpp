@@ -6,7 +6,6 @@
 #include "mapobjects/Order.h"
 #include "mapobjects/Version.h"
 
-
 namespace ovnMObj {
 
 const ApplicationObject& App()
@@ -23,7 +22,7 @@ const ApplicationObject& App()
         {QStringLiteral("CompanyName"), QString()},
         {QStringLiteral("LegalCopyright"), QString()},
         {QStringLiteral("LegalTrademarks"), QString()},
-        {QStringLiteral("Path"), QString()},
+        {QStringLiteral("Path"), libraryFolderOf(reinterpret_cast<const void*>(&App))},
     };
     return app;
 }

@@ -3,6 +3,7 @@
 #include "maplib/NullContracts.h"
 #include "vb/Error.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -206,6 +207,16 @@ TEST(ApplicationInfo, NamesWithoutCaseAndError438ForAMissingMember)
     EXPECT_EQ(app.Property(QStringLiteral("Major")).toInt(), 4);
     EXPECT_EQ(errorOf([&] { app.Property(QStringLiteral("Comments")); }), vb::err::ObjectDoesntSupportProperty);
     EXPECT_EQ(ovnMLIB::App().Property(QStringLiteral("Revision")).toInt(), 66);
+}
+
+TEST(ApplicationInfo, PathIsTheFolderOfTheLibraryItself)
+{
+    const QString path = ovnMLIB::App().Property(QStringLiteral("Path")).toString();
+    ASSERT_FALSE(path.isEmpty());
+    const QDir folder(path);
+    EXPECT_TRUE(folder.exists());
+    EXPECT_FALSE(folder.entryList({QStringLiteral("*ovnMLIB*")}, QDir::Files).isEmpty()) << path.toStdString();
+    EXPECT_TRUE(libraryFolderOf(nullptr).isEmpty());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "mapobjects/Version.h"
 #include "ValueTestSupport.h"
 
+#include <QDir>
+
 namespace {
 
 TEST(Order, EmptyListReportsFailuresThroughResults)
@@ -101,6 +103,10 @@ TEST(Version, NewObjectsDescribeTheLibraryItself)
     EXPECT_EQ(v.VersionNumber()->Revision(), n.Revision());
     EXPECT_EQ(n.Major(), ovnMObj::App().Property(QStringLiteral("Major")).toString());
     EXPECT_EQ(v.Title(), ovnMObj::App().Property(QStringLiteral("Title")).toString());
+    // Path is the folder that holds the value-object library.
+    ASSERT_FALSE(v.Path().isEmpty());
+    EXPECT_FALSE(QDir(v.Path()).entryList({QStringLiteral("*ovnMObj*")}, QDir::Files).isEmpty())
+        << v.Path().toStdString();
     EXPECT_TRUE(v.Tag().isEmpty());
 }
 
