@@ -130,6 +130,24 @@ TEST_F(LngTest, FontSwitchAloneDoesNothingAndWithOthersSetsTheFont)
     EXPECT_EQ(lng->LastError(), "");
 }
 
+TEST_F(LngTest, FontDefaultsWithoutFontAndCharSetRecords)
+{
+    const QString path = write("nofonts.lng", {
+                                                  R"(0,"version",2)",
+                                                  R"(-99999,2,"Sleutel","English")",
+                                                  R"(1,"Naam","Name")",
+                                              });
+    auto lng = load(path);
+    ASSERT_EQ(lng->LastError(), "");
+    lng->setDoFont(true);
+    Sample s;
+    s.label->setProperty("CharSet", 161);
+    lng->TranslateForm(s.window.get());
+    EXPECT_EQ(s.label->text(), "Name");
+    EXPECT_EQ(s.label->font().family(), "Courier New");
+    EXPECT_EQ(s.label->property("CharSet").toInt(), 0);
+}
+
 TEST_F(LngTest, TranslatedWindowTextsAreCollectedAsUnknown)
 {
     auto lng = load(write("std.lng", standardLines()));
