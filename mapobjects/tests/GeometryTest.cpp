@@ -2,6 +2,8 @@
 #include "maplib/NullContracts.h"
 #include "ValueTestSupport.h"
 
+#include <limits>
+
 namespace {
 
 TEST(GeometryChanged, ExtentFramePointRaiseOnBothInterfaces)
@@ -41,6 +43,13 @@ TEST(Extent, WidthAndHeightFollowTheEdgesUnchecked)
     e->setxMax(1.5e308);
     EXPECT_EQ(errorOf([&] { e->Width(); }), vb::err::Overflow);
     EXPECT_EQ(errorOf([&] { c.Width(); }), vb::err::Overflow);
+    // Infinity minus infinity has no value: the call fails instead of
+    // handing out NaN.
+    const double inf = std::numeric_limits<double>::infinity();
+    e->setyMin(inf);
+    e->setyMax(inf);
+    EXPECT_NE(errorOf([&] { e->Height(); }), 0);
+    EXPECT_NE(errorOf([&] { c.Height(); }), 0);
 }
 
 TEST(Frame, ContractWidthIs32BitAndOverflows)
