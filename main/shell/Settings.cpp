@@ -10,6 +10,8 @@
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 
+#include <optional>
+
 namespace {
 
 constexpr int32_t rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
@@ -165,12 +167,14 @@ QString windowPlacementText(int32_t state, int32_t left, int32_t top, int32_t wi
     return QStringLiteral("%1,%2,%3,%4,%5").arg(state).arg(left).arg(top).arg(width).arg(height);
 }
 
-void ReadLanguageSetting()
+void ReadLanguageSetting(bool reset)
 {
-    int32_t v = RegGetDWord(HKEY_CURRENT_USER, gstrRegKey, QStringLiteral("Language"), 1);
-    // Below 1 becomes 1; a value no language index can have is treated alike.
-    if (v < 1 || v > INT16_MAX) v = 1;
-    gintLanguage = static_cast<int16_t>(v);
+    if (!reset) {
+        int32_t v = RegGetDWord(HKEY_CURRENT_USER, gstrRegKey, QStringLiteral("Language"), 1);
+        // Below 1 becomes 1; a value no language index can have is treated alike.
+        if (v < 1 || v > INT16_MAX) v = 1;
+        gintLanguage = static_cast<int16_t>(v);
+    }
     settingsLoaded().language = true;
 }
 
@@ -192,35 +196,37 @@ void ReadColourSettings(bool reset)
     settingsLoaded().colours = true;
 }
 
-void ReadCostMultiplierSetting()
+void ReadCostMultiplierSetting(bool reset)
 {
     // The stored factor is only checked for being a number; every run starts
     // with the factor 1.
-    const QString text = RegGetString(HKEY_CURRENT_USER, RegSubKey(kCostMultiplier), QStringLiteral("Value"), vb::Str(1.23));
-    (void)vb::IsNumeric(text);
+    if (!reset) {
+        const QString text = RegGetString(HKEY_CURRENT_USER, RegSubKey(kCostMultiplier), QStringLiteral("Value"), vb::Str(1.23));
+        (void)vb::IsNumeric(text);
+    }
     gdblCostFactor = 1.0;
     settingsLoaded().costFactor = true;
 }
 
 namespace {
 
-// A stored axis value: in the user's number format, or else with a decimal
-// point. A missing value takes its default as a number, not as a text read
-// in the user's format (where "-0.5" would mean something else).
-float readAxisValue(const QString& name, float defaultValue, bool& mismatch)
+// The stored axis texts (none when missing). A missing value takes its
+// default as a number, not as a text read in the user's format (where
+// "-0.5" would mean something else).
+std::optional<QString> storedAxisText(const QString& name)
 {
-    const auto stored = reg::getString(HKEY_CURRENT_USER, RegSubKey(kGraph), name);
-    if (!stored) return defaultValue;
-    QString text = *stored;
-    const qsizetype zero = text.indexOf(QChar(0));
-    if (zero >= 0) text.truncate(zero);
-    try {
-        return vb::CSng(vb::Variant(text));
-    } catch (const vb::Error& e) {
-        if (e.number() != vb::err::TypeMismatch) throw;
-        mismatch = true;
-        return vb::CSng(vb::Variant(vb::Val(text)));
+    auto stored = reg::getString(HKEY_CURRENT_USER, RegSubKey(kGraph), name);
+    if (stored) {
+        const qsizetype zero = stored->indexOf(QChar(0));
+        if (zero >= 0) stored->truncate(zero);
     }
+    return stored;
+}
+
+float axisValue(const std::optional<QString>& text, float defaultValue, bool userFormat)
+{
+    if (!text) return defaultValue;
+    return userFormat ? vb::CSng(vb::Variant(*text)) : vb::CSng(vb::Variant(vb::Val(*text)));
 }
 
 } // namespace
@@ -240,11 +246,18 @@ void ReadGraphSettings(bool reset)
             value = false; // neither a Boolean word nor a number: not fixed
         }
         gblnFixedLeftAxis = value;
-        bool mismatch = false;
-        float lo = readAxisValue(QStringLiteral("LeftAxisMin"), -0.5f, mismatch);
-        float hi = readAxisValue(QStringLiteral("LeftAxisMax"), 1.5f, mismatch);
-        gsngLeftAxisMin = lo;
-        gsngLeftAxisMax = hi;
+        const auto loText = storedAxisText(QStringLiteral("LeftAxisMin"));
+        const auto hiText = storedAxisText(QStringLiteral("LeftAxisMax"));
+        try {
+            gsngLeftAxisMin = axisValue(loText, -0.5f, true);
+            gsngLeftAxisMax = axisValue(hiText, 1.5f, true);
+        } catch (const vb::Error& e) {
+            // Either text is no number in the user's format: both are read
+            // again with a decimal point.
+            if (e.number() != vb::err::TypeMismatch) throw;
+            gsngLeftAxisMin = axisValue(loText, -0.5f, false);
+            gsngLeftAxisMax = axisValue(hiText, 1.5f, false);
+        }
         if (!(gsngLeftAxisMax > gsngLeftAxisMin)) gsngLeftAxisMax = gsngLeftAxisMin + 2.0f;
     }
     settingsLoaded().graph = true;

@@ -54,7 +54,8 @@ namespace shell {
 
 // Which settings this run has read (or set to their reset values). Shutdown
 // writes back only those, so an end during start-up never replaces the
-// user's stored settings with empty ones.
+// user's stored settings with empty ones. A window that changes a setting
+// the start-up has not reached marks it here, so the change is kept.
 struct SettingsLoaded {
     bool language = false;
     bool colours = false;
@@ -76,12 +77,14 @@ int32_t splashBackgroundColour();
 
 // The start-up's readings. With `reset` the values are set to their reset
 // defaults instead of being read (and the reset's registry changes are made).
-// `Language` (at least 1) into gintLanguage.
-void ReadLanguageSetting();
+// `Language` (at least 1) into gintLanguage. With `reset` nothing is read and
+// gintLanguage is kept; it is written back all the same.
+void ReadLanguageSetting(bool reset = false);
 // The colour slots, applying the defaults and copying slots 2/3 to 4..7.
 void ReadColourSettings(bool reset);
-// The cost multiplier is only tested: gdblCostFactor starts at 1.0.
-void ReadCostMultiplierSetting();
+// The cost multiplier is only tested (not with `reset`): gdblCostFactor
+// starts at 1.0 either way.
+void ReadCostMultiplierSetting(bool reset = false);
 // FixedLeftAxis, LeftAxisMin, LeftAxisMax with the axis fix-up; reset: off, -1, 1.
 void ReadGraphSettings(bool reset);
 // The recently-used list, slots 3 down to 0 through AddToMRUList; reset

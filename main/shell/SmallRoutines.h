@@ -3,12 +3,14 @@
 // collections, label and padding routines, an array bound that does not
 // fail, a table test and the spreadsheet's signal test. None keeps state or
 // shows a message.
+#include "vb/Array.h"
 #include "vb/Collection.h"
 #include "vb/Variant.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <type_traits>
 
 namespace dao {
 class Database;
@@ -16,11 +18,15 @@ class Database;
 
 // True when the collection has an item for the key that reads as text.
 bool KeyExistsInCollection(const QString& key, const vb::Collection<vb::Variant>& collection);
-// For collections of other items: true when the key is present.
+// For collections of other items: texts and numbers read as text, so the key
+// only has to be present; an object item never reads as text.
 template <class T>
 bool KeyExistsInCollection(const QString& key, const vb::Collection<T>& collection)
 {
-    return collection.Exists(key);
+    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, QString>)
+        return collection.Exists(key);
+    else
+        return false;
 }
 
 // Trimmed, cut to 20 characters, trimmed at the end again.
@@ -35,6 +41,13 @@ template <class Array>
 int32_t ArrayUpperBound(const Array& array)
 {
     return static_cast<int32_t>(array.size()) - 1;
+}
+// The upper bound of an array with its own bounds, -1 when it was never
+// dimensioned.
+template <class T>
+int32_t ArrayUpperBound(const vb::Array<T>& array)
+{
+    return array.isDimensioned() ? array.UBound() : -1;
 }
 // The text left-aligned in a field of `width`, cut on the right.
 QString PadLeft(int16_t width, const QString& text);

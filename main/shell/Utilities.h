@@ -4,6 +4,8 @@
 // and path tests, locale information and the help viewer.
 #include "main/shell/Text.h"
 
+#include "vb/Array.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +61,13 @@ template <class Array>
 bool IsDimensioned(const Array& array)
 {
     return !array.empty();
+}
+// An array with its own bounds has them once dimensioned, even with no
+// elements (0 To -1).
+template <class T>
+bool IsDimensioned(const vb::Array<T>& array)
+{
+    return array.isDimensioned();
 }
 
 // The program's help file: at a context, its keyword search, its contents.

@@ -140,6 +140,9 @@ TEST_F(SettingsTest, AxisReadingAndFixUp)
         {"user format", "False", "-1,25", "3,50", true, false, -1.25f, 3.5f},
         {"point fallback", "False", "abc", "2.5", false, false, 0.0f, 2.5f},
         {"Boolean garbage", "maybe", "0", "1", false, false, 0.0f, 1.0f},
+        // One text that is no number sends both back to the decimal point.
+        {"mismatch rereads both (max)", "False", "1,5", "abc", true, false, 1.0f, 3.0f},
+        {"mismatch rereads both (min)", "False", "abc", "2,5", true, false, 0.0f, 2.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +227,22 @@ TEST_F(SettingsTest, NothingUnreadIsWrittenBack)
     shell::WriteGraphSettings();
     shell::WriteLanguageSetting();
     EXPECT_EQ(readFile(reg::hiveFile(reg::Root::CurrentUser)), before);
+}
+
+TEST_F(SettingsTest, AResetRunWritesLanguageAndCostFactorBack)
+{
+    RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", 3);
+    RegSetString(HKEY_CURRENT_USER, sub("CostMultiplier"), "Value", " 2");
+    gintLanguage = 2; // chosen in the menu during the run
+    gdblCostFactor = 7;
+    shell::ReadLanguageSetting(true);
+    shell::ReadCostMultiplierSetting(true);
+    EXPECT_EQ(gintLanguage, 2);
+    EXPECT_EQ(gdblCostFactor, 1.0);
+    shell::WriteLanguageSetting();
+    EXPECT_TRUE(shell::WriteCostMultiplierSetting());
+    EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", 0), 2);
+    EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, sub("CostMultiplier"), "Value", ""), " 1");
 }
 
 TEST_F(SettingsTest, MRUListMovesAndDrops)

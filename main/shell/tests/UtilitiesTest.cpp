@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -250,6 +251,15 @@ TEST_F(UtilitiesTest, SmallHelpers)
     EXPECT_TRUE(IsDimensioned(four));
     EXPECT_EQ(ArrayUpperBound(none), -1);
     EXPECT_EQ(ArrayUpperBound(four), 3);
+    // Arrays with their own bounds answer their real upper bound.
+    vb::Array<int> never, branches(5, 9), empty(0, -1);
+    EXPECT_FALSE(IsDimensioned(never));
+    EXPECT_TRUE(IsDimensioned(branches));
+    EXPECT_TRUE(IsDimensioned(empty));
+    EXPECT_EQ(ArrayUpperBound(never), -1);
+    EXPECT_EQ(ArrayUpperBound(branches), 9);
+    EXPECT_EQ(ArrayUpperBound(vb::Array<int>(3)), 3);
+    EXPECT_EQ(ArrayUpperBound(empty), -1);
 
     vb::Collection<vb::Variant> c;
     c.Add(vb::Variant("x"), "Alpha");
@@ -260,6 +270,15 @@ TEST_F(UtilitiesTest, SmallHelpers)
     EXPECT_FALSE(KeyExistsInCollection("beta", c));
     EXPECT_FALSE(KeyExistsInCollection("", c));
     EXPECT_FALSE(KeyExistsInCollection("nothing", c));
+
+    // Texts read as text; an object item does not.
+    vb::Collection<QString> codes;
+    codes.Add("P1", "P1");
+    EXPECT_TRUE(KeyExistsInCollection("p1", codes));
+    EXPECT_FALSE(KeyExistsInCollection("P2", codes));
+    vb::Collection<std::shared_ptr<int>> objects;
+    objects.Add(std::make_shared<int>(1), "obj");
+    EXPECT_FALSE(KeyExistsInCollection("obj", objects));
 }
 
 TEST_F(UtilitiesTest, PrinterEntries)

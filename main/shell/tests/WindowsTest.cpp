@@ -5,6 +5,8 @@
 #include "main/shell/frmSplash.h"
 #include "main/shell/frmVisualisation.h"
 
+#include "language/KVTlng.h"
+
 #include "forms/ProgressBar.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
@@ -93,6 +95,42 @@ TEST_F(WindowsTest, SplashTexts)
     splash.SetStatus("Lezen projecten");
     EXPECT_EQ(splash.stbStatus->Panels(1).Text(), "Lezen projecten");
     splash.Unload();
+}
+
+TEST_F(WindowsTest, SplashDisclaimerInTheProgramsLanguageFile)
+{
+    // The paragraphs' key texts must be those of the delivered language
+    // file, or other languages would see the Dutch text.
+    const QString file = QStringLiteral(VK_SOURCE_ROOT "/data/Vlietkompas.lng");
+    if (!QFileInfo::exists(file)) GTEST_SKIP() << "no language file";
+    gobjLanguage = std::make_shared<KVTlng>();
+    gobjLanguage->setFile(file);
+    setDisclaimer("True");
+    bool sawNote = false;
+    for (int index : {1, 2}) {
+        SCOPED_TRACE(index);
+        gobjLanguage->setIndex(index);
+        gobjLanguage->Load();
+        const QString note = gobjLanguage->TranslateStr("NON-DUTCH USERS%1");
+        const bool translated = !note.startsWith("NON-");
+        frmSplash splash;
+        splash.Load();
+        const QString text = splash.txtDisclaimer->toPlainText();
+        if (!translated) {
+            EXPECT_TRUE(text.startsWith("Deze versie 2.00 ")) << text.toStdString();
+            splash.Unload();
+            continue;
+        }
+        // The note and an empty line, then six translated paragraphs.
+        sawNote = true;
+        EXPECT_TRUE(text.startsWith(note.left(note.indexOf("%1")))) << text.toStdString();
+        EXPECT_EQ(text.count("\n\n"), 6);
+        for (const QString& key : frmSplash::disclaimerParagraphs())
+            EXPECT_FALSE(text.contains(key.left(30))) << key.toStdString();
+        splash.Unload();
+    }
+    EXPECT_TRUE(sawNote) << "no language of the file translates the note";
+    gobjLanguage.reset();
 }
 
 TEST_F(WindowsTest, SplashOkOnlyAfterStartUp)
