@@ -58,19 +58,59 @@ int nameActiveExclusions(ProjectRecord& p, bool firstOnly)
     return named;
 }
 
-void refresh(int32_t project)
+// Runs the statements of one routine under the common reporter: Retry runs
+// the failing statement again, Ignore goes on with the next one, Abort leaves
+// the routine (these routines end the program on Abort). A switch is thus
+// never repeated or cut short as a whole when one of its statements fails.
+class Statements {
+public:
+    explicit Statements(const char* routine) : routine_(QString::fromLatin1(routine)) {}
+    // Runs one statement unless the routine is being left; false once it is.
+    bool operator()(const std::function<void()>& statement)
+    {
+        if (going_) going_ = shell::runReported(routine_, statement);
+        return going_;
+    }
+    bool going() const { return going_; }
+
+private:
+    QString routine_;
+    bool going_ = true;
+};
+
+// The project's spreadsheet row, then its chart block.
+void refresh(Statements& run, int32_t project)
 {
-    hooks().UpdateVisualStateSpreadSheet(project);
-    hooks().UpdateVisualStateChart(project);
+    run([&] { hooks().UpdateVisualStateSpreadSheet(project); });
+    run([&] { hooks().UpdateVisualStateChart(project); });
 }
 
-// Adds (sign 1) or subtracts (sign -1) the project's cost values.
-void bookCosts(const ProjectRecord& p, double sign)
+// The start of a switch: the project and its code line. Null when the
+// routine is left or the project is not in the state the switch starts from.
+ProjectRecord* projectInState(Statements& run, int32_t project, int32_t from)
 {
-    if (gintTotalCostColumn >= 1 && !p.MetaValues(gintTotalCostColumn).isNull())
-        gdblTotalCost += sign * vb::CDbl(p.MetaValues(gintTotalCostColumn));
-    if (gintZRVCostColumn >= 1 && !p.MetaValues(gintZRVCostColumn).isNull())
-        gdblZRVCost += sign * vb::CDbl(p.MetaValues(gintZRVCostColumn));
+    ProjectRecord* p = nullptr;
+    run([&] { p = &gudtProjects(project); });
+    if (!p) return nullptr;
+    run([&] { traceCode(*p); });
+    return run.going() && p->State == from ? p : nullptr;
+}
+
+// The end of a switch: the map, the changed mark and the closing trace line.
+void finishSwitch(Statements& run, const char* routine)
+{
+    run([] {
+        if (gblnClickMapOpen) hooks().UpdateVisualStateClickmap();
+    });
+    if (!run.going()) return;
+    gblnAltChanged = true;
+    traceLine(QStringLiteral("End of routine %1()").arg(QString::fromLatin1(routine)));
+}
+
+// Adds (sign 1) or subtracts (sign -1) the project's value in one cost column.
+void bookCost(const ProjectRecord& p, int16_t column, double& total, double sign)
+{
+    if (column >= 1 && !p.MetaValues(column).isNull()) total += sign * vb::CDbl(p.MetaValues(column));
 }
 
 // A state the rules cannot have reached: report it and end in order.
@@ -88,33 +128,36 @@ void ChangeProjectState(int32_t project)
 {
     traceRoutine("ChangeProjectState", project);
     if (project < 0) return;
-    const QString routine = QStringLiteral("ChangeProjectState");
-    if (!shell::runReported(routine, [&] { traceCode(gudtProjects(project)); })) return;
+    Statements run("ChangeProjectState");
+    ProjectRecord* p = nullptr;
+    run([&] { p = &gudtProjects(project); });
+    if (!p) return;
+    run([&] { traceCode(*p); });
+    if (!run.going()) return;
     {
         forms::BusyPointer busy;
-        shell::runReported(routine, [&] {
-            ProjectRecord& p = gudtProjects(project);
-            switch (p.State) {
-            case kStateInactive:
-                MakeProjectActive(project);
-                hooks().UpdateRetentionFactors(project);
-                break;
-            case kStateActive:
-                MakeProjectInactive(project);
-                hooks().UpdateRetentionFactors(project);
-                break;
-            case kStateBlocked:
-                if (nameActiveExclusions(p, false) == 0)
+        switch (p->State) {
+        case kStateInactive:
+            run([&] { MakeProjectActive(project); });
+            run([&] { hooks().UpdateRetentionFactors(project); });
+            break;
+        case kStateActive:
+            run([&] { MakeProjectInactive(project); });
+            run([&] { hooks().UpdateRetentionFactors(project); });
+            break;
+        case kStateBlocked:
+            run([&] {
+                if (nameActiveExclusions(*p, false) == 0)
                     exclusionMessage(
-                        tr(QStringLiteral("U kunt dit project (%1) op dit moment niet actief maken."), {p.Code}));
-                break;
-            default:
-                message(tr(QStringLiteral("Interne fout: de status van project '%1' kan niet bepaald worden."), {p.Code}),
-                        forms::vbExclamation);
-                EndApplication(false);
-            }
-        });
-        hooks().SyncMenus();
+                        tr(QStringLiteral("U kunt dit project (%1) op dit moment niet actief maken."), {p->Code}));
+            });
+            break;
+        default:
+            message(tr(QStringLiteral("Interne fout: de status van project '%1' kan niet bepaald worden."), {p->Code}),
+                    forms::vbExclamation);
+            EndApplication(false);
+        }
+        if (!run([] { hooks().SyncMenus(); })) return;
     }
     traceLine(QStringLiteral("End of routine ChangeProjectState()"));
 }
@@ -122,72 +165,75 @@ void ChangeProjectState(int32_t project)
 void MakeProjectActive(int32_t project)
 {
     traceRoutine("MakeProjectActive", project);
-    const QString routine = QStringLiteral("MakeProjectActive");
-    shell::runReported(routine, [&] {
-        ProjectRecord& p = gudtProjects(project);
-        traceCode(p);
-        if (p.State != kStateInactive) return;
-        // Exclusion lists need not be symmetric: a project that this one
-        // excludes may be active already. Then this one stays off.
-        if (nameActiveExclusions(p, true) > 0) return;
-        auto& list = conflictsOf(p);
-        p.State = kStateActive;
-        bookCosts(p, 1.0);
-        refresh(project);
-        for (int k = 1; k <= list.Count(); ++k) {
-            const int32_t j = list.Item(k);
+    Statements run("MakeProjectActive");
+    ProjectRecord* p = projectInState(run, project, kStateInactive);
+    if (!p) return;
+    // Exclusion lists need not be symmetric: a project that this one
+    // excludes may be active already. Then this one stays off.
+    bool refused = false;
+    run([&] { refused = nameActiveExclusions(*p, true) > 0; });
+    if (!run.going() || refused) return;
+    run([&] { p->State = kStateActive; });
+    run([&] { bookCost(*p, gintTotalCostColumn, gdblTotalCost, 1.0); });
+    run([&] { bookCost(*p, gintZRVCostColumn, gdblZRVCost, 1.0); });
+    refresh(run, project);
+    const auto& list = conflictsOf(*p);
+    for (int k = 1; run.going() && k <= list.Count(); ++k) {
+        const int32_t j = list.Item(k);
+        bool blocked = false;
+        run([&] {
             ProjectRecord& other = gudtProjects(j);
             if (other.State != kStateInactive && other.State != kStateBlocked) impossible("MakeProjectActive");
             other.BlockCount = vb::toInt16Checked(static_cast<int64_t>(other.BlockCount) + 1);
             other.State = kStateBlocked;
-            refresh(j);
-        }
-        if (gblnClickMapOpen) hooks().UpdateVisualStateClickmap();
-        gblnAltChanged = true;
-        traceLine(QStringLiteral("End of routine MakeProjectActive()"));
-    });
+            blocked = true;
+        });
+        if (blocked) refresh(run, j);
+    }
+    finishSwitch(run, "MakeProjectActive");
 }
 
 void MakeProjectInactive(int32_t project)
 {
     traceRoutine("MakeProjectInactive", project);
-    const QString routine = QStringLiteral("MakeProjectInactive");
-    shell::runReported(routine, [&] {
-        ProjectRecord& p = gudtProjects(project);
-        traceCode(p);
-        if (p.State != kStateActive) return;
-        if (gblnWarnGroupMember) {
-            for (int g = 1; g <= kGroupCount; ++g) {
-                const auto& codes = gudtGroups[static_cast<size_t>(g)].ProjectCodes;
-                if (codes && KeyExistsInCollection(p.Code, *codes)) {
-                    message(tr(QStringLiteral("Project %1 behoort tot de projecten in '%2'!"),
-                               {p.Code, gudtGroups[static_cast<size_t>(g)].GroupName}),
-                            forms::vbExclamation);
-                    break;
-                }
+    Statements run("MakeProjectInactive");
+    ProjectRecord* p = projectInState(run, project, kStateActive);
+    if (!p) return;
+    run([&] {
+        if (!gblnWarnGroupMember) return;
+        for (int g = 1; g <= kGroupCount; ++g) {
+            const auto& codes = gudtGroups[static_cast<size_t>(g)].ProjectCodes;
+            if (codes && KeyExistsInCollection(p->Code, *codes)) {
+                message(tr(QStringLiteral("Project %1 behoort tot de projecten in '%2'!"),
+                           {p->Code, gudtGroups[static_cast<size_t>(g)].GroupName}),
+                        forms::vbExclamation);
+                break;
             }
         }
-        p.State = kStateInactive;
-        bookCosts(p, -1.0);
-        refresh(project);
-        auto& list = conflictsOf(p);
-        for (int k = 1; k <= list.Count(); ++k) {
-            const int32_t j = list.Item(k);
+    });
+    run([&] { p->State = kStateInactive; });
+    run([&] { bookCost(*p, gintTotalCostColumn, gdblTotalCost, -1.0); });
+    run([&] { bookCost(*p, gintZRVCostColumn, gdblZRVCost, -1.0); });
+    refresh(run, project);
+    const auto& list = conflictsOf(*p);
+    for (int k = 1; run.going() && k <= list.Count(); ++k) {
+        const int32_t j = list.Item(k);
+        bool released = false;
+        run([&] {
             ProjectRecord& other = gudtProjects(j);
             // A listed project that this one never blocked (a one-sided
             // exclusion) is left as it is.
-            if (other.State != kStateBlocked) continue;
+            if (other.State != kStateBlocked) return;
             other.BlockCount = static_cast<int16_t>(other.BlockCount - 1);
             if (other.BlockCount <= 0) {
                 other.BlockCount = 0;
                 other.State = kStateInactive;
-                refresh(j);
+                released = true;
             }
-        }
-        if (gblnClickMapOpen) hooks().UpdateVisualStateClickmap();
-        gblnAltChanged = true;
-        traceLine(QStringLiteral("End of routine MakeProjectInactive()"));
-    });
+        });
+        if (released) refresh(run, j);
+    }
+    finishSwitch(run, "MakeProjectInactive");
 }
 
 bool WouldHaveConflict(int32_t project)

@@ -122,6 +122,46 @@ TEST_F(Switching, OneSidedExclusionsNeverEndTheProgram)
     EXPECT_FALSE(endRecorder.ended());
 }
 
+TEST_F(Switching, AFailingStatementIsRetriedOrSkippedAlone)
+{
+    // A cost that is no number ("Inf" from a division by zero in the
+    // metadata) fails its own statement only: Ignore goes on with the
+    // blocking, Retry does not switch the project back.
+    exclude(0, 1);
+    gudtProjects(0).MetaValues(1) = Variant(QStringLiteral("Inf"));
+    prompts.answer(forms::vbIgnore);
+    MakeProjectActive(0);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Fout 13 (Type mismatch) in routine MakeProjectActive."));
+    EXPECT_EQ(state(0), kStateActive);
+    EXPECT_EQ(state(1), kStateBlocked);
+    EXPECT_DOUBLE_EQ(gdblTotalCost, 0.0);
+    EXPECT_DOUBLE_EQ(gdblZRVCost, 1.0);
+    EXPECT_TRUE(gblnAltChanged);
+
+    // Switching off through the user's request: a retention update that
+    // fails once is retried on its own; the project is not switched back on.
+    gudtProjects(0).MetaValues(1) = Variant(10.0);
+    struct FixOnRetry : RecordingHooks {
+        void UpdateRetentionFactors(int32_t project) override
+        {
+            if (failures-- > 0) vb::raise(vb::err::Overflow, QStringLiteral("test"));
+            RecordingHooks::UpdateRetentionFactors(project);
+        }
+        int failures = 1;
+    };
+    auto fixing = std::make_shared<FixOnRetry>();
+    data::setHooks(fixing);
+    prompts.answer(forms::vbRetry);
+    ChangeProjectState(0);
+    ASSERT_EQ(prompts.count(), 2u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Fout 6 (Overflow) in routine ChangeProjectState."));
+    EXPECT_EQ(state(0), kStateInactive);
+    EXPECT_EQ(state(1), kStateInactive);
+    EXPECT_EQ(fixing->retentionUpdates, std::vector<int32_t>{0});
+    EXPECT_EQ(fixing->syncMenus, 1);
+}
+
 TEST_F(Switching, GroupWarningNamesTheFirstGroup)
 {
     auto group = [](int g, const char* name, std::initializer_list<const char*> codes) {
