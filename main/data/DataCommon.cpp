@@ -2,6 +2,7 @@
 
 #include "main/data/DataHooks.h"
 #include "main/data/Records.h"
+#include "main/shell/Globals.h"
 #include "main/shell/Text.h"
 #include "main/shell/TraceLog.h"
 
@@ -73,6 +74,8 @@ bool ignoringErrors(const std::function<void()>& step)
 }
 
 bool isMissingTable(const vb::Error& error) { return error.number() == dao::err::TableNotFound; }
+
+int16_t lastRiverID() { return gudtRivers(glngFirstRiverID).LastRiverID; }
 
 void resetTables()
 {

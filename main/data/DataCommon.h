@@ -45,6 +45,20 @@ bool ignoringErrors(const std::function<void()>& step);
 // The number of the database layer's error for a missing table.
 bool isMissingTable(const vb::Error& error);
 
+// The highest ordinary branch id, which every branch-indexed array ends at.
+int16_t lastRiverID();
+
+// Sizes a table read from the database to rows 0..n-1; without rows to the
+// single index -1, so that a loop from 0 to its last index runs zero times.
+template <class Table>
+void redimRows(Table& table, int n)
+{
+    if (n > 0)
+        table.ReDim(0, n - 1);
+    else
+        table.ReDim(-1, -1);
+}
+
 } // namespace data
 
 // The three partition projects, whose state the partition computation sets

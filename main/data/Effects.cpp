@@ -16,11 +16,6 @@
 using namespace data;
 using vb::Variant;
 
-namespace {
-int16_t lastRiverID() { return gudtRivers(glngFirstRiverID).LastRiverID; }
-
-} // namespace
-
 void GetProjectData(int32_t project, const QString& code)
 {
     trace({QStringLiteral("GetProjectData("), vb::Semicolon, Variant(project), vb::Semicolon, QStringLiteral(", "),

@@ -78,11 +78,7 @@ void readRetention()
     auto rs = open(QStringLiteral("SELECT * FROM \"Retention\" WHERE \"RefID\" = ? ORDER BY \"Code\", rowid"),
                    {Variant(gstrRefID)});
     if (!rs) return;
-    const int n = rs->RecordCount();
-    if (n > 0)
-        gudtRetention.ReDim(0, n - 1);
-    else
-        gudtRetention.ReDim(-1, -1);
+    redimRows(gudtRetention, rs->RecordCount());
     for (int i = 0; !rs->IsEOF(); ++i, rs->MoveNext()) {
         RetentionRecord& r = gudtRetention(i);
         step([&] { r.Code = rs->Value(QStringLiteral("Code")).toString(); });
@@ -148,7 +144,7 @@ void readMetaValues(ProjectRecord& r, int32_t i, const dao::RecordsetPtr& rs, in
                 forms::vbExclamation);
         const float missing = 1.0f - total;
         for (int j = 0; j <= last; ++j) {
-            if (vb::Trim(gudtSpreadData(j).Calc_Report) != QLatin1String("FIN_1")) continue;
+            if (gudtSpreadData(j).Calc_Report != QLatin1String("FIN_1")) continue;
             const Variant v = r.MetaValues(j);
             r.MetaValues(j) = v.isNull() ? Variant(missing) : Variant(missing) + v;
             break;
@@ -289,11 +285,7 @@ void readCities()
     hooks().SetStatus(tr(QStringLiteral("Inlezen plaatsnamen")));
     auto rs = open(QStringLiteral("SELECT * FROM \"Cities\" ORDER BY \"Code\", rowid"));
     if (!rs) return;
-    const int n = rs->RecordCount();
-    if (n > 0)
-        gudtCities.ReDim(0, n - 1);
-    else
-        gudtCities.ReDim(-1, -1);
+    redimRows(gudtCities, rs->RecordCount());
     for (int i = 0; !rs->IsEOF(); ++i, rs->MoveNext()) {
         CityRecord& c = gudtCities(i);
         step([&] { c.Code = rs->Value(QStringLiteral("Code")).toString(); });

@@ -90,11 +90,7 @@ void GetPhotoData()
                 QStringLiteral("SELECT * FROM \"Photos\" ORDER BY \"ProjCode\", \"Short\", rowid"), dao::dbOpenSnapshot);
         });
         if (!rs) return;
-        const int n = rs->RecordCount();
-        if (n > 0)
-            gudtPhotos.ReDim(0, n - 1);
-        else
-            gudtPhotos.ReDim(-1, -1);
+        redimRows(gudtPhotos, rs->RecordCount());
         // The language's own text columns, or the plain ones when the table
         // has no column of the translated name.
         QString descriptionColumn = tr(QStringLiteral("Description"));

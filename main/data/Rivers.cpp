@@ -51,11 +51,6 @@ OnError readPolicy(const vb::Error& e)
     unloadAndEnd();
 }
 
-int16_t lastRiverID()
-{
-    return gudtRivers(glngFirstRiverID).LastRiverID;
-}
-
 } // namespace
 
 void GetRiverInfo(const QString& strRefID)

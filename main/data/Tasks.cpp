@@ -18,8 +18,6 @@ using vb::Variant;
 
 namespace {
 
-int16_t lastRiverID() { return gudtRivers(glngFirstRiverID).LastRiverID; }
-
 // The handler of the task routines: the common error text with Abort, Retry
 // and Ignore; `ignoreLeaves` makes Ignore leave the routine as Abort does.
 ErrorPolicy taskPolicy(const QString& routine, bool ignoreLeaves)
@@ -234,8 +232,6 @@ void ReadGlobalHydraulicData()
     });
     run([] { GetTaskData(true); });
     run([] {
-        traceLine(QStringLiteral("   SELECT MAX(DeltaQ) FROM Taakstellingen WHERE ((RefID=\"") + gstrRefID +
-                  QStringLiteral("\") AND (RiverID=") + QString::number(glngFirstRiverID) + QStringLiteral("));"));
         auto rs = gdbReference->OpenRecordset(
             QStringLiteral("SELECT MAX(\"DeltaQ\") FROM \"TaakStellingen\" WHERE \"RefID\" = ? AND \"RiverID\" = ?"),
             dao::dbOpenSnapshot, {Variant(gstrRefID), Variant(glngFirstRiverID)});

@@ -251,6 +251,13 @@ TEST_F(ProjectReader, FinancingIsCorrectedOnTheFirstShare)
             EXPECT_EQ(prompts.last().text, QStringLiteral("Totaal financiering voor project 'PK_NG_01' week af van 100%."));
         }
     }
+    // Only a row whose text is exactly "FIN_1" takes the correction; one with
+    // a trailing blank is still a financing share but is not corrected.
+    prompts.answer(forms::vbOK);
+    read(QStringLiteral("UPDATE \"MetaSpread\" SET \"Calc_Report\" = 'FIN_1 ' WHERE \"Calc_Report\" = 'FIN_1';"
+                        "UPDATE \"ProjectCosts\" SET \"AandeelZRV\" = 0.4, \"AandeelRegio\" = 0.5 WHERE \"Code\" = 'PK_NG_01'"));
+    EXPECT_EQ(prompts.pending(), 0u);
+    EXPECT_NEAR(value("PK_NG_01", 10), 0.4, 1e-6);
 }
 
 TEST_F(ProjectReader, ProjectRulesAndMessages)
