@@ -162,6 +162,23 @@ TEST_F(Switching, AFailingStatementIsRetriedOrSkippedAlone)
     EXPECT_EQ(fixing->syncMenus, 1);
 }
 
+TEST_F(Switching, StatesOutsideTheRulesEndTheProgramInOrder)
+{
+    // A state the rules never set: the internal-error message, or the
+    // impossible-situation message when it is met in an exclusion list.
+    gudtProjects(0).State = 3;
+    prompts.answer(forms::vbOK);
+    EXPECT_TRUE(ends([] { ChangeProjectState(0); }));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Interne fout: de status van project 'A' kan niet bepaald worden."));
+
+    exclude(1, 0);
+    prompts.answer(forms::vbOK);
+    EXPECT_TRUE(ends([] { MakeProjectActive(1); }));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Onmogelijke situatie in MakeProjectActive()!"));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Vlietkompas"));
+    EXPECT_TRUE(endRecorder.ended());
+}
+
 TEST_F(Switching, GroupWarningNamesTheFirstGroup)
 {
     auto group = [](int g, const char* name, std::initializer_list<const char*> codes) {
