@@ -94,8 +94,13 @@ void CheckAndCreateOnOff()
                 message(tr(QStringLiteral("Uw alternatieven database bevatte een afwijkend aantal groepen definities. "
                                           "De definities worden vervangen.")),
                         forms::vbInformation);
-            // Replace the rows as one change.
-            gdbAlternatives->BeginTrans();
+            // Replace the rows as one change. Every statement goes to the
+            // handler; a row that cannot be added is left out.
+            bool inTransaction = false;
+            step([&] {
+                gdbAlternatives->BeginTrans();
+                inTransaction = true;
+            });
             try {
                 if (alternatives->RecordCount() > 0) {
                     alternatives->MoveFirst();
@@ -106,17 +111,18 @@ void CheckAndCreateOnOff()
                 }
                 if (reference->RecordCount() > 0) reference->MoveFirst();
                 while (!reference->IsEOF()) {
-                    alternatives->AddNew();
-                    for (const char* column : kColumns) {
-                        const QString name = QString::fromLatin1(column);
-                        step([&] { alternatives->setValue(name, reference->Value(name)); });
+                    if (step([&] { alternatives->AddNew(); })) {
+                        for (const char* column : kColumns) {
+                            const QString name = QString::fromLatin1(column);
+                            step([&] { alternatives->setValue(name, reference->Value(name)); });
+                        }
+                        step([&] { alternatives->Update(); });
                     }
-                    step([&] { alternatives->Update(); });
                     reference->MoveNext();
                 }
-                gdbAlternatives->CommitTrans();
+                if (inTransaction) step([&] { gdbAlternatives->CommitTrans(); });
             } catch (...) {
-                gdbAlternatives->Rollback();
+                if (inTransaction && gdbAlternatives->InTransaction()) gdbAlternatives->Rollback();
                 throw;
             }
         }

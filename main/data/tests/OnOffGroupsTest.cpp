@@ -119,6 +119,27 @@ TEST_F(Groups, ADifferentCountReplacesTheRows)
     EXPECT_EQ(rows(QStringLiteral("OnOffGroups")), 0);
 }
 
+TEST_F(Groups, AnAlternativesDatabaseThatCannotBeWrittenReachesTheReporter)
+{
+    prompts.answer(forms::vbOK);
+    CheckAndCreateOnOff();
+    gdbReference.reset();
+    mutate(QStringLiteral("INSERT INTO \"OnOffGroups\" VALUES (11, 'Elf', 'IJ_NG_01', 0, 0, NULL)"));
+    openReference();
+    gdbAlternatives.reset();
+    gdbAlternatives = dao::Database::OpenDatabase(altPath, {.readOnly = true});
+    // Ignore (the default) at every failing statement: each is reported
+    // under the routine's name and the routine ends normally.
+    prompts.acceptDefaults();
+    EXPECT_NO_THROW(CheckAndCreateOnOff());
+    EXPECT_FALSE(endRecorder.ended());
+    ASSERT_GT(prompts.count(), 2u);
+    EXPECT_EQ(prompts.records()[1].text, kReplaced);
+    EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("Fout 3027 (")));
+    EXPECT_TRUE(prompts.last().text.endsWith(QStringLiteral(" in routine CheckAndCreateOnOff.")));
+    EXPECT_EQ(rows(QStringLiteral("OnOffGroups")), 10);
+}
+
 TEST_F(Groups, AMissingReferenceTableReachesTheReporter)
 {
     gdbReference.reset();
