@@ -28,8 +28,6 @@ void fatal(const QString& text)
     endProgram();
 }
 
-int16_t lastRiverID() { return gudtRivers(glngFirstRiverID).LastRiverID; }
-
 bool isIVBBranch(int32_t r) { return (r >= 5 && r <= 8) || r == 13 || r == 14; }
 
 int16_t riverIdFromText(const QString& text) { return vb::CInt(vb::Val(text)); }

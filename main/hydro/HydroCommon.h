@@ -18,6 +18,7 @@
 
 namespace hydro {
 
+using data::lastRiverID;
 using data::message;
 using data::trace;
 using data::traceLine;
@@ -31,7 +32,6 @@ void warnCombination(const QString& routine);
 // A fatal message with the critical icon, then the end of the program.
 [[noreturn]] void fatal(const QString& text);
 
-int16_t lastRiverID();
 bool isIVBBranch(int32_t r);
 
 // RIDup as the runtime read it: Val of the text rounded half to even to a
