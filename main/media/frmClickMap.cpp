@@ -1,0 +1,1 @@
+#include "main/media/frmClickMap.h"
