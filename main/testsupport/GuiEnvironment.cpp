@@ -1,5 +1,6 @@
-// One QApplication for every test of this program (the shell's windows need
-// it); the off-screen platform is set by the test runner.
+// One QApplication for every test program of the main program (its windows,
+// message boxes and the busy pointer need one); the off-screen platform is
+// set by the test runner.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[24] = "vk_main_shell_tests";
+    char name_[16] = "vk_main_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
