@@ -147,9 +147,13 @@ INSERT INTO "Areas" VALUES
 -- ---------------------------------------------------------------------------
 -- Tasks. Branches 2, 3, 4 and 9 have three tasks (extra discharge 0, 500 and
 -- 1000 m3/s). Branches 0 and 1 have one task each and two families of
--- partial tasks: by height (DeltaH 0, 0.5, 1.0 m) and by extra discharge
--- (DeltaQ 0, 1000, 2000 m3/s). The lower-river and Meuse branches get their
--- tasks from the IVB matrix.
+-- partial tasks: by height (DeltaH -0.5, 0, 0.5, 1.0 m) and by extra
+-- discharge (DeltaQ 0, 1000, 2000 m3/s). The height searched is the
+-- governing task height less the zero level of the bifurcation (the larger
+-- first task height of the two downstream branches); it goes below 0 when a
+-- branch with a lower task governs by level, for instance branch 1 against a
+-- Waal lowered by its measures, hence the negative height. The lower-river
+-- and Meuse branches get their tasks from the IVB matrix.
 CREATE TABLE "TaakStellingen"("Code" TEXT COLLATE NOCASE, "RiverID" INTEGER, "RefID" TEXT COLLATE NOCASE,
   "Name" TEXT, "Description" TEXT, "DeltaQ" FLOAT, "DeltaH" DOUBLE, "TaskArea" DOUBLE,
   "Partial task" BOOLEAN DEFAULT 0);
@@ -164,11 +168,12 @@ INSERT INTO taskdef VALUES
   (2, 0, NULL, 0, 'Q0000'), (2, 500, NULL, 0, 'Q0500'), (2, 1000, NULL, 0, 'Q1000'),
   (3, 0, NULL, 0, 'Q0000'), (3, 500, NULL, 0, 'Q0500'), (3, 1000, NULL, 0, 'Q1000'),
   (4, 0, NULL, 0, 'Q0000'), (4, 500, NULL, 0, 'Q0500'), (4, 1000, NULL, 0, 'Q1000'),
-  (9, 0, NULL, 0, 'Q0000'), (9, 500, NULL, 0, 'Q0500'), (9, 1000, NULL, 0, 'Q1000');
+  (9, 0, NULL, 0, 'Q0000'), (9, 500, NULL, 0, 'Q0500'), (9, 1000, NULL, 0, 'Q1000'),
+  (0, NULL, -0.5, -1, 'Hm050'), (1, NULL, -0.5, -1, 'Hm050');
 
 INSERT INTO "TaakStellingen"
 SELECT r."ID" || '_T' || t."RiverID" || '_' || t.suffix, t."RiverID", r."ID",
-       CASE WHEN t.dh IS NOT NULL THEN 'Deeltaak +' || printf('%.1f', t.dh) || ' m'
+       CASE WHEN t.dh IS NOT NULL THEN 'Deeltaak ' || printf('%+.1f', t.dh) || ' m'
             ELSE 'Taakstelling +' || CAST(t.dq AS INTEGER) || ' m3/s' END,
        v."Name" || ': ' || CASE WHEN t.partial THEN 'deeltaak' ELSE 'taakstelling' END || ' ' || r."ID",
        t.dq, t.dh, round(50.0 + coalesce(t.dq, 0) / 20.0 + coalesce(t.dh, 0) * 40.0, 1), t.partial
@@ -187,7 +192,9 @@ FROM "TaakStellingen" s JOIN pts p ON p."RiverID" = s."RiverID"
 ORDER BY s.rowid, p.seq;
 
 -- IVB task matrix over the extra discharges on the Waal and the Neder-Rijn,
--- with the task values of the lower-river branches and the Meuse.
+-- with the task values of the lower-river branches and the Meuse. Every row
+-- serves as a corner of the detention interpolation (DetentionUse), so the
+-- discharges reduced by retention can be looked up in every cell.
 CREATE TABLE "IVBtakenMatrix2"("Q_Waal" FLOAT, "Q_nederrijn" FLOAT, "IVB task" TEXT COLLATE NOCASE,
   "RefID" TEXT COLLATE NOCASE, "DetentionUse" BOOLEAN);
 CREATE TEMP TABLE qw(q FLOAT);
@@ -196,7 +203,7 @@ CREATE TEMP TABLE qn(q FLOAT);
 INSERT INTO qn VALUES (0), (250), (500);
 INSERT INTO "IVBtakenMatrix2"
 SELECT w.q, n.q, 'IVB_' || r."ID" || '_W' || CAST(w.q AS INTEGER) || '_N' || CAST(n.q AS INTEGER), r."ID",
-       CASE WHEN w.q = 1000 AND n.q = 500 AND r."ID" = 'HNT' THEN 0 ELSE -1 END
+       -1
 FROM refs r CROSS JOIN qw w CROSS JOIN qn n
 ORDER BY r.ord, w.q, n.q;
 
