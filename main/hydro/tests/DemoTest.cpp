@@ -342,6 +342,50 @@ TEST_F(DemoTest, RetentionLowersTheLevelsAndTheIVBTask)
     EXPECT_FALSE(ends.ended());
 }
 
+// The detention step on data that lack what it needs: a river without a
+// retention area below its end, or no active upper-river retention area at
+// all. Neither may end the program or raise an index error.
+TEST_F(DemoTest, DetentionWithoutARetentionAreaGoesOn)
+{
+    load("HNT");
+    gudtRivers(2).TaskIndex = taskWith(2, 500.0f);
+    gudtRivers(4).TaskIndex = taskWith(4, 500.0f);
+    SplitTask(0);
+    IVBmainTaskNew();
+    const int32_t wl = project("RET_WL_01");
+    const int32_t nr = project("RET_NR_01");
+    ASSERT_GE(wl, 0);
+    ASSERT_GE(nr, 0);
+
+    // The Waal ends above its only retention area: its extra discharge is
+    // not reduced.
+    gudtRivers(2).EndKm = 880.0f;
+    gudtProjects(nr).State = kStateActive;
+    QString path = openTrace();
+    ComputeIVBDetention2();
+    QString trace = closeTrace(path);
+    EXPECT_TRUE(trace.contains(QStringLiteral("   Geen bekken op WL, delta Q WL ret = task: 500.0\r\n"))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("   Laatste bekken op NR : RET_NR_01\r\n")));
+    EXPECT_FALSE(ends.ended());
+
+    // No upper-river retention area active while the discharges differ:
+    // nothing is booked and the program goes on.
+    gudtProjects(nr).State = kStateInactive;
+    gudtProjects(wl).State = kStateInactive;
+    path = openTrace();
+    ComputeIVBDetention2();
+    trace = closeTrace(path);
+    EXPECT_FALSE(trace.contains(QStringLiteral("geen berekening, verschillen < 1 m3/s")));
+    EXPECT_TRUE(trace.contains(
+        QStringLiteral("   geen actief retentiebekken in het bovenrivierengebied, geen berekening\r\n")));
+    for (int r = 5; r <= 8; ++r) {
+        EXPECT_EQ(gudtProjectEffects(nr).Branches(r).Values(0), 0.0f) << r;
+        EXPECT_EQ(gudtProjectEffects(wl).Branches(r).Values(0), 0.0f) << r;
+    }
+    for (const auto& r : prompts.records()) ADD_FAILURE() << r.text.toStdString();
+    EXPECT_FALSE(ends.ended());
+}
+
 TEST_F(DemoTest, DistributionFactorsFollowTheDischargeSplit)
 {
     load("HNT");
