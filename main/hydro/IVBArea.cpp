@@ -141,13 +141,16 @@ void IVBTaskArray::ReDim(int last)
 
 QString IVBExactQueryText(float w, float n, const QString& refID) { return queryText(kExact, w, n, refID); }
 
-void GetExactIVBTask(float QWaal, float QNRijn, IVBTaskArray& IVBTasks, QString& Description, const QString& RefID)
+// The lookup of GetExactIVBTask; false when no task could be determined (a
+// corner missing from the matrix, the routine left after an error), in which
+// case IVBTasks holds zeros.
+static bool exactIVBTask(float QWaal, float QNRijn, IVBTaskArray& IVBTasks, QString& Description, const QString& RefID)
 {
     float w = QWaal, n = QNRijn;
     for (int i = 0; i < 2; ++i)
         traceLine(QStringLiteral("GetExactIVBTask(") + fmt(w, QStringLiteral("0.0")) + QStringLiteral(", ") +
                   fmt(n, QStringLiteral("0.0")) + QStringLiteral(")"));
-    if (glngFirstRiverID > 4) return;
+    if (glngFirstRiverID > 4) return false;
 
     int16_t branch = 0;   // the branch being filled (errors on branch 8 are passed over)
     const data::ErrorPolicy policy = [&branch](const vb::Error& e) {
@@ -206,7 +209,7 @@ void GetExactIVBTask(float QWaal, float QNRijn, IVBTaskArray& IVBTasks, QString&
                     stop = true;
                 }
             });
-            if (stop) return;
+            if (stop) return false;
             data::runStep(policy, [&] {
                 bool found = false;
                 for (std::size_t a = 0; a < kUpperRight.size() && !found; ++a) {
@@ -226,7 +229,7 @@ void GetExactIVBTask(float QWaal, float QNRijn, IVBTaskArray& IVBTasks, QString&
                     stop = true;
                 }
             });
-            if (stop) return;
+            if (stop) return false;
             auto exactCorner = [&](const QString& label, float cw, float cn, Row& row) {
                 data::runStep(policy, [&] {
                     traceCorner(label, queryText(kCornerExact, cw, cn, RefID));
@@ -240,9 +243,9 @@ void GetExactIVBTask(float QWaal, float QNRijn, IVBTaskArray& IVBTasks, QString&
                 });
             };
             exactCorner(QStringLiteral("   Query lower right '"), ur.w, ll.n, lr);
-            if (stop) return;
+            if (stop) return false;
             exactCorner(QStringLiteral("   Query upper left  '"), ll.w, ur.n, ul);
-            if (stop) return;
+            if (stop) return false;
             traceLine(QStringLiteral("   Task lies between '") + ll.code + QStringLiteral("', '") + ul.code +
                       QStringLiteral("' and"));
             traceLine(QString(21, QLatin1Char(' ')) + QStringLiteral("'") + lr.code + QStringLiteral("', '") + ur.code +
@@ -294,7 +297,14 @@ void GetExactIVBTask(float QWaal, float QNRijn, IVBTaskArray& IVBTasks, QString&
             }
         }
     } catch (const data::LeaveRoutine&) {
+        return false;
     }
+    return true;
+}
+
+void GetExactIVBTask(float QWaal, float QNRijn, IVBTaskArray& IVBTasks, QString& Description, const QString& RefID)
+{
+    exactIVBTask(QWaal, QNRijn, IVBTasks, Description, RefID);
 }
 
 void IVBmainTaskNew()
@@ -427,17 +437,25 @@ void ComputeIVBDetention2()
         IVBTaskArray taskOld, taskNew;
         QString description;
         const bool zrv = gstrRefID == QStringLiteral("ZRV");
+        bool found = false;
         data::runStep(policy, [&] {
             if (zrv) {
-                GetExactIVBTask(635.0f, 211.0f, taskOld, description, QStringLiteral("HNT"));
-                GetExactIVBTask(dqRet[0], dqRet[1], taskNew, description, QStringLiteral("HNT"));
+                found = exactIVBTask(635.0f, 211.0f, taskOld, description, QStringLiteral("HNT"));
+                found = exactIVBTask(dqRet[0], dqRet[1], taskNew, description, QStringLiteral("HNT")) && found;
             } else {
-                GetExactIVBTask(dqRet[0], dqRet[1], taskNew, description, gstrRefID);
+                found = exactIVBTask(dqRet[0], dqRet[1], taskNew, description, gstrRefID);
             }
         });
         if (taskNew.lastPoint < 1) {
             message(QStringLiteral("Fout in GetExactIVBTask"), forms::vbOKOnly | forms::vbCritical);
             endProgram();
+        }
+        // A lookup that found no task has said so and left zeros; booking
+        // them would count the whole IVB task as the detention effect. The
+        // cleared effects stay 0.
+        if (!found) {
+            traceLine(QStringLiteral("   geen IVB taak te bepalen, geen berekening"));
+            return;
         }
         for (int16_t r = 5; r <= 8; ++r) {
             data::runStep(policy, [&] {

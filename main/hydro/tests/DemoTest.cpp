@@ -386,6 +386,34 @@ TEST_F(DemoTest, DetentionWithoutARetentionAreaGoesOn)
     EXPECT_FALSE(ends.ended());
 }
 
+// An inactive retention area at the end of the Waal takes its peak from the
+// top of the Rhine, far beyond the matrix: the lookup reports that no task
+// exists, and its zeros must not be booked as a detention that removes the
+// whole IVB task.
+TEST_F(DemoTest, DetentionIsNotBookedWhenTheMatrixHasNoTask)
+{
+    load("HNT");
+    gudtRivers(2).TaskIndex = taskWith(2, 500.0f);
+    gudtRivers(4).TaskIndex = taskWith(4, 500.0f);
+    SplitTask(0);
+    IVBmainTaskNew();
+    ASSERT_GT(gudtTaskData(5).Task(0).Values(0), 0.0f);
+    gudtRivers(2).NormFlow = 0.0f;   // the Waal's reduced extra discharge becomes the whole Rhine peak
+    const int32_t nr = project("RET_NR_01");
+    gudtProjects(nr).State = kStateActive;
+    const QString path = openTrace();
+    ComputeIVBDetention2();
+    const QString trace = closeTrace(path);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith(
+        QStringLiteral("Geen IVB taakcode gevonden voor de combinatie van een extra afvoer groter dan of gelijk aan")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("   geen IVB taak te bepalen, geen berekening\r\n")));
+    for (int r = 5; r <= 8; ++r)
+        for (int k = 0; k <= gudtRiverData(r).LastIndex; ++k)
+            ASSERT_EQ(gudtProjectEffects(nr).Branches(r).Values(k), 0.0f) << r << " " << k;
+    EXPECT_FALSE(ends.ended());
+}
+
 TEST_F(DemoTest, DistributionFactorsFollowTheDischargeSplit)
 {
     load("HNT");
