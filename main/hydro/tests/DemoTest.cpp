@@ -33,7 +33,19 @@ int16_t taskWith(int16_t b, float dq)
 
 } // namespace
 
-class DemoTest : public HydroFixture {};
+class DemoTest : public HydroFixture {
+protected:
+    // HNT with tasks of 500 m3/s on the Waal and the Neder-Rijn, split and
+    // with the IVB task installed.
+    void loadIVBCell()
+    {
+        load("HNT");
+        gudtRivers(2).TaskIndex = taskWith(2, 500.0f);
+        gudtRivers(4).TaskIndex = taskWith(4, 500.0f);
+        SplitTask(0);
+        IVBmainTaskNew();
+    }
+};
 
 TEST_F(DemoTest, EveryBranchComputesWithoutMessages)
 {
@@ -347,11 +359,7 @@ TEST_F(DemoTest, RetentionLowersTheLevelsAndTheIVBTask)
 // all. Neither may end the program or raise an index error.
 TEST_F(DemoTest, DetentionWithoutARetentionAreaGoesOn)
 {
-    load("HNT");
-    gudtRivers(2).TaskIndex = taskWith(2, 500.0f);
-    gudtRivers(4).TaskIndex = taskWith(4, 500.0f);
-    SplitTask(0);
-    IVBmainTaskNew();
+    loadIVBCell();
     const int32_t wl = project("RET_WL_01");
     const int32_t nr = project("RET_NR_01");
     ASSERT_GE(wl, 0);
@@ -392,11 +400,7 @@ TEST_F(DemoTest, DetentionWithoutARetentionAreaGoesOn)
 // whole IVB task.
 TEST_F(DemoTest, DetentionIsNotBookedWhenTheMatrixHasNoTask)
 {
-    load("HNT");
-    gudtRivers(2).TaskIndex = taskWith(2, 500.0f);
-    gudtRivers(4).TaskIndex = taskWith(4, 500.0f);
-    SplitTask(0);
-    IVBmainTaskNew();
+    loadIVBCell();
     ASSERT_GT(gudtTaskData(5).Task(0).Values(0), 0.0f);
     gudtRivers(2).NormFlow = 0.0f;   // the Waal's reduced extra discharge becomes the whole Rhine peak
     const int32_t nr = project("RET_NR_01");
