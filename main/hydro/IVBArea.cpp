@@ -429,7 +429,9 @@ void ComputeIVBDetention2()
         // to book (the cleared effects stay 0); the program goes on.
         int32_t pAct = -1;
         for (int32_t p = 0; p <= lastProject && pAct < 0; ++p)
-            if (isUpperRetention(gudtProjects(p)) && gudtProjects(p).State == kStateActive) pAct = p;
+            data::runStep(policy, [&] {
+                if (isUpperRetention(gudtProjects(p)) && gudtProjects(p).State == kStateActive) pAct = p;
+            });
         if (pAct < 0) {
             traceLine(QStringLiteral("   geen actief retentiebekken in het bovenrivierengebied, geen berekening"));
             return;

@@ -91,6 +91,22 @@ TEST_F(ErrorPathTest, AProjectOnACombinationBranchEndsTheComputation)
                              "projecten aan 'verzameltakken' in de database."));
 }
 
+// The detention step reports an error of its own data through its handler;
+// Ignore goes on with the next step and nothing escapes to the caller.
+TEST_F(ErrorPathTest, ARetentionAreaOnACombinationBranchIsReportedByTheDetentionStep)
+{
+    load("HNT");
+    const int32_t p = project("RET_NR_01");
+    gudtProjects(p).State = kStateActive;
+    gudtProjects(p).RiverID = 1001;
+    for (int i = 0; i < 8; ++i) prompts.answer(forms::vbIgnore);
+    EXPECT_NO_THROW(ComputeIVBDetention2());
+    ASSERT_GE(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.records().front().text.startsWith(QStringLiteral("Fout nummer 9 (")));
+    EXPECT_TRUE(prompts.records().front().text.endsWith(QStringLiteral(") is opgetreden in ComputeIVBDetention2(). Maak uw keuze.")));
+    EXPECT_FALSE(ends.ended());
+}
+
 TEST_F(ErrorPathTest, AMissingTaskSlotNamesTheReference)
 {
     load("ZRV");
