@@ -28,6 +28,7 @@ uint32_t fromQColor(const QColor& c)
 
 std::optional<QString> runFileDialog(const FileDialogRequest& r, bool save)
 {
+    requireInteractiveDialogs(save ? QStringLiteral("save dialog") : QStringLiteral("open dialog"));
     QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !r.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -55,6 +56,7 @@ public:
 
     std::optional<uint32_t> showColor(uint32_t initial) override
     {
+        requireInteractiveDialogs(QStringLiteral("colour dialog"));
         const QColor c = QColorDialog::getColor(toQColor(initial), QApplication::activeWindow());
         if (!c.isValid())
             return std::nullopt;
@@ -63,6 +65,7 @@ public:
 
     std::optional<FontChoice> showFont(const FontChoice& initial) override
     {
+        requireInteractiveDialogs(QStringLiteral("font dialog"));
         QFont font(initial.name);
         if (initial.size > 0)
             font.setPointSizeF(initial.size);
@@ -86,6 +89,7 @@ public:
 
     bool showPrinter() override
     {
+        requireInteractiveDialogs(QStringLiteral("printer dialog"));
         auto printer = Printer().createQPrinter();
         QPrintDialog dialog(printer.get(), QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
@@ -133,9 +137,15 @@ QString qtFilter(const QString& oldFilter)
     const QStringList parts = oldFilter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1).trimmed();
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts.at(i).trimmed() + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            // "*.*" meant every file, also one without an extension.
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
+        patterns.removeAll(QString());
+        out << parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }

@@ -5,6 +5,7 @@
 #include "forms/Screen.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace forms {
 
@@ -71,19 +73,33 @@ public:
     }
 };
 
+bool offscreenAllowed = false;
+
+} // namespace
+
+bool setOffscreenDialogsAllowed(bool allowed)
+{
+    return std::exchange(offscreenAllowed, allowed);
+}
+
 // Without a widget application no dialog can be shown: a program (or test)
-// that prompts there gets an error instead of an abort inside Qt.
-void requireWidgets(const QString& prompt)
+// that prompts there gets an error instead of an abort inside Qt. On the
+// off-screen platform a modal dialog would wait for ever for an answer.
+void requireInteractiveDialogs(const QString& what)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        throw UnexpectedPrompt("prompt without a user interface: " + prompt.toStdString());
+        throw UnexpectedPrompt("prompt without a user interface: " + what.toStdString());
+    if (!offscreenAllowed && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        throw UnexpectedPrompt("prompt on the off-screen platform, where nobody can answer it: " + what.toStdString());
 }
+
+namespace {
 
 class QtPromptService final : public PromptService {
 public:
     int32_t messageBox(const MessageRequest& r) override
     {
-        requireWidgets(r.prompt);
+        requireInteractiveDialogs(r.prompt);
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(r.title);
         box.setText(r.prompt);
@@ -141,7 +157,7 @@ public:
 
     std::optional<QString> inputBox(const InputRequest& r) override
     {
-        requireWidgets(r.prompt);
+        requireInteractiveDialogs(r.prompt);
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(r.title);
         dialog.setLabelText(r.prompt);

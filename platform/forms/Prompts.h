@@ -109,11 +109,21 @@ std::optional<QString> InputBoxOrCancel(const QString& prompt, const QString& ti
 
 // Raised by a PromptRecorder when a prompt comes that the test did not
 // expect (no answer queued), or an answer does not fit the prompt's buttons;
-// and by the Qt dialogs when the process has no widget application.
+// and by the Qt dialogs when the process has no widget application or runs
+// on the off-screen platform, where nobody could answer them.
 class UnexpectedPrompt : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
+
+// Lets the Qt dialogs (message, input and common dialogs) show on the
+// off-screen platform, for a test that answers them with key presses; off
+// by default, so an unanswered prompt fails a headless run instead of
+// blocking it. Returns the previous setting.
+bool setOffscreenDialogsAllowed(bool allowed);
+// Throws UnexpectedPrompt when no dialog can be answered here (no widget
+// application, or the off-screen platform while not allowed).
+void requireInteractiveDialogs(const QString& what);
 
 // Test hook. While alive it answers every prompt from its queue and records
 // it; a prompt without a queued answer throws UnexpectedPrompt (and is still

@@ -10,7 +10,8 @@ TEST(CommonDialogs, OldFiltersBecomeQtFilters)
 {
     struct Case { QString old; QString qt; };
     const Case cases[] = {
-        {"Databases (*.mdb)|*.mdb|Alle bestanden|*.*", "Databases (*.mdb) (*.mdb);;Alle bestanden (*.*)"},
+        {"Databases (*.mdb)|*.mdb|Alle bestanden|*.*", "Databases (*.mdb) (*.mdb);;Alle bestanden (*)"},
+        {"Kaarten|*.map;*.*", "Kaarten (*.map *)"},
         {"Plaatjes|*.bmp;*.jpg; *.gif", "Plaatjes (*.bmp *.jpg *.gif)"},
         {"", ""},
         {"zonder patroon", ""},
@@ -73,4 +74,14 @@ TEST(CommonDialogs, ThePrinterDialogChoosesTheCurrentPrinter)
     EXPECT_TRUE(ShowPrinter());
     EXPECT_EQ(Printer().DeviceName(), pdfPrinterName);
     setPrinterProvider(nullptr);
+}
+
+TEST(CommonDialogs, TheQtDialogsFailOffScreenInsteadOfWaiting)
+{
+    ASSERT_EQ(setDialogService(nullptr), nullptr);
+    EXPECT_THROW(ShowOpen({}), UnexpectedPrompt);
+    EXPECT_THROW(ShowSave({}), UnexpectedPrompt);
+    EXPECT_THROW(ShowColor(), UnexpectedPrompt);
+    EXPECT_THROW(ShowFont(), UnexpectedPrompt);
+    EXPECT_THROW(ShowPrinter(), UnexpectedPrompt);
 }

@@ -39,9 +39,19 @@ int32_t answerWithKeys(int32_t style, std::vector<Qt::Key> keys)
     return MsgBox(QStringLiteral("vraag"), style, QStringLiteral("Vlietkompas"));
 }
 
+// The real boxes come up off screen only when a test lets them.
+class QtPrompts : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = setOffscreenDialogsAllowed(true); }
+    void TearDown() override { setOffscreenDialogsAllowed(previous_); }
+
+private:
+    bool previous_ = false;
+};
+
 } // namespace
 
-TEST(QtPrompts, EnterChoosesTheDefaultButtonAndEscapeTheCancelButton)
+TEST_F(QtPrompts, EnterChoosesTheDefaultButtonAndEscapeTheCancelButton)
 {
     struct Case { int32_t style; Qt::Key key; int32_t answer; };
     const Case cases[] = {
@@ -61,14 +71,14 @@ TEST(QtPrompts, EnterChoosesTheDefaultButtonAndEscapeTheCancelButton)
     }
 }
 
-TEST(QtPrompts, BoxesWithoutCancelIgnoreEscape)
+TEST_F(QtPrompts, BoxesWithoutCancelIgnoreEscape)
 {
     // Escape does nothing; the following Enter picks the default.
     EXPECT_EQ(answerWithKeys(vbAbortRetryIgnore | vbDefaultButton3, {Qt::Key_Escape, Qt::Key_Return}), vbIgnore);
     EXPECT_EQ(answerWithKeys(vbYesNo, {Qt::Key_Escape, Qt::Key_Return}), vbYes);
 }
 
-TEST(QtPrompts, TheBoxShowsTextTitleAndIcon)
+TEST_F(QtPrompts, TheBoxShowsTextTitleAndIcon)
 {
     QString text, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -86,7 +96,7 @@ TEST(QtPrompts, TheBoxShowsTextTitleAndIcon)
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
-TEST(QtPrompts, InputBoxGivesTheTextOrNothingOnCancel)
+TEST_F(QtPrompts, InputBoxGivesTheTextOrNothingOnCancel)
 {
     whenModal([](QWidget* w) {
         auto* edit = w->findChild<QLineEdit*>();
@@ -102,4 +112,14 @@ TEST(QtPrompts, InputBoxGivesTheTextOrNothingOnCancel)
     EXPECT_FALSE(InputBoxOrCancel(QStringLiteral("Database?"), {}, QStringLiteral("new.mdb")).has_value());
     whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
     EXPECT_EQ(InputBox(QStringLiteral("Database?"), {}, QStringLiteral("new.mdb")), QStringLiteral("new.mdb"));
+}
+
+TEST(QtPromptsOffscreen, AnUnansweredPromptFailsInsteadOfWaiting)
+{
+    // Nobody can press a key on the off-screen platform: the box must not
+    // come up and wait for ever.
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    EXPECT_THROW(MsgBox(QStringLiteral("vraag"), vbYesNo), UnexpectedPrompt);
+    EXPECT_THROW(InputBox(QStringLiteral("vraag")), UnexpectedPrompt);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
