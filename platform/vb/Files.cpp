@@ -90,6 +90,12 @@ void writeBytes(OpenFile& f, const QByteArray& bytes)
         raise(err::DeviceIOError);
 }
 
+void flushOrRaise(OpenFile& f)
+{
+    if (!f.file.flush())
+        raise(err::DeviceIOError);
+}
+
 // ---- sequential output ----------------------------------------------------
 
 void writeText(OpenFile& f, const QString& text)
@@ -490,7 +496,8 @@ void Open(const QString& path, OpenMode mode, int fileNumber, int recordLength, 
     }
     const QIODevice::OpenMode opened = f->file.openMode();
     applyShareMode(f->file, opened & QIODevice::ReadOnly, opened & QIODevice::WriteOnly, share);
-    if (mode == OpenMode::Output && !f->file.resize(0))
+    // (A device such as /dev/null has no length to cut.)
+    if (mode == OpenMode::Output && f->file.size() > 0 && !f->file.resize(0))
         raise(err::PathFileAccessError);
     table().files.emplace(fileNumber, std::move(f));
 }
@@ -735,8 +742,8 @@ void Print(int fileNumber, std::initializer_list<PrintItem> items)
     if (!endsOpen)
         newLine(f);
     // Each statement reaches the file at once (a trace log must survive a
-    // crash).
-    f.file.flush();
+    // crash); a full disk is an error, not a silent loss.
+    flushOrRaise(f);
 }
 
 void Write(int fileNumber, std::initializer_list<Variant> values, bool endLine)
@@ -757,7 +764,7 @@ void Write(int fileNumber, std::initializer_list<Variant> values, bool endLine)
     writeText(f, line);
     if (endLine)
         newLine(f);
-    f.file.flush();
+    flushOrRaise(f);
 }
 
 // ---- records -------------------------------------------------------------------------
@@ -883,7 +890,9 @@ QString GetCountedString(int n, int64_t position)
         return r.countedString();
     }
     const uint16_t len = fromLe<uint16_t>(getAt(n, position, 2));
-    return fromCp1252(getAt(n, 0, len));
+    // An empty string reads nothing more, so a count read past the end keeps
+    // Eof set.
+    return len == 0 ? QString() : fromCp1252(getAt(n, 0, len));
 }
 
 RecordReader GetRecord(int n, int64_t record)

@@ -5,6 +5,7 @@
 #include "VbTestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace vb;
@@ -252,6 +253,25 @@ TEST_F(FilesTest, BinaryLayoutsAndRoundTrip)
     Put(n, 0, int16_t{1});
     EXPECT_EQ(LOF(n), 42);
     EXPECT_EQ(GetBytes(n, 35, 6), QByteArray(6, '\0'));
+    // A counted string whose count lies past the end keeps Eof set, so a
+    // "until Eof" loop ends.
+    EXPECT_EQ(GetCountedString(n, 43), "");
+    EXPECT_TRUE(Eof(n));
+}
+
+TEST_F(FilesTest, PrintAndWriteReportAFullDisk)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    const int n = FreeFile();
+    try {
+        Open(QStringLiteral("/dev/full"), OpenMode::Output, n);
+    } catch (const Error&) {
+        GTEST_SKIP() << "/dev/full cannot be opened for output here";
+    }
+    EXPECT_VB_ERROR(err::DeviceIOError, Print(n, {"lost"}));
+    EXPECT_VB_ERROR(err::DeviceIOError, Write(n, {Variant(1)}));
+    Close(n);
 }
 
 TEST_F(FilesTest, RandomRecords)
