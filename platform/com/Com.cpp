@@ -63,13 +63,17 @@ std::optional<Guid> ClassRegistry::clsidFromProgId(const QString& progId) const
 
 ObjectPtr ClassRegistry::create(const Guid& clsid) const
 {
+    // The factory runs on a copy: it may itself register classes (a library
+    // loaded on first use), which would move the entries under our feet.
+    std::function<ObjectPtr()> factory;
     for (const auto& e : entries_)
         if (e.clsid == clsid) {
-            ObjectPtr obj = e.create ? e.create() : nullptr;
-            if (!obj) break;
-            return obj;
+            factory = e.create;
+            break;
         }
-    vb::raise(vb::err::CantCreateObject);
+    ObjectPtr obj = factory ? factory() : nullptr;
+    if (!obj) vb::raise(vb::err::CantCreateObject);
+    return obj;
 }
 
 ObjectPtr ClassRegistry::create(const QString& progId) const

@@ -61,6 +61,19 @@ TEST(ClassRegistry, CreatesByIdentifierAndNameAndReportsUnknownClasses)
     }
     com::ClassRegistry::instance().remove(kClass);
     EXPECT_THROW(com::createObject(kClass), vb::Error);
+
+    // A factory that registers further classes while it runs (under ASan a
+    // moved entry list would show here).
+    static constexpr com::Guid kOther = com::guid("{6B29FC40-CA47-1067-B31D-00DD010662DB}");
+    com::ClassRegistry::instance().add(com::ClassEntry{kClass, QStringLiteral("Test.Loader"), [] {
+        for (int i = 0; i < 64; ++i)
+            com::ClassRegistry::instance().add(com::classEntry<Thing>(kOther, QStringLiteral("Test.Other")));
+        return com::ObjectPtr(std::make_shared<Thing>());
+    }});
+    EXPECT_TRUE(com::createObject(QStringLiteral("Test.Loader")));
+    EXPECT_TRUE(com::createObject(kOther));
+    com::ClassRegistry::instance().remove(kClass);
+    com::ClassRegistry::instance().remove(kOther);
 }
 
 TEST(Event, RaisesInOrderPassesReferencesAndPropagatesHandlerErrors)
