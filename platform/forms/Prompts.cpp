@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -102,6 +103,9 @@ public:
         requireInteractiveDialogs(r.prompt);
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(r.title);
+        // The old box showed its text as it is: a "<name>" in a message must
+        // not be taken for markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(r.prompt);
         switch (iconOf(r.buttons)) {
         case vbCritical: box.setIcon(QMessageBox::Critical); break;
@@ -161,6 +165,8 @@ public:
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(r.title);
         dialog.setLabelText(r.prompt);
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            label->setTextFormat(Qt::PlainText);
         dialog.setTextValue(r.defaultText);
         dialog.setInputMode(QInputDialog::TextInput);
         if (r.xPos && r.yPos)

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -82,10 +83,12 @@ TEST_F(QtPrompts, TheBoxShowsTextTitleAndIcon)
 {
     QString text, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
     whenModal([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         text = box->text();
+        format = box->textFormat();
         title = box->windowTitle();
         icon = box->icon();
         QTest::keyClick(box, Qt::Key_Return);
@@ -94,11 +97,15 @@ TEST_F(QtPrompts, TheBoxShowsTextTitleAndIcon)
     EXPECT_EQ(text, QStringLiteral("Fout 5 (x) in routine Main."));
     EXPECT_EQ(title, QStringLiteral("Vlietkompas"));
     EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(format, Qt::PlainText) << "a text like <Code> is shown as it is, not as markup";
 }
 
 TEST_F(QtPrompts, InputBoxGivesTheTextOrNothingOnCancel)
 {
-    whenModal([](QWidget* w) {
+    Qt::TextFormat format = Qt::AutoText;
+    whenModal([&format](QWidget* w) {
+        if (auto* label = w->findChild<QLabel*>())
+            format = label->textFormat();
         auto* edit = w->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
@@ -107,6 +114,7 @@ TEST_F(QtPrompts, InputBoxGivesTheTextOrNothingOnCancel)
     });
     EXPECT_EQ(InputBoxOrCancel(QStringLiteral("Database?"), QStringLiteral("t"), QStringLiteral("new.mdb")),
               QStringLiteral("alt.mdb"));
+    EXPECT_EQ(format, Qt::PlainText);
 
     whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_FALSE(InputBoxOrCancel(QStringLiteral("Database?"), {}, QStringLiteral("new.mdb")).has_value());
