@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QRegularExpression>
 #include <mutex>
 
@@ -231,12 +232,33 @@ void FileCopy(const QString& source, const QString& destination)
     const QFileInfo src(source);
     if (!src.exists() || src.isDir())
         raiseMissing(source);
-    if (!QFileInfo(destination).dir().exists())
+    const QFileInfo dst(destination);
+    if (!dst.dir().exists())
         raise(err::PathNotFound);
-    if (QFileInfo::exists(destination) && !QFile::remove(destination))
+    // A file copied onto itself would be emptied.
+    if (dst.exists() && dst.canonicalFilePath() == src.canonicalFilePath())
         raise(err::PermissionDenied);
-    if (!QFile::copy(source, destination))
+    if (dst.isDir())
         raise(err::PathFileAccessError);
+    // The copy is written beside the target and replaces it only when it is
+    // complete, so a failed copy leaves the old target as it was.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        raise(err::PathFileAccessError);
+    QSaveFile out(destination);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        raise(dst.exists() ? err::PermissionDenied : err::PathFileAccessError);
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            raise(err::PathFileAccessError);
+        if (out.write(chunk) != chunk.size())
+            raise(err::PathFileAccessError);
+    }
+    if (!out.commit())
+        raise(err::PathFileAccessError);
+    QFile::setPermissions(destination, in.permissions());
 }
 
 void MkDir(const QString& path)

@@ -76,6 +76,11 @@ TEST_F(FileSystemTest, KillNameCopyAndFolders)
     EXPECT_VB_ERROR(err::FileNotFound, Name(path(QStringLiteral("gone.txt")), path(QStringLiteral("x.txt"))));
     FileCopy(path(QStringLiteral("moved.txt")), path(QStringLiteral("other.txt")));
     EXPECT_EQ(readAll(path(QStringLiteral("other.txt"))), "x");
+    // Onto itself (also by another spelling of the path): refused, nothing lost.
+    for (const QString& same : {path(QStringLiteral("other.txt")), dir.path() + QStringLiteral("/./other.txt")}) {
+        EXPECT_VB_ERROR(err::PermissionDenied, FileCopy(path(QStringLiteral("other.txt")), same));
+        EXPECT_EQ(readAll(path(QStringLiteral("other.txt"))), "x");
+    }
     MkDir(path(QStringLiteral("d")));
     EXPECT_VB_ERROR(err::PathFileAccessError, MkDir(path(QStringLiteral("d"))));
     EXPECT_VB_ERROR(err::PathNotFound, MkDir(path(QStringLiteral("x/y"))));
