@@ -165,24 +165,32 @@ int AscW(const QString& s)
 }
 
 namespace {
-bool likeAt(QStringView s, QStringView p, bool ci)
+// Match, no match here, or no match at any later start either (the text ran
+// out): the last answer lets a '*' stop trying, which keeps patterns with
+// several stars from taking exponential time.
+enum LikeResult { NoMatch = 0, Match = 1, NoMatchLater = -1 };
+
+LikeResult likeAt(QStringView s, QStringView p, bool ci)
 {
     auto same = [ci](QChar a, QChar b) { return ci ? a.toCaseFolded() == b.toCaseFolded() : a == b; };
     while (!p.isEmpty()) {
         const QChar c = p[0];
         if (c == QLatin1Char('*')) {
-            p = p.mid(1);
+            while (!p.isEmpty() && p[0] == QLatin1Char('*'))
+                p = p.mid(1);
+            if (p.isEmpty())
+                return Match;
             for (qsizetype i = 0; i <= s.size(); ++i)
-                if (likeAt(s.mid(i), p, ci))
-                    return true;
-            return false;
+                if (const LikeResult r = likeAt(s.mid(i), p, ci); r != NoMatch)
+                    return r;
+            return NoMatchLater;
         }
         if (s.isEmpty())
-            return false;
+            return NoMatchLater;
         if (c == QLatin1Char('?')) {
         } else if (c == QLatin1Char('#')) {
             if (!s[0].isDigit())
-                return false;
+                return NoMatch;
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = p.indexOf(QLatin1Char(']'));
             if (close < 0)
@@ -210,23 +218,23 @@ bool likeAt(QStringView s, QStringView p, bool ci)
                 }
             }
             if (hit == negate)
-                return false;
+                return NoMatch;
             p = p.mid(close + 1);
             s = s.mid(1);
             continue;
         } else if (!same(c, s[0])) {
-            return false;
+            return NoMatch;
         }
         p = p.mid(1);
         s = s.mid(1);
     }
-    return s.isEmpty();
+    return s.isEmpty() ? Match : NoMatch;
 }
 } // namespace
 
 bool Like(const QString& s, const QString& pattern, bool caseInsensitive)
 {
-    return likeAt(s, pattern, caseInsensitive);
+    return likeAt(s, pattern, caseInsensitive) == Match;
 }
 
 } // namespace vb

@@ -66,4 +66,18 @@ TEST(Strings, OneBasedFunctionsAndTrim)
     EXPECT_FALSE(Like(QStringLiteral("b"), QStringLiteral("[!a-c]")));
     EXPECT_FALSE(Like(QStringLiteral("ABC"), QStringLiteral("abc")));
     EXPECT_TRUE(Like(QStringLiteral("ABC"), QStringLiteral("abc"), true));
+    struct {
+        const char* text;
+        const char* pattern;
+        bool match;
+    } stars[] = {
+        {"", "*", true},          {"", "**", true},         {"abc", "a**c", true},
+        {"abc", "*c*", true},     {"abc", "*b", false},     {"aXbXc", "a*b*c", true},
+        {"abcbd", "*b?", true},   {"ab", "a*b*c", false},   {"abab", "*ab", true},
+        // Many stars against a long text that does not match: answered at
+        // once, not after trying every split.
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "*a*a*a*a*a*a*a*a*a*a*b", false},
+    };
+    for (const auto& c : stars)
+        EXPECT_EQ(Like(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match) << c.text << " " << c.pattern;
 }
