@@ -509,16 +509,26 @@ void Close(int fileNumber)
     auto it = table().files.find(fileNumber);
     if (it == table().files.end())
         return; // closing a number that is not open does nothing
+    // The number is free again even when the last bytes could not be written;
+    // that loss is reported, not swallowed.
+    const bool written = it->second->file.flush();
     it->second->file.close();
     table().files.erase(it);
+    if (!written)
+        raise(err::DeviceIOError);
 }
 
 void Close()
 {
     std::lock_guard lock(table().mutex);
-    for (auto& [n, f] : table().files)
+    bool written = true;
+    for (auto& [n, f] : table().files) {
+        written = f->file.flush() && written;
         f->file.close();
+    }
     table().files.clear();
+    if (!written)
+        raise(err::DeviceIOError);
 }
 
 void Reset() { Close(); }

@@ -47,7 +47,8 @@ int FreeFile(int range = 0);
 void Open(const QString& path, OpenMode mode, int fileNumber, int recordLength = 0,
           OpenAccess access = OpenAccess::Default, OpenLock lock = OpenLock::Shared);
 
-// Close #n; Close (all); Reset (all).
+// Close #n; Close (all); Reset (all). The numbers are freed in any case; 57
+// when bytes still buffered could not be written (a full disk).
 void Close(int fileNumber);
 void Close();
 void Reset();
@@ -137,7 +138,8 @@ inline PrintItem Spc(int count) { return PrintItem{PrintItem::Kind::Spc, count <
 // Null as "Null"; Empty as nothing. Two values next to each other join as
 // with Semicolon. The line ends with CR LF unless the last item is a
 // separator (Semicolon or Comma) or Tab/Spc followed by a separator.
-// Print #n with no items writes an empty line.
+// Print #n with no items writes an empty line. Print # and Write # reach the
+// file at once; 57 when they cannot.
 void Print(int fileNumber, std::initializer_list<PrintItem> items = {});
 
 // Write #n, values: comma-separated; texts in double quotes; numbers with '.'

@@ -271,7 +271,14 @@ TEST_F(FilesTest, PrintAndWriteReportAFullDisk)
     }
     EXPECT_VB_ERROR(err::DeviceIOError, Print(n, {"lost"}));
     EXPECT_VB_ERROR(err::DeviceIOError, Write(n, {Variant(1)}));
-    Close(n);
+    // Closing reports the bytes still unwritten, and frees the number all the
+    // same.
+    EXPECT_VB_ERROR(err::DeviceIOError, Close(n));
+    EXPECT_FALSE(IsOpen(n));
+    Open(QStringLiteral("/dev/full"), OpenMode::Output, n);
+    EXPECT_VB_ERROR(err::DeviceIOError, Print(n, {"lost"}));
+    EXPECT_VB_ERROR(err::DeviceIOError, Close());
+    EXPECT_FALSE(IsOpen(n));
 }
 
 TEST_F(FilesTest, RandomRecords)
