@@ -265,7 +265,7 @@ TEST_F(DemoTest, IVBInterpolationCases)
         {"ZRV", 1000.0f, 125.0f, 1000.0f, 0.0f, "ge\u00efnterpoleerde doelstelling, WL +1000.0, NR +125.0"},
         // Compared at one decimal: 1000.04 is the grid row.
         {"ZRV", 1000.04f, 250.0f, 1000.0f, 250.0f, "taak 'IVB_ZRV_W1000_N250', WL +1000.0, NR +250.0"},
-        // The exact row counts even where it is not a detention row.
+        // An exact row at the top-right corner of the matrix.
         {"HNT", 1000.0f, 500.0f, 1000.0f, 500.0f, "taak 'IVB_HNT_W1000_N500', WL +1000.0, NR +500.0"},
     };
     for (const Case& c : cases) {
