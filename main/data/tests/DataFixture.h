@@ -6,6 +6,7 @@
 #include "main/data/Records.h"
 #include "main/data/ScenarioData.h"
 #include "main/shell/Globals.h"
+#include "main/testsupport/MainProgramTest.h"
 
 #include "dao/Dao.h"
 #include "forms/Application.h"
@@ -49,19 +50,12 @@ public:
     QStringList statuses;
 };
 
-class DataFixture : public ::testing::Test {
+class DataFixture : public MainProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        savedRegistry = qgetenv("VK_REGISTRY_DIR");
-        qputenv("VK_REGISTRY_DIR", (dir.path() + "/registry").toLocal8Bit());
-        reg::reload();
-        shell::resetGlobals();
-        data::resetTables();
-        forms::App().reset();
-        forms::App().setPath(dir.path());
-        forms::App().setTitle(QStringLiteral("Vlietkompas"));
+        MainProgramTest::SetUp();
+        if (HasFatalFailure()) return;
         hooks = std::make_shared<RecordingHooks>();
         data::setHooks(hooks);
         freshDatabase();
@@ -83,14 +77,8 @@ protected:
     void TearDown() override
     {
         vb::Close();
-        vb::resetLocale();
-        data::setHooks(nullptr);
-        data::resetTables();
-        shell::resetGlobals();
         source.reset();
-        forms::App().reset();
-        qputenv("VK_REGISTRY_DIR", savedRegistry);
-        reg::reload();
+        MainProgramTest::TearDown();
     }
 
     // Changes the demo database before the program opens it.
@@ -139,12 +127,9 @@ protected:
 
     static int32_t project(const char* code) { return GetProjectIndex(QString::fromLatin1(code)); }
 
-    QTemporaryDir dir;
-    QByteArray savedRegistry;
     QString referencePath;
     int copies = 0;
     std::shared_ptr<dao::Database> source;
     std::shared_ptr<RecordingHooks> hooks;
-    forms::PromptRecorder prompts;
     forms::ProgramEndRecorder endRecorder;
 };

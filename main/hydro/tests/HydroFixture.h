@@ -12,6 +12,7 @@
 #include "main/shell/Globals.h"
 #include "main/shell/MainWindowLink.h"
 #include "main/shell/TraceLog.h"
+#include "main/testsupport/MainProgramTest.h"
 
 #include "dao/Dao.h"
 #include "forms/Application.h"
@@ -31,24 +32,12 @@
 #include <iostream>
 #include <memory>
 
-class HydroFixture : public ::testing::Test {
+class HydroFixture : public MainProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        savedRegistry = qgetenv("VK_REGISTRY_DIR");
-        qputenv("VK_REGISTRY_DIR", (dir.path() + "/registry").toLocal8Bit());
-        reg::reload();
-        shell::resetGlobals();
-        data::resetTables();
-        data::setHooks(nullptr);
-        hydro::setHooks(nullptr);
-        shell::setMainWindowLink(nullptr);
-        forms::App().reset();
-        forms::App().setPath(dir.path());
-        forms::App().setTitle("Vlietkompas");
-        forms::App().setVersion(2, 0, 10);
-        vb::resetLocale();
+        MainProgramTest::SetUp();
+        if (HasFatalFailure()) return;
         gdatLastIVBWarning = {2.0, 2.0, 2.0};
         prompts.acceptDefaults(true);
     }
@@ -56,18 +45,7 @@ protected:
     {
         if (HasFailure())
             for (const auto& r : prompts.records()) std::cerr << "  prompt: " << r.text.toStdString() << "\n";
-        vb::Close();
-        gdbReference.reset();
-        gdbAlternatives.reset();
-        data::resetTables();
-        data::setHooks(nullptr);
-        hydro::setHooks(nullptr);
-        shell::setMainWindowLink(nullptr);
-        shell::resetGlobals();
-        forms::App().reset();
-        vb::resetLocale();
-        qputenv("VK_REGISTRY_DIR", savedRegistry);
-        reg::reload();
+        MainProgramTest::TearDown();
     }
 
     static QString demoDatabase() { return QStringLiteral(VK_STAGE_DIR "/Database/ZRV_tarnel.mdb"); }
@@ -118,9 +96,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
-    QByteArray savedRegistry;
-    forms::PromptRecorder prompts;
     forms::ProgramEndRecorder ends;
     vb::ClockScope clock{QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7))};
 };

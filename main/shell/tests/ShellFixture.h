@@ -3,6 +3,7 @@
 // program folder, the run-wide state at its start values, prompts answered
 // by the test, a fixed clock and no file left open.
 #include "main/shell/Globals.h"
+#include "main/testsupport/MainProgramTest.h"
 #include "main/shell/MainWindowLink.h"
 #include "main/shell/Settings.h"
 
@@ -24,33 +25,8 @@
 
 #include <memory>
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public MainProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        savedRegistry = qgetenv("VK_REGISTRY_DIR");
-        qputenv("VK_REGISTRY_DIR", (dir.path() + "/registry").toLocal8Bit());
-        reg::reload();
-        shell::resetGlobals();
-        shell::setMainWindowLink(nullptr);
-        forms::App().reset();
-        forms::App().setPath(dir.path());
-        forms::App().setTitle("Vlietkompas");
-        forms::App().setVersion(2, 0, 10);
-        vb::resetLocale();
-    }
-    void TearDown() override
-    {
-        vb::Close();
-        shell::setMainWindowLink(nullptr);
-        shell::resetGlobals();
-        forms::App().reset();
-        vb::resetLocale();
-        qputenv("VK_REGISTRY_DIR", savedRegistry);
-        reg::reload();
-    }
-
     static QByteArray readFile(const QString& path)
     {
         QFile f(path);
@@ -68,8 +44,5 @@ protected:
     }
     static QString sub(const char* name) { return RegSubKey(QString::fromLatin1(name)); }
 
-    QTemporaryDir dir;
-    QByteArray savedRegistry;
-    forms::PromptRecorder prompts;
     vb::ClockScope clock{QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7))};
 };
