@@ -1,7 +1,7 @@
 // One million points from WGS84 degrees to the RD grid: the projection
 // library (CMapProjection) beside PROJ's proj_trans_generic on the same
 // points in the same run.
-#include "projection/MapProjection.h"
+#include "map/projection/MapProjection.h"
 
 #include <benchmark/benchmark.h>
 #include <proj.h>
