@@ -74,7 +74,7 @@ uint32_t fourcc(const char* text)
     uint32_t code = 0;
     bool ended = false;
     for (int i = 0; i < 4; ++i) {
-        unsigned char c = ' ';
+        unsigned char c = 0;
         if (!ended && text && text[i]) c = static_cast<unsigned char>(text[i]);
         else ended = true;
         code |= uint32_t(c) << (8 * i);

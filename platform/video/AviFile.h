@@ -18,8 +18,8 @@
 namespace video {
 
 // FOURCC of four characters, the first in the lowest byte; no case change.
-// Characters beyond the fourth are ignored; fewer than four are padded with
-// blanks (the callers that need exactly four check that themselves).
+// Characters beyond the fourth are ignored; a shorter text leaves the
+// remaining bytes 0, as the old multimedia helper did.
 uint32_t fourcc(const char* text);
 uint32_t fourcc(const QString& text);
 // The four characters of a code, lowest byte first (Latin-1 single bytes).
