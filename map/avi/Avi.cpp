@@ -142,10 +142,17 @@ bool CAvi::SetFilename(const QString& newFilename, QWidget* DialogHwnd, bool Rem
                        QPaintDevice* hDCFirstFrame, const QPixmap* hBitmapFirstFrame, QWidget* hWndFirstFrame,
                        const QString& FilenameFirstFrame)
 {
-    const bool ok = answered([&] {
-        return OpenFile(newFilename, DialogHwnd, RemoveWhenExist, hDCFirstFrame, hBitmapFirstFrame, hWndFirstFrame,
-                        FilenameFirstFrame);
-    });
+    bool ok = false;
+    try {
+        ok = answered([&] {
+            return OpenFile(newFilename, DialogHwnd, RemoveWhenExist, hDCFirstFrame, hBitmapFirstFrame, hWndFirstFrame,
+                            FilenameFirstFrame);
+        });
+    } catch (...) {
+        CloseStreams(false);
+        holder_.reset();
+        throw;
+    }
     if (!ok) {
         CloseStreams(false);
         holder_.reset();
