@@ -136,3 +136,39 @@ TEST(AviFile, DamagedFilesAreRefusedWithoutReadingPastTheEnd)
         EXPECT_FALSE(why.isEmpty()) << c.name;
     }
 }
+
+TEST(AviFile, WithoutIndexTheMovieDataIsWalked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("noidx.avi"));
+    ASSERT_TRUE(writeRaw(path, 8, 4, 3));
+    QByteArray bytes = readAll(path);
+    const int idxPos = bytes.lastIndexOf("idx1");
+    bytes.truncate(idxPos);
+    const uint32_t riffSize = uint32_t(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = char((riffSize >> (8 * i)) & 0xFF);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    const auto s = readAvi(path);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->frames, 3u);
+    ASSERT_EQ(s->index.size(), 3u);
+    EXPECT_EQ(s->index[2].flags, kAviIfKeyFrame);
+}
+
+TEST(AviFile, AMovieStopsBelowTheSizeLimit)
+{
+    QTemporaryDir dir;
+    const RawMovie m = rawMovie(8, 4, 15);
+    AviWriter writer;
+    ASSERT_TRUE(writer.create(dir.filePath(QStringLiteral("big.avi")), m.header, m.format));
+    const QByteArray bits = rawFrame(8, 4, 0);
+    // Refused before a byte is read: the size alone passes the limit.
+    EXPECT_FALSE(writer.writeFrame(bits.constData(), uint32_t(maxFileSize), true));
+    EXPECT_FALSE(writer.lastError().isEmpty());
+    EXPECT_TRUE(writer.writeFrame(bits.constData(), uint32_t(bits.size()), true));
+    EXPECT_EQ(writer.frames(), 1u);
+    EXPECT_TRUE(writer.close());
+}
