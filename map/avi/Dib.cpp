@@ -53,25 +53,11 @@ bool CDib::CreateFromBitmap(const QImage& source)
     // The buffer is kept between frames: only its size changes.
     bits_.resize(qsizetype(header.biSizeImage));
     char* out = bits_.data();
-    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
-    if (!direct) {
-        image = image.convertToFormat(QImage::Format_BGR888);
-        if (image.isNull()) return false;
-    }
+    image = image.convertToFormat(QImage::Format_BGR888);
+    if (image.isNull()) return false;
     for (int y = 0; y < h; ++y) {
         char* row = out + qsizetype(y) * stride;
-        const uchar* src = image.constScanLine(h - 1 - y);
-        if (direct) {
-            // One pass from 0xAARRGGBB words to blue, green, red bytes.
-            const auto* px = reinterpret_cast<const QRgb*>(src);
-            for (int x = 0; x < w; ++x) {
-                row[3 * x] = char(qBlue(px[x]));
-                row[3 * x + 1] = char(qGreen(px[x]));
-                row[3 * x + 2] = char(qRed(px[x]));
-            }
-        } else {
-            std::memcpy(row, src, size_t(w) * 3);
-        }
+        std::memcpy(row, image.constScanLine(h - 1 - y), size_t(w) * 3);
         std::memset(row + 3 * w, 0, size_t(stride - 3 * w));
     }
     info_ = header;

@@ -423,7 +423,7 @@ struct AviWriter::Impl {
     bool start(const QString& path)
     {
         file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly)) return failWith(file->errorString());
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failWith(file->errorString());
         QByteArray head;
         chunkHeader(head, kRIFF, 0);
         put32(head, kAVI);
