@@ -59,6 +59,11 @@ TEST_F(MovieTest, UncompressedMovieFromAWindow)
     for (const QString& s : sources) expected << frameHashes(s);
     EXPECT_EQ(frameHashes(movie), expected); // same pixels, same orientation
 
+    if (haveTool(QStringLiteral("file"))) {
+        const QString kind = runTool(QStringLiteral("file"), {movie}).out;
+        EXPECT_TRUE(kind.contains(QStringLiteral("AVI, 101 x 75, 15.00 fps, video: uncompressed"))) << kind.toStdString();
+    }
+
     const QJsonObject w = walk(movie);
     if (w.isEmpty()) GTEST_SKIP() << "python3 missing";
     EXPECT_TRUE(w[QStringLiteral("riff_size_ok")].toBool());
