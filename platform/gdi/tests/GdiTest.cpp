@@ -1,0 +1,471 @@
+#include "gdi/Gdi.h"
+
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace gdi;
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0;
+constexpr COLORREF kRed = 0x0000FF;
+
+// A white image with a DC on it, released at the end of the test.
+struct Canvas {
+    QImage image;
+    HDC dc = 0;
+    explicit Canvas(int w = 40, int h = 30) : image(w, h, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+        dc = CreateImageDC(image);
+    }
+    ~Canvas() { DeleteDC(dc); }
+    COLORREF at(int x, int y) const { return fromQColor(QColor::fromRgb(image.pixel(x, y))) ; }
+    // The bounding box of every pixel that is not white.
+    QRect inked() const
+    {
+        QRect r;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) r |= QRect(x, y, 1, 1);
+        return r;
+    }
+};
+
+// Selects a pen and a brush for the duration of one drawing.
+struct Tools {
+    HDC dc;
+    HGDIOBJ pen, brush, oldPen, oldBrush;
+    Tools(HDC d, HGDIOBJ p, HGDIOBJ b) : dc(d), pen(p), brush(b)
+    {
+        oldPen = SelectObject(dc, pen);
+        oldBrush = SelectObject(dc, brush);
+    }
+    ~Tools()
+    {
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
+};
+
+} // namespace
+
+TEST(Gdi, ColoursStayBGRAtTheInterface)
+{
+    EXPECT_EQ(RGB(1, 2, 3), 0x030201);
+    EXPECT_EQ(toQColor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(fromQColor(QColor(0, 0, 255)), 0xFF0000);
+}
+
+TEST(Gdi, MulDivRoundsHalfAwayFromZero)
+{
+    EXPECT_EQ(MulDiv(8, 96, 72), 11); // 10.67, a font of 8 points at 96 dpi
+    EXPECT_EQ(MulDiv(3, 1, 2), 2);
+    EXPECT_EQ(MulDiv(-3, 1, 2), -2);
+    EXPECT_EQ(MulDiv(1, 1, 0), -1);
+    EXPECT_EQ(MulDiv(INT32_MAX, 4, 1), -1);
+}
+
+// Which pixels each figure covers, with the old rules: a line leaves out its
+// last pixel, a rectangle its right and bottom edge, and without a pen its
+// fill is one pixel smaller still.
+TEST(Gdi, PixelCoverage)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HDC)> draw;
+        std::vector<std::pair<QPoint, COLORREF>> expect;
+    };
+    const std::vector<Case> cases{
+        {"line leaves out its end pixel",
+         [](HDC dc) {
+             MoveToEx(dc, 2, 5);
+             LineTo(dc, 8, 5);
+         },
+         {{{2, 5}, kBlack}, {{7, 5}, kBlack}, {{8, 5}, kWhite}, {{1, 5}, kWhite}}},
+        {"polyline draws its joints once and leaves out the last point",
+         [](HDC dc) {
+             const POINT pts[] = {{2, 2}, {6, 2}, {6, 6}};
+             Polyline(dc, pts, 3);
+         },
+         {{{6, 2}, kBlack}, {{6, 5}, kBlack}, {{6, 6}, kWhite}}},
+        {"rectangle with a pen covers left..right-1",
+         [](HDC dc) {
+             Tools t(dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
+             Rectangle(dc, 2, 2, 10, 8);
+         },
+         {{{2, 2}, kBlack}, {{9, 7}, kBlack}, {{10, 7}, kWhite}, {{9, 8}, kWhite}, {{5, 5}, kRed}}},
+        {"rectangle without a pen fills one pixel less",
+         [](HDC dc) {
+             Tools t(dc, CreatePen(PS_NULL, 1, kBlack), CreateSolidBrush(kRed));
+             Rectangle(dc, 2, 2, 10, 8);
+         },
+         {{{2, 2}, kRed}, {{8, 6}, kRed}, {{9, 6}, kWhite}, {{8, 7}, kWhite}}},
+        {"polygon with a hole in alternate mode leaves the hole",
+         [](HDC dc) {
+             Tools t(dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(kRed));
+             const POINT pts[] = {{2, 2}, {22, 2}, {22, 22}, {2, 22}, {8, 8}, {16, 8}, {16, 16}, {8, 16}};
+             const int32_t counts[] = {4, 4};
+             PolyPolygon(dc, pts, counts, 2);
+         },
+         {{{4, 4}, kRed}, {{12, 12}, kWhite}, {{20, 12}, kRed}}},
+        {"winding mode fills the hole of a ring drawn the same way round",
+         [](HDC dc) {
+             SetPolyFillMode(dc, WINDING);
+             Tools t(dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(kRed));
+             const POINT pts[] = {{2, 2}, {22, 2}, {22, 22}, {2, 22}, {8, 8}, {16, 8}, {16, 16}, {8, 16}};
+             const int32_t counts[] = {4, 4};
+             PolyPolygon(dc, pts, counts, 2);
+         },
+         {{{12, 12}, kRed}}},
+        {"clipping stops at the region's right and bottom edge",
+         [](HDC dc) {
+             HGDIOBJ rgn = CreateRectRgn(5, 5, 15, 12);
+             SelectClipRgn(dc, rgn);
+             DeleteObject(rgn);
+             Tools t(dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(kRed));
+             Rectangle(dc, 0, 0, 40, 30);
+         },
+         {{{5, 5}, kRed}, {{14, 11}, kRed}, {{15, 11}, kWhite}, {{14, 12}, kWhite}, {{4, 5}, kWhite}}},
+        {"dotted pen: three on, three off",
+         [](HDC dc) {
+             Tools t(dc, CreatePen(PS_DOT, 0, kBlack), CreateSolidBrush(kRed));
+             SetBkMode(dc, TRANSPARENT);
+             MoveToEx(dc, 0, 3);
+             LineTo(dc, 12, 3);
+         },
+         {{{0, 3}, kBlack}, {{2, 3}, kBlack}, {{3, 3}, kWhite}, {{5, 3}, kWhite}, {{6, 3}, kBlack}}},
+        {"opaque background fills the gaps of a dashed pen",
+         [](HDC dc) {
+             Tools t(dc, CreatePen(PS_DOT, 0, kBlack), CreateSolidBrush(kRed));
+             SetBkColor(dc, kRed);
+             MoveToEx(dc, 0, 3);
+             LineTo(dc, 12, 3);
+         },
+         {{{0, 3}, kBlack}, {{3, 3}, kRed}}},
+        {"SetPixel ignores the raster operation",
+         [](HDC dc) {
+             SetROP2(dc, R2_XORPEN);
+             SetPixel(dc, 3, 3, kRed);
+         },
+         {{{3, 3}, kRed}}},
+    };
+    for (const auto& c : cases) {
+        Canvas cv;
+        c.draw(cv.dc);
+        for (const auto& [p, colour] : c.expect)
+            EXPECT_EQ(cv.at(p.x(), p.y()), colour) << c.name << " at " << p.x() << "," << p.y();
+    }
+}
+
+// Drawing a figure twice with XOR gives the image back, whatever was below.
+TEST(Gdi, XorTwiceRestoresTheImage)
+{
+    const std::vector<std::pair<const char*, std::function<void(HDC)>>> figures{
+        {"lines", [](HDC dc) {
+             HGDIOBJ pen = CreatePen(PS_DASHDOT, 0, 0x808080);
+             HGDIOBJ old = SelectObject(dc, pen);
+             const POINT pts[] = {{1, 1}, {30, 20}, {5, 25}, {35, 2}};
+             Polyline(dc, pts, 4);
+             SelectObject(dc, old);
+             DeleteObject(pen);
+         }},
+        {"wide lines", [](HDC dc) {
+             HGDIOBJ pen = CreatePen(PS_SOLID, 5, 0x00FF00);
+             HGDIOBJ old = SelectObject(dc, pen);
+             const POINT pts[] = {{3, 3}, {30, 25}, {35, 5}};
+             Polyline(dc, pts, 3);
+             SelectObject(dc, old);
+             DeleteObject(pen);
+         }},
+        {"hatched polygon", [](HDC dc) {
+             Tools t(dc, CreatePen(PS_SOLID, 2, 0x808080), CreateHatchBrush(HS_DIAGCROSS, 0x808080));
+             SetBkMode(dc, TRANSPARENT);
+             const POINT pts[] = {{2, 2}, {36, 4}, {20, 28}};
+             Polygon(dc, pts, 3);
+         }},
+        {"rectangle", [](HDC dc) {
+             Tools t(dc, CreatePen(PS_DASH, 1, 0x808080), CreateSolidBrush(0x123456));
+             Rectangle(dc, 4, 4, 30, 20);
+         }},
+        {"ellipse", [](HDC dc) {
+             Tools t(dc, CreatePen(PS_SOLID, 1, 0xFF00FF), CreateHatchBrush(HS_CROSS, 0x00FFFF));
+             Ellipse(dc, 4, 4, 30, 26);
+         }},
+    };
+    for (const auto& [name, draw] : figures) {
+        Canvas cv;
+        // Something below the highlight.
+        for (int y = 0; y < cv.image.height(); ++y)
+            for (int x = 0; x < cv.image.width(); ++x) cv.image.setPixel(x, y, qRgb(x * 6, y * 8, (x + y) * 3));
+        const QImage before = cv.image.copy();
+        SetROP2(cv.dc, R2_XORPEN);
+        draw(cv.dc);
+        EXPECT_NE(cv.image, before) << name << " drew nothing";
+        draw(cv.dc);
+        EXPECT_EQ(cv.image, before) << name;
+    }
+}
+
+TEST(Gdi, HatchPatternsRepeatEveryEightPixels)
+{
+    Canvas cv(32, 32);
+    Tools t(cv.dc, CreatePen(PS_NULL, 0, 0), CreateHatchBrush(HS_HORIZONTAL, kBlack));
+    SetBkMode(cv.dc, TRANSPARENT);
+    Rectangle(cv.dc, 0, 0, 32, 32);
+    for (int y = 0; y < 31; ++y)
+        EXPECT_EQ(cv.at(5, y), y % 8 == 3 ? kBlack : kWhite) << y;
+    // Opaque: the background colour fills the rest of the pattern.
+    SetBkMode(cv.dc, OPAQUE);
+    SetBkColor(cv.dc, kRed);
+    Rectangle(cv.dc, 0, 0, 32, 32);
+    EXPECT_EQ(cv.at(5, 0), kRed);
+    EXPECT_EQ(cv.at(5, 3), kBlack);
+}
+
+TEST(Gdi, MappingModes)
+{
+    Canvas cv(100, 100);
+    // Text mode: origins only.
+    SetViewportOrgEx(cv.dc, 10, 20);
+    POINT p{5, 5};
+    LPtoDP(cv.dc, &p, 1);
+    EXPECT_EQ(p.x, 15);
+    EXPECT_EQ(p.y, 25);
+    SetWindowExtEx(cv.dc, 1000, 1000); // no effect in text mode
+    p = {5, 5};
+    LPtoDP(cv.dc, &p, 1);
+    EXPECT_EQ(p.x, 15);
+
+    // Anisotropic: a grid of 1000 steps onto 50 pixels, y growing upward.
+    SetMapMode(cv.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(cv.dc, 1000, 1000);
+    SetWindowOrgEx(cv.dc, 0, 0);
+    SetViewportExtEx(cv.dc, 50, -50);
+    SetViewportOrgEx(cv.dc, 10, 60);
+    POINT q[2] = {{0, 0}, {1000, 1000}};
+    LPtoDP(cv.dc, q, 2);
+    EXPECT_EQ(q[0].x, 10);
+    EXPECT_EQ(q[0].y, 60);
+    EXPECT_EQ(q[1].x, 60);
+    EXPECT_EQ(q[1].y, 10);
+    POINT back{60, 10};
+    DPtoLP(cv.dc, &back, 1);
+    EXPECT_EQ(back.x, 1000);
+    EXPECT_EQ(back.y, 1000);
+
+    Tools t(cv.dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(kRed));
+    Rectangle(cv.dc, 0, 0, 1000, 1000);
+    EXPECT_EQ(cv.inked(), QRect(10, 10, 49, 49));
+}
+
+TEST(Gdi, SaveAndRestoreTheState)
+{
+    Canvas cv;
+    const int n1 = SaveDC(cv.dc);
+    SetROP2(cv.dc, R2_XORPEN);
+    SetTextColor(cv.dc, kRed);
+    SetViewportOrgEx(cv.dc, 5, 5);
+    const int n2 = SaveDC(cv.dc);
+    EXPECT_EQ(n2, n1 + 1);
+    SetBkMode(cv.dc, TRANSPARENT);
+    EXPECT_TRUE(RestoreDC(cv.dc, -1));
+    EXPECT_EQ(GetBkMode(cv.dc), OPAQUE);
+    EXPECT_EQ(GetROP2(cv.dc), R2_XORPEN);
+    EXPECT_TRUE(RestoreDC(cv.dc, n1));
+    EXPECT_EQ(GetROP2(cv.dc), R2_COPYPEN);
+    EXPECT_EQ(GetTextColor(cv.dc), kBlack);
+    POINT org;
+    GetViewportOrgEx(cv.dc, &org);
+    EXPECT_EQ(org.x, 0);
+    EXPECT_FALSE(RestoreDC(cv.dc, -1)); // nothing saved any more
+    EXPECT_EQ(SaveDC(0), 0);            // a zero handle saves nothing
+    EXPECT_FALSE(RestoreDC(0, -1));
+}
+
+TEST(Gdi, ObjectsAndStockObjects)
+{
+    Canvas cv;
+    const int live = liveHandleCount();
+    HGDIOBJ hollow = GetStockObject(NULL_BRUSH);
+    EXPECT_NE(hollow, 0);
+    EXPECT_TRUE(DeleteObject(hollow)); // never really deleted
+    EXPECT_EQ(GetStockObject(NULL_BRUSH), hollow);
+    EXPECT_TRUE(DeleteObject(0));
+
+    HGDIOBJ pen = CreatePen(PS_SOLID, 1, kRed);
+    HGDIOBJ old = SelectObject(cv.dc, pen);
+    EXPECT_EQ(old, GetStockObject(BLACK_PEN));
+    EXPECT_FALSE(DeleteObject(pen)); // still selected
+    SelectObject(cv.dc, old);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(CreateHatchBrush(9, 0), 0);
+    EXPECT_EQ(liveHandleCount(), live);
+    EXPECT_EQ(SelectObject(cv.dc, 123456), 0);
+}
+
+TEST(Gdi, DeviceCapabilities)
+{
+    Canvas cv(200, 100);
+    EXPECT_EQ(GetDeviceCaps(cv.dc, LOGPIXELSY), 96);
+    EXPECT_EQ(GetDeviceCaps(cv.dc, HORZRES), 200);
+    EXPECT_EQ(GetDeviceCaps(cv.dc, VERTRES), 100);
+    EXPECT_EQ(GetDeviceCaps(cv.dc, TECHNOLOGY), DT_RASDISPLAY);
+}
+
+// The text's inked pixels lie in the box that the metrics give for the
+// alignment (one pixel of tolerance for the rasteriser).
+TEST(Gdi, TextLiesWhereTheMetricsSay)
+{
+    struct Case {
+        uint32_t align;
+        int escapement;
+    };
+    for (const Case c : {Case{TA_LEFT | TA_TOP, 0}, Case{TA_CENTER | TA_BOTTOM, 0}, Case{TA_LEFT | TA_BOTTOM, 0},
+                         Case{TA_RIGHT | TA_BASELINE, 0}}) {
+        Canvas cv(200, 80);
+        HGDIOBJ font = CreateFont(-16, 0, c.escapement, c.escapement, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                                  NONANTIALIASED_QUALITY, 0, "Arial");
+        HGDIOBJ old = SelectObject(cv.dc, font);
+        SetBkMode(cv.dc, TRANSPARENT);
+        SetTextAlign(cv.dc, c.align);
+        SIZE sz;
+        ASSERT_TRUE(GetTextExtentPoint(cv.dc, "Waal Lek", &sz));
+        TEXTMETRIC tm;
+        GetTextMetrics(cv.dc, &tm);
+        EXPECT_EQ(sz.cy, tm.tmHeight);
+        EXPECT_GT(sz.cx, 40);
+        TextOut(cv.dc, 100, 40, "Waal Lek");
+        int left = 100, top = 40;
+        if ((c.align & TA_CENTER) == TA_CENTER) left -= sz.cx / 2;
+        else if (c.align & TA_RIGHT) left -= sz.cx;
+        if ((c.align & TA_BASELINE) == TA_BASELINE) top -= tm.tmAscent;
+        else if (c.align & TA_BOTTOM) top -= sz.cy;
+        const QRect box(left - 1, top - 1, sz.cx + 2, sz.cy + 2);
+        const QRect ink = cv.inked();
+        EXPECT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(box.contains(ink)) << c.align << ": ink " << ink.x() << "," << ink.y() << " " << ink.width()
+                                       << "x" << ink.height() << " box " << box.x() << "," << box.y();
+        SelectObject(cv.dc, old);
+        DeleteObject(font);
+    }
+}
+
+TEST(Gdi, OpaqueTextFillsItsCell)
+{
+    Canvas cv(120, 40);
+    SetBkColor(cv.dc, kRed);
+    TextOut(cv.dc, 10, 10, "Maas");
+    SIZE sz;
+    GetTextExtentPoint(cv.dc, "Maas", &sz);
+    EXPECT_EQ(cv.at(10, 10), kRed);
+    EXPECT_EQ(cv.at(10 + sz.cx - 1, 10 + sz.cy - 1), kRed);
+    EXPECT_EQ(cv.at(10 + sz.cx, 10), kWhite);
+}
+
+TEST(Gdi, RotatedTextRunsUpward)
+{
+    Canvas cv(80, 200);
+    HGDIOBJ font = CreateFont(-14, 0, 900, 900, FW_NORMAL, 0, 0, 0, 0, 0, 0, NONANTIALIASED_QUALITY, 0, "Arial");
+    SelectObject(cv.dc, font);
+    SetBkMode(cv.dc, TRANSPARENT);
+    TextOut(cv.dc, 40, 150, "IJssel IJssel");
+    const QRect ink = cv.inked();
+    EXPECT_GT(ink.height(), ink.width() * 2);
+    EXPECT_LE(ink.bottom(), 151);
+    SelectObject(cv.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(Gdi, FloodFillStopsAtTheBorderColour)
+{
+    Canvas cv;
+    Tools t(cv.dc, CreatePen(PS_SOLID, 1, kBlack), GetStockObject(NULL_BRUSH));
+    Rectangle(cv.dc, 5, 5, 20, 15);
+    HGDIOBJ red = CreateSolidBrush(kRed);
+    HGDIOBJ old = SelectObject(cv.dc, red);
+    EXPECT_TRUE(ExtFloodFill(cv.dc, 10, 10, kBlack, FLOODFILLBORDER));
+    EXPECT_EQ(cv.at(6, 6), kRed);
+    EXPECT_EQ(cv.at(18, 13), kRed);
+    EXPECT_EQ(cv.at(5, 5), kBlack);
+    EXPECT_EQ(cv.at(21, 10), kWhite);
+    // A surface fill over the red area with the same colour ends.
+    EXPECT_TRUE(ExtFloodFill(cv.dc, 10, 10, kRed, FLOODFILLSURFACE));
+    SelectObject(cv.dc, old);
+    DeleteObject(red);
+}
+
+TEST(Gdi, BitBltWithRasterOperations)
+{
+    Canvas a(20, 20), b(20, 20);
+    b.image.fill(QColor(0, 0, 255));
+    HGDIOBJ rgn = CreateRectRgn(0, 0, 10, 20);
+    SelectClipRgn(a.dc, rgn);
+    DeleteObject(rgn);
+    const QImage before = a.image.copy();
+    EXPECT_TRUE(BitBlt(a.dc, 0, 0, 20, 20, b.dc, 0, 0, SRCINVERT));
+    EXPECT_EQ(a.at(0, 0), 0x00FFFF);  // white ^ blue, inside the clip
+    EXPECT_EQ(a.at(15, 0), kWhite);   // outside the clip
+    BitBlt(a.dc, 0, 0, 20, 20, b.dc, 0, 0, SRCINVERT);
+    EXPECT_EQ(a.image, before);
+
+    // Stretching a 2 x 2 source onto 10 x 10 pixels, nearest neighbour.
+    QImage src(2, 2, QImage::Format_RGB32);
+    src.setPixel(0, 0, qRgb(255, 0, 0));
+    src.setPixel(1, 0, qRgb(0, 255, 0));
+    src.setPixel(0, 1, qRgb(0, 0, 255));
+    src.setPixel(1, 1, qRgb(0, 0, 0));
+    SelectClipRgn(a.dc, 0);
+    StretchImage(a.dc, 0, 0, 10, 10, src, 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(a.at(4, 4), RGB(255, 0, 0));
+    EXPECT_EQ(a.at(5, 4), RGB(0, 255, 0));
+    EXPECT_EQ(a.at(4, 9), RGB(0, 0, 255));
+    // A negative source height takes the source bottom-up.
+    StretchImage(a.dc, 0, 0, 10, 10, src, 0, 2, 2, -2, SRCCOPY);
+    EXPECT_EQ(a.at(0, 0), RGB(0, 0, 255));
+}
+
+TEST(Gdi, MemoryDCDrawsOnItsBitmap)
+{
+    HDC mem = CreateCompatibleDC(0);
+    HGDIOBJ bmp = CreateCompatibleBitmap(mem, 16, 16);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    EXPECT_NE(old, 0);
+    SetPixel(mem, 3, 4, kRed);
+    EXPECT_EQ(GetPixel(mem, 3, 4), kRed);
+    EXPECT_EQ(bitmapImage(bmp)->pixel(3, 4), qRgb(255, 0, 0));
+    EXPECT_FALSE(DeleteObject(bmp));
+    SelectObject(mem, old);
+    EXPECT_TRUE(DeleteObject(bmp));
+    DeleteDC(mem);
+    EXPECT_EQ(CreateCompatibleBitmap(0, -1, 5), 0);
+}
+
+TEST(Gdi, DrawsOnAPdfDevice)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("page.pdf");
+    {
+        QPdfWriter pdf(file);
+        pdf.setResolution(300);
+        HDC dc = CreatePaintDeviceDC(pdf);
+        ASSERT_NE(dc, 0);
+        EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 300);
+        EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+        Tools t(dc, CreatePen(PS_SOLID, 3, kRed), CreateHatchBrush(HS_CROSS, kBlack));
+        Rectangle(dc, 100, 100, 1000, 800);
+        TextOut(dc, 100, 900, "Rijn");
+        SetROP2(dc, R2_XORPEN); // drawn as copy on a printer
+        Ellipse(dc, 100, 100, 500, 500);
+        DeleteDC(dc);
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+}
