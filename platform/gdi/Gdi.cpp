@@ -1013,7 +1013,12 @@ bool Polygon(HDC hdc, const POINT* points, int count)
     return count >= 2 && PolyPolygon(hdc, points, counts, 1);
 }
 
-bool Rectangle(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom)
+namespace {
+
+// Draws a figure inside the box of two corners with the selected pen and
+// brush; `shape` gets the painter and the rectangle Qt outlines and fills.
+template <class F>
+bool drawBoxShape(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom, F&& shape)
 {
     DC* dc = dcOf(hdc);
     if (!dc) return false;
@@ -1021,36 +1026,28 @@ bool Rectangle(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom
     if (box.width() < 1 || box.height() < 1) return true;
     paintOp(*dc, penMargin(*dc, box), [&](QPainter& p) {
         setupShape(dc->st, p);
-        p.drawRect(qtShapeRect(box));
+        shape(p, qtShapeRect(box), dc->st);
     });
     return true;
+}
+
+} // namespace
+
+bool Rectangle(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    return drawBoxShape(hdc, left, top, right, bottom, [](QPainter& p, const QRect& r, const State&) { p.drawRect(r); });
 }
 
 bool RoundRect(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height)
 {
-    DC* dc = dcOf(hdc);
-    if (!dc) return false;
-    const QRect box = boxRect(*dc, left, top, right, bottom);
-    if (box.width() < 1 || box.height() < 1) return true;
-    const double rx = std::fabs(width * scaleX(dc->st)) / 2, ry = std::fabs(height * scaleY(dc->st)) / 2;
-    paintOp(*dc, penMargin(*dc, box), [&](QPainter& p) {
-        setupShape(dc->st, p);
-        p.drawRoundedRect(qtShapeRect(box), rx, ry);
+    return drawBoxShape(hdc, left, top, right, bottom, [&](QPainter& p, const QRect& r, const State& s) {
+        p.drawRoundedRect(r, std::fabs(width * scaleX(s)) / 2, std::fabs(height * scaleY(s)) / 2);
     });
-    return true;
 }
 
 bool Ellipse(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    DC* dc = dcOf(hdc);
-    if (!dc) return false;
-    const QRect box = boxRect(*dc, left, top, right, bottom);
-    if (box.width() < 1 || box.height() < 1) return true;
-    paintOp(*dc, penMargin(*dc, box), [&](QPainter& p) {
-        setupShape(dc->st, p);
-        p.drawEllipse(qtShapeRect(box));
-    });
-    return true;
+    return drawBoxShape(hdc, left, top, right, bottom, [](QPainter& p, const QRect& r, const State&) { p.drawEllipse(r); });
 }
 
 bool Arc(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe, int32_t ye)
