@@ -1,0 +1,22 @@
+#pragma once
+// The extent routines the map document, the layer collection, the map file
+// reader and the tiled layers share.
+#include "map/document/MapRecords.h"
+#include "map/objects/Geometry.h"
+#include "vb/Array.h"
+
+#include <memory>
+
+class CMap;
+class CLayers;
+
+// The map's full extent, in place: the union of its layers' full extents,
+// or 0..1 in both directions without layers. Errors are passed over.
+void ReboxMap(CMap& map);
+// The same for a layer collection's own extent.
+void ReboxLayers(CLayers& layers);
+// A new extent holding the union of tiles 1..upper bound (9 without tile 1).
+std::shared_ptr<CExtent> GetTilesExtent(const vb::Array<TTile>& tiles);
+// Whether the extents overlap (touching counts); a degenerate one never
+// does. Puts b's bounds in order, and that change stays.
+bool ExtentsOverlap(CExtent& a, CExtent& b);

@@ -1,0 +1,188 @@
+#pragma once
+// CLayers: the ordered layers of a map document and the factory that turns
+// a data file into a layer of the right kind. Layers draw in list order
+// (position 1 first). The collection is itself a layer (a map document
+// named as a layer of another map becomes one nested collection).
+//
+// Layer kinds register their makers with ovnMap::registerLayerKind (the
+// vector, image and grid folders do so when they are built); a file whose
+// kind has no maker gives no layer, and LastAddError() says why.
+#include "map/contracts/Contracts.h"
+#include "map/document/MapLib.h"
+#include "map/objects/Geometry.h"
+#include "vb/Collection.h"
+#include "vb/Event.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CMap;
+class CLayers;
+
+// What the drawing pass asks of a vector layer with thematic data: a
+// layer drawn after the pass's first layer reclassifies while it draws.
+class ThematicLayer {
+public:
+    virtual ~ThematicLayer() = default;
+    virtual bool ThematicDataValid() = 0;
+    virtual void ClearDataClassified() = 0;
+};
+
+namespace ovnMap {
+
+// Makes the layer of one kind for a file, loads its header and returns it
+// when it is valid (null otherwise). map is the collection's map (may be
+// null); the maker gives the layer its map link.
+using LayerMaker = std::function<std::shared_ptr<ILayer>(const QString& file, mplLayerType kind, CMap* map)>;
+void registerLayerKind(mplLayerType kind, LayerMaker maker);
+void unregisterLayerKind(mplLayerType kind);
+bool layerKindAvailable(mplLayerType kind);
+// The kind of a lower-case extension by the factory's table ("lst" gives
+// mplLTNone here: its kind is the kind of the list's first entry).
+mplLayerType layerTypeOfExtension(const QString& extension);
+QString layerTypeName(mplLayerType kind);
+
+// The map document file code (reader, writer, nested maps, list files);
+// installed by that code when it is built. Unset members make LoadMap give
+// 0, SaveMap false, and map and list files give no layer.
+struct MapDocumentIO {
+    std::function<bool(CMap& map, bool ignoreDataThematic)> ReadMap;
+    std::function<bool(const QString& file, CMap& map)> WriteMap;
+    std::function<std::shared_ptr<CLayers>(const QString& file, bool ignoreDataThematic)> LoadMapAsLayer;
+    std::function<mplLayerType(const QString& file)> GetListLayerType;
+};
+void setMapDocumentIO(MapDocumentIO io);
+const MapDocumentIO& mapDocumentIO();
+
+} // namespace ovnMap
+
+class CLayers : public ILayer, public ILayers, public ILayerLegend, public std::enable_shared_from_this<CLayers> {
+public:
+    static constexpr com::Guid CLSID = com::guid("{1EDB650E-A04B-11D4-932B-00600895A623}");
+    static constexpr com::Guid IID = com::guid("{F1AEC98A-20CA-4A4C-A0AA-DDC880BEE887}");
+    static constexpr com::Guid EventIID = com::guid("{364189A6-2F43-4A07-9CCE-00CDEB481D60}");
+    std::vector<com::Guid> interfaceIds() const override
+    {
+        return com::joinIds({{IID}, ILayer::ids(), ILayers::ids(), ILayerLegend::ids()});
+    }
+
+    // Events, raised synchronously.
+    vb::Event<const QString& /*File*/, const QString& /*Key*/> Added;
+    vb::Event<const std::shared_ptr<ILayer>& /*LayerObject*/, const QString& /*File*/, const QString& /*Key*/> BeforeRemove;
+    vb::Event<const QString& /*File*/, const QString& /*Key*/> Removed;
+    vb::Event<const QString& /*Filename*/, QString& /*newFilename*/> FileNotFound;
+    vb::Event<> ReOrdered;
+
+    CLayers() = default;
+    ~CLayers() override;
+
+    bool MoveTo(int32_t FromIndex, int32_t ToIndex);
+    bool MoveDown(int32_t Index);
+    bool MoveUp(int32_t Index);
+    // The layer factory: the new layer at the end of the list, or null. An
+    // empty sKey receives the new key (32 hexadecimal digits).
+    std::shared_ptr<ILayer> Add(const QString& File, QString& sKey);
+    std::shared_ptr<ILayer> Add(const QString& File);
+    // By position (9 outside 1..Count) or key (5 when missing).
+    std::shared_ptr<ILayer> Item(const QVariant& vKey) const;
+    // Replacing a layer is not supported: always raises mplErrImplementNotCoded.
+    void setItem(const QVariant& vKey, const std::shared_ptr<ILayer>& layer);
+    int32_t Count() const { return list_.Count(); }
+    // False (nothing raised) for a missing position or key.
+    bool Remove(const QVariant& vKey);
+    std::vector<std::shared_ptr<ILayer>> NewEnum() const;
+    // Why the last Add gave no layer ("" when it gave one).
+    QString LastAddError() const { return lastAddError_; }
+
+    // The collection as a layer.
+    bool Visible() const { return Visible_; }
+    void setVisible(bool v) { Visible_ = v; }
+    QString Name() const { return Name_; }
+    void setName(const QString& v) { Name_ = v; }
+    QString File() const { return File_; }
+    void setFile(const QString& v) { File_ = v; }
+    QString Key() const { return Key_; }
+    std::shared_ptr<CExtent> FullExtent() const { return FullExtent_; }
+    std::shared_ptr<CZoomRange> ZoomRange() const { return ZoomRange_; }
+
+    // Library-internal.
+    void setMap(CMap* map) { Map_ = map; }
+    CMap* Map() const { return Map_; }
+    bool Store();
+    bool Restore();
+    bool RemoveStore();
+
+protected:
+    bool ILayer_Visible() override { return Visible_; }
+    void ILayer_setVisible(bool v) override { Visible_ = v; }
+    bool ILayer_InLegend() override { return InLegend_; }
+    void ILayer_setInLegend(bool v) override { InLegend_ = v; }
+    bool ILayer_Selectable() override { return Selectable_; }
+    void ILayer_setSelectable(bool v) override { Selectable_ = v; }
+    double ILayer_Transparency() override { return -999; }
+    void ILayer_setTransparency(double) override {}
+    QString ILayer_Key() override { return Key_; }
+    void ILayer_setKey(const QString& v) override
+    {
+        if (Key_.isEmpty()) Key_ = v;
+    }
+    QString ILayer_Name() override { return Name_; }
+    void ILayer_setName(const QString& v) override { Name_ = v; }
+    QString ILayer_File() override { return File_; }
+    void ILayer_setFile(const QString& v) override { File_ = v; }
+    std::shared_ptr<IExtent> ILayer_FullExtent() override { return FullExtent_; }
+    void ILayer_setFullExtent(const std::shared_ptr<IExtent>& v) override;
+    int32_t ILayer_LayerType() override { return mplLTCollection; }
+    com::ObjectPtr ILayer_Item() override;
+    bool ILayer_InView(TRectDouble& ZoomExtent) override;
+    bool ILayer_Draw(TDevice& Dev, bool Printing, bool Thematic) override;
+    bool ILayer_Store() override { return Store(); }
+    bool ILayer_Restore() override { return Restore(); }
+    bool ILayer_RemoveStore() override { return RemoveStore(); }
+    bool ILayer_SaveDefaults() override;
+    std::shared_ptr<IZoomRange> ILayer_ZoomRange() override { return ZoomRange_; }
+    void ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v) override;
+    std::shared_ptr<ISymbol> ILayer_Symbol() override { return nullptr; }
+    void ILayer_setSymbol(const std::shared_ptr<ISymbol>&) override {}
+
+    int32_t ILayers_Count() override { return Count(); }
+    com::ObjectPtr ILayers_Item(int32_t Index) override { return Item(Index); }
+    void ILayers_setItem(int32_t Index, const com::ObjectPtr&) override { setItem(Index, nullptr); }
+    QString ILayers_File() override { return File_; }
+    void ILayers_setFile(const QString& v) override { File_ = v; }
+    QString ILayers_Name() override { return Name_; }
+    void ILayers_setName(const QString& v) override { Name_ = v; }
+    QString ILayers_ItemName(int32_t Index) override { return Item(Index)->Name(); }
+    void ILayers_setItemName(int32_t Index, const QString& v) override { Item(Index)->setName(v); }
+    std::shared_ptr<ILayer> ILayers_Add(const QString& File, const QString& sKey) override
+    {
+        QString key = sKey;
+        return Add(File, key);
+    }
+    bool ILayers_Remove(int32_t Index) override { return Remove(Index); }
+    bool ILayers_MoveUp(int32_t Index) override { return MoveUp(Index); }
+    bool ILayers_MoveDown(int32_t Index) override { return MoveDown(Index); }
+    bool ILayers_MoveTo(int32_t, int32_t) override { ovnMap::raiseNotCoded(); }
+
+    int32_t ILayerLegend_GetLegendExtent(int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options) override;
+    int32_t ILayerLegend_DrawLegend(int32_t hDC, int32_t X, int32_t Y, int32_t XOffSet, int32_t yOffset, float Spacing,
+                                    int32_t Options) override;
+
+private:
+    using List = vb::Collection<std::shared_ptr<ILayer>>;
+    bool moveEntry(int32_t from, int32_t to);
+    std::shared_ptr<ILayer> makeLayer(const QString& file, mplLayerType kind);
+
+    CMap* Map_ = nullptr; // the owning map; not counted, cleared by the map
+    std::shared_ptr<CExtent> FullExtent_ = std::make_shared<CExtent>();
+    std::shared_ptr<CZoomRange> ZoomRange_ = std::make_shared<CZoomRange>();
+    QString File_, Name_, Key_;
+    bool Selectable_ = true, Visible_ = true, InLegend_ = true;
+    std::optional<List> orderSnapshot_;
+    List list_;
+    QString lastAddError_;
+};
+
+// A new layer key: the 32 upper-case hexadecimal digits of a new GUID.
+QString NewLayerKey();

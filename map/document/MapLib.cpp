@@ -1,0 +1,111 @@
+#include "map/document/MapLib.h"
+
+#include "forms/Prompts.h"
+#include "map/tools/ovnFileMan.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace ovnMap {
+
+QString Title() { return QStringLiteral("Orvana Map 2"); }
+
+const ApplicationObject& App()
+{
+    static const ApplicationInfo app{
+        {QStringLiteral("Major"), 2},
+        {QStringLiteral("Minor"), 5},
+        {QStringLiteral("Revision"), 0},
+        {QStringLiteral("Title"), Title()},
+        {QStringLiteral("EXEName"), QStringLiteral("ovnMap")},
+        {QStringLiteral("ProductName"), QStringLiteral("Orvana Map")},
+        {QStringLiteral("FileDescription"), QStringLiteral("Orvana map documents, layers and drawing")},
+        {QStringLiteral("Comments"), QString()},
+        {QStringLiteral("CompanyName"), QString()},
+        {QStringLiteral("LegalCopyright"), QString()},
+        {QStringLiteral("LegalTrademarks"), QString()},
+        {QStringLiteral("Path"), libraryFolderOf(reinterpret_cast<const void*>(&App))},
+    };
+    return app;
+}
+
+void raiseMapError(int32_t number, const QString& text, const vb::Error* wrapped)
+{
+    QString description = Title() + QStringLiteral("::") + text;
+    if (wrapped) description += QStringLiteral("\r\n") + wrapped->description();
+    throw vb::Error(number, Title(), description);
+}
+
+void raiseNotCoded() { raiseMapError(mplErrImplementNotCoded, QStringLiteral("Implement not coded")); }
+
+namespace {
+thread_local std::optional<vb::Error> g_pending;
+
+MessageHandler& handlerSlot()
+{
+    static MessageHandler h;
+    return h;
+}
+} // namespace
+
+void setPendingError(const vb::Error& e) { g_pending = e; }
+std::optional<vb::Error> pendingError() { return g_pending; }
+void clearPendingError() { g_pending.reset(); }
+
+MessageHandler setMessageHandler(MessageHandler handler)
+{
+    MessageHandler old = std::move(handlerSlot());
+    handlerSlot() = std::move(handler);
+    return old;
+}
+
+void showMessage(const QString& text)
+{
+    if (const auto& h = handlerSlot()) {
+        h(text, Title());
+        return;
+    }
+    try {
+        forms::MsgBox(text, forms::vbOKOnly, Title());
+    } catch (const forms::UnexpectedPrompt&) {
+        // Without a widget application the message goes to the log.
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) throw;
+        qWarning("%s: %s", qPrintable(Title()), qPrintable(text));
+    }
+}
+
+LastFileParts& LastFile()
+{
+    static LastFileParts parts;
+    return parts;
+}
+
+bool IsWinNT() { return false; }
+
+vb::Array<POINTAPI>& DrawPoints()
+{
+    static vb::Array<POINTAPI> points;
+    return points;
+}
+
+vb::Array<int32_t>& DrawPartCounts()
+{
+    static vb::Array<int32_t> counts;
+    return counts;
+}
+
+void allocateDrawBuffers()
+{
+    // Kept once allocated: a map made inside a drawing event must not pull
+    // the buffers from under the pass that uses them.
+    if (!DrawPoints().isDimensioned()) DrawPoints().ReDim(1, 65535);
+    if (!DrawPartCounts().isDimensioned()) DrawPartCounts().ReDim(1, 4096);
+}
+
+tools::ovnFileMan& FileMan()
+{
+    static tools::ovnFileMan fm;
+    return fm;
+}
+
+} // namespace ovnMap

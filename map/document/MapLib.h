@@ -1,0 +1,102 @@
+#pragma once
+// What the whole map library (ovnMap) shares: its title and error codes, the
+// layer kinds, the record of the last error a routine passed over, the
+// library's message box, and the module state of the drawing code.
+#include "map/contracts/AppObject.h"
+#include "map/contracts/Records.h"
+#include "vb/Array.h"
+#include "vb/Error.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace tools {
+class ovnFileMan;
+}
+
+// The kind of a layer, chosen by the layer factory from the file extension.
+enum mplLayerType : int32_t {
+    mplLTNone = 0,
+    mplLTVectorMPL = 1,
+    mplLTVectorSHP = 2,
+    mplLTImage = 3,
+    mplLTGrid = 4,
+    mplLTCollection = 5,
+    mplLTVectorGIS = 6,
+};
+
+enum mplErrorCodes : int32_t {
+    mplErrUnknown = static_cast<int32_t>(0x80040200u),
+    mplErrFileDoesNotExist = static_cast<int32_t>(0x80040201u),
+    mplErrInvalidLayerType = static_cast<int32_t>(0x80040202u),
+    mplErrInvalidTileType = static_cast<int32_t>(0x80040203u),
+    mplErrCollectionError = static_cast<int32_t>(0x80040204u),
+    mplErrFileExtensionUnknown = static_cast<int32_t>(0x80040205u),
+    mplErrDataObjIsNothing = static_cast<int32_t>(0x8004005Bu),
+    mplErrInvalidDataFile = static_cast<int32_t>(0x80040207u),
+    mplErrImplementNotCoded = static_cast<int32_t>(0x80040208u),
+    mplErrInvalidZoomWindow = static_cast<int32_t>(0x80040209u),
+    mplErrNoVectorIDsFound = static_cast<int32_t>(0x8004020Au),
+    mplErrWriteMapFile = static_cast<int32_t>(0x8004020Bu),
+};
+
+namespace ovnMap {
+
+// The library's title: the source of its own errors and the start of their
+// descriptions.
+QString Title();
+// The library's application object (title, version, path), read by the
+// version record of every map.
+const ApplicationObject& App();
+
+// Raises number with source Title() and description Title() + "::" + text;
+// a wrapped error's description follows after a line break.
+[[noreturn]] void raiseMapError(int32_t number, const QString& text, const vb::Error* wrapped = nullptr);
+// The error for a contract member the class does not support.
+[[noreturn]] void raiseNotCoded();
+
+// ---- the pending-error record ----------------------------------------------
+// Routines that pass over errors leave the last one here; drawing and
+// printing turn it into the result False and clear it.
+void setPendingError(const vb::Error& e);
+std::optional<vb::Error> pendingError();
+void clearPendingError();
+// Runs body; an error it raises is kept as the pending error and false is
+// returned.
+template <class F>
+bool passOver(F&& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const vb::Error& e) {
+        setPendingError(e);
+        return false;
+    }
+}
+
+// ---- message boxes -----------------------------------------------------------
+// The library's few message boxes (OK only, the library's title) go to the
+// forms layer's MsgBox, or to a handler a host or test installs.
+using MessageHandler = std::function<void(const QString& text, const QString& title)>;
+MessageHandler setMessageHandler(MessageHandler handler);
+void showMessage(const QString& text);
+
+// ---- module state --------------------------------------------------------------
+// The parts of the file name last split by the layer factory and data loading.
+struct LastFileParts {
+    QString Drive, Path, Name, Extension;
+};
+LastFileParts& LastFile();
+// Always false on this platform: vector drawing converts coordinates itself.
+bool IsWinNT();
+// Point and part-count buffers of the polygon and polyline drawing, from 1.
+// Allocated once (1..65535 and 1..4096); drawing code enlarges them.
+vb::Array<POINTAPI>& DrawPoints();
+vb::Array<int32_t>& DrawPartCounts();
+void allocateDrawBuffers();
+// The shared file manager, created on first use.
+tools::ovnFileMan& FileMan();
+
+} // namespace ovnMap
