@@ -1,5 +1,6 @@
 // The map document: layers through the factory, events, drawing and
 // printing, snapshots.
+#include "Canvas.h"
 #include "TestLayers.h"
 
 #include "map/document/Extents.h"
@@ -73,17 +74,6 @@ struct EventLog {
             if (onLayerFinished) onLayerFinished(i, cancel);
         });
     }
-};
-
-struct Canvas {
-    QImage image{200, 100, QImage::Format_RGB32};
-    int32_t dc = 0;
-    Canvas()
-    {
-        image.fill(Qt::white);
-        dc = gdi::CreateImageDC(image);
-    }
-    ~Canvas() { gdi::DeleteDC(dc); }
 };
 
 std::vector<int> drawCounts()
@@ -297,7 +287,7 @@ TEST_F(MapTest, ReorderingRenumbersSelectionsAndDataSets)
 TEST_F(MapTest, DrawMapEventOrder)
 {
     auto map = mapWith(3);
-    Canvas c;
+    Canvas c(200, 100);
     ASSERT_TRUE(map->Display()->SetDisplay(0, 0, 300, 100, 0, 0, 200, 100));
     map->Display()->sethDC(c.dc);
     EventLog ev(*map);
@@ -317,7 +307,7 @@ TEST_F(MapTest, DrawMapEventOrder)
 TEST_F(MapTest, DrawMapRanges)
 {
     auto map = mapWith(3);
-    Canvas c;
+    Canvas c(200, 100);
     map->Display()->SetDisplay(0, 0, 300, 100, 0, 0, 200, 100);
     map->Display()->sethDC(c.dc);
     for (auto& l : madeLayers()) l->thematicValid = true;
@@ -345,7 +335,7 @@ TEST_F(MapTest, DrawMapRanges)
 TEST_F(MapTest, DrawMapCancelling)
 {
     auto map = mapWith(4);
-    Canvas c;
+    Canvas c(200, 100);
     map->Display()->SetDisplay(0, 0, 400, 100, 0, 0, 200, 100);
     map->Display()->sethDC(c.dc);
     EventLog ev(*map);
@@ -372,7 +362,7 @@ TEST_F(MapTest, DrawMapCancelling)
 TEST_F(MapTest, LayersThatAreNotDrawn)
 {
     auto map = mapWith(3);
-    Canvas c;
+    Canvas c(200, 100);
     map->Display()->sethDC(c.dc);
     EventLog ev(*map);
     // No valid display, or no device context: false and no event.
@@ -395,7 +385,7 @@ TEST_F(MapTest, LayersThatAreNotDrawn)
 TEST_F(MapTest, APassedOverErrorMakesTheResultFalse)
 {
     auto map = mapWith(2);
-    Canvas c;
+    Canvas c(200, 100);
     map->Display()->SetDisplay(0, 0, 200, 100, 0, 0, 200, 100);
     map->Display()->sethDC(c.dc);
     madeLayers()[0]->onDraw = [] { ovnMap::setPendingError(vb::Error(62)); };
@@ -416,7 +406,7 @@ TEST_F(MapTest, APassedOverErrorMakesTheResultFalse)
 TEST_F(MapTest, PrintMapFitsAndWritesBackTheWindow)
 {
     auto map = mapWith(2);
-    Canvas c;
+    Canvas c(200, 100);
     map->Display()->SetDisplay(0, 0, 200, 100, 0, 0, 200, 100);
     map->Display()->sethDC(c.dc);
     map->DrawMap();
@@ -475,7 +465,7 @@ TEST_F(MapTest, PrintsToThePdfPrinter)
 TEST_F(MapTest, AFrameAwayFromTheCornerIsShiftedOnce)
 {
     auto map = mapWith(1);
-    Canvas c;
+    Canvas c(200, 100);
     madeLayers()[0]->Fill()->setColor(0x0000FF);
     madeLayers()[0]->Line()->setStyle(mplLSInvisible);
     map->Display()->SetDisplay(0, 0, 100, 100, 50, 0, 100, 100);
