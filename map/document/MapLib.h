@@ -83,6 +83,10 @@ using MessageHandler = std::function<void(const QString& text, const QString& ti
 MessageHandler setMessageHandler(MessageHandler handler);
 void showMessage(const QString& text);
 
+// Registers the creatable classes ("ovnMap.CMap", ...); idempotent. Loading
+// the library registers them as well.
+void registerClasses();
+
 // ---- module state --------------------------------------------------------------
 // The parts of the file name last split by the layer factory and data loading.
 struct LastFileParts {

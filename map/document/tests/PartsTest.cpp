@@ -7,6 +7,7 @@
 #include "map/document/Selection.h"
 #include "map/document/Snapshots.h"
 #include "map/contracts/NullContracts.h"
+#include "com/ClassRegistry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -351,4 +352,14 @@ TEST(FileSearch, FindsFilesBelowAFolder)
     EXPECT_EQ(none.UBound(), 1);
     EXPECT_EQ(FindFiles(dir.path() + "/missing", "*", none), 0);
     EXPECT_EQ(TrimNull(QString("abc") + QChar(0) + "def"), "abc");
+}
+
+TEST(Library, CreatableClassesAreRegistered)
+{
+    auto map = com::createObjectAs<CMap>("ovnMap.CMap");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->Legends()->Count(), 3);
+    EXPECT_TRUE(com::createObjectAs<CLayers>("ovnMap.CLayers"));
+    EXPECT_TRUE(com::supports(*map, IMap::IID));
+    EXPECT_TRUE(com::supports(*map, CMap::IID_v1));
 }
