@@ -1,3 +1,4 @@
+#include "gdi/BufferDC.h"
 #include "gdi/Gdi.h"
 
 #include <QPdfWriter>
@@ -468,4 +469,20 @@ TEST(Gdi, DrawsOnAPdfDevice)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+}
+
+TEST(Gdi, AWidgetBufferFollowsTheWidgetsSize)
+{
+    BufferDC buffer(QSize(30, 20), kRed);
+    EXPECT_EQ(buffer.image().pixel(0, 0), qRgb(255, 0, 0));
+    const HDC first = buffer.hdc();
+    SetPixel(first, 5, 5, kBlack);
+    EXPECT_EQ(buffer.image().pixel(5, 5), qRgb(0, 0, 0));
+    EXPECT_FALSE(buffer.resize(QSize(30, 20)));
+    EXPECT_EQ(buffer.hdc(), first);
+    EXPECT_TRUE(buffer.resize(QSize(64, 0)));
+    EXPECT_EQ(buffer.size(), QSize(64, 1));
+    EXPECT_FALSE(isValidDC(first));
+    EXPECT_EQ(GetDeviceCaps(buffer.hdc(), HORZRES), 64);
+    EXPECT_EQ(buffer.image().pixel(63, 0), qRgb(255, 0, 0));
 }
