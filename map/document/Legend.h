@@ -135,6 +135,8 @@ protected:
     bool ICollection_Remove(const QVariant& Index) override;
     int32_t ICollection_Count() override { return Count(); }
     com::ObjectPtr ICollection_Item(const QVariant& Index) override;
+    // No enumerator object exists in this component model: hosts enumerate
+    // through NewEnum() of the default interface.
     com::ObjectPtr ICollection_NewEnum() override { return nullptr; }
     void ICollection_setIndex(int32_t v) override { Index_ = v; }
     int32_t ICollection_Index() override { return Index_; }
