@@ -148,10 +148,13 @@ QString FormatNumber7(double value, const QString& format)
     QString s = vb::Format(vb::Variant(value), format);
     int d = vb::InStr(s, QStringLiteral("."));
     if (d == 0) d = vb::InStr(s, QStringLiteral(","));
+    // Blanks in front: the decimal sign lands in the eighth character, so
+    // numbers with the same decimals stand right-aligned in their column.
+    // A sign already beyond it gets no blanks (the field then grows).
     if (d == 0) {
-        if (s.size() < 7) s += QString(7 - s.size(), QLatin1Char(' '));
+        if (s.size() < 7) s.prepend(QString(7 - s.size(), QLatin1Char(' ')));
     } else if (d < 8) {
-        s += QString(8 - d, QLatin1Char(' '));
+        s.prepend(QString(8 - d, QLatin1Char(' ')));
     }
     return s;
 }

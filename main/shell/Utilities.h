@@ -41,9 +41,10 @@ QString GetDirectoryPart(const QString& path);
 // The file-name part of a path.
 QString GetFileNamePart(const QString& path);
 
-// The value formatted with the format, then blanks appended so that texts
-// with the same number of decimals end at the same width (the decimal sign
-// in the eighth column); without a decimal sign padded on the right to 7.
+// The value formatted with the format, with blanks put in front so that the
+// decimal sign stands in the eighth character (texts with the same number of
+// decimals are right-aligned); without a decimal sign, leading blanks up to
+// 7 characters. A text whose sign stands further right is left as it is.
 QString FormatNumber7(double value, const QString& format);
 // FormatNumber7, then padded on the right to 11 characters when shorter.
 QString FormatNumber11(double value, const QString& format);

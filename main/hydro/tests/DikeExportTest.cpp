@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iterator>
+
 class DikeExportTest : public HydroFixture {
 protected:
     void prepare()
@@ -54,6 +56,22 @@ TEST_F(DikeExportTest, MatchesTheGoldenFile)
     // Every point line is as long as the header lines: 113 characters.
     EXPECT_EQ(lines[header + 2].size(), 114);
     for (int i = header + 5; i <= header + 9; ++i) EXPECT_EQ(lines[i].size(), 114) << i;
+    // Each number ends under the L or R of its column head, the decimal
+    // signs line up, and the kilometre is right-aligned behind three blanks.
+    const QByteArray& heads = lines[header + 4];
+    const int ends[] = {23, 33, 42, 51, 62, 73, 82, 91, 102, 113};
+    const int decimals[] = {2, 2, 1, 1, 3, 3, 1, 1, 3, 3};
+    for (int i = header + 5; i <= header + 9; ++i) {
+        EXPECT_TRUE(lines[i].startsWith("   ") && lines[i][10] == '.') << i;
+        for (std::size_t f = 0; f < std::size(ends); ++f) {
+            EXPECT_TRUE(heads[ends[f] - 1] == 'L' || heads[ends[f] - 1] == 'R') << f;
+            EXPECT_NE(lines[i][ends[f] - 1], ' ') << i << " field " << f;
+            EXPECT_EQ(lines[i][ends[f] - 1 - decimals[f]], '.') << i << " field " << f;
+        }
+    }
+    // The total lines: the label, then a right-aligned field of 9 characters.
+    const int totals = lines.indexOf(QByteArray("   Minimum niveau actie                    :      5.0 cm\r"), header);
+    EXPECT_GT(totals, header);
 }
 
 TEST_F(DikeExportTest, TotalsEqualTheUnsafeLengthOfBothSides)

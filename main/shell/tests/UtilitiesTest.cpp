@@ -21,7 +21,7 @@ protected:
     static QLocale dutch() { return QLocale(QLocale::Dutch, QLocale::Netherlands); }
 };
 
-TEST_F(UtilitiesTest, FormatNumber7AppendsBlanksUpToTheDecimalSign)
+TEST_F(UtilitiesTest, FormatNumber7PutsTheDecimalSignInTheEighthCharacter)
 {
     struct Case {
         double value;
@@ -29,16 +29,20 @@ TEST_F(UtilitiesTest, FormatNumber7AppendsBlanksUpToTheDecimalSign)
         bool dutch;
         const char* expected;
     } cases[] = {
-        {1.5, "0.00", false, "1.50      "},
-        {123.456, "0.00", false, "123.46    "},
-        {-1.5, "0.00", false, "-1.50     "},
+        {1.5, "0.00", false, "      1.50"},
+        {123.456, "0.00", false, "    123.46"},
+        {-1.5, "0.00", false, "     -1.50"},
         {1234567.5, "0.0", false, "1234567.5"},
+        {-123456.5, "0.0", false, "-123456.5"},
+        // A sign beyond the eighth character: no blanks, the field grows.
         {12345678.5, "0.0", false, "12345678.5"},
-        {12, "0", false, "12     "},
+        {12, "0", false, "     12"},
+        {-7, "0", false, "     -7"},
         {12345678, "0", false, "12345678"},
-        {1.5, "0.00", true, "1,50      "},
-        {-123.456, "0.000", true, "-123,456   "},
-        {0.25, "0.00", true, "0,25      "},
+        {1.5, "0.00", true, "      1,50"},
+        {-123.456, "0.000", true, "   -123,456"},
+        {0.25, "0.00", true, "      0,25"},
+        {1234.5, "#,##0.0", false, "  1,234.5"},
     };
     for (const auto& c : cases) {
         std::unique_ptr<vb::LocaleScope> nl;
@@ -47,13 +51,32 @@ TEST_F(UtilitiesTest, FormatNumber7AppendsBlanksUpToTheDecimalSign)
     }
 }
 
+TEST_F(UtilitiesTest, FormatNumber7GivesRightAlignedFieldsPerMask)
+{
+    // Up to seven characters before the sign: a field of 9 for "0.0", 10 for
+    // "0.00" and 11 for "0.000", whatever the number of digits.
+    for (const bool nl : {false, true}) {
+        std::unique_ptr<vb::LocaleScope> scope;
+        if (nl) scope = std::make_unique<vb::LocaleScope>(dutch());
+        for (const double v : {0.0, 5.25, -12.5, 868.5, 123456.0, -654321.0, 1234567.0}) {
+            EXPECT_EQ(FormatNumber7(v, "0.0").size(), 9) << v;
+            EXPECT_EQ(FormatNumber7(v, "0.00").size(), 10) << v;
+            EXPECT_EQ(FormatNumber7(v, "0.000").size(), 11) << v;
+            EXPECT_FALSE(FormatNumber7(v, "0.000").endsWith(QLatin1Char(' '))) << v;
+        }
+    }
+}
+
 TEST_F(UtilitiesTest, FormatNumber11AndFormatWithPoint)
 {
-    EXPECT_EQ(FormatNumber11(1.5, "0.00"), "1.50       ");
-    EXPECT_EQ(FormatNumber11(12, "0"), "12         ");
+    // FormatNumber7's right-aligned field, then blanks after it up to 11.
+    EXPECT_EQ(FormatNumber11(1.5, "0.00"), "      1.50 ");
+    EXPECT_EQ(FormatNumber11(12, "0"), "     12    ");
+    EXPECT_EQ(FormatNumber11(1.5, "0.000"), "      1.500");
+    EXPECT_EQ(FormatNumber11(-1.5, "0.0000"), "     -1.5000");
     EXPECT_EQ(FormatNumber11(123456789.25, "0.00"), "123456789.25");
     vb::LocaleScope nl(dutch());
-    EXPECT_EQ(FormatNumber11(2.5, "0.0"), "2,5        ");
+    EXPECT_EQ(FormatNumber11(2.5, "0.0"), "      2,5  ");
     EXPECT_EQ(FormatWithPoint(1.5f, "0.00"), "1.50");
     EXPECT_EQ(FormatWithPoint(-0.125f, "0.000"), "-0.125");
 }
