@@ -39,11 +39,11 @@ public:
         ReadGlobalHydraulicData();
         GetSpreadData();
         ReadGlobalProjectRelatedData();
-        // Tasks of 500 m3/s extra on the three lower Rhine branches and a few
-        // measures and retention areas switched on.
+        // The tasks of 17,000 m3/s at Lobith (the second of each list) on the
+        // three lower Rhine branches and a few measures and retention areas
+        // switched on.
         for (int16_t b : {int16_t(2), int16_t(3), int16_t(4)})
-            for (int i = 0; i <= gudtTasks(b).LastTaskIndex; ++i)
-                if (gudtTasks(b).DeltaQ(i) == 500.0f) gudtRivers(b).TaskIndex = static_cast<int16_t>(i);
+            if (gudtTasks(b).LastTaskIndex >= 1) gudtRivers(b).TaskIndex = 1;
         for (const char* code : {"WL_DV_01", "IJ_DV_01", "NR_UV_01", "RET_WL_01", "RET_NR_01"})
             gudtProjects(GetProjectIndex(QString::fromLatin1(code))).State = kStateActive;
         UpdateRetentionFactors(GetProjectIndex(QStringLiteral("RET_WL_01")));

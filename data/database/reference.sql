@@ -23,14 +23,21 @@ PRAGMA foreign_keys = OFF;
 BEGIN;
 
 -- ---------------------------------------------------------------------------
--- References
+-- References. Both take the discharges of the 1996 boundary conditions as
+-- their norm (15,000 m3/s at Lobith) and ask for tasks at higher design
+-- discharges: by default 16,000 m3/s at Lobith (the extra 1,000 m3/s
+-- splits into 635 on the Waal, 211 on the Neder-Rijn and 154 on the
+-- IJssel). "ZRV" switches the partition logic; "HNT" derives the tasks of
+-- the Boven-Rijn and the Pannerdensch Kanaal from the branches below.
 CREATE TABLE "References"("ID" TEXT COLLATE NOCASE, "Description" TEXT, "Study" TEXT, "Order" INTEGER);
 INSERT INTO "References" VALUES
   ('ZRV', 'Ruimte voor de rivier, maatgevende afvoer 16.000 m3/s', 'Ruimte voor de Rivier', 1),
-  ('HNT', 'Huidige norm, maatgevende afvoer 15.000 m3/s', 'Hydraulische randvoorwaarden', 2);
+  ('HNT', 'Hydraulische randvoorwaarden 2001, maatgevende afvoer 16.000 m3/s', 'Hydraulische randvoorwaarden', 2);
 
 -- ---------------------------------------------------------------------------
--- Branches. 0 Boven-Rijn and 8 Maas are the tops; ids 10 to 12 are not used.
+-- Branches. 0 Boven-Rijn, 8 Maas and 10 Overijsselse Vecht are the tops.
+-- River kilometres run on through the bifurcations, so a distance along the
+-- river is a difference of kilometres.
 CREATE TABLE "Rivers"("RiverID" INTEGER, "Name" TEXT, "BeginKm" FLOAT, "EndKm" FLOAT,
   "RIDup" TEXT, "RIDdown" TEXT, "AreaCode" TEXT COLLATE NOCASE, "GroupNrs" TEXT);
 INSERT INTO "Rivers" VALUES
@@ -44,20 +51,28 @@ INSERT INTO "Rivers" VALUES
   (7,  'Beneden-Merwede',     962.0, 977.0, '5',  '',     'BER', NULL),
   (8,  'Maas',                 15.0, 230.0, '-1', '14',   'MAS', NULL),
   (9,  'IJsseldelta',         995.0,   2.0, '3',  '',     'IJD', NULL),
+  (10, 'Overijsselse Vecht',   28.0,  52.0, '-1', '11',   'IJD', NULL),
+  (11, 'Zwarte Water',          0.0,  12.0, '10', '12',   'IJD', NULL),
+  (12, 'Zwarte Meer',          12.0,  20.0, '11', '',     'IJD', NULL),
   (13, 'Nieuwe Merwede',      962.0, 980.0, '5',  '',     'BER', NULL),
   (14, 'Amer',                240.0, 252.0, '8',  '',     'BER', NULL),
   (1001, 'Rijntakken',        NULL,  NULL,  NULL, NULL,   NULL,  '2,3,4'),
-  (1002, 'Benedenrivieren',   NULL,  NULL,  NULL, NULL,   NULL,  '5,6,7,13');
+  (1002, 'Benedenrivieren',   NULL,  NULL,  NULL, NULL,   NULL,  '5,6,7,13'),
+  (1003, 'IJssel- en Vechtdelta', NULL, NULL, NULL, NULL,  NULL,  '9,10,11,12');
 
--- Normative discharges per reference and branch (m3/s).
+-- Norm discharges per reference and branch (m3/s), the discharges of the
+-- 1996 boundary conditions: the branches below a bifurcation carry together
+-- what the branch above carries. The Meuse is 3,800 m3/s at Borgharen for
+-- "ZRV" and 3,650 m3/s for "HNT".
 CREATE TABLE "NormFlows"("RefID" TEXT COLLATE NOCASE, "RiverID" INTEGER, "NormFlow" FLOAT);
-INSERT INTO "NormFlows" VALUES
-  ('ZRV', 0, 16000), ('ZRV', 1, 5840), ('ZRV', 2, 10160), ('ZRV', 3, 2630), ('ZRV', 4, 3210),
-  ('ZRV', 5, 10160), ('ZRV', 6, 3210), ('ZRV', 7, 4300), ('ZRV', 8, 3800), ('ZRV', 9, 2630),
-  ('ZRV', 13, 5860), ('ZRV', 14, 3700),
-  ('HNT', 0, 15000), ('HNT', 1, 5470), ('HNT', 2, 9530), ('HNT', 3, 2305), ('HNT', 4, 3165),
-  ('HNT', 5, 9530), ('HNT', 6, 3165), ('HNT', 7, 4030), ('HNT', 8, 3650), ('HNT', 9, 2305),
-  ('HNT', 13, 5500), ('HNT', 14, 3550);
+CREATE TEMP TABLE flows("RiverID" INTEGER, q FLOAT);
+INSERT INTO flows VALUES
+  (0, 15000), (1, 5470), (2, 9530), (3, 2305), (4, 3165), (5, 9530), (6, 3165), (7, 3630),
+  (9, 2305), (10, 550), (11, 620), (12, 620), (13, 5900), (14, 3550);
+INSERT INTO "NormFlows"
+SELECT r."ID", f."RiverID", f.q FROM (SELECT 'ZRV' AS "ID", 1 AS ord UNION ALL SELECT 'HNT', 2) r CROSS JOIN flows f
+ORDER BY r.ord, f."RiverID";
+INSERT INTO "NormFlows" VALUES ('ZRV', 8, 3800), ('HNT', 8, 3650);
 
 -- Dike raising cost rates per class of raising (M euro per km). The first
 -- matching row counts, so side rows come before the row for both sides.
@@ -76,40 +91,66 @@ INSERT INTO "DikeInfo" VALUES
   (7,  'B', 962.0, 977.5, 1.7, 3.4, 5.3, 8.2),
   (8,  'B',  15.0, 230.0, 0.8, 1.9, 3.1, 4.9),
   (9,  'B',   0.0, 1000.5, 1.2, 2.5, 4.0, 6.3),
+  (10, 'B',  28.0,  52.5, 0.9, 2.0, 3.2, 5.0),
+  (11, 'B',   0.0,  12.5, 1.0, 2.1, 3.4, 5.3),
+  (12, 'B',  12.0,  20.5, 1.0, 2.1, 3.4, 5.3),
   (13, 'B', 962.0, 980.5, 1.5, 3.1, 4.9, 7.6),
   (14, 'B', 240.0, 252.5, 1.3, 2.7, 4.3, 6.7);
 
 -- ---------------------------------------------------------------------------
 -- Helper tables for the generated rows (dropped at the end).
 -- The points of every branch, in the program's order (KmCode descending,
--- then RivKm ascending); seq numbers them from 0 along the branch.
-CREATE TEMP TABLE pts("RiverID" INTEGER, "KmCode" TEXT, "RivKm" FLOAT, seq INTEGER);
+-- then RivKm ascending); seq numbers them from 0 along the branch; lvl is
+-- the design water level of "ZRV" (m +NAP, rounded public figures: Lobith
+-- about 16.8, Nijmegen 14.3, Arnhem 14.5, Deventer 6.9, Kampen 2.4,
+-- Dordrecht 3.3, Venlo 18, Heusden 5.6). Levels fall downstream and join at
+-- the bifurcations.
+CREATE TEMP TABLE pts("RiverID" INTEGER, "KmCode" TEXT, "RivKm" FLOAT, seq INTEGER, lvl FLOAT);
 INSERT INTO pts VALUES
-  (0, 'R', 858, 0), (0, 'R', 860, 1), (0, 'R', 862, 2), (0, 'R', 864, 3), (0, 'R', 866, 4),
-  (1, 'R', 868, 0), (1, 'R', 871, 1), (1, 'R', 874, 2), (1, 'R', 877, 3),
-  (2, 'R', 870, 0), (2, 'R', 880, 1), (2, 'R', 890, 2), (2, 'R', 900, 3), (2, 'R', 910, 4),
-  (2, 'R', 920, 5), (2, 'R', 930, 6), (2, 'R', 940, 7), (2, 'R', 950, 8),
-  (3, 'R', 880, 0), (3, 'R', 900, 1), (3, 'R', 920, 2), (3, 'R', 940, 3), (3, 'R', 960, 4), (3, 'R', 980, 5),
-  (4, 'R', 880, 0), (4, 'R', 890, 1), (4, 'R', 900, 2), (4, 'R', 910, 3), (4, 'R', 920, 4), (4, 'R', 940, 5),
-  (5, 'R', 953, 0), (5, 'R', 956, 1), (5, 'R', 959, 2), (5, 'R', 962, 3),
-  (6, 'R', 950, 0), (6, 'R', 960, 1), (6, 'R', 970, 2), (6, 'R', 980, 3),
-  (7, 'R', 965, 0), (7, 'R', 970, 1), (7, 'R', 975, 2),
-  (8, 'M', 20, 0), (8, 'M', 60, 1), (8, 'M', 100, 2), (8, 'M', 140, 3), (8, 'M', 180, 4), (8, 'M', 220, 5),
+  (0, 'R', 858, 0, 17.20), (0, 'R', 860, 1, 17.00), (0, 'R', 862, 2, 16.80), (0, 'R', 864, 3, 16.60),
+  (0, 'R', 866, 4, 16.40),
+  (1, 'R', 868, 0, 16.15), (1, 'R', 871, 1, 15.80), (1, 'R', 874, 2, 15.45), (1, 'R', 877, 3, 15.10),
+  (2, 'R', 870, 0, 15.95), (2, 'R', 880, 1, 14.85), (2, 'R', 890, 2, 13.80), (2, 'R', 900, 3, 12.75),
+  (2, 'R', 910, 4, 11.70), (2, 'R', 920, 5, 10.60), (2, 'R', 930, 6, 9.45), (2, 'R', 940, 7, 8.25),
+  (2, 'R', 950, 8, 7.00),
+  (3, 'R', 880, 0, 14.75), (3, 'R', 900, 1, 12.10), (3, 'R', 920, 2, 9.65), (3, 'R', 940, 3, 7.35),
+  (3, 'R', 960, 4, 5.30), (3, 'R', 980, 5, 3.60),
+  (4, 'R', 880, 0, 14.75), (4, 'R', 890, 1, 13.55), (4, 'R', 900, 2, 12.35), (4, 'R', 910, 3, 11.10),
+  (4, 'R', 920, 4, 9.85), (4, 'R', 940, 5, 7.30),
+  (5, 'R', 953, 0, 6.60), (5, 'R', 956, 1, 6.20), (5, 'R', 959, 2, 5.80), (5, 'R', 962, 3, 5.40),
+  (6, 'R', 950, 0, 6.00), (6, 'R', 960, 1, 4.90), (6, 'R', 970, 2, 3.90), (6, 'R', 980, 3, 3.20),
+  (7, 'R', 965, 0, 4.95), (7, 'R', 970, 1, 4.25), (7, 'R', 975, 2, 3.65),
+  (8, 'M', 20, 0, 44.60), (8, 'M', 60, 1, 28.20), (8, 'M', 100, 2, 18.90), (8, 'M', 140, 3, 14.60),
+  (8, 'M', 180, 4, 9.80), (8, 'M', 220, 5, 5.60),
   -- the IJssel delta runs on two kilometre systems: IJssel km, then Keteldiep km
-  (9, 'R', 996, 0), (9, 'R', 998, 1), (9, 'R', 1000, 2), (9, 'K', 0.5, 3), (9, 'K', 1.5, 4),
-  (13, 'R', 963, 0), (13, 'R', 968, 1), (13, 'R', 973, 2), (13, 'R', 978, 3),
-  (14, 'M', 244, 0), (14, 'M', 247, 1), (14, 'M', 250, 2);
+  (9, 'R', 996, 0, 2.30), (9, 'R', 998, 1, 2.22), (9, 'R', 1000, 2, 2.15), (9, 'K', 0.5, 3, 2.05),
+  (9, 'K', 1.5, 4, 1.95),
+  (10, 'V', 30, 0, 4.60), (10, 'V', 40, 1, 3.70), (10, 'V', 50, 2, 2.90),
+  (11, 'Z', 2, 0, 2.65), (11, 'Z', 6, 1, 2.30), (11, 'Z', 10, 2, 1.95),
+  (12, 'Z', 14, 0, 1.80), (12, 'Z', 18, 1, 1.65),
+  (13, 'R', 963, 0, 5.20), (13, 'R', 968, 1, 4.50), (13, 'R', 973, 2, 3.85), (13, 'R', 978, 3, 3.25),
+  (14, 'M', 244, 0, 3.20), (14, 'M', 247, 1, 2.95), (14, 'M', 250, 2, 2.75);
 
--- Per branch: water level at the first point (m NAP), its fall per point,
--- the dike length a point stands for (m) and the branch's area code.
-CREATE TEMP TABLE branchlevel("RiverID" INTEGER, lvl0 FLOAT, fall FLOAT, len FLOAT);
-INSERT INTO branchlevel VALUES
-  (0, 17.4, 0.20, 2000), (1, 16.3, 0.30, 3000), (2, 16.1, 0.95, 10000), (3, 15.9, 1.80, 20000),
-  (4, 15.9, 0.95, 10000), (5, 7.5, 0.35, 3000), (6, 8.5, 1.40, 10000), (7, 6.4, 0.60, 5000),
-  (8, 45.0, 6.50, 40000), (9, 3.9, 0.45, 2000), (13, 6.2, 0.55, 5000), (14, 3.6, 0.30, 3000);
+-- Per branch: the dike length a point stands for (m).
+CREATE TEMP TABLE branchlen("RiverID" INTEGER, len FLOAT);
+INSERT INTO branchlen VALUES
+  (0, 2000), (1, 3000), (2, 10000), (3, 20000), (4, 10000), (5, 3000), (6, 10000), (7, 5000),
+  (8, 40000), (9, 2000), (10, 10000), (11, 4000), (12, 4000), (13, 5000), (14, 3000);
 
-CREATE TEMP TABLE refs("ID" TEXT, ord INTEGER, shift FLOAT);
-INSERT INTO refs VALUES ('ZRV', 1, 0.0), ('HNT', 2, -0.15);
+-- Per reference: the level shift against "ZRV" and the factor on the tasks.
+CREATE TEMP TABLE refs("ID" TEXT, ord INTEGER, shift FLOAT, taskf FLOAT);
+INSERT INTO refs VALUES ('ZRV', 1, 0.0, 1.0), ('HNT', 2, -0.05, 1.1);
+
+-- The branches upstream of each branch (itself included), with the number
+-- of steps up: the effects of a measure reach the branches above it.
+CREATE TEMP TABLE anc("RiverID" INTEGER, "Up" INTEGER, steps INTEGER);
+INSERT INTO anc
+WITH RECURSIVE a(b, u, n) AS (
+  SELECT "RiverID", "RiverID", 0 FROM "Rivers" WHERE "RiverID" < 1000
+  UNION ALL
+  SELECT a.b, CAST(v."RIDup" AS INTEGER), a.n + 1 FROM a JOIN "Rivers" v ON v."RiverID" = a.u
+  WHERE CAST(v."RIDup" AS INTEGER) >= 0 AND a.n < 10)
+SELECT b, u, n FROM a;
 
 -- ---------------------------------------------------------------------------
 -- River data per point and reference.
@@ -128,8 +169,8 @@ SELECT p."RiverID", r."ID", p."KmCode", p."RivKm",
        CASE WHEN p.seq % 4 = 3 THEN 'I' ELSE 'S' END,
        CASE WHEN p.seq % 3 = 1 THEN 1.5 ELSE NULL END,
        CASE WHEN p.seq % 4 = 3 THEN 2.0 ELSE 0 END,
-       round(b.lvl0 - b.fall * p.seq + r.shift, 2)
-FROM refs r CROSS JOIN pts p JOIN branchlevel b ON b."RiverID" = p."RiverID"
+       round(p.lvl + r.shift, 2)
+FROM refs r CROSS JOIN pts p JOIN branchlen b ON b."RiverID" = p."RiverID"
   JOIN "Rivers" v ON v."RiverID" = p."RiverID"
 ORDER BY r.ord, p."RiverID", p.seq;
 
@@ -145,83 +186,114 @@ INSERT INTO "Areas" VALUES
   ('BER', 'Benedenrivieren'), ('BoR', 'Bovenrivieren'), ('IJD', 'IJsseldelta'), ('MAS', 'Maas');
 
 -- ---------------------------------------------------------------------------
--- Tasks. Branches 2, 3, 4 and 9 have three tasks (extra discharge 0, 500 and
--- 1000 m3/s). Branches 0 and 1 have one task each and two families of
--- partial tasks: by height (DeltaH -0.5, 0, 0.5, 1.0 m) and by extra
--- discharge (DeltaQ 0, 1000, 2000 m3/s). The height searched is the
--- governing task height less the zero level of the bifurcation (the larger
--- first task height of the two downstream branches); it goes below 0 when a
--- branch with a lower task governs by level, for instance branch 1 against a
--- Waal lowered by its measures, hence the negative height. The lower-river
--- and Meuse branches get their tasks from the IVB matrix.
+-- Tasks: the water level lowering (m) a design discharge asks for.
+-- Branches 2, 3, 4 and 9 (which follows the IJssel) have three tasks, for
+-- 16,000, 17,000 and 18,000 m3/s at Lobith, each with the branch's share of
+-- the extra discharge; the first is the default. The Vecht branches 10 to
+-- 12 share three tasks by their own extra discharge. Branches 0 and 1 have
+-- one task each (used as it is by "ZRV") and two families of partial tasks
+-- that the split interpolates: by height (DeltaH -0.5, 0, 0.5, 1.0 m, the
+-- value being the height) and by extra discharge (0, twice and three times
+-- the default). The default task of a branch is a member of its discharge
+-- family, so every discharge key has one row. The lower-river and Meuse branches get their tasks from the IVB
+-- matrix below.
 CREATE TABLE "TaakStellingen"("Code" TEXT COLLATE NOCASE, "RiverID" INTEGER, "RefID" TEXT COLLATE NOCASE,
   "Name" TEXT, "Description" TEXT, "DeltaQ" FLOAT, "DeltaH" DOUBLE, "TaskArea" DOUBLE,
   "Partial task" BOOLEAN DEFAULT 0);
 
-CREATE TEMP TABLE taskdef("RiverID" INTEGER, dq FLOAT, dh DOUBLE, partial INTEGER, suffix TEXT);
+-- The branch's extra discharge at 16,000 m3/s at Lobith (the default task).
+CREATE TEMP TABLE share("RiverID" INTEGER, dq FLOAT);
+INSERT INTO share VALUES (0, 1000), (1, 365), (2, 635), (3, 154), (4, 211), (9, 154), (10, 50), (11, 50), (12, 50);
+
+-- m: the multiple of the default extra discharge; dh: the height key.
+CREATE TEMP TABLE taskdef("RiverID" INTEGER, m INTEGER, dh DOUBLE, partial INTEGER, suffix TEXT);
 INSERT INTO taskdef VALUES
-  (0, 1000, NULL, 0, 'Q1000'), (1, 1000, NULL, 0, 'Q1000'),
-  (0, NULL, 0.0, -1, 'H000'), (0, NULL, 0.5, -1, 'H050'), (0, NULL, 1.0, -1, 'H100'),
-  (0, 0, NULL, -1, 'P0000'), (0, 1000, NULL, -1, 'P1000'), (0, 2000, NULL, -1, 'P2000'),
-  (1, NULL, 0.0, -1, 'H000'), (1, NULL, 0.5, -1, 'H050'), (1, NULL, 1.0, -1, 'H100'),
-  (1, 0, NULL, -1, 'P0000'), (1, 1000, NULL, -1, 'P1000'), (1, 2000, NULL, -1, 'P2000'),
-  (2, 0, NULL, 0, 'Q0000'), (2, 500, NULL, 0, 'Q0500'), (2, 1000, NULL, 0, 'Q1000'),
-  (3, 0, NULL, 0, 'Q0000'), (3, 500, NULL, 0, 'Q0500'), (3, 1000, NULL, 0, 'Q1000'),
-  (4, 0, NULL, 0, 'Q0000'), (4, 500, NULL, 0, 'Q0500'), (4, 1000, NULL, 0, 'Q1000'),
-  (9, 0, NULL, 0, 'Q0000'), (9, 500, NULL, 0, 'Q0500'), (9, 1000, NULL, 0, 'Q1000'),
-  (0, NULL, -0.5, -1, 'Hm050'), (1, NULL, -0.5, -1, 'Hm050');
+  (0, 1, NULL, 0, 'Q1'), (1, 1, NULL, 0, 'Q1'),
+  (0, NULL, -0.5, -1, 'Hm050'), (0, NULL, 0.0, -1, 'H000'), (0, NULL, 0.5, -1, 'H050'), (0, NULL, 1.0, -1, 'H100'),
+  (0, 0, NULL, -1, 'P0'), (0, 2, NULL, -1, 'P2'), (0, 3, NULL, -1, 'P3'),
+  (1, NULL, -0.5, -1, 'Hm050'), (1, NULL, 0.0, -1, 'H000'), (1, NULL, 0.5, -1, 'H050'), (1, NULL, 1.0, -1, 'H100'),
+  (1, 0, NULL, -1, 'P0'), (1, 2, NULL, -1, 'P2'), (1, 3, NULL, -1, 'P3'),
+  (2, 1, NULL, 0, 'Q1'), (2, 2, NULL, 0, 'Q2'), (2, 3, NULL, 0, 'Q3'),
+  (3, 1, NULL, 0, 'Q1'), (3, 2, NULL, 0, 'Q2'), (3, 3, NULL, 0, 'Q3'),
+  (4, 1, NULL, 0, 'Q1'), (4, 2, NULL, 0, 'Q2'), (4, 3, NULL, 0, 'Q3'),
+  (9, 1, NULL, 0, 'Q1'), (9, 2, NULL, 0, 'Q2'), (9, 3, NULL, 0, 'Q3'),
+  (10, 1, NULL, 0, 'Q1'), (10, 2, NULL, 0, 'Q2'), (10, 3, NULL, 0, 'Q3'),
+  (11, 1, NULL, 0, 'Q1'), (11, 2, NULL, 0, 'Q2'), (11, 3, NULL, 0, 'Q3'),
+  (12, 1, NULL, 0, 'Q1'), (12, 2, NULL, 0, 'Q2'), (12, 3, NULL, 0, 'Q3');
 
 INSERT INTO "TaakStellingen"
 SELECT r."ID" || '_T' || t."RiverID" || '_' || t.suffix, t."RiverID", r."ID",
        CASE WHEN t.dh IS NOT NULL THEN 'Deeltaak ' || printf('%+.1f', t.dh) || ' m'
-            ELSE 'Taakstelling +' || CAST(t.dq AS INTEGER) || ' m3/s' END,
-       v."Name" || ': ' || CASE WHEN t.partial THEN 'deeltaak' ELSE 'taakstelling' END || ' ' || r."ID",
-       t.dq, t.dh, round(50.0 + coalesce(t.dq, 0) / 20.0 + coalesce(t.dh, 0) * 40.0, 1), t.partial
-FROM refs r CROSS JOIN taskdef t JOIN "Rivers" v ON v."RiverID" = t."RiverID"
+            WHEN t."RiverID" >= 10 THEN 'Taakstelling +' || CAST(t.m * s.dq AS INTEGER) || ' m3/s'
+            ELSE 'Taakstelling ' || printf('%d.000', 15 + t.m) || ' m3/s' END,
+       v."Name" || ': ' || CASE WHEN t.partial THEN 'deeltaak' ELSE 'taakstelling' END || ' ' || r."ID" ||
+         CASE WHEN t.dh IS NULL AND t."RiverID" < 10 THEN ' bij ' || printf('%d.000', 15 + t.m) || ' m3/s' ELSE '' END,
+       t.m * s.dq, t.dh, round(50.0 + coalesce(t.m * s.dq, 0) / 20.0 + coalesce(t.dh, 0) * 40.0, 1), t.partial
+FROM refs r CROSS JOIN taskdef t JOIN "Rivers" v ON v."RiverID" = t."RiverID" JOIN share s ON s."RiverID" = t."RiverID"
 ORDER BY r.ord, t.rowid;
 
--- Task values per point: the water level lowering a task asks for (m).
+-- Task values per point: 0.25 m at the default discharge, in proportion to
+-- the extra discharge, rising by 1 % a point downstream on the branches
+-- below the bifurcations; "HNT" asks 10 % more. On branches 0 and 1 the
+-- discharge family is the level of the default task at every discharge:
+-- the split adds the height by which the governing branch below asks more
+-- (the height family), so the task above a bifurcation is the task of the
+-- governing branch below it.
 CREATE TABLE "TaakstellingenData"("Code" TEXT COLLATE NOCASE, "KmCode" TEXT COLLATE NOCASE, "RivKm" DOUBLE,
   "Value" FLOAT);
 INSERT INTO "TaakstellingenData"
-SELECT s."Code", p."KmCode", p."RivKm",
-       CASE WHEN s."DeltaH" IS NOT NULL THEN s."DeltaH"
-            WHEN s."Partial task" THEN round(s."DeltaQ" / 1000.0 * 0.35, 3)
-            ELSE round(0.10 + s."DeltaQ" / 1000.0 * 0.20 + 0.01 * p.seq, 3) END
-FROM "TaakStellingen" s JOIN pts p ON p."RiverID" = s."RiverID"
-ORDER BY s.rowid, p.seq;
+SELECT k."Code", p."KmCode", p."RivKm",
+       CASE WHEN k."DeltaH" IS NOT NULL THEN k."DeltaH"
+            WHEN k."RiverID" <= 1 THEN round(r.taskf * 0.25, 4)
+            ELSE round(r.taskf * 0.25 * k."DeltaQ" / s.dq * (1.0 + 0.01 * p.seq), 4) END
+FROM "TaakStellingen" k JOIN pts p ON p."RiverID" = k."RiverID" JOIN refs r ON r."ID" = k."RefID"
+  JOIN share s ON s."RiverID" = k."RiverID"
+ORDER BY k.rowid, p.seq;
 
--- IVB task matrix over the extra discharges on the Waal and the Neder-Rijn,
--- with the task values of the lower-river branches and the Meuse. Every row
--- serves as a corner of the detention interpolation (DetentionUse), so the
--- discharges reduced by retention can be looked up in every cell.
+-- IVB task matrix over the extra discharges on the Waal and the Neder-Rijn
+-- (the shares of 0 to 3,000 m3/s extra at Lobith). Every grid row serves as
+-- a corner of the detention interpolation (DetentionUse); one row inside a
+-- cell is there for exact lookups only.
 CREATE TABLE "IVBtakenMatrix2"("Q_Waal" FLOAT, "Q_nederrijn" FLOAT, "IVB task" TEXT COLLATE NOCASE,
   "RefID" TEXT COLLATE NOCASE, "DetentionUse" BOOLEAN);
 CREATE TEMP TABLE qw(q FLOAT);
-INSERT INTO qw VALUES (0), (500), (1000);
+INSERT INTO qw VALUES (0), (635), (1270), (1905);
 CREATE TEMP TABLE qn(q FLOAT);
-INSERT INTO qn VALUES (0), (250), (500);
+INSERT INTO qn VALUES (0), (211), (422), (633);
 INSERT INTO "IVBtakenMatrix2"
-SELECT w.q, n.q, 'IVB_' || r."ID" || '_W' || CAST(w.q AS INTEGER) || '_N' || CAST(n.q AS INTEGER), r."ID",
-       -1
+SELECT w.q, n.q, 'IVB_' || r."ID" || '_W' || CAST(w.q AS INTEGER) || '_N' || CAST(n.q AS INTEGER), r."ID", -1
 FROM refs r CROSS JOIN qw w CROSS JOIN qn n
 ORDER BY r.ord, w.q, n.q;
+INSERT INTO "IVBtakenMatrix2"
+SELECT 953, 317, 'IVB_' || r."ID" || '_W953_N317', r."ID", 0 FROM refs r ORDER BY r.ord;
 
+-- The IVB tasks are planes over the two extra discharges: the Merwedes
+-- follow the Waal, the Lek the Neder-Rijn; the Meuse has a task of its own
+-- and feels the Waal only towards its mouth (weight seq / 5); the Amer
+-- takes a little of both. value = taskf * (base + aw * Q_Waal * weight +
+-- an * Q_nederrijn) + slope * seq.
+CREATE TEMP TABLE ivbc("RiverID" INTEGER, base FLOAT, aw FLOAT, an FLOAT, slope FLOAT);
+INSERT INTO ivbc VALUES
+  (5, 0.01, 0.00039, 0.0, 0.005), (6, 0.01, 0.00002, 0.0011, 0.005), (7, 0.01, 0.0003, 0.0003, 0.005),
+  (8, 0.20, 0.00005, 0.0, 0.0), (13, 0.01, 0.00035, 0.0001, 0.005), (14, 0.15, 0.0001, 0.00005, 0.0);
 INSERT INTO "TaakstellingenData"
 SELECT m."IVB task" || '_Tak' || p."RiverID", p."KmCode", p."RivKm",
-       round(0.05 + m."Q_Waal" / 1000.0 * 0.15 + m."Q_nederrijn" / 500.0 * 0.10 + 0.005 * p.seq, 3)
-FROM "IVBtakenMatrix2" m JOIN pts p ON p."RiverID" IN (5, 6, 7, 8, 13, 14)
+       r.taskf * (c.base + c.aw * m."Q_Waal" * (CASE WHEN p."RiverID" = 8 THEN p.seq / 5.0 ELSE 1.0 END)
+                  + c.an * m."Q_nederrijn") + c.slope * p.seq
+FROM "IVBtakenMatrix2" m JOIN refs r ON r."ID" = m."RefID" JOIN ivbc c
+  JOIN pts p ON p."RiverID" = c."RiverID"
 ORDER BY m.rowid, p."RiverID", p.seq;
 
 -- ---------------------------------------------------------------------------
 -- Project types. Type 15 is a retention area (effects read at start-up),
 -- 17 a retention volume without effects of its own, 99 never in a report.
--- Symbol is the row of the chart the type's blocks are drawn in.
+-- Symbol is the row of the chart the type's blocks are drawn in. Type 7 is
+-- listed but no project uses it.
 CREATE TABLE "ProjectTypes"("TypeID" INTEGER, "Description" TEXT, "Symbol" TINYINT);
 INSERT INTO "ProjectTypes" VALUES
   (1, 'Nevengeul', 1), (2, 'Uiterwaardverlaging', 2), (3, 'Dijkverlegging', 3),
   (4, 'Kribverlaging', 4), (5, 'Obstakelverwijdering', 5), (6, 'Zomerbedverdieping', 6),
-  (8, 'Hoogwatergeul', 6),
+  (7, 'Verwijderen zomerkade', 4), (8, 'Hoogwatergeul', 6),
   (15, 'Retentiegebied', 7), (17, 'Retentievolume', 7), (20, 'Schot', 5), (99, 'Overig', 7);
 
 -- Projects (measures). The last five columns are values the spreadsheet
@@ -234,6 +306,7 @@ CREATE TABLE "Projects"("Code" TEXT COLLATE NOCASE, "Name" TEXT, "RiverID" SMALL
 INSERT INTO "Projects" VALUES
   ('BR_KV_01', 'Kribverlaging Boven-Rijn', 0, 858.0, 866.0, 'R', 'B', 862.0, 4, 1, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.04, 8.0, 0, 0, 0),
   ('BR_OB_01', 'Obstakelverwijdering Spijkse Overlaat', 0, 862.5, 864.0, 'R', 'L', 863.2, 5, 1, 'BoR', 1, 3, 4, 7, 8, 'BR_OB_01', NULL, NULL, 0, NULL, NULL, 0.03, 1.5, 2, 0, 0),
+  ('RET_BR_01', 'Retentiegebied Rijnstrangen', 0, 860.0, 865.0, 'R', 'R', 862.5, 15, 1, 'BoR', 0, 0, 0, 0, 0, 'RET_BR_01', NULL, NULL, 0, NULL, NULL, 0.08, 5.0, 400, 30, 0),
   ('BR_UV_01', 'Uiterwaardverlaging Rijnwaarden', 0, 859.0, 863.0, 'R', 'L', 861.0, 2, 1, 'BoR', 2, 2, 4, 6, 8, 'BR_UV_01', NULL, NULL, -1, NULL, NULL, 0.09, 4.0, 45, 2, 5),
   ('PK_NG_01', 'Nevengeul Doornenburg', 1, 868.0, 872.0, 'R', 'R', 870.0, 1, 1, 'BoR', 1, 5, 6, 6, 7, 'PK_NG_01', NULL, NULL, 0, NULL, NULL, 0.07, 4.0, 60, 0, 10),
   ('PK_DV_01', 'Dijkverlegging Loo', 1, 873.0, 876.0, 'R', 'L', 874.5, 3, 1, 'BoR', 0, 0, 0, 0, 0, 'PK_DV_01', NULL, NULL, 0, NULL, NULL, 0.11, 3.0, 80, 12, 15),
@@ -244,7 +317,7 @@ INSERT INTO "Projects" VALUES
   ('WL_UV_02', 'Uiterwaardverlaging Tiel', 2, 910.0, 916.0, NULL, 'R', 913.0, 2, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.09, 6.0, 70, 1, 6),
   ('WL_KV_01', 'Kribverlaging Waal-oost', 2, 870.0, 910.0, 'R', 'B', 890.0, 4, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 'KRIB', NULL, 0.08, 40.0, 0, 0, 0),
   ('WL_KV_02', 'Kribverlaging Waal-west', 2, 910.0, 950.0, 'R', 'B', 930.0, 4, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 'KRIB', NULL, 0.06, 40.0, 0, 0, 0),
-  ('RET_WL_01', 'Retentiegebied Ooijpolder', 2, 882.0, 886.0, 'R', 'L', 884.0, 15, 2, 'BoR', 1, 9, 11, 5, 7, 'RET_WL_01', NULL, NULL, 0, NULL, NULL, 0.15, 4.0, 120, 25, 0),
+  ('RET_WL_01', 'Retentiegebied Ooijpolder', 2, 882.0, 886.0, 'R', 'L', 884.0, 15, 2, 'BoR', 1, 9, 11, 5, 7, 'RET_WL_01', NULL, NULL, 0, NULL, NULL, 0.05, 4.0, 120, 25, 0),
   ('ST_99', 'Studie inrichting Waalfront', 2, 883.0, 884.0, 'R', 'L', 883.5, 99, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.01, 1.0, 0, 0, 0),
   ('IJ_UV_01', 'Uiterwaardverlaging Cortenoever', 3, 910.0, 915.0, 'R', 'R', 912.5, 2, 3, 'BoR', 1, 14, 15, 2, 3, 'IJ_UV_01', NULL, NULL, -1, NULL, NULL, 0.09, 5.0, 55, 0, 9),
   ('IJ_DV_01', 'Dijkverlegging Voorster Klei', 3, 925.0, 930.0, 'R', 'L', 927.5, 3, 3, 'BoR', 0, 0, 0, 0, 0, 'IJ_DV_01', NULL, NULL, 0, NULL, NULL, 0.18, 5.0, 110, 14, 20),
@@ -253,7 +326,7 @@ INSERT INTO "Projects" VALUES
   ('NR_UV_01', 'Uiterwaardverlaging Meinerswijk', 4, 883.0, 886.0, 'R', 'L', 884.5, 2, 4, 'BoR', 1, 12, 13, 7, 8, 'NR_UV_01', NULL, NULL, -1, NULL, NULL, 0.07, 3.0, 30, 0, 6),
   ('NR_NG_01', 'Nevengeul Renkum', 4, 895.0, 899.0, 'R', 'R', 897.0, 1, 4, 'BoR', 0, 0, 0, 0, 0, 'NR_NG_01', NULL, NULL, 0, NULL, NULL, 0.06, 4.0, 35, 0, 5),
   ('NR_DV_01', 'Dijkverlegging Wageningen', 4, 897.0, 901.0, 'R', 'L', 899.0, 3, 4, 'BoR', 0, 0, 0, 0, 0, 'NR_DV_01', NULL, NULL, 0, NULL, NULL, 0.13, 4.0, 70, 8, 10),
-  ('RET_NR_01', 'Retentiegebied Kesteren', 4, 910.0, 914.0, 'R', 'L', 912.0, 15, 4, 'BoR', 0, 0, 0, 0, 0, 'RET_NR_01', NULL, NULL, 0, NULL, NULL, 0.12, 4.0, 90, 18, 0),
+  ('RET_NR_01', 'Retentiegebied Kesteren', 4, 910.0, 914.0, 'R', 'L', 912.0, 15, 4, 'BoR', 0, 0, 0, 0, 0, 'RET_NR_01', NULL, NULL, 0, NULL, NULL, 0.06, 4.0, 90, 18, 0),
   ('SCHOT_PK_IJ', 'Schot Pannerdensche Kop - IJssel', 3, 879.0, 879.5, 'R', 'B', 879.2, 20, 1, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.02, 0.5, 0, 0, 0),
   ('SCHOT_PK_NL', 'Schot Pannerdensche Kop - Nederrijn', 4, 879.0, 879.5, 'R', 'B', 879.2, 20, 1, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.02, 0.5, 0, 0, 0),
   ('SCHOT_WL_IJ', 'Schot Pannerdense Kop - Waal', 2, 867.5, 868.0, 'R', 'B', 867.8, 20, 1, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.02, 0.5, 0, 0, 0),
@@ -265,6 +338,7 @@ INSERT INTO "Projects" VALUES
   ('MA_NG_01', 'Nevengeul Lith', 8, 190.0, 200.0, 'M', 'L', 195.0, 1, 6, 'MAS', 0, 0, 0, 0, 0, 'MA_NG_01', NULL, NULL, 0, NULL, NULL, 0.10, 10.0, 65, 0, 7),
   ('MA_HG_01', 'Hoogwatergeul Venlo', 8, 100.0, 108.0, 'M', 'R', 104.0, 8, 6, 'MAS', 0, 0, 0, 0, 0, 'MA_HG_01', NULL, NULL, 0, NULL, NULL, 0.22, 8.0, 50, 20, 3),
   ('RET_MA_01', 'Retentiegebied Lateraalkanaal', 8, 100.0, 110.0, 'M', 'R', 105.0, 15, 6, 'MAS', 0, 0, 0, 0, 0, 'RET_MA_01', NULL, NULL, 0, NULL, NULL, 0.16, 10.0, 150, 5, 0),
+  ('RET_MA_02', 'Noodoverloop Beerse Overlaat', 8, 195.0, 215.0, 'M', 'L', 205.0, 15, 6, 'MAS', 0, 0, 0, 0, 0, 'RET_MA_02', NULL, NULL, 0, NULL, NULL, 0.30, 20.0, 900, 60, 0),
   ('MA_RV_01', 'Retentievolume Maasdal', 8, 140.0, 150.0, 'M', 'L', 145.0, 17, 6, 'MAS', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.00, 10.0, 100, 0, 0),
   ('AM_UV_01', 'Uiterwaardverlaging Amer', 14, 244.0, 248.0, 'M', 'R', 246.0, 2, 5, 'BER', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.04, 4.0, 30, 0, 3);
 
@@ -280,33 +354,84 @@ SELECT "Code",
        CASE WHEN "Type" IN (3, 15) THEN 0.25 WHEN "Type" = 99 THEN 1.0 ELSE 0.0 END
 FROM "Projects" ORDER BY "Code";
 
--- Effects of the projects (water level lowering in m) at the points of
--- their own branch: the full effect along the project and upstream of it,
--- fading over 60 km upstream; nothing downstream.
+-- Effects of the projects: the water level lowering (m) at the points of a
+-- branch, 10 % smaller under "HNT". A measure lowers the level along itself
+-- and, through the backwater, upstream of it, fading out over 60 km and
+-- reaching over the bifurcations into the branches above; nothing
+-- downstream. Rows smaller than 5 mm are left out.
 CREATE TABLE "Results"("Code" TEXT COLLATE NOCASE, "RiverID" INTEGER, "RefID" TEXT COLLATE NOCASE,
   "KmCode" TEXT COLLATE NOCASE, "RivKm" FLOAT, "Value" FLOAT);
-INSERT INTO "Results"
+CREATE TEMP TABLE effects("Code" TEXT, "RiverID" INTEGER, "RefID" TEXT, "KmCode" TEXT, "RivKm" FLOAT,
+  "Value" FLOAT, ord INTEGER, seq INTEGER);
+INSERT INTO effects
 SELECT pr."Code", p."RiverID", r."ID", p."KmCode", p."RivKm",
        round(pr."MaxEffect" * (CASE r."ID" WHEN 'HNT' THEN 0.9 ELSE 1.0 END)
-             * max(0.2, 1.0 - max(0.0, pr."begin" - p."RivKm") / 60.0), 3)
-FROM "Projects" pr JOIN pts p ON p."RiverID" = pr."RiverID" AND p."KmCode" = coalesce(pr."KmCode", 'R')
+             * max(0.0, 1.0 - max(0.0, pr."begin" - p."RivKm") / 60.0), 3),
+       r.ord, p.seq
+FROM "Projects" pr JOIN anc a ON a."RiverID" = pr."RiverID"
+  JOIN pts p ON p."RiverID" = a."Up" AND p."KmCode" = coalesce(pr."KmCode", 'R')
   CROSS JOIN refs r
-WHERE p."RivKm" <= pr."End" + 0.01 AND pr."Type" <> 17 AND pr."MaxEffect" > 0
-ORDER BY r.ord, pr."Code", p.seq;
+WHERE p."RivKm" <= pr."End" + 0.01 AND pr."Type" NOT IN (15, 17, 20) AND pr."MaxEffect" > 0;
 
--- Retention areas per reference. Volume in millions of m3 (read as text);
--- B = A + C with C > A (see the header); dQa is never 0.
+-- A retention area lowers the peak discharge below it: the full effect
+-- along the area, fading to half 150 km downstream and to nothing 20 km
+-- upstream, on its own branch and the branches below it. The computation
+-- scales these effects by the area's reduction factor and, on the branches
+-- below, by the distribution factor; the lower-river branches get the
+-- detention effect from the IVB matrix instead.
+INSERT INTO effects
+SELECT pr."Code", p."RiverID", r."ID", p."KmCode", p."RivKm",
+       round(pr."MaxEffect" * (CASE r."ID" WHEN 'HNT' THEN 0.9 ELSE 1.0 END)
+             * CASE WHEN p."RivKm" >= pr."begin" THEN max(0.5, 1.0 - max(0.0, p."RivKm" - pr."End") / 300.0)
+                    ELSE max(0.0, 1.0 - (pr."begin" - p."RivKm") / 20.0) END, 3),
+       r.ord, p.seq
+FROM "Projects" pr JOIN anc a ON a."Up" = pr."RiverID"
+  JOIN pts p ON p."RiverID" = a."RiverID" AND p."KmCode" = coalesce(pr."KmCode", 'R')
+  CROSS JOIN refs r
+WHERE pr."Type" = 15 AND p."RiverID" NOT IN (5, 6, 7, 13);
+
+-- The partitions at the bifurcations steer discharge from one branch to
+-- its neighbour: they lower the levels on their own branch below the
+-- bifurcation and raise them (a negative effect) on the neighbour.
+CREATE TEMP TABLE partition("Code" TEXT, own INTEGER, other INTEGER, km FLOAT, gain FLOAT, loss FLOAT);
+INSERT INTO partition VALUES
+  ('SCHOT_PK_IJ', 3, 4, 878.5, 0.06, 0.04), ('SCHOT_PK_NL', 4, 3, 878.5, 0.06, 0.04),
+  ('SCHOT_WL_IJ', 2, 1, 867.0, 0.05, 0.03);
+INSERT INTO effects
+SELECT s."Code", p."RiverID", r."ID", p."KmCode", p."RivKm",
+       round((CASE WHEN p."RiverID" = s.own THEN s.gain ELSE -s.loss END)
+             * (CASE r."ID" WHEN 'HNT' THEN 0.9 ELSE 1.0 END) * max(0.0, 1.0 - (p."RivKm" - s.km) / 60.0), 3),
+       r.ord, p.seq
+FROM partition s JOIN pts p ON p."RiverID" IN (s.own, s.other) CROSS JOIN refs r;
+
+INSERT INTO "Results"
+SELECT "Code", "RiverID", "RefID", "KmCode", "RivKm", "Value" FROM effects
+WHERE abs("Value") >= 0.005
+ORDER BY ord, "Code", "RiverID", seq;
+
+-- Retention areas per reference. Volume in millions of m3 (read as text).
+-- B = A + C with C > A: the peak at an area without volume is the task
+-- discharge of its branch, and half the volume V lowers it by about
+-- 1000 V / (C - A) m3/s: about 200 m3/s for the Rijnstrangen, 80 on the
+-- Waal and 50 on the Neder-Rijn. dQa is the reduction an area gives on its
+-- own under the default tasks, so its reduction factor is then 1. On the
+-- Meuse the reduction follows from the flood wave; the Beerse Overlaat
+-- holds more than the wave above 3,000 m3/s and is refused.
 CREATE TABLE "Retention"("Code" TEXT COLLATE NOCASE, "RefID" TEXT COLLATE NOCASE, "Volume" TEXT,
   "A" DOUBLE, "B" DOUBLE, "C" DOUBLE, "dQa" DOUBLE);
 INSERT INTO "Retention" VALUES
   ('MA_RV_01', 'ZRV', '40', 15.0, 165.0, 150.0, 150.0),
-  ('RET_MA_01', 'ZRV', '60', 20.0, 220.0, 200.0, 200.0),
-  ('RET_NR_01', 'ZRV', '35', 20.0, 220.0, 200.0, 180.0),
-  ('RET_WL_01', 'ZRV', '50', 20.0, 220.0, 200.0, 250.0),
+  ('RET_BR_01', 'ZRV', '120', 20.0, 340.0, 320.0, 199.8),
+  ('RET_MA_01', 'ZRV', '60', 15.0, 165.0, 150.0, 202.9),
+  ('RET_MA_02', 'ZRV', '400', 15.0, 165.0, 150.0, 250.0),
+  ('RET_NR_01', 'ZRV', '35', 20.0, 390.0, 370.0, 50.0),
+  ('RET_WL_01', 'ZRV', '50', 20.0, 350.0, 330.0, 80.6),
   ('MA_RV_01', 'HNT', '40', 15.0, 165.0, 150.0, 150.0),
-  ('RET_MA_01', 'HNT', '60', 20.0, 220.0, 200.0, 200.0),
-  ('RET_NR_01', 'HNT', '35', 20.0, 220.0, 200.0, 180.0),
-  ('RET_WL_01', 'HNT', '50', 20.0, 220.0, 200.0, 250.0);
+  ('RET_BR_01', 'HNT', '120', 20.0, 340.0, 320.0, 199.8),
+  ('RET_MA_01', 'HNT', '60', 15.0, 165.0, 150.0, 200.0),
+  ('RET_MA_02', 'HNT', '400', 15.0, 165.0, 150.0, 250.0),
+  ('RET_NR_01', 'HNT', '35', 20.0, 390.0, 370.0, 50.0),
+  ('RET_WL_01', 'HNT', '50', 20.0, 350.0, 330.0, 80.6);
 
 -- Projects that cannot be carried out together. Listed both ways where both
 -- block each other; IJ_DV_01 blocks IJ_UV_01 but not the other way round.
@@ -387,10 +512,16 @@ INSERT INTO "MetaSpread" VALUES
   (NULL, NULL, 0, 0, 0, '0.0', 'RETENTION', 'Effect retentie op de maatgevende afvoer', 'm3/s', '4.4', NULL, NULL, 'SUM', NULL, NULL, NULL);
 
 DROP TABLE pts;
-DROP TABLE branchlevel;
+DROP TABLE branchlen;
 DROP TABLE refs;
+DROP TABLE anc;
+DROP TABLE flows;
+DROP TABLE share;
 DROP TABLE taskdef;
 DROP TABLE qw;
 DROP TABLE qn;
+DROP TABLE ivbc;
+DROP TABLE effects;
+DROP TABLE partition;
 
 COMMIT;

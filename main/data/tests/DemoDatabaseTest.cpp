@@ -38,18 +38,18 @@ TEST_F(DataFixture, DemoBranchesCombinationsAndRiverData)
     EXPECT_EQ(gudtRivers.LBound(), 0);
     EXPECT_EQ(gudtRivers.UBound(), 14);
     EXPECT_EQ(gudtRivers(3).LastRiverID, 14);
-    EXPECT_TRUE(gudtRivers(11).Name.isEmpty());   // an id without a row
+    EXPECT_EQ(gudtRivers(11).Name, QStringLiteral("Zwarte Water"));
     EXPECT_EQ(gudtRivers(2).Name, QStringLiteral("Waal"));
-    EXPECT_FLOAT_EQ(gudtRivers(0).NormFlow, 16000.0f);
+    EXPECT_FLOAT_EQ(gudtRivers(0).NormFlow, 15000.0f);
     EXPECT_FLOAT_EQ(gudtRivers(8).NormFlow, 3800.0f);
     EXPECT_EQ(gudtRivers(0).RIDdown, QStringLiteral("1,2"));
     EXPECT_EQ(gintCurrentRiver, 2);
-    ASSERT_EQ(gcolCombinations.Count(), 2);
+    ASSERT_EQ(gcolCombinations.Count(), 3);
     EXPECT_EQ(gcolCombinations.Item(QStringLiteral("k1001")), QStringLiteral("K1001,Rijntakken,2,3,4"));
-    ASSERT_EQ(hooks->riverList.size(), 14u);
+    ASSERT_EQ(hooks->riverList.size(), 18u);
     EXPECT_EQ(hooks->riverList.front().second, 0);
-    EXPECT_EQ(hooks->riverList[11].second, 14);
-    EXPECT_EQ(hooks->riverList[12], std::make_pair(QStringLiteral("Rijntakken"), 1001));
+    EXPECT_EQ(hooks->riverList[14].second, 14);
+    EXPECT_EQ(hooks->riverList[15], std::make_pair(QStringLiteral("Rijntakken"), 1001));
     EXPECT_EQ(gudtRiverData.LBound(), 0);
     EXPECT_EQ(gudtRiverData.UBound(), 14);
 
@@ -70,20 +70,20 @@ TEST_F(DataFixture, DemoBranchesCombinationsAndRiverData)
     EXPECT_DOUBLE_EQ(waal.DikeCostStabilizingL(0), 0.0);
     EXPECT_DOUBLE_EQ(waal.DikeCostStabilizingL(1), 1.5);
     EXPECT_FLOAT_EQ(waal.Korvelin[1](0), 0.03f);
-    EXPECT_FLOAT_EQ(waal.Level(0), 16.1f);
+    EXPECT_FLOAT_EQ(waal.Level(0), 15.95f);
     EXPECT_EQ(waal.DistributionFactor.LBound(), 0);
     EXPECT_EQ(waal.DistributionFactor.UBound(), 14);
     EXPECT_FLOAT_EQ(waal.DistributionFactor(14), 1.0f);
     EXPECT_TRUE(waal.BranchIncluded(0));
     EXPECT_TRUE(gudtRivers(2).DataRead);
 
-    // An id without rows: no points, factors left at 0.
-    EXPECT_EQ(gudtRiverData(11).LastIndex, -1);
-    EXPECT_FLOAT_EQ(gudtRiverData(11).DistributionFactor(2), 0.0f);
+    // The Vecht branches on kilometre systems of their own.
+    EXPECT_EQ(gudtRiverData(11).LastIndex, 2);
+    EXPECT_EQ(gudtRiverData(11).KmCode(0), QStringLiteral("Z"));
     EXPECT_TRUE(gudtRivers(11).DataRead);
 
     // Dike costs: in RiverID order, sides in capitals.
-    EXPECT_EQ(gudtDikeCosts.UBound(), 13);
+    EXPECT_EQ(gudtDikeCosts.UBound(), 16);
     EXPECT_EQ(gudtDikeCosts(2).Side, QStringLiteral("L"));
     EXPECT_EQ(gudtDikeCosts(8).Side, QStringLiteral("B"));   // stored as "b"
     EXPECT_FLOAT_EQ(gudtDikeCosts(0).Cost100plus, 6.5f);
@@ -103,11 +103,11 @@ TEST_F(DataFixture, DemoTaskListsSlotsAndCounts)
     const TaskListRecord& waal = gudtTasks(2);
     EXPECT_EQ(waal.LastTaskIndex, 2);
     EXPECT_TRUE(waal.TaskInitialised);
-    EXPECT_FLOAT_EQ(waal.DeltaQ(0), 0.0f);
-    EXPECT_EQ(waal.Code(2), QStringLiteral("ZRV_T2_Q1000"));
+    EXPECT_FLOAT_EQ(waal.DeltaQ(0), 635.0f);
+    EXPECT_EQ(waal.Code(2), QStringLiteral("ZRV_T2_Q3"));
     EXPECT_EQ(gudtRivers(2).TaskCount, 3);
     EXPECT_EQ(gudtTaskData(2).Task.UBound(), 2);
-    EXPECT_FLOAT_EQ(gudtTaskData(2).Task(1).Values(3), 0.23f);
+    EXPECT_FLOAT_EQ(gudtTaskData(2).Task(1).Values(3), 0.515f);
 
     // The top branch: one task and a slot for the computed one.
     EXPECT_EQ(gudtTasks(0).LastTaskIndex, 0);
@@ -115,7 +115,7 @@ TEST_F(DataFixture, DemoTaskListsSlotsAndCounts)
     EXPECT_EQ(gudtTaskData(0).Task(1).Code, QStringLiteral("to be computed"));
     EXPECT_EQ(gudtTaskData(0).LastTaskIndex, 0);
     // The largest extra discharge of the top branch counts partial tasks too.
-    EXPECT_FLOAT_EQ(gsngMaxDeltaQ, 2000.0f);
+    EXPECT_FLOAT_EQ(gsngMaxDeltaQ, 3000.0f);
 
     // A lower-river branch has no task of its own.
     const TaskListRecord& lek = gudtTasks(6);
@@ -132,8 +132,8 @@ TEST_F(DataFixture, DemoTaskListsSlotsAndCounts)
     gstrRefID = QStringLiteral("HNT");
     ReadGlobalHydraulicData();
     EXPECT_FLOAT_EQ(gudtRivers(0).NormFlow, 15000.0f);
-    EXPECT_EQ(gudtTasks(2).Code(0), QStringLiteral("HNT_T2_Q0000"));
-    EXPECT_FLOAT_EQ(gudtRiverData(2).Level(0), 15.95f);
+    EXPECT_EQ(gudtTasks(2).Code(0), QStringLiteral("HNT_T2_Q1"));
+    EXPECT_FLOAT_EQ(gudtRiverData(2).Level(0), 15.9f);
 }
 
 TEST_F(DataFixture, DemoProjectsMetadataAndRelatedTables)
@@ -143,7 +143,7 @@ TEST_F(DataFixture, DemoProjectsMetadataAndRelatedTables)
     readEverything();
     ASSERT_FALSE(endRecorder.ended());
 
-    ASSERT_EQ(gudtProjects.UBound(), 34);
+    ASSERT_EQ(gudtProjects.UBound(), 36);
     EXPECT_EQ(gudtProjects(0).Code, QStringLiteral("AM_UV_01"));   // ordered by code
     const ProjectRecord& tiel = gudtProjects(project("WL_UV_02"));
     EXPECT_EQ(tiel.KmCode, QStringLiteral("R"));                   // NULL in the table
@@ -176,9 +176,9 @@ TEST_F(DataFixture, DemoProjectsMetadataAndRelatedTables)
     // Areas, retention, exclusions, places, types, photos.
     EXPECT_EQ(gcolAreaCodes.Item(2), QStringLiteral("BoR"));
     EXPECT_EQ(gcolAreas.Item(QStringLiteral("mas")), QStringLiteral("Maas"));
-    EXPECT_EQ(gudtRetention.UBound(), 3);
-    EXPECT_EQ(GetRetentionIndex(project("RET_NR_01")), 2);
-    EXPECT_DOUBLE_EQ(gudtRetention(3).dQa, 250.0);
+    EXPECT_EQ(gudtRetention.UBound(), 5);
+    EXPECT_EQ(GetRetentionIndex(project("RET_NR_01")), 4);
+    EXPECT_DOUBLE_EQ(gudtRetention(5).dQa, 80.6);
     EXPECT_EQ(GetRetentionIndex(project("WL_NG_01")), -1);
     EXPECT_EQ(lent.Conflicts->Count(), 2);
     EXPECT_EQ(gudtProjects(project("IJ_DV_01")).Conflicts->Count(), 1);
@@ -211,9 +211,11 @@ TEST_F(DataFixture, DemoProjectsMetadataAndRelatedTables)
     // Effects: retention projects are loaded at once, the others on use.
     const ProjectEffectRecord& effect = gudtProjectEffects(project("RET_WL_01"));
     ASSERT_TRUE(effect.Loaded);
-    EXPECT_FLOAT_EQ(effect.Branches(2).Values(1), 0.145f);  // km 880, just upstream of the area
-    EXPECT_FLOAT_EQ(effect.Branches(2).Values(3), 0.0f);    // km 900, downstream
-    EXPECT_FALSE(effect.Branches(11).Values.isDimensioned());
+    EXPECT_FLOAT_EQ(effect.Branches(2).Values(1), 0.045f);  // km 880, just upstream of the area
+    EXPECT_FLOAT_EQ(effect.Branches(2).Values(3), 0.048f);  // km 900, below the area
+    EXPECT_FLOAT_EQ(effect.Branches(0).Values(0), 0.0f);    // no rows above the Waal
+    EXPECT_FLOAT_EQ(gudtProjectEffects(project("RET_BR_01")).Branches(3).Values(0), 0.076f);   // below the Boven-Rijn
+    EXPECT_FLOAT_EQ(effect.Branches(11).Values(0), 0.0f);    // another river
     EXPECT_FALSE(gudtProjectEffects(project("WL_NG_01")).Loaded);
 }
 
@@ -222,11 +224,12 @@ TEST_F(DataFixture, DikeLengthSumsAndBranchLists)
     openReference();
     EXPECT_DOUBLE_EQ(GetDikeLengthSum(2, QStringLiteral("L")), 90.0);
     EXPECT_DOUBLE_EQ(GetDikeLengthSum(2, QStringLiteral("R"), QStringLiteral("bor")), 70.0);   // NULL areas left out
-    EXPECT_DOUBLE_EQ(GetDikeLengthSum(11, QStringLiteral("L")), 0.0);
+    EXPECT_DOUBLE_EQ(GetDikeLengthSum(11, QStringLiteral("L")), 12.0);
+    EXPECT_DOUBLE_EQ(GetDikeLengthSum(15, QStringLiteral("L")), 0.0);
     EXPECT_THROW(GetDikeLengthSum(2, QStringLiteral("L) OR (1=1")), vb::Error);
 
     BranchList all = RiversInArea(QStringLiteral("*"));
-    EXPECT_EQ(all.UBound(), 12);   // every branch with an area
+    EXPECT_EQ(all.UBound(), 15);   // every branch with an area
     BranchList upper = RiversInArea(QStringLiteral("BoR"));
     ASSERT_EQ(upper.UBound(), 5);
     EXPECT_TRUE(RiverIsInArea(4, upper));

@@ -143,24 +143,24 @@ TEST_F(DataFixture, TrajectoryReaderMessages)
 TEST_F(DataFixture, TaskDataChecks)
 {
     mutate(QStringLiteral(
-        // ZRV_T2_Q0500 lacks its last point; ZRV_T3_Q0500 has a kilometre that
-        // is 0.001 off and one 0.00005 off; ZRV_T4_Q0500 has no rows at all.
-        "DELETE FROM \"TaakstellingenData\" WHERE \"Code\" = 'ZRV_T2_Q0500' AND \"RivKm\" = 950;"
-        "UPDATE \"TaakstellingenData\" SET \"RivKm\" = 900.001 WHERE \"Code\" = 'ZRV_T3_Q0500' AND \"RivKm\" = 900;"
-        "UPDATE \"TaakstellingenData\" SET \"RivKm\" = 920.00005 WHERE \"Code\" = 'ZRV_T3_Q0500' AND \"RivKm\" = 920;"
-        "DELETE FROM \"TaakstellingenData\" WHERE \"Code\" = 'ZRV_T4_Q0500';"
-        "UPDATE \"TaakstellingenData\" SET \"KmCode\" = 'X' WHERE \"Code\" = 'ZRV_T9_Q1000' AND \"RivKm\" = 996;"));
+        // ZRV_T2_Q2 lacks its last point; ZRV_T3_Q2 has a kilometre that
+        // is 0.001 off and one 0.00005 off; ZRV_T4_Q2 has no rows at all.
+        "DELETE FROM \"TaakstellingenData\" WHERE \"Code\" = 'ZRV_T2_Q2' AND \"RivKm\" = 950;"
+        "UPDATE \"TaakstellingenData\" SET \"RivKm\" = 900.001 WHERE \"Code\" = 'ZRV_T3_Q2' AND \"RivKm\" = 900;"
+        "UPDATE \"TaakstellingenData\" SET \"RivKm\" = 920.00005 WHERE \"Code\" = 'ZRV_T3_Q2' AND \"RivKm\" = 920;"
+        "DELETE FROM \"TaakstellingenData\" WHERE \"Code\" = 'ZRV_T4_Q2';"
+        "UPDATE \"TaakstellingenData\" SET \"KmCode\" = 'X' WHERE \"Code\" = 'ZRV_T9_Q3' AND \"RivKm\" = 996;"));
     openReference();
     prompts.answer(forms::vbOK).answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbOK);
     ReadGlobalHydraulicData();
     const QStringList texts = promptTexts();
     ASSERT_EQ(texts.size(), 4) << texts.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(texts[0], QStringLiteral("Het aantal datapunten voor taak ZRV_T2_Q0500 in tak Waal komt niet overeen met "
+    EXPECT_EQ(texts[0], QStringLiteral("Het aantal datapunten voor taak ZRV_T2_Q2 in tak Waal komt niet overeen met "
                                        "het aantal datapunten voor de betreffende rivier!"));
-    EXPECT_EQ(texts[1], QStringLiteral("Doelstelling ZRV_T3_Q0500 heeft op punt 1 een niet overeenkomende km (900.000 "
+    EXPECT_EQ(texts[1], QStringLiteral("Doelstelling ZRV_T3_Q2 heeft op punt 1 een niet overeenkomende km (900.000 "
                                        "<> 900.001). Doorgaan?"));
-    EXPECT_EQ(texts[2], QStringLiteral("Geen resultaten aanwezig voor doelstelling ZRV_T4_Q0500 voor tak Neder-Rijn."));
-    EXPECT_EQ(texts[3], QStringLiteral("Doelstelling ZRV_T9_Q1000 heeft op punt 0 een niet overeenkomende km code (R "
+    EXPECT_EQ(texts[2], QStringLiteral("Geen resultaten aanwezig voor doelstelling ZRV_T4_Q2 voor tak Neder-Rijn."));
+    EXPECT_EQ(texts[3], QStringLiteral("Doelstelling ZRV_T9_Q3 heeft op punt 0 een niet overeenkomende km code (R "
                                        "<> X)"));
     EXPECT_EQ(gudtRivers(2).TaskCount, 3);
     EXPECT_FLOAT_EQ(gudtTaskData(2).Task(1).Values(8), 0.0f);   // the missing point stays 0
@@ -169,7 +169,7 @@ TEST_F(DataFixture, TaskDataChecks)
     // Numbers in messages take the user's decimal sign.
     freshDatabase();
     mutate(QStringLiteral(
-        "UPDATE \"TaakstellingenData\" SET \"RivKm\" = 900.001 WHERE \"Code\" = 'ZRV_T3_Q0500' AND \"RivKm\" = 900;"));
+        "UPDATE \"TaakstellingenData\" SET \"RivKm\" = 900.001 WHERE \"Code\" = 'ZRV_T3_Q2' AND \"RivKm\" = 900;"));
     openReference();
     vb::setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
     prompts.answer(forms::vbYes);
@@ -180,7 +180,7 @@ TEST_F(DataFixture, TaskDataChecks)
     // No to the kilometre question ends the program.
     freshDatabase();
     mutate(QStringLiteral(
-        "UPDATE \"TaakstellingenData\" SET \"RivKm\" = 900.001 WHERE \"Code\" = 'ZRV_T3_Q0500' AND \"RivKm\" = 900;"));
+        "UPDATE \"TaakstellingenData\" SET \"RivKm\" = 900.001 WHERE \"Code\" = 'ZRV_T3_Q2' AND \"RivKm\" = 900;"));
     openReference();
     prompts.answer(forms::vbNo);
     EXPECT_TRUE(ends([] { ReadGlobalHydraulicData(); }));
@@ -202,7 +202,7 @@ TEST_F(DataFixture, MaxExtraDischargeWithoutTasks)
     mutate(QStringLiteral("DELETE FROM \"TaakStellingen\" WHERE \"RiverID\" = 0 AND NOT \"Partial task\""));
     openReference();
     ReadGlobalHydraulicData();
-    EXPECT_FLOAT_EQ(gsngMaxDeltaQ, 2000.0f);
+    EXPECT_FLOAT_EQ(gsngMaxDeltaQ, 3000.0f);
     EXPECT_EQ(gudtTasks(0).Code(0), QStringLiteral("wordt berekend"));
     EXPECT_EQ(gudtTaskData(0).Task(0).Code, QStringLiteral("to be computed"));
 }

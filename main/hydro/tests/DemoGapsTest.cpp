@@ -23,8 +23,6 @@ void computeAll()
         if (gudtRiverData(b).LastIndex >= 0) ComputeRiverDataResults(gudtRivers(b).TaskIndex, static_cast<int16_t>(b));
 }
 
-// The IVB task values of the demo matrix: a plane over the two discharges.
-float ivbPlane(float w, float n, int j) { return 0.05f + w / 1000.0f * 0.15f + n / 500.0f * 0.10f + 0.005f * j; }
 
 } // namespace
 
@@ -48,14 +46,15 @@ protected:
 
 // With the Waal lowered by its measures, branch 1 governs the Boven-Rijn by
 // level while the Waal has the higher task: the Boven-Rijn's task then
-// follows branch 1's task height, which lies below the Waal's zero level
-// when the IJssel and the Neder-Rijn keep their smallest tasks.
+// follows branch 1's task height. With the default tasks on the IJssel and
+// the Neder-Rijn that height is the zero level of the bifurcation, never
+// below it.
 TEST_F(DemoGapsTest, WaalMeasuresUnderHNTSplitBelowTheZeroLevel)
 {
     struct Case {
         float waal, ijssel, nederRijn;   // extra discharges of the active tasks
         bool belowZero;                  // the height searched lies below 0
-    } cases[] = {{0, 0, 0, true}, {500, 0, 0, true}, {1000, 0, 0, true}, {1000, 500, 0, false}};
+    } cases[] = {{1270, 154, 211, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Waal " << c.waal << ", IJssel " << c.ijssel << ", Neder-Rijn " << c.nederRijn);
         load("HNT");
@@ -109,15 +108,17 @@ TEST_F(DemoGapsTest, HeightFamilyReachesBelowZero)
             ASSERT_EQ(values.UBound(), gudtRiverData(b).LastIndex);
             for (float v : values) EXPECT_FLOAT_EQ(v, key);
             for (int t = 0; t <= gudtTasks(b).LastTaskIndex; ++t) EXPECT_NE(gudtTasks(b).Code(t), code);
-            // The zero level still comes from the height-zero partial task.
-            EXPECT_EQ(GetOneBaseTaskValue(b), 0.0f);
+            // The zero level still comes from the height-zero partial task,
+            // plus the first task of discharge 0 on the branch (of any
+            // reference: that lookup does not ask for one): 0.25 of "ZRV".
+            EXPECT_FLOAT_EQ(GetOneBaseTaskValue(b), 0.25f);
         }
         expectQuiet(ref);
         data::resetTables();
     }
 }
 
-// Detention lookups that need the top-right row (1000, 500) of the HNT
+// Detention lookups that need the top-right row (1905, 633) of the HNT
 // matrix as a corner give the same plane as the other cells, without a
 // message.
 TEST_F(DemoGapsTest, HNTTopRightMatrixCellServesDetention)
@@ -129,12 +130,12 @@ TEST_F(DemoGapsTest, HNTTopRightMatrixCellServesDetention)
         const char* description;
     } cases[] = {
         // Full interpolation in the top-right cell: its centre.
-        {750.0f, 375.0f, 750.0f, 375.0f, "ge\u00efnterpoleerde doelstelling, WL +750.0, NR +375.0"},
-        {900.0f, 300.0f, 900.0f, 300.0f, "ge\u00efnterpoleerde doelstelling, WL +900.0, NR +300.0"},
-        // The Neder-Rijn on its top value: along the Waal to (1000, 500).
-        {750.0f, 500.0f, 750.0f, 500.0f, "ge\u00efnterpoleerde doelstelling, WL +750.0, NR +500.0"},
-        // The Waal on its top value: the lower-left row (1000, 250).
-        {1000.0f, 375.0f, 1000.0f, 250.0f, "ge\u00efnterpoleerde doelstelling, WL +1000.0, NR +375.0"},
+        {1587.5f, 527.5f, 1587.5f, 527.5f, "ge\u00efnterpoleerde doelstelling, WL +1587.5, NR +527.5"},
+        {1700.0f, 500.0f, 1700.0f, 500.0f, "ge\u00efnterpoleerde doelstelling, WL +1700.0, NR +500.0"},
+        // The Neder-Rijn on its top value: along the Waal to (1905, 633).
+        {1587.5f, 633.0f, 1587.5f, 633.0f, "ge\u00efnterpoleerde doelstelling, WL +1587.5, NR +633.0"},
+        // The Waal on its top value: the lower-left row (1905, 422).
+        {1905.0f, 527.5f, 1905.0f, 422.0f, "ge\u00efnterpoleerde doelstelling, WL +1905.0, NR +527.5"},
     };
     for (const Case& c : cases) {
         IVBTaskArray tasks;
@@ -143,19 +144,19 @@ TEST_F(DemoGapsTest, HNTTopRightMatrixCellServesDetention)
         EXPECT_EQ(description, QString::fromUtf8(c.description));
         for (int16_t b : {int16_t(5), int16_t(6), int16_t(7), int16_t(8), int16_t(13), int16_t(14)})
             for (int j = 0; j <= gudtRiverData(b).LastIndex; ++j)
-                EXPECT_NEAR(tasks(b, j), ivbPlane(c.ew, c.en, j), 2e-5) << c.w << "," << c.n << " branch " << b;
+                EXPECT_NEAR(tasks(b, j), demo::ivbTask("HNT", b, c.ew, c.en, j), 2e-5) << c.w << "," << c.n << " branch " << b;
     }
     expectQuiet("lookups");
     prompts.clear();
 
     // The detention effect with the largest tasks on the Waal and the
     // Neder-Rijn: the discharges reduced by retention fall in that cell.
-    gudtRivers(2).TaskIndex = taskWith(2, 1000.0f);
-    gudtRivers(3).TaskIndex = taskWith(3, 0.0f);
-    gudtRivers(4).TaskIndex = taskWith(4, 500.0f);
+    gudtRivers(2).TaskIndex = taskWith(2, 1905.0f);
+    gudtRivers(3).TaskIndex = taskWith(3, 154.0f);
+    gudtRivers(4).TaskIndex = taskWith(4, 633.0f);
     SplitTask(0);
     IVBmainTaskNew();
-    EXPECT_EQ(gudtTasks(5).Code(0), QStringLiteral("taak 'IVB_HNT_W1000_N500', WL +1000.0, NR +500.0"));
+    EXPECT_EQ(gudtTasks(5).Code(0), QStringLiteral("taak 'IVB_HNT_W1905_N633', WL +1905.0, NR +633.0"));
     computeAll();
     const float before = gudtRiverData(5).ResultingTask(0);
     for (const char* code : {"RET_WL_01", "RET_NR_01"}) gudtProjects(project(code)).State = kStateActive;

@@ -35,13 +35,13 @@ int16_t taskWith(int16_t b, float dq)
 
 class DemoTest : public HydroFixture {
 protected:
-    // HNT with tasks of 500 m3/s on the Waal and the Neder-Rijn, split and
-    // with the IVB task installed.
+    // HNT with the tasks of 17,000 m3/s on the Waal and the Neder-Rijn,
+    // split and with the IVB task installed.
     void loadIVBCell()
     {
         load("HNT");
-        gudtRivers(2).TaskIndex = taskWith(2, 500.0f);
-        gudtRivers(4).TaskIndex = taskWith(4, 500.0f);
+        gudtRivers(2).TaskIndex = taskWith(2, 1270.0f);
+        gudtRivers(4).TaskIndex = taskWith(4, 422.0f);
         SplitTask(0);
         IVBmainTaskNew();
     }
@@ -67,7 +67,7 @@ TEST_F(DemoTest, WithoutRoomsOrMeasuresTheLevelsAreTheTask)
     load("HNT");
     for (int p = 0; p <= gudtProjects.UBound(); ++p) gudtProjects(p).State = kStateInactive;
     const int16_t b = 3;
-    gudtRivers(b).TaskIndex = taskWith(b, 500.0f);
+    gudtRivers(b).TaskIndex = taskWith(b, 308.0f);
     ComputeRiverDataResults(gudtRivers(b).TaskIndex, b);
     const auto& task = gudtTaskData(b).Task(gudtRivers(b).TaskIndex).Values;
     double area = 0;
@@ -172,48 +172,78 @@ TEST_F(DemoTest, ZRVSplitSetsThePartitionProjectsFromTheLevels)
 TEST_F(DemoTest, CalcTaskSplitDerivesTheUpstreamTasks)
 {
     load("HNT");
-    gudtRivers(2).TaskIndex = taskWith(2, 1000.0f);
-    gudtRivers(3).TaskIndex = taskWith(3, 500.0f);
-    gudtRivers(4).TaskIndex = taskWith(4, 0.0f);
+    gudtRivers(2).TaskIndex = taskWith(2, 1905.0f);
+    gudtRivers(3).TaskIndex = taskWith(3, 308.0f);
+    gudtRivers(4).TaskIndex = taskWith(4, 211.0f);
     SplitTask(0);
     EXPECT_EQ(prompts.count(), 0u);
 
-    // Branch 1 from IJssel (right, height 0.20) and Neder-Rijn (left, 0.10):
-    // base 0.10, so DeltaH 0.10 (one fifth of the 0.5 task: 0.1) and DeltaQ
-    // 500, half way to the first task of 1000 (the lookups do not tell
-    // partial tasks apart, so that is the branch's own task 0.30 + 0.01 k).
+    // HNT tasks are 0.275 m at the default discharge, in proportion to the
+    // extra discharge. Branch 1 from the IJssel (right, height 0.55) and the
+    // Neder-Rijn (left, 0.275): base 0.275, so DeltaH 0.275 (a height is its
+    // own value) plus the discharge family at 308 + 211 = 519 (0.275 at
+    // every discharge): the IJssel's height.
     EXPECT_EQ(gudtRivers(1).TaskIndex, 0);
     EXPECT_EQ(gudtTasks(1).LastTaskIndex, 0);
-    EXPECT_EQ(gudtTasks(1).DeltaQ(0), 500.0f);
+    EXPECT_EQ(gudtTasks(1).DeltaQ(0), 519.0f);
     EXPECT_EQ(gudtTasks(1).Name(0), QStringLiteral("berekende doelstelling uit takken 'Neder-Rijn' en 'IJssel'."));
     EXPECT_EQ(gudtTaskData(1).Task(0).Code, QStringLiteral("Computed"));
     for (int k = 0; k <= gudtRiverData(1).LastIndex; ++k)
-        EXPECT_NEAR(gudtTaskData(1).Task(0).Values(k), 0.1f + 0.5f * (0.30f + 0.01f * k), 1e-5) << k;
+        EXPECT_NEAR(gudtTaskData(1).Task(0).Values(k), 0.55f, 1e-5) << k;
 
-    // Branch 0 from the Waal (left, 0.30, governs) and branch 1 (right,
-    // 0.25): base 0.10 (the Waal's first task), DeltaH 0.20 -> 0.2, DeltaQ
-    // 1500 half way between the task of 1000 and the partial task of 2000.
-    EXPECT_EQ(gudtTasks(0).DeltaQ(0), 1500.0f);
+    // Branch 0 from the Waal (left, 0.825, governs) and branch 1 (right,
+    // 0.55): base 0.275 (the Waal's first task), DeltaH 0.55, DeltaQ
+    // 1905 + 519 = 2424.
+    EXPECT_EQ(gudtTasks(0).DeltaQ(0), 2424.0f);
     EXPECT_EQ(gudtTasks(0).Description(0), QStringLiteral("berekende doelstelling uit takken 'Waal' en 'Pannerdensch Kanaal'."));
     for (int k = 0; k <= gudtRiverData(0).LastIndex; ++k)
-        EXPECT_NEAR(gudtTaskData(0).Task(0).Values(k), 0.2f + 0.5f * (0.30f + 0.01f * k) + 0.5f * 0.70f, 1e-5) << k;
+        EXPECT_NEAR(gudtTaskData(0).Task(0).Values(k), 0.825f, 1e-5) << k;
     // The partition projects keep their states for this reference.
     EXPECT_EQ(gudtProjects(project("SCHOT_WL_IJ")).State, kStateInactive);
+}
+
+TEST_F(DemoTest, TheDefaultTasksSplitIntoTheSameTaskAbove)
+{
+    // 16,000 m3/s at Lobith asks the same task of the branches above the
+    // bifurcations as of the branches below them, under both references.
+    for (const char* ref : {"ZRV", "HNT"}) {
+        load(ref);
+        SplitTask(0);
+        const float task = QString::fromLatin1(ref) == QStringLiteral("HNT") ? 0.275f : 0.25f;
+        for (int16_t b : {int16_t(0), int16_t(1)}) {
+            EXPECT_FLOAT_EQ(gudtTasks(b).DeltaQ(0), demo::defaultExtra(b)) << ref << " " << b;
+            for (int k = 0; k <= gudtRiverData(b).LastIndex; ++k)
+                EXPECT_NEAR(gudtTaskData(b).Task(1).Values(k), task, 1e-5) << ref << " " << b << ":" << k;
+        }
+        for (int16_t b : {int16_t(2), int16_t(3), int16_t(4)})
+            EXPECT_FLOAT_EQ(gudtTaskData(b).Task(0).Values(0), task) << ref << " " << b;
+        EXPECT_DOUBLE_EQ(QTaskUpward(0), 16000.0);
+        EXPECT_EQ(prompts.count(), 0u);
+        data::resetTables();
+    }
 }
 
 TEST_F(DemoTest, ASplitAboveTheLargestDischargeIsCapped)
 {
     load("HNT");
-    for (int16_t b : {int16_t(2), int16_t(3), int16_t(4)}) gudtRivers(b).TaskIndex = taskWith(b, 1000.0f);
-    ASSERT_EQ(gsngMaxDeltaQ, 2000.0f);
+    ASSERT_EQ(gsngMaxDeltaQ, 3000.0f);
+    // The largest tasks of the data add up to exactly the largest discharge
+    // of the Boven-Rijn's family: no message.
+    for (int16_t b : {int16_t(2), int16_t(3), int16_t(4)}) gudtRivers(b).TaskIndex = taskWith(b, 3.0f * demo::defaultExtra(b));
+    SplitTask(0);
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(gudtTasks(0).DeltaQ(0), 3000.0f);
+    EXPECT_EQ(gudtTasks(1).DeltaQ(0), 1095.0f);
+    // A Waal task beyond it is capped with a warning.
+    gudtTasks(2).DeltaQ(gudtRivers(2).TaskIndex) = 2500.0f;
     SplitTask(0);
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_TRUE(prompts.last().text.startsWith(
-        QStringLiteral("De doelstelling van de tak 'Boven-Rijn' heeft de maximale doelstellingsgrens van 2000.0 [m3/s] "
+        QStringLiteral("De doelstelling van de tak 'Boven-Rijn' heeft de maximale doelstellingsgrens van 3000.0 [m3/s] "
                        "overschreden!\r\n")));
     EXPECT_EQ(forms::iconOf(prompts.last().buttons), forms::vbExclamation);
-    EXPECT_EQ(gudtTasks(0).DeltaQ(0), 2000.0f);
-    EXPECT_EQ(gudtTasks(1).DeltaQ(0), 2000.0f);   // exactly the maximum: no message
+    EXPECT_EQ(gudtTasks(0).DeltaQ(0), 3000.0f);
+    EXPECT_EQ(gudtTasks(1).DeltaQ(0), 1095.0f);
 }
 
 TEST_F(DemoTest, TheSplitTraceShowsTheBranchesFound)
@@ -224,7 +254,7 @@ TEST_F(DemoTest, TheSplitTraceShowsTheBranchesFound)
     const QString trace = closeTrace(path);
     EXPECT_TRUE(trace.contains(QStringLiteral("'Schotten' berekening voor 'Pannerdensch Kanaal'\r\nHet aantal benedenstroomse "
                                               "takken is  2 \r\n")));
-    EXPECT_TRUE(trace.contains(QStringLiteral("   links : 'Neder-Rijn' met actieve taakhoogte 0.100\r\n")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("   links : 'Neder-Rijn' met actieve taakhoogte 0.275\r\n")));
     EXPECT_TRUE(trace.contains(QStringLiteral("'Echte schotten' berekening voor 'Pannerdensch Kanaal'")));
     EXPECT_TRUE(trace.contains(QStringLiteral("SELECT * FROM TaakStellingen WHERE ((RiverID=1) AND (DeltaH = 0) AND")) ||
                 trace.contains(QStringLiteral("   SQL SELECT * FROM TaakStellingen WHERE ((RiverID=")));
@@ -233,24 +263,24 @@ TEST_F(DemoTest, TheSplitTraceShowsTheBranchesFound)
 TEST_F(DemoTest, TheIVBTaskComesFromTheMatrix)
 {
     load("ZRV");
-    gudtRivers(2).TaskIndex = taskWith(2, 500.0f);
-    gudtRivers(4).TaskIndex = taskWith(4, 500.0f);
+    gudtRivers(2).TaskIndex = taskWith(2, 1270.0f);
+    gudtRivers(4).TaskIndex = taskWith(4, 422.0f);
     IVBmainTaskNew();
     EXPECT_EQ(prompts.count(), 0u);
     for (int16_t b : {int16_t(5), int16_t(6), int16_t(7), int16_t(8), int16_t(13), int16_t(14)}) {
         EXPECT_EQ(gudtRivers(b).TaskIndex, 0);
         EXPECT_EQ(gudtTasks(b).LastTaskIndex, 0);
         EXPECT_TRUE(gudtTasks(b).TaskInitialised);
-        EXPECT_EQ(gudtTasks(b).Code(0), QStringLiteral("taak 'IVB_ZRV_W500_N500', WL +500.0, NR +500.0"));
+        EXPECT_EQ(gudtTasks(b).Code(0), QStringLiteral("taak 'IVB_ZRV_W1270_N422', WL +1270.0, NR +422.0"));
         for (int j = 0; j <= gudtRiverData(b).LastIndex; ++j)
-            EXPECT_NEAR(gudtTaskData(b).Task(0).Values(j), 0.05f + 0.075f + 0.1f + 0.005f * j, 1e-6) << b << ":" << j;
+            EXPECT_NEAR(gudtTaskData(b).Task(0).Values(j), demo::ivbTask("ZRV", b, 1270.0f, 422.0f, j), 1e-6)
+                << b << ":" << j;
     }
 }
 
 TEST_F(DemoTest, IVBInterpolationCases)
 {
     load("ZRV");
-    auto expected = [](float w, float n, int j) { return 0.05f + w / 1000.0f * 0.15f + n / 500.0f * 0.10f + 0.005f * j; };
     struct Case {
         const char* ref;
         float w, n;          // asked
@@ -258,24 +288,29 @@ TEST_F(DemoTest, IVBInterpolationCases)
         const char* description;
     } cases[] = {
         // The centre of a cell: the mean of the lower-left and upper-right rows.
-        {"ZRV", 250.0f, 125.0f, 250.0f, 125.0f, "ge\u00efnterpoleerde doelstelling, WL +250.0, NR +125.0"},
+        {"ZRV", 317.5f, 105.5f, 317.5f, 105.5f, "ge\u00efnterpoleerde doelstelling, WL +317.5, NR +105.5"},
         // The Neder-Rijn on its largest grid value: linear along the Waal.
-        {"ZRV", 750.0f, 500.0f, 750.0f, 500.0f, "ge\u00efnterpoleerde doelstelling, WL +750.0, NR +500.0"},
+        {"ZRV", 952.5f, 633.0f, 952.5f, 633.0f, "ge\u00efnterpoleerde doelstelling, WL +952.5, NR +633.0"},
         // The Waal on its largest grid value: the lower-left row, no interpolation along the Neder-Rijn.
-        {"ZRV", 1000.0f, 125.0f, 1000.0f, 0.0f, "ge\u00efnterpoleerde doelstelling, WL +1000.0, NR +125.0"},
-        // Compared at one decimal: 1000.04 is the grid row.
-        {"ZRV", 1000.04f, 250.0f, 1000.0f, 250.0f, "taak 'IVB_ZRV_W1000_N250', WL +1000.0, NR +250.0"},
+        {"ZRV", 1905.0f, 105.5f, 1905.0f, 0.0f, "ge\u00efnterpoleerde doelstelling, WL +1905.0, NR +105.5"},
+        // Compared at one decimal: 1270.04 is the grid row.
+        {"ZRV", 1270.04f, 211.0f, 1270.0f, 211.0f, "taak 'IVB_ZRV_W1270_N211', WL +1270.0, NR +211.0"},
         // An exact row at the top-right corner of the matrix.
-        {"HNT", 1000.0f, 500.0f, 1000.0f, 500.0f, "taak 'IVB_HNT_W1000_N500', WL +1000.0, NR +500.0"},
+        {"HNT", 1905.0f, 633.0f, 1905.0f, 633.0f, "taak 'IVB_HNT_W1905_N633', WL +1905.0, NR +633.0"},
+        // A row kept out of the detention corners still answers exactly.
+        {"HNT", 953.0f, 317.0f, 953.0f, 317.0f, "taak 'IVB_HNT_W953_N317', WL +953.0, NR +317.0"},
+        // Around that row the cell of the grid rows counts.
+        {"HNT", 950.0f, 300.0f, 950.0f, 300.0f, "ge\u00efnterpoleerde doelstelling, WL +950.0, NR +300.0"},
     };
     for (const Case& c : cases) {
         IVBTaskArray tasks;
         QString description;
         GetExactIVBTask(c.w, c.n, tasks, description, QString::fromLatin1(c.ref));
         EXPECT_EQ(description, QString::fromUtf8(c.description));
-        for (int16_t b : {int16_t(5), int16_t(8), int16_t(14)})
+        for (int16_t b : {int16_t(5), int16_t(6), int16_t(8), int16_t(14)})
             for (int j = 0; j <= gudtRiverData(b).LastIndex; ++j)
-                EXPECT_NEAR(tasks(b, j), expected(c.ew, c.en, j), 2e-5) << c.w << "," << c.n << " branch " << b;
+                EXPECT_NEAR(tasks(b, j), demo::ivbTask(c.ref, b, c.ew, c.en, j), 2e-5)
+                    << c.w << "," << c.n << " branch " << b;
         EXPECT_EQ(tasks(9, 0), 0.0f);
     }
     EXPECT_EQ(prompts.count(), 0u);
@@ -283,12 +318,12 @@ TEST_F(DemoTest, IVBInterpolationCases)
     // Above the grid: the message, zeros and the description of the failure.
     IVBTaskArray tasks;
     QString description = QStringLiteral("old");
-    GetExactIVBTask(1200.0f, 100.0f, tasks, description, QStringLiteral("ZRV"));
+    GetExactIVBTask(2000.0f, 100.0f, tasks, description, QStringLiteral("ZRV"));
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_EQ(prompts.last().text,
-              QStringLiteral("Geen IVB taakcode gevonden voor de combinatie van een extra afvoer groter dan of gelijk aan 1200.0 "
+              QStringLiteral("Geen IVB taakcode gevonden voor de combinatie van een extra afvoer groter dan of gelijk aan 2000.0 "
                              "m3/s op de Waal en groter dan of gelijk aan 100.0 m3/s op de Neder-Rijn!"));
-    EXPECT_EQ(description, QStringLiteral("taak niet te bepalen voor een extra afvoer groter dan of gelijk aan 1200.0 m3/s op de "
+    EXPECT_EQ(description, QStringLiteral("taak niet te bepalen voor een extra afvoer groter dan of gelijk aan 2000.0 m3/s op de "
                                           "Waal en groter dan of gelijk aan 100.0 m3/s op de Neder-Rijn!"));
     EXPECT_EQ(tasks(5, 0), 0.0f);
 }
@@ -298,21 +333,21 @@ TEST_F(DemoTest, NegativeDischargeWarnsAtMostOncePerInterval)
     load("ZRV");
     IVBTaskArray tasks;
     QString description;
-    GetExactIVBTask(-10.0f, 250.0f, tasks, description, QStringLiteral("ZRV"));
-    GetExactIVBTask(-10.0f, 250.0f, tasks, description, QStringLiteral("ZRV"));
+    GetExactIVBTask(-10.0f, 211.0f, tasks, description, QStringLiteral("ZRV"));
+    GetExactIVBTask(-10.0f, 211.0f, tasks, description, QStringLiteral("ZRV"));
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("extra debiet op de Waal kleiner is dan 0.0 m3/s")));
-    EXPECT_EQ(description, QStringLiteral("taak 'IVB_ZRV_W0_N250', WL +0.0, NR +250.0"));
+    EXPECT_EQ(description, QStringLiteral("taak 'IVB_ZRV_W0_N211', WL +0.0, NR +211.0"));
     // The Neder-Rijn keeps its own time stamp.
     GetExactIVBTask(0.0f, -1.0f, tasks, description, QStringLiteral("ZRV"));
     EXPECT_EQ(prompts.count(), 2u);
     {
         vb::ClockScope later(QDateTime(QDate(2026, 3, 14), QTime(9, 5, 11)));   // 4 s later
-        GetExactIVBTask(-10.0f, 250.0f, tasks, description, QStringLiteral("ZRV"));
+        GetExactIVBTask(-10.0f, 211.0f, tasks, description, QStringLiteral("ZRV"));
         EXPECT_EQ(prompts.count(), 2u);
     }
     vb::ClockScope later(QDateTime(QDate(2026, 3, 14), QTime(9, 5, 12)));        // 5 s later
-    GetExactIVBTask(-10.0f, 250.0f, tasks, description, QStringLiteral("ZRV"));
+    GetExactIVBTask(-10.0f, 211.0f, tasks, description, QStringLiteral("ZRV"));
     EXPECT_EQ(prompts.count(), 3u);
 }
 
@@ -320,8 +355,8 @@ TEST_F(DemoTest, RetentionLowersTheLevelsAndTheIVBTask)
 {
     load("HNT");
     // Tasks whose reduced discharges fall in a cell of detention rows.
-    gudtRivers(2).TaskIndex = taskWith(2, 500.0f);
-    gudtRivers(4).TaskIndex = taskWith(4, 500.0f);
+    gudtRivers(2).TaskIndex = taskWith(2, 1270.0f);
+    gudtRivers(4).TaskIndex = taskWith(4, 422.0f);
     SplitTask(0);
     IVBmainTaskNew();
     const int32_t p = project("RET_WL_01");
@@ -372,14 +407,17 @@ TEST_F(DemoTest, DetentionWithoutARetentionAreaGoesOn)
     QString path = openTrace();
     ComputeIVBDetention2();
     QString trace = closeTrace(path);
-    EXPECT_TRUE(trace.contains(QStringLiteral("   Geen bekken op WL, delta Q WL ret = task: 500.0\r\n"))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("   Geen bekken op WL, delta Q WL ret = task: 1270.0\r\n"))) << trace.toStdString();
     EXPECT_TRUE(trace.contains(QStringLiteral("   Laatste bekken op NR : RET_NR_01\r\n")));
     EXPECT_FALSE(ends.ended());
 
-    // No upper-river retention area active while the discharges differ:
-    // nothing is booked and the program goes on.
+    // No upper-river retention area active while the discharges differ
+    // (without the Rijnstrangen above it, the inactive area on the
+    // Neder-Rijn takes the whole Rhine's peak): nothing is booked and the
+    // program goes on.
     gudtProjects(nr).State = kStateInactive;
     gudtProjects(wl).State = kStateInactive;
+    gudtRivers(1).RIDup = QStringLiteral("-1");
     path = openTrace();
     ComputeIVBDetention2();
     trace = closeTrace(path);
@@ -394,15 +432,14 @@ TEST_F(DemoTest, DetentionWithoutARetentionAreaGoesOn)
     EXPECT_FALSE(ends.ended());
 }
 
-// An inactive retention area at the end of the Waal takes its peak from the
-// top of the Rhine, far beyond the matrix: the lookup reports that no task
+// A Waal discharge beyond the matrix: the lookup reports that no task
 // exists, and its zeros must not be booked as a detention that removes the
 // whole IVB task.
 TEST_F(DemoTest, DetentionIsNotBookedWhenTheMatrixHasNoTask)
 {
     loadIVBCell();
     ASSERT_GT(gudtTaskData(5).Task(0).Values(0), 0.0f);
-    gudtRivers(2).NormFlow = 0.0f;   // the Waal's reduced extra discharge becomes the whole Rhine peak
+    gudtTasks(2).DeltaQ(gudtRivers(2).TaskIndex) = 5000.0f;   // beyond the matrix
     const int32_t nr = project("RET_NR_01");
     gudtProjects(nr).State = kStateActive;
     const QString path = openTrace();
@@ -445,7 +482,10 @@ TEST_F(DemoTest, TaskDischargesAndBranchEnds)
     // No retention project upstream: the top branch's task discharge.
     for (int p = 0; p <= gudtProjects.UBound(); ++p)
         if (gudtProjects(p).Type == 15) gudtProjects(p).State = kStateInactive;
-    EXPECT_DOUBLE_EQ(QUpward(3), QTaskUpward(0));
+    EXPECT_DOUBLE_EQ(QUpward(11), QTaskUpward(10));
+    // An inactive retention area further up (the Rijnstrangen on the
+    // Boven-Rijn): its peak, the top's task discharge, scaled to the branch.
+    EXPECT_NEAR(QUpward(3), QTaskUpward(3), 1e-9);
     // The Amer lies below the Meuse, whose retention area counts (inactive:
     // its peak is the Meuse task discharge), scaled to the Amer.
     EXPECT_NEAR(QUpward(14), QTaskUpward(14), 1e-9);
@@ -465,10 +505,11 @@ TEST_F(DemoTest, AnUpwardWalkOverACycleEndsWithAMessage)
     load("HNT");
     for (int p = 0; p <= gudtProjects.UBound(); ++p)
         if (gudtProjects(p).Type == 15) gudtProjects(p).State = kStateInactive;
-    gudtRivers(0).RIDup = QStringLiteral("1");   // 0 -> 1 -> 0 ...
-    EXPECT_EQ(QUpward(3), 0.0);
+    gudtRivers(10).RIDup = QStringLiteral("11");   // 10 -> 11 -> 10 ...
+    EXPECT_EQ(QUpward(12), 0.0);
     EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("Ongeldige takken bovenstrooms: '")));
     EXPECT_TRUE(prompts.last().text.endsWith(QStringLiteral("' in aanroep QUpward()")));
+    gudtRivers(0).RIDup = QStringLiteral("1");   // 0 -> 1 -> 0 ...
     EXPECT_EQ(QPiek(project("RET_NR_01"), false), 0.0);
     EXPECT_TRUE(prompts.last().text.endsWith(QStringLiteral("in aanroep QPiek()")));
 }
@@ -524,7 +565,7 @@ TEST_F(DemoTest, TheSwitchingRulesReachTheRetentionUpdate)
 TEST_F(DemoTest, RepeatedSplitsWithRetentionStayQuiet)
 {
     load("HNT");
-    for (int16_t b : {int16_t(2), int16_t(3), int16_t(4)}) gudtRivers(b).TaskIndex = taskWith(b, 500.0f);
+    for (int16_t b : {int16_t(2), int16_t(3), int16_t(4)}) gudtRivers(b).TaskIndex = taskWith(b, 2.0f * demo::defaultExtra(b));
     for (const char* code : {"WL_DV_01", "IJ_DV_01", "NR_UV_01", "RET_WL_01", "RET_NR_01"})
         gudtProjects(project(code)).State = kStateActive;
     UpdateRetentionFactors(project("RET_WL_01"));

@@ -163,13 +163,13 @@ TEST_F(ErrorPathTest, IVBDescriptionsFollowTheLocaleAndQueriesDoNot)
     const QString path = openTrace();
     IVBTaskArray tasks;
     QString description;
-    GetExactIVBTask(500.0f, 250.0f, tasks, description, QStringLiteral("ZRV"));
+    GetExactIVBTask(635.0f, 211.0f, tasks, description, QStringLiteral("ZRV"));
     const QString trace = closeTrace(path);
-    EXPECT_EQ(description, QStringLiteral("taak 'IVB_ZRV_W500_N250', WL +500,0, NR +250,0"));
-    EXPECT_TRUE(trace.contains(QStringLiteral("GetExactIVBTask(500,0, 250,0)\r\nGetExactIVBTask(500,0, 250,0)\r\n")));
-    EXPECT_TRUE(trace.contains(QStringLiteral("   Query exact       'SELECT * FROM IVBtakenMatrix2 WHERE ((Q_Waal =500.0) AND "
-                                              "(Q_nederrijn =250.0) AND ([RefID]=\"ZRV\")) ORDER BY Q_Waal DESC, Q_nederrijn "
+    EXPECT_EQ(description, QStringLiteral("taak 'IVB_ZRV_W635_N211', WL +635,0, NR +211,0"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("GetExactIVBTask(635,0, 211,0)\r\nGetExactIVBTask(635,0, 211,0)\r\n")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("   Query exact       'SELECT * FROM IVBtakenMatrix2 WHERE ((Q_Waal =635.0) AND "
+                                              "(Q_nederrijn =211.0) AND ([RefID]=\"ZRV\")) ORDER BY Q_Waal DESC, Q_nederrijn "
                                               "DESC;'\r\n")));
-    EXPECT_NEAR(tasks(5, 0), 0.05f + 0.075f + 0.05f, 1e-6);
+    EXPECT_NEAR(tasks(5, 0), demo::ivbTask("ZRV", 5, 635.0f, 211.0f, 0), 1e-6);
     EXPECT_EQ(prompts.count(), 0u);
 }

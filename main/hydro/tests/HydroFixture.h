@@ -32,6 +32,44 @@
 #include <iostream>
 #include <memory>
 
+// What the demo data hold, for expectations that follow from them.
+namespace demo {
+
+// The extra discharge of each branch's default task (16,000 m3/s at Lobith);
+// the other tasks are two and three times as much.
+inline float defaultExtra(int branch)
+{
+    switch (branch) {
+    case 0: return 1000.0f;
+    case 1: return 365.0f;
+    case 2: return 635.0f;
+    case 3: case 9: return 154.0f;
+    case 4: return 211.0f;
+    default: return 50.0f;
+    }
+}
+
+// The IVB task value of the demo matrix at extra discharges w on the Waal
+// and n on the Neder-Rijn: a plane per branch.
+inline float ivbTask(const char* ref, int branch, float w, float n, int point)
+{
+    struct Plane {
+        int branch;
+        double base, aw, an, slope;
+    } const planes[] = {{5, 0.01, 0.00039, 0.0, 0.005},   {6, 0.01, 0.00002, 0.0011, 0.005},
+                        {7, 0.01, 0.0003, 0.0003, 0.005}, {8, 0.20, 0.00005, 0.0, 0.0},
+                        {13, 0.01, 0.00035, 0.0001, 0.005}, {14, 0.15, 0.0001, 0.00005, 0.0}};
+    const double f = QString::fromLatin1(ref) == QStringLiteral("HNT") ? 1.1 : 1.0;
+    for (const Plane& p : planes)
+        if (p.branch == branch) {
+            const double weight = branch == 8 ? point / 5.0 : 1.0;
+            return static_cast<float>(f * (p.base + p.aw * w * weight + p.an * n) + p.slope * point);
+        }
+    return 0.0f;
+}
+
+} // namespace demo
+
 class HydroFixture : public MainProgramTest {
 protected:
     void SetUp() override

@@ -86,7 +86,7 @@ TEST_F(SelectRiverTest, ShowsTheTaskDischargesAndReturnsThePick)
         EXPECT_EQ(printed[static_cast<std::size_t>(i)].font.family(), QStringLiteral("Arial"));
     }
     // The Boven-Rijn: its normal discharge plus its task's extra discharge.
-    EXPECT_EQ(printed[1].text, QStringLiteral("17000 m\u00b3/s"));
+    EXPECT_EQ(printed[1].text, QStringLiteral("16000 m\u00b3/s"));
     EXPECT_EQ(printed[5].text, QStringLiteral("Schematisch overzicht van de riviertakken."));
     EXPECT_EQ(printed[7].text, QStringLiteral("Afvoeren"));
     EXPECT_TRUE(printed[7].font.bold());
