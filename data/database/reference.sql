@@ -127,7 +127,7 @@ INSERT INTO pts VALUES
   (9, 'K', 1.5, 4, 1.95),
   (10, 'V', 30, 0, 4.60), (10, 'V', 40, 1, 3.70), (10, 'V', 50, 2, 2.90),
   (11, 'Z', 2, 0, 2.65), (11, 'Z', 6, 1, 2.30), (11, 'Z', 10, 2, 1.95),
-  (12, 'Z', 14, 0, 1.80), (12, 'Z', 18, 1, 1.65),
+  (12, 'Z', 14, 0, 1.75), (12, 'Z', 18, 1, 1.62),
   (13, 'R', 963, 0, 5.20), (13, 'R', 968, 1, 4.50), (13, 'R', 973, 2, 3.85), (13, 'R', 978, 3, 3.25),
   (14, 'M', 244, 0, 3.20), (14, 'M', 247, 1, 2.95), (14, 'M', 250, 2, 2.75);
 
@@ -390,19 +390,17 @@ FROM "Projects" pr JOIN anc a ON a."Up" = pr."RiverID"
   CROSS JOIN refs r
 WHERE pr."Type" = 15 AND p."RiverID" NOT IN (5, 6, 7, 13);
 
--- The partitions at the bifurcations steer discharge from one branch to
--- its neighbour: they lower the levels on their own branch below the
--- bifurcation and raise them (a negative effect) on the neighbour.
-CREATE TEMP TABLE partition("Code" TEXT, own INTEGER, other INTEGER, km FLOAT, gain FLOAT, loss FLOAT);
-INSERT INTO partition VALUES
-  ('SCHOT_PK_IJ', 3, 4, 878.5, 0.06, 0.04), ('SCHOT_PK_NL', 4, 3, 878.5, 0.06, 0.04),
-  ('SCHOT_WL_IJ', 2, 1, 867.0, 0.05, 0.03);
+-- The partitions at the Pannerdensche Kop steer discharge between the
+-- branches below it and so lower the level above it, on the Boven-Rijn;
+-- the levels of the branches below, by which the computation sets them,
+-- stay as they are.
+CREATE TEMP TABLE partition("Code" TEXT, gain FLOAT);
+INSERT INTO partition VALUES ('SCHOT_PK_IJ', 0.04), ('SCHOT_PK_NL', 0.03), ('SCHOT_WL_IJ', 0.05);
 INSERT INTO effects
 SELECT s."Code", p."RiverID", r."ID", p."KmCode", p."RivKm",
-       round((CASE WHEN p."RiverID" = s.own THEN s.gain ELSE -s.loss END)
-             * (CASE r."ID" WHEN 'HNT' THEN 0.9 ELSE 1.0 END) * max(0.0, 1.0 - (p."RivKm" - s.km) / 60.0), 3),
+       round(s.gain * (CASE r."ID" WHEN 'HNT' THEN 0.9 ELSE 1.0 END) * (1.0 - (867.0 - p."RivKm") / 60.0), 3),
        r.ord, p.seq
-FROM partition s JOIN pts p ON p."RiverID" IN (s.own, s.other) CROSS JOIN refs r;
+FROM partition s JOIN pts p ON p."RiverID" = 0 CROSS JOIN refs r;
 
 INSERT INTO "Results"
 SELECT "Code", "RiverID", "RefID", "KmCode", "RivKm", "Value" FROM effects

@@ -153,8 +153,8 @@ TEST_F(DemoTest, ZRVSplitSetsThePartitionProjectsFromTheLevels)
     EXPECT_EQ(gudtProjects(project("SCHOT_WL_IJ")).State, states[2]);
 
     // Branch 0 no longer counts the downstream branch with the lower level
-    // nor anything below it.
-    const bool waalGoverns = !(level(2) < level(1));
+    // nor anything below it; on equal levels branch 1, the right one, counts.
+    const bool waalGoverns = level(1) < level(2);
     const int16_t dropped = waalGoverns ? 1 : 2;
     EXPECT_FALSE(gudtRiverData(0).BranchIncluded(dropped));
     EXPECT_TRUE(gudtRiverData(0).BranchIncluded(waalGoverns ? 2 : 1));
