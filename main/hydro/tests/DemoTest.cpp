@@ -544,6 +544,25 @@ TEST_F(DemoTest, DeltaTasksFollowTheirParents)
     EXPECT_EQ(hooks->calls.size(), static_cast<std::size_t>(gudtTasks(2).LastTaskIndex + 1));
 }
 
+// A combination whose member list holds an empty member: the conversion of
+// that member fails and the error goes to the caller, the members before it
+// handled. The demo data keep such a list out of the program's river list.
+TEST_F(DemoTest, ACombinationWithAnEmptyMemberRaisesToTheCaller)
+{
+    load("ZRV");
+    gcolCombinations.Add(QStringLiteral("K1004,IJssel en delta,3,,9"), QStringLiteral("K1004"));
+    gudtRivers(3).TaskIndex = 2;
+    gudtRivers(9).TaskIndex = 0;
+    try {
+        CopyTaskFrom(1004);
+        ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), vb::err::TypeMismatch);
+    }
+    EXPECT_EQ(gudtRivers(9).TaskIndex, 2);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Waarschuwing: CopyTaskFrom aangeroepen met RiverID>1000 !"));
+}
+
 TEST_F(DemoTest, TheSwitchingRulesReachTheRetentionUpdate)
 {
     load("HNT");
