@@ -1,13 +1,16 @@
 -- Demo reference database of Vlietkompas (built into Database/ZRV_tarnel.mdb).
 --
--- A small, internally consistent model of the Dutch Rhine branches and the
--- Meuse for two references: "ZRV" (design discharge 16,000 m3/s at Lobith,
--- 3,800 m3/s at Borgharen) and "HNT" (15,000 m3/s and 3,650 m3/s). The
--- figures are plausible round numbers, not measured data.
+-- A small, internally consistent model of the Dutch Rhine branches, the
+-- Meuse and the Vecht for two references, "ZRV" and "HNT": norm discharges
+-- of 15,000 m3/s at Lobith (Meuse 3,800 and 3,650 m3/s at Borgharen) and
+-- default tasks at 16,000 m3/s. The figures are rounded public figures,
+-- not measured data; README.md beside this file explains them and holds the
+-- plausibility table (plausibility.py prints it).
 --
 -- The program checks the tables against each other; keep these rules when
 -- editing:
--- * every chain of RIDup ends in a negative id (0 and 8 are the tops);
+-- * every chain of RIDup ends in a negative id (0, 8 and 10 are the tops);
+-- * every unsafe point has a DikeInfo row covering it;
 -- * RiverData, TaakstellingenData, Results and the IVB task rows use the
 --   points of table "pts" below, so they always line up with the river data;
 -- * every project has a ProjectCosts row whose financing shares sum to 1;
