@@ -43,7 +43,7 @@ function(vk_add_tests name)
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
+    PROPERTIES TIMEOUT 300 ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_work}/registry;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam")
 endfunction()
 

@@ -1,6 +1,9 @@
 // One QApplication for every test program of the main program (its windows,
 // message boxes and the busy pointer need one); the off-screen platform is
 // set by the test runner.
+#include "forms/Application.h"
+#include "forms/tests/PendingFailures.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@ public:
     void SetUp() override
     {
         if (!QCoreApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+        forms::initApplication();
+        forms::test::reportPendingFailures();
     }
     void TearDown() override { app_.reset(); }
 

@@ -2,7 +2,10 @@
 
 #include "vb/Error.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -85,6 +88,27 @@ Application& App()
 {
     static Application app;
     return app;
+}
+
+QFont applicationFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void initApplication()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(style);
+        QApplication::setPalette(style->standardPalette());
+    }
+    QApplication::setFont(applicationFont());
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
 }
 
 // --- mouse pointer ----------------------------------------------------------

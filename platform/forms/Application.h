@@ -2,6 +2,7 @@
 // The application object (App): program folder, title, version information
 // and command line; the application-wide mouse pointer with a counted busy
 // guard; the collection of loaded windows (Forms).
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -63,6 +64,15 @@ private:
 
 // The one application object of the process.
 Application& App();
+
+// Sets up the widget application as every window of the program expects
+// it, in the program and in every test program alike: the font of the old
+// forms (Liberation Sans, metric-compatible with Arial, at 8 points), one
+// style and its palette, so text widths are those of the original and the
+// same on every machine. Call it once, right after the QApplication exists.
+void initApplication();
+// The font initApplication sets (also for windows built without one).
+QFont applicationFont();
 
 // Mouse pointer constants (Screen.MousePointer).
 enum MousePointerConstants : int32_t {

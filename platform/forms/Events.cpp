@@ -1,19 +1,41 @@
 #include "forms/Events.h"
 
 #include "forms/Application.h"
+#include "forms/Form.h"
 #include "forms/ProgramEnd.h"
 #include "forms/Prompts.h"
 #include "vb/Error.h"
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace forms {
+
+namespace {
+
+std::exception_ptr& pending()
+{
+    static std::exception_ptr failure;
+    return failure;
+}
+
+} // namespace
 
 int DoEvents()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+    rethrowPendingFailure();
     return Forms().Count();
+}
+
+std::exception_ptr takePendingFailure() { return std::exchange(pending(), nullptr); }
+
+void rethrowPendingFailure()
+{
+    if (auto failure = takePendingFailure())
+        std::rethrow_exception(failure);
 }
 
 namespace {
@@ -63,9 +85,15 @@ bool runGuarded(const QString& where, const std::function<void()>& body)
         body();
         return true;
     } catch (const ProgramEnded&) {
+        endModalForms();
         return false;
     } catch (const UnexpectedPrompt&) {
-        throw; // a test must see it
+        // Never through Qt's event loop: the test sees it once the modal
+        // display (or the event pump) it came from has returned.
+        if (!pending())
+            pending() = std::current_exception();
+        endModalForms();
+        return false;
     } catch (const std::exception& e) {
         report(e);
     } catch (...) {

@@ -1,14 +1,19 @@
 #pragma once
 // The pending-event pump and the outermost guard of event handlers.
+#include <QObject>
 #include <QString>
+
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace forms {
 
 // DoEvents: runs the window events that are waiting, then returns the number
-// of loaded windows (Forms().Count()).
+// of loaded windows (Forms().Count()). A prompt nobody answered in a handler
+// that ran meanwhile (tests) is thrown here.
 int DoEvents();
 
 // Receives an error that reached the outermost level of an event handler.
@@ -20,8 +25,42 @@ EventErrorHandler setEventErrorHandler(EventErrorHandler handler);
 
 // Runs an event handler's body so that no error leaves it into Qt's event
 // dispatch: errors go to the event error handler, the program goes on. A
-// ProgramEnded (tests) is swallowed too: the recorder already holds it.
+// ProgramEnded (tests) is swallowed too: the recorder already holds it, and
+// every modal display ends. An UnexpectedPrompt (a test that left a prompt
+// unanswered) ends every modal display and is kept as the pending failure,
+// which the modal Show, DoEvents or the test run's end reports.
 // Returns false when the body failed.
 bool runGuarded(const QString& where, const std::function<void()>& body);
+
+// The failure kept by runGuarded for the test (null when none); taking it
+// clears it. rethrowPendingFailure throws it when there is one.
+std::exception_ptr takePendingFailure();
+void rethrowPendingFailure();
+
+// Connects a control's signal to a handler that runs guarded under the
+// handler's old name: on(cmdOK, &QPushButton::clicked, "cmdOK_Click",
+// [this] { cmdOK_Click(); }). The handler may take the signal's arguments
+// or none. The connection ends with the sender, or with the context object
+// when one is given.
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection on(Sender* sender, Signal signal, const QObject* context, const QString& where,
+                           Handler handler)
+{
+    return QObject::connect(sender, signal, context,
+                            [where, handler = std::move(handler)](auto&&... args) mutable {
+                                runGuarded(where, [&] {
+                                    if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
+                                        handler(std::forward<decltype(args)>(args)...);
+                                    else
+                                        handler();
+                                });
+                            });
+}
+
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection on(Sender* sender, Signal signal, const QString& where, Handler handler)
+{
+    return on(sender, signal, sender, where, std::move(handler));
+}
 
 } // namespace forms

@@ -41,8 +41,20 @@ TEST(Events, WithoutAReporterTheErrorIsShownInAMessageBox)
     EXPECT_EQ(iconOf(prompts.last().buttons), vbCritical);
 }
 
-TEST(Events, AnUnexpectedPromptInATestStillFails)
+TEST(Events, AnUnexpectedPromptIsKeptForTheTestNotThrownIntoQt)
 {
     PromptRecorder prompts;
-    EXPECT_THROW(runGuarded("x", [] { MsgBox("unasked"); }), UnexpectedPrompt);
+    EXPECT_FALSE(runGuarded("x", [] { MsgBox("unasked"); }));
+    // The next pump of events hands it to the test.
+    EXPECT_THROW(DoEvents(), UnexpectedPrompt);
+    EXPECT_EQ(takePendingFailure(), nullptr) << "reported once";
+
+    EXPECT_FALSE(runGuarded("x", [] { MsgBox("first"); }));
+    EXPECT_FALSE(runGuarded("x", [] { MsgBox("second"); }));
+    try {
+        rethrowPendingFailure();
+        ADD_FAILURE() << "nothing pending";
+    } catch (const UnexpectedPrompt& e) {
+        EXPECT_NE(std::string(e.what()).find("first"), std::string::npos) << "the first one is kept";
+    }
 }

@@ -1,5 +1,8 @@
 // One QApplication for every test of this program (widgets need it); the
 // off-screen platform is set by the test runner.
+#include "forms/Application.h"
+#include "PendingFailures.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@ public:
     {
         if (!QCoreApplication::instance())
             app_ = std::make_unique<QApplication>(argc_, argv_);
+        forms::initApplication();
+        forms::test::reportPendingFailures();
     }
     void TearDown() override { app_.reset(); }
 
