@@ -1,6 +1,8 @@
 // One QApplication for every test program of the main program (its windows,
 // message boxes and the busy pointer need one); the off-screen platform is
 // set by the test runner.
+#include "main/shell/WindowHooks.h"
+
 #include "forms/Application.h"
 #include "forms/tests/PendingFailures.h"
 
@@ -18,6 +20,7 @@ public:
         if (!QCoreApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
         forms::initApplication();
         forms::test::reportPendingFailures();
+        shell::installWindowHooks();
     }
     void TearDown() override { app_.reset(); }
 

@@ -50,6 +50,8 @@ void defaultHandler(const std::exception& error, const QString& /*where*/)
         text = QString::fromLocal8Bit(error.what());
     try {
         MsgBox(text, vbCritical);
+    } catch (const UnexpectedPrompt&) {
+        throw; // a test left it unanswered: it must fail
     } catch (...) {
         // A failing report must not take the event loop down.
     }
@@ -72,12 +74,19 @@ EventErrorHandler setEventErrorHandler(EventErrorHandler h)
 
 bool runGuarded(const QString& where, const std::function<void()>& body)
 {
-    auto report = [&where](const std::exception& e) {
+    auto keep = [] {
+        if (!pending())
+            pending() = std::current_exception();
+        endModalForms();
+    };
+    auto report = [&where, &keep](const std::exception& e) {
         try {
             if (handler())
                 handler()(e, where);
             else
                 defaultHandler(e, where);
+        } catch (const UnexpectedPrompt&) {
+            keep(); // the reporter's own box, unanswered in a test
         } catch (...) {
         }
     };
@@ -90,9 +99,7 @@ bool runGuarded(const QString& where, const std::function<void()>& body)
     } catch (const UnexpectedPrompt&) {
         // Never through Qt's event loop: the test sees it once the modal
         // display (or the event pump) it came from has returned.
-        if (!pending())
-            pending() = std::current_exception();
-        endModalForms();
+        keep();
         return false;
     } catch (const std::exception& e) {
         report(e);

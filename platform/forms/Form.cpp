@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -182,6 +183,7 @@ struct Form::Design {
     };
     QString caption;
     QSize size;
+    QHash<const QObject*, int> rank;
     std::vector<Control> controls;
     std::vector<TimerState> timers;
 };
@@ -191,6 +193,8 @@ void Form::takeDesign()
     design_ = std::make_unique<Design>();
     design_->caption = windowTitle();
     design_->size = size();
+    int rank = 0;
+    for (const QObject* o : findChildren<QObject*>()) design_->rank.insert(o, rank++);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->isWindow() || innerPart(w)) continue;
         Design::Control c;
@@ -270,6 +274,44 @@ void Form::restoreDesign()
             qt->setInterval(t.interval);
             if (t.enabled) qt->start();
         }
+    }
+}
+
+int Form::designRank(const QObject* control) const
+{
+    return design_ ? design_->rank.value(control, -1) : -1;
+}
+
+namespace {
+
+// Whether a label's text has an "&" that marks a mnemonic ("&&" is a plain "&").
+bool hasMnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] != QLatin1Char('&')) return true;
+        ++i;
+    }
+    return false;
+}
+
+} // namespace
+
+// A label with an access key moves the focus to the control after it, as
+// on the old forms: the next control in building order that takes the
+// focus by Tab. Without a buddy the label would show the "&" itself.
+void Form::assignLabelBuddies()
+{
+    const QList<QWidget*> all = findChildren<QWidget*>();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(all[i]);
+        if (!label || label->buddy() || label->textFormat() == Qt::RichText || !hasMnemonic(label->text())) continue;
+        QWidget* buddy = nullptr;
+        for (qsizetype j = i + 1; j < all.size() + i && !buddy; ++j) {
+            QWidget* w = all[j % all.size()];
+            if (!qobject_cast<QLabel*>(w) && (w->focusPolicy() & Qt::TabFocus) && !innerPart(w)) buddy = w;
+        }
+        label->setBuddy(buddy ? buddy : this);
     }
 }
 
@@ -464,6 +506,7 @@ void Form::showEvent(QShowEvent* event)
         if (b != defaultButton_) b->setAutoDefault(false);
     if (defaultButton_) defaultButton_->setDefault(true);
     if (isFixed(borderStyle_)) setFixedSize(size());
+    assignLabelBuddies();
     QDialog::showEvent(event);
     if (!loaded_) return;
     if (placementPending_) {

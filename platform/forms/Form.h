@@ -68,6 +68,7 @@ enum MouseButtonConstants : int16_t { vbLeftButton = 1, vbRightButton = 2, vbMid
 enum ShiftConstants : int16_t { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 
 class Form : public QDialog {
+    Q_OBJECT
 public:
     // The name is the window's placement and translation key (it becomes
     // the object name, e.g. "frmSetScale").
@@ -107,6 +108,10 @@ public:
     // installed placement store (see setPlacementStore).
     bool RememberPlacement() const { return rememberPlacement_; }
     void setRememberPlacement(bool on) { rememberPlacement_ = on; }
+    // The place of a control of the form in the order the form was built
+    // (taken when it first loads); -1 for one made later or before then.
+    int designRank(const QObject* control) const;
+
     // Whether the load hook translates this form (on by default).
     bool Translatable() const { return translatable_; }
     void setTranslatable(bool on) { translatable_ = on; }
@@ -190,6 +195,7 @@ private:
     void placeOnScreen();
     bool dispatchKey(QKeyEvent* event, bool press);
     void activated();
+    void assignLabelBuddies();
     void mouse(QMouseEvent* event, int kind);
 
     int32_t borderStyle_ = vbSizable;

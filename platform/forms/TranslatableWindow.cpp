@@ -1,6 +1,7 @@
 #include "forms/TranslatableWindow.h"
 
 #include "forms/Application.h"
+#include "forms/Form.h"
 #include "forms/Timer.h"
 #include "vb/Error.h"
 
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -468,13 +470,23 @@ void TranslatableWindow::add(QObject* object)
 
 void TranslatableWindow::walk(QWidget* parent)
 {
-    for (QObject* child : parent->children()) {
+    QObjectList children = parent->children();
+    // raise() and lower() reorder a widget's children; a form walks its
+    // controls in the order they had when it was first loaded.
+    if (const auto* form = qobject_cast<const Form*>(window_.data())) {
+        std::stable_sort(children.begin(), children.end(), [form](const QObject* a, const QObject* b) {
+            return unsigned(form->designRank(a)) < unsigned(form->designRank(b));
+        });
+    }
+    for (QObject* child : children) {
         if (isTimer(child)) {
             add(child);
             continue;
         }
         auto* w = qobject_cast<QWidget*>(child);
         if (!w || w->isWindow() || qobject_cast<QMenuBar*>(w)) continue;
+        // Handles and grips are parts of their container, not controls.
+        if (qobject_cast<QSplitterHandle*>(w) || qobject_cast<QSizeGrip*>(w)) continue;
         if (auto* tw = qobject_cast<QTabWidget*>(w)) {
             add(tw);
             for (int i = 0; i < tw->count(); ++i)
@@ -488,6 +500,18 @@ void TranslatableWindow::walk(QWidget* parent)
         }
         if (auto* area = qobject_cast<QScrollArea*>(w)) {
             if (QWidget* content = area->widget()) walk(content);
+            continue;
+        }
+        if (auto* splitter = qobject_cast<QSplitter*>(w)) {
+            // Its panes in their order; the handles between them are not controls.
+            for (int i = 0; i < splitter->count(); ++i) {
+                QWidget* pane = splitter->widget(i);
+                if (isPlainContainer(pane)) walk(pane);
+                else {
+                    add(pane);
+                    if (holdsControls(pane)) walk(pane);
+                }
+            }
             continue;
         }
         if (!isPlainContainer(w)) add(w);

@@ -372,3 +372,80 @@ TEST(TranslatableWindowTest, WindowListCountsAndIndexesFromZero)
 }
 
 } // namespace
+
+// ---- forms: building order, handles and grips ------------------------------------
+
+#include "forms/Form.h"
+#include "forms/Inspection.h"
+
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+
+TEST(TranslatableWindowOfAForm, WalksTheBuildingOrderAndSkipsHandlesAndGrips)
+{
+    forms::Form frm(QStringLiteral("frmOrder"));
+    auto* first = new QLabel(QStringLiteral("Eerste"), &frm);
+    auto* second = new QLabel(QStringLiteral("Tweede"), &frm);
+    auto* splitter = new QSplitter(&frm);
+    auto* left = new QLabel(QStringLiteral("Links"), splitter);
+    auto* right = new QLabel(QStringLiteral("Rechts"), splitter);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    auto* bar = new QStatusBar(&frm);
+    bar->setSizeGripEnabled(true);
+    auto* panel = new QLabel(QStringLiteral("Klaar"), bar);
+    bar->addWidget(panel);
+    frm.Load();
+    // Showing a picture behind the others reorders the window's children.
+    second->lower();
+    first->raise();
+
+    const TranslatableWindow w(&frm);
+    QStringList captions;
+    for (int i = 0; i < w.Count(); ++i) captions << w.Control(i).Caption();
+    EXPECT_EQ(captions, (QStringList{"Eerste", "Tweede", "Links", "Rechts", "Klaar"}));
+}
+
+TEST(FormLabels, AnAccessKeyLabelGetsTheNextControlAsBuddy)
+{
+    forms::Form frm(QStringLiteral("frmBuddies"));
+    auto* lblName = new QLabel(QStringLiteral("&Naam"), &frm);
+    auto* lblNote = new QLabel(QStringLiteral("Kosten && baten"), &frm);
+    auto* txtName = new QLineEdit(&frm);
+    auto* lblLast = new QLabel(QStringLiteral("&Laatste"), &frm);
+    frm.Show();
+    EXPECT_EQ(lblName->buddy(), txtName);
+    EXPECT_EQ(lblNote->buddy(), nullptr) << "a doubled & is no access key";
+    EXPECT_EQ(lblLast->buddy(), txtName) << "after the last control the search starts again at the top";
+}
+
+TEST(Inspection, ClippedTextsAreFound)
+{
+    QWidget w;
+    auto* fits = new QLabel(QStringLiteral("Kort"), &w);
+    fits->setObjectName(QStringLiteral("lblFits"));
+    fits->setGeometry(0, 0, 200, 20);
+    auto* cut = new QLabel(QStringLiteral("Een veel te lange tekst voor dit label"), &w);
+    cut->setObjectName(QStringLiteral("lblCut"));
+    cut->setGeometry(0, 20, 40, 20);
+    auto* button = new QPushButton(QStringLiteral("Toon na de maatregel"), &w);
+    button->setObjectName(QStringLiteral("cmdCut"));
+    button->setGeometry(0, 40, 50, 25);
+    auto* check = new QCheckBox(QStringLiteral("Aan"), &w);
+    check->setObjectName(QStringLiteral("chkFits"));
+    check->setGeometry(0, 70, 120, 20);
+    auto* wrapped = new QLabel(QStringLiteral("Een lange tekst die over meerdere regels loopt en niet past"), &w);
+    wrapped->setObjectName(QStringLiteral("lblWrapped"));
+    wrapped->setWordWrap(true);
+    wrapped->setGeometry(0, 90, 80, 20);
+    w.resize(300, 200);
+    w.show();
+    const QStringList clipped = forms::clippedControls(&w);
+    QStringList names;
+    for (const QString& c : clipped) names << c.section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(names, (QStringList{"lblCut", "cmdCut", "lblWrapped"})) << clipped.join("\n").toStdString();
+
+    const QImage picture = forms::grabWindow(&w);
+    EXPECT_EQ(picture.size(), QSize(300, 200) * w.devicePixelRatioF());
+}

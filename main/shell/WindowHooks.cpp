@@ -1,0 +1,50 @@
+#include "main/shell/WindowHooks.h"
+
+#include "main/shell/ErrorReporter.h"
+#include "main/shell/MainWindowLink.h"
+#include "main/shell/Settings.h"
+#include "main/shell/Text.h"
+#include "main/shell/TraceLog.h"
+
+#include "forms/Events.h"
+#include "forms/Form.h"
+#include "vb/Error.h"
+
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+class RegistryPlacements final : public forms::PlacementStore {
+public:
+    void restore(forms::Form& form) override
+    {
+        if (mainWindowLink().keepWindowPositions()) RestoreWindowPosition(&form, RegSubKey(QStringLiteral("Windows")));
+    }
+    void save(forms::Form& form) override
+    {
+        if (mainWindowLink().keepWindowPositions()) SaveWindowPosition(&form, RegSubKey(QStringLiteral("Windows")));
+    }
+};
+
+} // namespace
+
+void installWindowHooks()
+{
+    forms::setLoadHook([](forms::Form& form) {
+        if (!form.Translatable()) return;
+        TranslateForm(&form);
+        CheckTranslation(form.Name());
+    });
+    forms::setPlacementStore(std::make_shared<RegistryPlacements>());
+    forms::setEventErrorHandler([](const std::exception& error, const QString& where) {
+        // The program goes on whatever the answer: the handler has ended.
+        if (const auto* e = dynamic_cast<const vb::Error*>(&error))
+            ReportError(*e, where);
+        else
+            ReportError(vb::err::InvalidProcedureCall, QString::fromLocal8Bit(error.what()), where);
+    });
+}
+
+} // namespace shell
