@@ -156,22 +156,24 @@ TEST(Canvas, PrintsInTwipsIntoABufferAtThePixelRatio)
     canvas.Print(QStringLiteral("Waal"));
     EXPECT_FLOAT_EQ(canvas.CurrentX(), 0.0f);
     EXPECT_GT(canvas.CurrentY(), 300.0f);
-    // Something dark was drawn right of x = 100 px, below y = 20 px.
-    bool dark = false;
-    for (int y = 20; y < 40 && !dark; ++y)
-        for (int x = 100; x < 140 && !dark; ++x) dark = canvas.buffer().pixelColor(x, y).lightness() < 128;
-    EXPECT_TRUE(dark);
+    // Something dark was drawn right of x = 100 px, below y = 20 px (the
+    // buffer counts device pixels).
+    const qreal r = canvas.devicePixelRatioF();
+    const auto darkAt = [&] {
+        for (int y = int(20 * r); y < int(40 * r); ++y)
+            for (int x = int(100 * r); x < int(140 * r); ++x)
+                if (canvas.buffer().pixelColor(x, y).lightness() < 128) return true;
+        return false;
+    };
+    EXPECT_TRUE(darkAt());
     EXPECT_GT(canvas.TextWidth(QStringLiteral("Waal")), 0.0f);
 
     // A new size keeps what was drawn.
     canvas.resize(300, 150);
-    bool stillDark = false;
-    for (int y = 20; y < 40 && !stillDark; ++y)
-        for (int x = 100; x < 140 && !stillDark; ++x) stillDark = canvas.buffer().pixelColor(x, y).lightness() < 128;
-    EXPECT_TRUE(stillDark);
+    EXPECT_TRUE(darkAt());
 
     canvas.Cls();
-    EXPECT_EQ(canvas.buffer().pixelColor(120, 30), QColor(Qt::white));
+    EXPECT_FALSE(darkAt());
     EXPECT_EQ(canvas.buffer().pixelColor(5, 5), QColor(Qt::green)) << "the background stays";
     Screen().setTwipsPerPixel(0, 0);
 }
