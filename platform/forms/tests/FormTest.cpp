@@ -375,8 +375,7 @@ TEST(Form, UnloadStopsTimersAndTheNextLoadStartsFromDesignTimeValues)
 {
     StateForm frm;
     frm.Show();
-    QTest::qWait(30);
-    EXPECT_GT(frm.ticks, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frm.ticks > 0; }, 5000));
     frm.txtName->setText(QStringLiteral("Waal"));
     frm.chkOn->setChecked(true);
     frm.cboKind->setCurrentIndex(1);
