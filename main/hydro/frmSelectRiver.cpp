@@ -1,24 +1,21 @@
 #include "main/hydro/frmSelectRiver.h"
 
 #include "main/hydro/Hydro.h"
-#include "main/shell/MainWindowLink.h"
-#include "main/shell/Settings.h"
 #include "main/shell/Text.h"
 #include "main/shell/TraceLog.h"
 
+#include "forms/Canvas.h"
+#include "forms/Screen.h"
 #include "vb/Conversion.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <array>
-#include <memory>
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+// The picture's own scale: 15 twips per pixel of its 600 x 400 pixels.
+constexpr int kPictureTwips = 15;
 
 struct Rect {
     int32_t left, right, top, bottom;
@@ -64,19 +61,25 @@ QFont arial(int points, bool bold)
     return f;
 }
 
-QPoint px(int32_t x, int32_t y) { return {x / kTwipsPerPixel, y / kTwipsPerPixel}; }
-
-bool keepPositions() { return shell::mainWindowLink().keepWindowPositions(); }
+// A point of the picture, from its twips.
+QPointF px(int32_t x, int32_t y) { return {double(x) / kPictureTwips, double(y) / kPictureTwips}; }
 
 } // namespace
 
-frmSelectRiver::frmSelectRiver(QWidget* parent) : forms::Form(parent)
+frmSelectRiver::frmSelectRiver(QWidget* parent) : forms::Form(QStringLiteral("frmSelectRiver"), parent)
 {
-    setObjectName(QStringLiteral("frmSelectRiver"));
-    setFixedSize(9000 / kTwipsPerPixel, 5985 / kTwipsPerPixel);
-    setMouseTracking(true);
-    setModal(true);
+    setBorderStyle(forms::vbFixedDialog);
+    setRememberPlacement(true);
     setCaption(kCaption);
+    // The whole picture: 9000 x 6000 twips (the old inner height of 5985
+    // twips cut off its last row of pixels).
+    setFixedSize(forms::twipsToPixelsX(9000), forms::twipsToPixelsY(6000));
+    canvas_ = new forms::Canvas(this);
+    canvas_->setObjectName(QStringLiteral("picSchematic"));
+    canvas_->setGeometry(rect());
+    canvas_->setMouseTracking(true);
+    canvas_->setBackground([](QPainter& p) { paintBackground(p); });
+    setMouseTracking(true);
 }
 
 int16_t frmSelectRiver::RiverAt(int32_t x, int32_t y)
@@ -95,82 +98,100 @@ const std::vector<frmSelectRiver::DischargeLabel>& frmSelectRiver::DischargeLabe
     return labels;
 }
 
+void frmSelectRiver::paintBackground(QPainter& p)
+{
+    p.fillRect(QRectF(0, 0, 600, 400), QColor(43, 191, 91));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor water(0, 128, 255);
+    const QColor label(255, 255, 128);
+    p.setPen(QPen(water, 4, Qt::SolidLine, Qt::RoundCap));
+    // Each line runs inside its branch's hit rectangle.
+    auto line = [&](int x1, int y1, int x2, int y2) { p.drawLine(px(x1, y1), px(x2, y2)); };
+    line(8700, 5500, 7500, 4500); // Boven-Rijn
+    line(7380, 4300, 6900, 3700); // Pannerdensch Kanaal
+    line(7200, 4400, 4600, 4400); // Waal
+    line(6900, 3550, 7600, 800);  // IJssel
+    line(7350, 650, 7600, 250);   // IJssel-delta
+    line(6700, 3600, 4600, 3600); // Neder-Rijn
+    line(4400, 3600, 200, 3600);  // Lek, Nieuwe Maas, Nieuwe Waterweg
+    line(3700, 4400, 1000, 3800); // Beneden-Merwede
+    line(4400, 4450, 200, 4950);  // Merwedes, Oude Maas
+    line(5700, 5700, 3700, 4900); // Maas
+    line(4070, 4550, 4070, 4800); // Steurgat (13)
+    line(3900, 4800, 3980, 4700); // Steurgat (14)
+    // Names beside their lines (top left of each text, in twips), clear of
+    // the lines and of the discharges printed by the window.
+    p.setPen(label);
+    p.setFont(arial(7, false));
+    const QFontMetricsF m(p.font(), p.device());
+    auto text = [&](int x, int y, const QString& t) { p.drawText(px(x, y) + QPointF(0, m.ascent()), t); };
+    text(300, 3380, QStringLiteral("Nwe Waterweg"));
+    text(1500, 3380, QStringLiteral("Nwe Maas"));
+    text(3000, 3380, QStringLiteral("Lek"));
+    text(5700, 3380, QStringLiteral("Neder-Rijn"));
+    text(7500, 1700, QStringLiteral("IJssel"));
+    text(7700, 300, QStringLiteral("IJssel-delta"));
+    text(7350, 3750, QStringLiteral("Pan. Kanaal"));
+    text(6200, 4150, QStringLiteral("Waal"));
+    text(8050, 4500, QStringLiteral("Boven-Rijn"));
+    text(1900, 3800, QStringLiteral("Ben Merwede"));
+    text(300, 5000, QStringLiteral("Oude Maas"));
+    text(1500, 5150, QStringLiteral("HD/HV - Nw Merwede"));
+    text(4300, 5450, QStringLiteral("Maas"));
+    text(3650, 4950, QStringLiteral("Steurgat"));
+    // The box of reference discharges: names left, numbers right-aligned in
+    // their own column; its heading is printed by the window.
+    p.setPen(QPen(label, 1));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.drawRect(QRectF(px(100, 1000), px(3000, 2950)));
+    p.setFont(arial(8, false));
+    const QFontMetricsF rows(p.font(), p.device());
+    const std::pair<const char*, int> table[] = {
+        {"Boven-Rijn", 15000}, {"Waal", 9530}, {"Neder-Rijn", 3165}, {"IJssel", 2305}, {"Maas", 3650}};
+    for (int i = 0; i < 5; ++i) {
+        const double y = px(0, 1600 + i * 240).y() + rows.ascent();
+        p.drawText(QPointF(px(160, 0).x(), y), QString::fromLatin1(table[i].first));
+        const QString number = QString::number(table[i].second);
+        p.drawText(QPointF(px(2200, 0).x() - rows.horizontalAdvance(number), y), number);
+    }
+}
+
 QImage frmSelectRiver::BackgroundPicture()
 {
     QImage image(600, 400, QImage::Format_RGB888);
-    image.fill(QColor(43, 191, 91));
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const QColor water(0, 128, 255);
-    const QColor label(255, 255, 128);
-    p.setPen(QPen(water, 4));
-    // Each line runs inside its branch's hit rectangle (pixels = twips / 15).
-    auto line = [&](int x1, int y1, int x2, int y2) { p.drawLine(px(x1, y1), px(x2, y2)); };
-    line(8700, 5500, 7500, 4500);   // Boven-Rijn
-    line(7380, 4300, 6900, 3700);   // Pannerdensch Kanaal
-    line(7200, 4400, 4600, 4400);   // Waal
-    line(6900, 3550, 7600, 800);    // IJssel
-    line(7350, 650, 7600, 250);     // IJssel-delta
-    line(6700, 3600, 4600, 3600);   // Neder-Rijn
-    line(4400, 3600, 200, 3600);    // Lek, Nieuwe Maas, Nieuwe Waterweg
-    line(3700, 4400, 1000, 3800);   // Beneden-Merwede
-    line(4400, 4450, 200, 4950);    // Merwedes, Oude Maas
-    line(5700, 5700, 3700, 4900);   // Maas
-    line(4070, 4550, 4070, 4800);   // Steurgat (13)
-    line(3900, 4800, 3980, 4700);   // Steurgat (14)
-    p.setPen(label);
-    QFont f = arial(7, false);
-    p.setFont(f);
-    auto text = [&](int x, int y, const char* t) { p.drawText(px(x, y), QString::fromUtf8(t)); };
-    text(300, 3350, "Nwe Waterweg   Nwe Maas   Lek");
-    text(5200, 3350, "Neder-Rijn");
-    text(7700, 2000, "IJssel");
-    text(7700, 400, "IJssel-delta");
-    text(7450, 4000, "Pan. Kanaal");
-    text(6000, 4200, "Waal");
-    text(7900, 5000, "Boven-Rijn");
-    text(1600, 3950, "Ben Merwede");
-    text(1500, 4750, "Oude Maas");
-    text(1700, 5250, "HD/HV - Nw Merwede");
-    text(4800, 5600, "Maas");
-    text(3800, 5150, "Steurgat");
-    // The box of reference discharges; its heading is printed by the window.
-    p.setPen(QPen(label, 1));
-    p.drawRect(QRect(px(100, 1000), px(3000, 2900)));
-    const char* rows[] = {"Boven-Rijn   15000", "Waal          9530", "Neder-Rijn    3165", "IJssel        2305",
-                          "Maas          3650"};
-    for (int i = 0; i < 5; ++i) text(160, 1800 + i * 220, rows[i]);
+    paintBackground(p);
     return image;
 }
 
 void frmSelectRiver::translate()
 {
     shell::TranslateForm(this);
-    shell::CheckTranslation(QStringLiteral("frmSelectRiver"));
+    shell::CheckTranslation(Name());
     setCaption(shell::TranslateStr(kCaption));
 }
 
 void frmSelectRiver::Form_Load()
 {
-    translate();
-    if (keepPositions()) RestoreWindowPosition(this, RegSubKey(QStringLiteral("Windows")));
+    // The load hook has translated the window.
+    setCaption(shell::TranslateStr(kCaption));
     selected_ = -1;
-}
-
-void frmSelectRiver::Form_Unload(int16_t& Cancel)
-{
-    (void)Cancel;
-    if (keepPositions()) SaveWindowPosition(this, RegSubKey(QStringLiteral("Windows")));
 }
 
 void frmSelectRiver::print(int32_t x, int32_t y, const QString& text, const QFont& font, const QColor& colour)
 {
     printed_.push_back({QPoint(x, y), text, font, colour});
+    canvas_->setFont(font);
+    canvas_->setForeColor(colour);
+    canvas_->setCurrentX(static_cast<float>(x));
+    canvas_->setCurrentY(static_cast<float>(y));
+    canvas_->Print(text);
 }
 
 void frmSelectRiver::Form_Activate()
 {
     printed_.clear();
+    canvas_->Cls();
     translate();
     const QFont small = arial(10, false);
     for (const DischargeLabel& l : DischargeLabels())
@@ -183,20 +204,19 @@ void frmSelectRiver::Form_Activate()
     const QFont bold = arial(10, true);
     print(160, 1100, shell::TranslateStr(QStringLiteral("Afvoeren")), bold, QColor(255, 255, 128));
     print(160, 1300, shell::TranslateStr(QStringLiteral("referentiesituatie")), bold, QColor(255, 255, 128));
-    update();
 }
 
-void frmSelectRiver::Form_MouseMove(int32_t x, int32_t y)
+void frmSelectRiver::Form_MouseMove(int16_t, int16_t, float X, float Y)
 {
-    selected_ = RiverAt(x, y);
-    setCursor(selected_ < 0 ? Qt::ForbiddenCursor : Qt::ArrowCursor);
+    selected_ = RiverAt(static_cast<int32_t>(X), static_cast<int32_t>(Y));
+    canvas_->setCursor(selected_ < 0 ? Qt::ForbiddenCursor : Qt::ArrowCursor);
 }
 
-void frmSelectRiver::Form_MouseDown() { Hide(); }
+void frmSelectRiver::Form_MouseDown(int16_t, int16_t, float, float) { Hide(); }
 
-void frmSelectRiver::Form_KeyPress(int16_t& keyAscii)
+void frmSelectRiver::Form_KeyPress(int16_t& KeyAscii)
 {
-    if (keyAscii == 13 || keyAscii == 27) {
+    if (KeyAscii == 13 || KeyAscii == 27) {
         selected_ = -1;
         Hide();
     }
@@ -208,66 +228,4 @@ int16_t frmSelectRiver::GetRiverID()
     return selected_;
 }
 
-void frmSelectRiver::showEvent(QShowEvent* event)
-{
-    forms::Form::showEvent(event);
-    Form_Activate();
-}
-
-void frmSelectRiver::paintEvent(QPaintEvent* event)
-{
-    (void)event;
-    if (background_.isNull()) background_ = BackgroundPicture();
-    QPainter p(this);
-    p.drawImage(0, 0, background_);
-    for (const PrintedText& t : printed_) {
-        p.setFont(t.font);
-        p.setPen(t.colour);
-        const QFontMetrics m(t.font);
-        p.drawText(px(t.twips.x(), t.twips.y()) + QPoint(0, m.ascent()), t.text);
-    }
-}
-
-void frmSelectRiver::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    Form_MouseMove(pos.x() * kTwipsPerPixel, pos.y() * kTwipsPerPixel);
-}
-
-void frmSelectRiver::mousePressEvent(QMouseEvent* event)
-{
-    (void)event;
-    Form_MouseDown();
-}
-
-void frmSelectRiver::keyPressEvent(QKeyEvent* event)
-{
-    int16_t key = 0;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        key = 13;
-    else if (event->key() == Qt::Key_Escape)
-        key = 27;
-    else if (!event->text().isEmpty())
-        key = static_cast<int16_t>(event->text().at(0).unicode());
-    if (key != 0) Form_KeyPress(key);
-}
-
-namespace {
-std::unique_ptr<frmSelectRiver>& windowHolder()
-{
-    static std::unique_ptr<frmSelectRiver> holder;
-    return holder;
-}
-// No top-level window may outlive the application object.
-void releaseWindow() { windowHolder().reset(); }
-} // namespace
-
-frmSelectRiver& SelectRiverWindow()
-{
-    auto& holder = windowHolder();
-    if (!holder) {
-        holder = std::make_unique<frmSelectRiver>();
-        qAddPostRoutine(releaseWindow);
-    }
-    return *holder;
-}
+frmSelectRiver& SelectRiverWindow() { return forms::defaultInstance<frmSelectRiver>(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The river selection window: a schematic of the branches with the current
 // task discharges printed on it; the user picks a branch by clicking its
-// line. Coordinates are the window's twips (15 per pixel).
+// line. Coordinates are the window's twips.
 #include "forms/Form.h"
 
 #include <QColor>
@@ -12,6 +12,12 @@
 
 #include <cstdint>
 #include <vector>
+
+class QPainter;
+
+namespace forms {
+class Canvas;
+}
 
 class frmSelectRiver : public forms::Form {
 public:
@@ -43,24 +49,23 @@ public:
     };
     const std::vector<PrintedText>& Printed() const { return printed_; }
 
-    // Event handlers in twips (also reached through Qt's events).
-    void Form_MouseMove(int32_t x, int32_t y);
-    void Form_MouseDown();
-    void Form_KeyPress(int16_t& keyAscii);
+    // The window's handlers (public for tests; Qt's events reach them in twips).
+    void Form_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+    void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
+    void Form_KeyPress(int16_t& KeyAscii) override;
     // Clears and prints the texts anew (each time the window is shown).
-    void Form_Activate();
+    void Form_Activate() override;
 
-    // The window's background picture (600 x 400 pixels).
+    // The window's background picture (600 x 400 pixels), and the drawing
+    // of it at any resolution (the window draws it at the screen's).
     static QImage BackgroundPicture();
+    static void paintBackground(QPainter& p);
+
+    // The surface the window draws on.
+    forms::Canvas* canvas() const { return canvas_; }
 
 protected:
     void Form_Load() override;
-    void Form_Unload(int16_t& Cancel) override;
-    void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void translate();
@@ -68,7 +73,7 @@ private:
 
     int16_t selected_ = -1;
     std::vector<PrintedText> printed_;
-    QImage background_;
+    forms::Canvas* canvas_;
 };
 
 // The program's one river selection window, created on first use and kept

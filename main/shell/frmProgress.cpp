@@ -2,31 +2,34 @@
 
 #include "main/shell/Text.h"
 
+#include "forms/Events.h"
 #include "forms/ProgressBar.h"
 #include "forms/Screen.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
-frmProgress::frmProgress(QWidget* parent) : forms::Form(parent)
+frmProgress::frmProgress(QWidget* parent) : forms::Form(QStringLiteral("frmProgress"), parent)
 {
-    setObjectName(QStringLiteral("frmProgress"));
+    setBorderStyle(forms::vbFixedDialog);
     setCaption(QStringLiteral("Vivorived voortgang"));
     lblProgress = new QLabel(QStringLiteral("taak omschrijving"), this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    // A long task text takes a second line rather than being cut off.
+    lblProgress->setWordWrap(true);
+    lblProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     barProgress = new forms::ProgressBar(this);
     barProgress->setObjectName(QStringLiteral("barProgress"));
     lblPatience = new QLabel(QStringLiteral("Even geduld a.u.b."), this);
     lblPatience->setObjectName(QStringLiteral("lblPatience"));
-    forms::Move(lblProgress, 120, 120, 4800, 300);
-    forms::Move(barProgress, 120, 480, 4800, 300);
-    forms::Move(lblPatience, 120, 900, 4800, 300);
-    setFixedSize(forms::twipsToPixelsX(5040), forms::twipsToPixelsY(1380));
+    forms::Move(lblProgress, 120, 120, 4800, 480);
+    forms::Move(barProgress, 120, 660, 4800, 300);
+    forms::Move(lblPatience, 120, 1080, 4800, 300);
+    setFixedSize(forms::twipsToPixelsX(5040), forms::twipsToPixelsY(1560));
 }
 
 void frmProgress::Form_Load()
 {
-    shell::TranslateForm(this);
+    // The load hook has translated the window's controls.
     setCaption(shell::TranslateStr(QStringLiteral("Vivorived voortgang")));
 }
 
@@ -40,5 +43,17 @@ void frmProgress::setValue(int32_t value)
     else
         barProgress->setValue(v);
     barProgress->Refresh();
-    QCoreApplication::processEvents();
+    forms::DoEvents();
+}
+
+void frmProgress::showEvent(QShowEvent* event)
+{
+    if (!block_) block_.emplace();
+    forms::Form::showEvent(event);
+}
+
+void frmProgress::hideEvent(QHideEvent* event)
+{
+    block_.reset();
+    forms::Form::hideEvent(event);
 }

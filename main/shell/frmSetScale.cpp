@@ -37,9 +37,9 @@ std::optional<float> fieldValue(QLineEdit* field)
 
 } // namespace
 
-frmSetScale::frmSetScale(QWidget* parent) : forms::Form(parent)
+frmSetScale::frmSetScale(QWidget* parent) : forms::Form(QStringLiteral("frmSetScale"), parent)
 {
-    setObjectName(QStringLiteral("frmSetScale"));
+    setBorderStyle(forms::vbFixedDialog);
     setCaption(QStringLiteral("Schaal voor grafiek"));
     chkFixedAxis = new QCheckBox(QStringLiteral("Gebruik vaste schaalindeling"), this);
     chkFixedAxis->setObjectName(QStringLiteral("chkFixedAxis"));
@@ -53,7 +53,6 @@ frmSetScale::frmSetScale(QWidget* parent) : forms::Form(parent)
     txtMax->setObjectName(QStringLiteral("txtMax"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
@@ -66,9 +65,11 @@ frmSetScale::frmSetScale(QWidget* parent) : forms::Form(parent)
     forms::Move(cmdCancel, 2280, 1440, 1200, 375);
     setFixedSize(forms::twipsToPixelsX(3720), forms::twipsToPixelsY(1980));
 
-    connect(chkFixedAxis, &QCheckBox::clicked, this, [this] { chkFixedAxis_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdCancel);
+    forms::on(chkFixedAxis, &QCheckBox::clicked, QStringLiteral("chkFixedAxis_Click"), [this] { chkFixedAxis_Click(); });
+    forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+    forms::on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
 }
 
 void frmSetScale::Form_Load()

@@ -5,6 +5,7 @@
 #include "main/shell/TraceLog.h"
 
 #include "forms/Application.h"
+#include "forms/Events.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
@@ -16,7 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -24,16 +25,27 @@ namespace {
 
 QColor fromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-// The logo: the product's name on a river-blue band.
-QPixmap makeLogo()
+// The logo: a river-blue band with the course of a river, drawn at the
+// size it is shown (never stretched) and at the screen's pixel ratio.
+QPixmap makeLogo(const QSize& size, qreal ratio)
 {
-    QPixmap logo(480, 240);
-    logo.fill(QColor(38, 92, 150));
+    QPixmap logo(size * ratio);
+    logo.setDevicePixelRatio(ratio);
     QPainter p(&logo);
-    p.setPen(QColor(255, 255, 255));
-    QFont f(QStringLiteral("Arial"), 28, QFont::Bold);
-    p.setFont(f);
-    p.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Vlietkompas"));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0.0, QColor(24, 64, 120));
+    sky.setColorAt(1.0, QColor(38, 92, 150));
+    p.fillRect(QRect(QPoint(0, 0), size), sky);
+    const double w = size.width(), h = size.height();
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath river;
+        const double y = h * (0.62 + 0.1 * i);
+        river.moveTo(0, y);
+        river.cubicTo(w * 0.3, y - h * 0.12, w * 0.55, y + h * 0.12, w, y - h * 0.05);
+        p.setPen(QPen(QColor(120, 180, 230, 160 - 40 * i), 3 + 2 * (2 - i)));
+        p.drawPath(river);
+    }
     return logo;
 }
 
@@ -73,9 +85,9 @@ QStringList frmSplash::disclaimerParagraphs()
     };
 }
 
-frmSplash::frmSplash(QWidget* parent) : forms::Form(parent)
+frmSplash::frmSplash(QWidget* parent) : forms::Form(QStringLiteral("frmSplash"), parent)
 {
-    setObjectName(QStringLiteral("frmSplash"));
+    setBorderStyle(forms::vbFixedDialog);
     setCaption(QString());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, fromBgr(shell::splashBackgroundColour()));
@@ -84,8 +96,7 @@ frmSplash::frmSplash(QWidget* parent) : forms::Form(parent)
 
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(makeLogo());
-    imgLogo->setScaledContents(true);
+    imgLogo->setPixmap(makeLogo(QSize(1, 1), 1.0));
     lblProductName = label(this, "lblProductName", QStringLiteral("Vlietkompas"), 24, true);
     lblProductName->setWordWrap(false);
     lblCompanyProduct.push_back(label(this, "lblCompanyProduct", QStringLiteral("ZRV"), 14, true));
@@ -113,7 +124,8 @@ frmSplash::frmSplash(QWidget* parent) : forms::Form(parent)
     forms::Move(cmdOK, 6000, 4000, 1200, 375);
     resize(forms::twipsToPixelsX(7800), forms::twipsToPixelsY(6000));
 
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    setDefaultButton(cmdOK);
+    forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
 }
 
 void frmSplash::setShowDisclaimer(bool value)
@@ -166,6 +178,13 @@ void frmSplash::applyLayout()
     lblVersion->setVisible(true);
     cmdOK->setVisible(d && initOver_);
     if (!d) imgLogo->lower();
+    // Over the dark logo the texts are white; on the window's own colour
+    // they keep the window's text colour.
+    for (QLabel* l : {lblProductName, lblCompanyProduct[0], lblVersion, lblCompany, lblCopyright, lblWarning}) {
+        QPalette pal = palette();
+        if (!d) pal.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(pal);
+    }
 }
 
 void frmSplash::Translate()
@@ -185,9 +204,12 @@ void frmSplash::Translate()
         // The text box shows line ends as the platform writes them.
         txtDisclaimer->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         QCoreApplication::processEvents();
-    } else {
-        lblVersion->setText(shell::LangFormat(shell::TranslateStr(QStringLiteral("Versie %1")),
-                                              {shell::versionText(app.Major(), app.Minor(), app.Revision())}));
+    }
+    // Both layouts show the version from the start (not the design text
+    // "Version" until the start-up's language step replaces it).
+    lblVersion->setText(shell::LangFormat(shell::TranslateStr(QStringLiteral("Versie %1")),
+                                          {shell::versionText(app.Major(), app.Minor(), app.Revision())}));
+    if (!showDisclaimer_) {
         lblCopyright->setText(app.LegalCopyright());
         lblCompany->setText(shell::TranslateStr(QStringLiteral("door Ferwold Labs")));
     }
@@ -222,17 +244,18 @@ void frmSplash::Resizer()
         forms::Move(imgLogo, 200, 200, nn(a), nn(fh - 400 - 375));
         forms::Move(lblProductName, 400, 200, nn(tw), nn(h));
         forms::Move(lblCompanyProduct[0], tw + 400, 450, nn(a - tw - 200), nn(h - 250));
+        paintLogo();
     }
-    // The status bar keeps the window's bottom line.
-    stbStatus->setGeometry(0, height() - stbStatus->sizeHint().height(), width(), stbStatus->sizeHint().height());
     update();
 }
 
-void frmSplash::resizeEvent(QResizeEvent* event)
+void frmSplash::paintLogo()
 {
-    forms::Form::resizeEvent(event);
-    if (IsLoaded()) Resizer();
+    if (imgLogo->size().isEmpty()) return;
+    imgLogo->setPixmap(makeLogo(imgLogo->size(), devicePixelRatioF()));
 }
+
+void frmSplash::Form_Resize() { Resizer(); }
 
 void frmSplash::cmdOK_Click()
 {

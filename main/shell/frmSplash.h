@@ -55,13 +55,14 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int16_t& Cancel) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void Form_Resize() override;
 
 private:
     void ApplyDisclaimerSetting();
     void SaveDisclaimerSetting();
     void cmdOK_Click();
     void applyLayout();
+    void paintLogo();
 
     bool showDisclaimer_ = true;
     bool initOver_ = false;

@@ -1,9 +1,6 @@
 #include "main/shell/frmVisualisation.h"
 
-#include "main/shell/MainWindowLink.h"
-#include "main/shell/Settings.h"
 #include "main/shell/Text.h"
-#include "main/shell/TraceLog.h"
 #include "main/shell/Utilities.h"
 
 #include "forms/Picture.h"
@@ -13,7 +10,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 
 namespace {
 
@@ -32,9 +28,11 @@ QLabel* pictureBox(QWidget* parent, const char* name)
 
 } // namespace
 
-frmVisualisation::frmVisualisation(QWidget* parent) : forms::Form(parent)
+frmVisualisation::frmVisualisation(QWidget* parent) : forms::Form(QStringLiteral("frmVisualisation"), parent)
 {
-    setObjectName(QStringLiteral("frmVisualisation"));
+    // Translated by the load hook; the placement is kept while the main
+    // window's option says so.
+    setRememberPlacement(true);
     setCaption(QStringLiteral("Visualisatie"));
     picBefore = pictureBox(this, "picBefore");
     picAfter = pictureBox(this, "picAfter");
@@ -48,12 +46,15 @@ frmVisualisation::frmVisualisation(QWidget* parent) : forms::Form(parent)
     cmdClose = new QPushButton(QStringLiteral("&Sluiten"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     forms::Move(lblDescription, 100, 100, 9600, 300);
-    forms::Move(cmdSwitch, 4000, 8000, 1800, 375);
+    // Wide enough for the longest caption it gets ("Show &after the measure").
+    forms::Move(cmdSwitch, 3800, 8000, 2400, 375);
     forms::Move(cmdClose, 8000, 8000, 1200, 375);
     resize(forms::twipsToPixelsX(10000), forms::twipsToPixelsY(9200));
 
-    connect(cmdSwitch, &QPushButton::clicked, this, [this] { cmdSwitch_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    // Escape closes; Enter presses nothing.
+    setCancelButton(cmdClose);
+    forms::on(cmdSwitch, &QPushButton::clicked, QStringLiteral("cmdSwitch_Click"), [this] { cmdSwitch_Click(); });
+    forms::on(cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] { cmdClose_Click(); });
 }
 
 bool frmVisualisation::LoadPictures(const QString& strBefore, const QString& strAfter)
@@ -104,25 +105,6 @@ void frmVisualisation::cmdClose_Click()
     // The window always goes away showing the before picture.
     if (!picAfter->isHidden()) cmdSwitch_Click();
     Hide();
-}
-
-void frmVisualisation::Form_Load()
-{
-    shell::TranslateForm(this);
-    shell::CheckTranslation(objectName());
-    if (shell::mainWindowLink().keepWindowPositions()) RestoreWindowPosition(this, RegSubKey(QStringLiteral("Windows")));
-}
-
-void frmVisualisation::Form_Unload(int16_t& Cancel)
-{
-    (void)Cancel;
-    if (shell::mainWindowLink().keepWindowPositions()) SaveWindowPosition(this, RegSubKey(QStringLiteral("Windows")));
-}
-
-void frmVisualisation::resizeEvent(QResizeEvent* event)
-{
-    forms::Form::resizeEvent(event);
-    Form_Resize();
 }
 
 void frmVisualisation::Form_Resize()

@@ -30,11 +30,8 @@ public:
     void cmdClose_Click();
 
 protected:
-    void Form_Load() override;
-    void Form_Unload(int16_t& Cancel) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void Form_Resize() override;
 
 private:
-    void Form_Resize();
     QString projectName_;
 };

@@ -70,8 +70,8 @@ TEST_F(SelectRiverTest, ShowsTheTaskDischargesAndReturnsThePick)
     EXPECT_EQ(w.SelectedRiver(), -1);
     // Move over the Waal and click while the window is shown modally.
     QTimer::singleShot(0, &w, [&w] {
-        w.Form_MouseMove(6000, 4400);
-        w.Form_MouseDown();
+        w.Form_MouseMove(0, 0, 6000, 4400);
+        w.Form_MouseDown(forms::vbLeftButton, 0, 6000, 4400);
     });
     EXPECT_EQ(w.GetRiverID(), 2);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Selecteer riviertak"));
@@ -93,11 +93,11 @@ TEST_F(SelectRiverTest, ShowsTheTaskDischargesAndReturnsThePick)
 
     // Shown again: the selection stays until the pointer moves; Esc and
     // Enter return -1.
-    QTimer::singleShot(0, &w, [&w] { w.Form_MouseDown(); });
+    QTimer::singleShot(0, &w, [&w] { w.Form_MouseDown(forms::vbLeftButton, 0, 6000, 4400); });
     EXPECT_EQ(w.GetRiverID(), 2);
     for (int16_t key : {int16_t(27), int16_t(13)}) {
         QTimer::singleShot(0, &w, [&w, key] {
-            w.Form_MouseMove(8000, 5000);
+            w.Form_MouseMove(0, 0, 8000, 5000);
             int16_t k = 65;
             w.Form_KeyPress(k);   // other keys do nothing
             k = key;
@@ -107,8 +107,8 @@ TEST_F(SelectRiverTest, ShowsTheTaskDischargesAndReturnsThePick)
     }
     // A click in a dead zone returns -1.
     QTimer::singleShot(0, &w, [&w] {
-        w.Form_MouseMove(1000, 3700);
-        w.Form_MouseDown();
+        w.Form_MouseMove(0, 0, 1000, 3700);
+        w.Form_MouseDown(forms::vbLeftButton, 0, 6000, 4400);
     });
     EXPECT_EQ(w.GetRiverID(), -1);
     EXPECT_FALSE(ends.ended());
