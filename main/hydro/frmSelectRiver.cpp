@@ -138,7 +138,7 @@ void frmSelectRiver::paintBackground(QPainter& p)
     text(300, 5000, QStringLiteral("Oude Maas"));
     text(1500, 5150, QStringLiteral("HD/HV - Nw Merwede"));
     text(4300, 5450, QStringLiteral("Maas"));
-    text(3650, 4950, QStringLiteral("Steurgat"));
+    text(2900, 4820, QStringLiteral("Steurgat"));
     // The box of reference discharges: names left, numbers right-aligned in
     // their own column; its heading is printed by the window.
     p.setPen(QPen(label, 1));
@@ -173,8 +173,7 @@ void frmSelectRiver::translate()
 
 void frmSelectRiver::Form_Load()
 {
-    // The load hook has translated the window.
-    setCaption(shell::TranslateStr(kCaption));
+    // The load hook has translated the window and its caption.
     selected_ = -1;
 }
 

@@ -1,6 +1,7 @@
 #include "main/shell/WindowHooks.h"
 
 #include "main/shell/ErrorReporter.h"
+#include "main/shell/Globals.h"
 #include "main/shell/MainWindowLink.h"
 #include "main/shell/Settings.h"
 #include "main/shell/Text.h"
@@ -8,6 +9,7 @@
 
 #include "forms/Events.h"
 #include "forms/Form.h"
+#include "language/KVTlng.h"
 #include "vb/Error.h"
 
 #include <memory>
@@ -36,6 +38,10 @@ void installWindowHooks()
         if (!form.Translatable()) return;
         TranslateForm(&form);
         CheckTranslation(form.Name());
+        // The window's own caption, which the language object leaves alone
+        // unless its DoFormCap switch is on.
+        if (!form.Caption().isEmpty() && !(gobjLanguage && gobjLanguage->DoFormCap()))
+            form.setCaption(TranslateStr(form.Caption()));
     });
     forms::setPlacementStore(std::make_shared<RegistryPlacements>());
     forms::setEventErrorHandler([](const std::exception& error, const QString& where) {

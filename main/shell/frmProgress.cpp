@@ -1,6 +1,5 @@
 #include "main/shell/frmProgress.h"
 
-#include "main/shell/Text.h"
 
 #include "forms/Events.h"
 #include "forms/ProgressBar.h"
@@ -25,12 +24,6 @@ frmProgress::frmProgress(QWidget* parent) : forms::Form(QStringLiteral("frmProgr
     forms::Move(barProgress, 120, 660, 4800, 300);
     forms::Move(lblPatience, 120, 1080, 4800, 300);
     setFixedSize(forms::twipsToPixelsX(5040), forms::twipsToPixelsY(1560));
-}
-
-void frmProgress::Form_Load()
-{
-    // The load hook has translated the window's controls.
-    setCaption(shell::TranslateStr(QStringLiteral("Vivorived voortgang")));
 }
 
 void frmProgress::setValue(int32_t value)

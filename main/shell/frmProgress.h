@@ -28,7 +28,6 @@ public:
     QLabel* lblPatience;
 
 protected:
-    void Form_Load() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -120,7 +120,7 @@ frmSplash::frmSplash(QWidget* parent) : forms::Form(QStringLiteral("frmSplash"),
     forms::Move(lblCopyright, 400, 3400, 6000, 300);
     forms::Move(lblWarning, 400, 3800, 6000, 600);
     forms::Move(lblProductName, 200, 200, 3000, 700);
-    forms::Move(lblVersion, 200, 900, 6000, 300);
+    forms::Move(lblVersion, 400, 900, 6000, 300);
     forms::Move(cmdOK, 6000, 4000, 1200, 375);
     resize(forms::twipsToPixelsX(7800), forms::twipsToPixelsY(6000));
 

@@ -141,3 +141,61 @@ TEST_F(SelectRiverTest, PlacementIsKeptOnlyWhenTheOptionIsTicked)
               QStringLiteral("none"));
     EXPECT_EQ(prompts.count(), 0u);
 }
+
+// ---- the window as a user sees it -------------------------------------------------
+
+#include "main/testsupport/WindowChecks.h"
+
+#include "forms/Canvas.h"
+#include "forms/Screen.h"
+#include "language/KVTlng.h"
+
+#include <QTest>
+
+TEST_F(SelectRiverTest, QtEventsInTwipsPickTheBranch)
+{
+    load("ZRV");
+    forms::Screen().setTwipsPerPixel(15, 15);
+    frmSelectRiver w;
+    QTimer::singleShot(0, &w, [&w] {
+        // Over the Waal (6000, 4400 twips = 400, 293 pixels), then a click.
+        QTest::mouseMove(w.canvas(), QPoint(400, 293));
+        QMouseEvent move(QEvent::MouseMove, QPointF(400, 293), w.canvas()->mapToGlobal(QPointF(400, 293)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.canvas(), &move);
+        QTest::mouseClick(w.canvas(), Qt::LeftButton, {}, QPoint(400, 293));
+    });
+    EXPECT_EQ(w.GetRiverID(), 2);
+    EXPECT_EQ(w.size(), QSize(600, 400)) << "the whole 400-pixel picture";
+    QTimer::singleShot(0, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
+    EXPECT_EQ(w.GetRiverID(), -1);
+    forms::Screen().setTwipsPerPixel(0, 0);
+}
+
+TEST_F(SelectRiverTest, InEnglishNoDutchTextIsLeft)
+{
+    const QString file = QStringLiteral(VK_SOURCE_ROOT "/data/Vlietkompas.lng");
+    if (!QFileInfo::exists(file)) GTEST_SKIP() << "no language file";
+    load("ZRV");
+    for (int language : {1, 2}) {
+        gobjLanguage = std::make_shared<KVTlng>();
+        gobjLanguage->setFile(file);
+        gobjLanguage->setIndex(language);
+        gobjLanguage->Load();
+        gintLanguage = static_cast<int16_t>(language);
+        frmSelectRiver w;
+        QStringList painted;
+        QTimer::singleShot(0, &w, [&] {
+            for (const auto& t : w.Printed()) painted << t.text;
+            QCoreApplication::processEvents();
+            testsupport::keepPicture(&w, QStringLiteral("frmSelectRiver-") + (language == 1 ? "nl" : "en"));
+            w.Hide();
+        });
+        w.GetRiverID();
+        if (language == 2) {
+            EXPECT_EQ(testsupport::untranslatedTexts(&w, painted), QStringList());
+            EXPECT_EQ(w.Caption(), gobjLanguage->TranslateStr(QStringLiteral("Selecteer riviertak")));
+        }
+    }
+    gobjLanguage.reset();
+}
