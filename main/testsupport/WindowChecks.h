@@ -59,10 +59,13 @@ inline QStringList untranslatedTexts(QWidget* window, const QStringList& extra =
 }
 
 // Keeps a picture of the window under "pictures/" in the test's working
-// folder (the build tree), for a person to look at; never compared.
+// folder (the build tree), for a person to look at; never compared. Under
+// QT_SCALE_FACTOR the name ends in "-x" and the factor.
 inline QString keepPicture(QWidget* window, const QString& name)
 {
-    const QString file = QDir::current().absoluteFilePath(QStringLiteral("pictures/") + name + QStringLiteral(".png"));
+    const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+        ? QStringLiteral("-x") + qEnvironmentVariable("QT_SCALE_FACTOR") : QString();
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("pictures/") + name + scale + QStringLiteral(".png"));
     forms::saveWindowPicture(window, file);
     return file;
 }

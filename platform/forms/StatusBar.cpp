@@ -140,7 +140,7 @@ int StatusBar::PanelCount() const { return static_cast<int>(panels_.size()); }
 Panel& StatusBar::Panels(int index)
 {
     if (index < 1 || index > PanelCount())
-        vb::raise(errIndexOutOfBounds, QStringLiteral("StatusBar"), QStringLiteral("Index out of bounds"));
+        raiseIndexOutOfBounds(QStringLiteral("StatusBar"));
     return panels_[static_cast<std::size_t>(index - 1)];
 }
 

@@ -2,6 +2,8 @@
 // A status bar with panels addressed from 1 (stbStatus.Panels(1).Text),
 // docked at the bottom of its window by default (Align), each panel with
 // its width, automatic sizing, style, alignment and bevel.
+#include "forms/ListErrors.h"
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -69,8 +71,6 @@ private:
     int32_t bevel_ = sbrInset;
 };
 
-// Error raised for a panel index outside 1..Count.
-inline constexpr int32_t errIndexOutOfBounds = 35600;
 
 class StatusBar : public QWidget {
 public:

@@ -53,8 +53,7 @@ protected:
         SCOPED_TRACE(name.toStdString());
         w.Show();
         QCoreApplication::processEvents();
-        const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("-x") + qEnvironmentVariable("QT_SCALE_FACTOR") : QString();
-        testsupport::keepPicture(&w, name + QLatin1Char('-') + language() + scale);
+        testsupport::keepPicture(&w, name + QLatin1Char('-') + language());
         EXPECT_EQ(forms::clippedControls(&w), QStringList());
         if (GetParam() != 1) {
             EXPECT_EQ(testsupport::untranslatedTexts(&w, painted), QStringList());

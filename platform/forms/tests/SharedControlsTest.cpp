@@ -177,3 +177,164 @@ TEST(Canvas, PrintsInTwipsIntoABufferAtThePixelRatio)
     EXPECT_EQ(canvas.buffer().pixelColor(5, 5), QColor(Qt::green)) << "the background stays";
     Screen().setTwipsPerPixel(0, 0);
 }
+
+// ---- toolbar with image list, tab strip ---------------------------------------------
+
+#include "forms/TabStrip.h"
+#include "forms/Toolbar.h"
+#include "forms/TranslatableWindow.h"
+
+#include <QToolButton>
+
+namespace {
+QIcon swatch(QColor c)
+{
+    QPixmap p(16, 16);
+    p.fill(c);
+    return QIcon(p);
+}
+} // namespace
+
+TEST(Toolbar, ButtonsByIndexAndKeyWithImagesAndClicks)
+{
+    ImageList imlCommands;
+    EXPECT_EQ(imlCommands.Add("new", swatch(Qt::red)), 1);
+    imlCommands.Add("open", swatch(Qt::blue));
+    EXPECT_EQ(errorOf([&] { imlCommands.Add("NEW", swatch(Qt::red)); }), errKeyNotUnique);
+    EXPECT_EQ(imlCommands.IndexOf("Open"), 2);
+    EXPECT_EQ(errorOf([&] { imlCommands.Item(3); }), errIndexOutOfBounds);
+    EXPECT_EQ(errorOf([&] { imlCommands.Item("save"); }), errElementNotFound);
+
+    QWidget window;
+    Toolbar tbrCommands(&window);
+    tbrCommands.setObjectName("tbrCommands");
+    tbrCommands.setImageList(&imlCommands);
+    tbrCommands.addButton("new", {}, 1, "Start een nieuw alternatief");
+    tbrCommands.addButton("sep", {}, 0, {}, tbrSeparator);
+    tbrCommands.addButton("open", {}, imlCommands.IndexOf("open"));
+    EXPECT_EQ(errorOf([&] { tbrCommands.addButton("Open"); }), errKeyNotUnique);
+    EXPECT_EQ(tbrCommands.ButtonCount(), 3);
+    EXPECT_EQ(tbrCommands.Buttons(3).Key(), "open");
+    EXPECT_EQ(tbrCommands.Buttons("NEW").Index(), 1);
+    EXPECT_EQ(tbrCommands.Buttons(1).ToolTipText(), "Start een nieuw alternatief");
+    EXPECT_FALSE(tbrCommands.Buttons(1).action()->icon().isNull());
+    EXPECT_EQ(errorOf([&] { tbrCommands.Buttons(4); }), errIndexOutOfBounds);
+    EXPECT_EQ(errorOf([&] { tbrCommands.Buttons("exit"); }), errElementNotFound);
+
+    std::vector<QString> clicked;
+    tbrCommands.ButtonClick.connect([&](ToolbarButton& b) { clicked.push_back(b.Key().toUpper()); });
+    window.show();
+    auto* tool = qobject_cast<QToolButton*>(tbrCommands.widgetForAction(tbrCommands.Buttons("open").action()));
+    ASSERT_NE(tool, nullptr);
+    QTest::mouseClick(tool, Qt::LeftButton);
+    EXPECT_EQ(clicked, std::vector<QString>{"OPEN"});
+    tbrCommands.Buttons("open").setEnabled(false);
+    QTest::mouseClick(tool, Qt::LeftButton);
+    EXPECT_EQ(clicked.size(), 1u) << "a disabled button is not clicked";
+
+    // An error in the handler goes to the reporter, not through Qt.
+    std::vector<QString> where;
+    auto previous = setEventErrorHandler([&](const std::exception&, const QString& w) { where.push_back(w); });
+    tbrCommands.ButtonClick.connect([](ToolbarButton&) { vb::raise(13); });
+    tbrCommands.Buttons("new").action()->trigger();
+    setEventErrorHandler(previous);
+    EXPECT_EQ(where, std::vector<QString>{"tbrCommands_ButtonClick"});
+
+    // The translation walks the buttons' tool tips.
+    const TranslatableWindow tw(&window);
+    ASSERT_GE(tw.Count(), 1);
+    EXPECT_EQ(tw.Control(0).ToolTipText(), "Start een nieuw alternatief");
+}
+
+TEST(Toolbar, CheckAndGroupButtons)
+{
+    Toolbar bar;
+    ToolbarButton& a = bar.addButton("a", "A", 0, {}, tbrButtonGroup);
+    ToolbarButton& b = bar.addButton("b", "B", 0, {}, tbrButtonGroup);
+    ToolbarButton& c = bar.addButton("c", "C", 0, {}, tbrCheck);
+    a.action()->trigger();
+    EXPECT_EQ(a.Value(), tbrPressed);
+    b.action()->trigger();
+    EXPECT_EQ(a.Value(), tbrUnpressed) << "one pressed button per group";
+    EXPECT_EQ(b.Value(), tbrPressed);
+    c.setValue(tbrPressed);
+    EXPECT_EQ(c.Value(), tbrPressed);
+    EXPECT_EQ(b.Value(), tbrPressed) << "a check button is not in the group";
+    EXPECT_EQ(errorOf([&] { c.setValue(2); }), 380);
+}
+
+TEST(TabStrip, TabsByIndexAndKeySelectionAndClick)
+{
+    QWidget window;
+    TabStrip tbsOptions(&window);
+    tbsOptions.setObjectName("tbsOptions");
+    int clicks = 0;
+    tbsOptions.Click.connect([&] { ++clicks; });
+    tbsOptions.addTab("Projecttype", "type", "Selecteer zichtbare projecttypen");
+    tbsOptions.addTab("Projectstatus", "state");
+    tbsOptions.addTab("Kaartlagen", "layers");
+    EXPECT_EQ(clicks, 0) << "adding tabs is no click";
+    EXPECT_EQ(tbsOptions.TabCount(), 3);
+    EXPECT_EQ(tbsOptions.Tabs("STATE").Index(), 2);
+    EXPECT_EQ(tbsOptions.Tabs(1).ToolTipText(), "Selecteer zichtbare projecttypen");
+    EXPECT_EQ(tbsOptions.SelectedItem().Key(), "type");
+    EXPECT_EQ(errorOf([&] { tbsOptions.addTab("x", "Type"); }), errKeyNotUnique);
+    EXPECT_EQ(errorOf([&] { tbsOptions.Tabs(0); }), errIndexOutOfBounds);
+    EXPECT_EQ(errorOf([&] { tbsOptions.Tabs("map"); }), errElementNotFound);
+
+    tbsOptions.setSelectedItem(3);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(tbsOptions.Tabs("layers").Selected());
+    window.show();
+    QTest::mouseClick(&tbsOptions, Qt::LeftButton, {}, tbsOptions.tabRect(1).center());
+    EXPECT_EQ(tbsOptions.SelectedItem().Index(), 2);
+    EXPECT_EQ(clicks, 2);
+
+    // Each tab is a control of the window for the translation.
+    const TranslatableWindow tw(&window);
+    ASSERT_EQ(tw.Count(), 3);
+    tw.Control(1).setCaption("Project state");
+    EXPECT_EQ(tbsOptions.Tabs(2).Caption(), "Project state");
+}
+
+// ---- tree --------------------------------------------------------------------------
+
+#include "forms/TreeView.h"
+
+TEST(TreeView, NodesByRelativeKeyAndIndex)
+{
+    TreeView tvw;
+    tvw.setObjectName("tvwLayers");
+    tvw.Add({}, tvwLast, "rivers", "Rivieren");
+    tvw.Add("rivers", tvwChild, "waal", "Waal");
+    tvw.Add("waal", tvwPrevious, "rijn", "Boven-Rijn");
+    tvw.Add("waal", tvwNext, "lek", "Lek");
+    tvw.Add({}, tvwFirst, "maps", "Kaarten");
+    EXPECT_EQ(tvw.NodeCount(), 5);
+    EXPECT_EQ(tvw.Nodes("RIVERS").Children(), 3);
+    const QTreeWidgetItem* rivers = tvw.Nodes("rivers").item();
+    EXPECT_EQ(rivers->child(0)->text(0), "Boven-Rijn");
+    EXPECT_EQ(rivers->child(2)->text(0), "Lek");
+    EXPECT_EQ(tvw.topLevelItem(0)->text(0), "Kaarten");
+    EXPECT_EQ(tvw.Nodes("lek").ParentIndex(), 1);
+    EXPECT_EQ(tvw.Nodes(2).Key(), "waal");
+    EXPECT_EQ(errorOf([&] { tvw.Add("nowhere", tvwChild, "x", "x"); }), errElementNotFound);
+    EXPECT_EQ(errorOf([&] { tvw.Add({}, tvwLast, "Waal", "x"); }), errKeyNotUnique);
+    EXPECT_EQ(errorOf([&] { tvw.Add({}, 5, "y", "y"); }), 380);
+    EXPECT_EQ(errorOf([&] { tvw.Nodes(6); }), errIndexOutOfBounds);
+    EXPECT_EQ(errorOf([&] { tvw.SelectedItem(); }), 91);
+
+    std::vector<QString> clicked;
+    tvw.NodeClick.connect([&](Node n) { clicked.push_back(n.Key()); });
+    tvw.Nodes("rivers").setExpanded(true);
+    tvw.resize(200, 200);
+    tvw.show();
+    const QRect r = tvw.visualItemRect(tvw.Nodes("waal").item());
+    QTest::mouseClick(tvw.viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(clicked, std::vector<QString>{"waal"});
+    EXPECT_EQ(tvw.SelectedItem().Key(), "waal");
+
+    tvw.Remove("rivers");
+    EXPECT_EQ(tvw.NodeCount(), 1) << "the node and everything below it";
+    EXPECT_EQ(tvw.Nodes(1).Key(), "maps");
+}
