@@ -78,7 +78,12 @@ frmSelectRiver::frmSelectRiver(QWidget* parent) : forms::Form(QStringLiteral("fr
     canvas_->setObjectName(QStringLiteral("picSchematic"));
     canvas_->setGeometry(rect());
     canvas_->setMouseTracking(true);
-    canvas_->setBackground([](QPainter& p) { paintBackground(p); });
+    // The picture is laid out at 15 twips per pixel; the screen may have
+    // another number, so it is drawn in the window's twips.
+    canvas_->setBackground([](QPainter& p) {
+        p.scale(double(kPictureTwips) / forms::Screen().TwipsPerPixelX(), double(kPictureTwips) / forms::Screen().TwipsPerPixelY());
+        paintBackground(p);
+    });
     setMouseTracking(true);
 }
 

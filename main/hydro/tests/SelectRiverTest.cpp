@@ -199,3 +199,22 @@ TEST_F(SelectRiverTest, InEnglishNoDutchTextIsLeft)
     }
     gobjLanguage.reset();
 }
+
+TEST_F(SelectRiverTest, ThePictureFollowsTheTwipsOfTheScreen)
+{
+    // At 120 dpi a pixel is 12 twips: the picture is drawn larger, and the
+    // lines stay under their hit rectangles.
+    for (int tpp : {15, 12}) {
+        SCOPED_TRACE(tpp);
+        forms::Screen().setTwipsPerPixel(tpp, tpp);
+        frmSelectRiver w;
+        w.Show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.size(), QSize(9000 / tpp, 6000 / tpp));
+        const QImage& shown = w.canvas()->buffer();
+        const qreal r = shown.devicePixelRatio();
+        EXPECT_EQ(shown.pixelColor(int(6000 / tpp * r), int(4400 / tpp * r)), QColor(0, 128, 255)) << "the Waal";
+        w.Unload();
+    }
+    forms::Screen().setTwipsPerPixel(0, 0);
+}
