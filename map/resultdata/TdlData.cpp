@@ -228,6 +228,8 @@ bool CTDLData::readSeries(int32_t iSeries, SingleArray& out)
     if (iSeries < 1) {
         if (!s_.calibrate)
             return true;
+        // A file without its step records is damaged; its counts size nothing.
+        checkRecords(recordOffset(1, s_.nt));
         SingleArray result({{1, s_.nl}, {1, s_.nt}});
         std::fill(result.data(), result.data() + result.size(), s_.missing);
         for (int l = 1; l <= s_.nl; ++l) {

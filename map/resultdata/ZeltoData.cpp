@@ -356,9 +356,20 @@ QString CZeltoData::Title(int32_t Index) const
 QString CZeltoData::LocationID(int32_t Index) const
 {
     checkIndex(Index, 1, nL_);
-    if (mapFile_)
-        return QString::number(Index);
+    if (!locationIds_.isDimensioned())
+        return QString::number(Index); // a map file's locations are numbered
     return locationIds_[Index];
+}
+
+void CZeltoData::setLocation(int32_t Index, const QString& value)
+{
+    checkIndex(Index, 1, nL_);
+    if (!locationIds_.isDimensioned()) {
+        locationIds_.ReDim(1, nL_);
+        for (int l = 1; l <= nL_; ++l)
+            locationIds_[l] = QString::number(l);
+    }
+    locationIds_[Index] = value;
 }
 
 QString CZeltoData::LocationName(int32_t Index) const

@@ -67,6 +67,7 @@ public:
     QString Parameter(int32_t Index) const;
     void setParameter(int32_t Index, const QString& value);
     QString Location(int32_t Index) const { return LocationID(Index); }
+    void setLocation(int32_t Index, const QString& value);
     int32_t NrOfTimeSteps() const { return nT_; }
     int32_t NrOfLocations() const { return nL_; }
     // "HIS" or "MAP", the extension of the opened file.

@@ -295,6 +295,9 @@ TEST_F(ZeltoTest, MapFile)
     EXPECT_EQ(z.LocationID(5), QStringLiteral("5"));
     EXPECT_EQ(z.LocationName(5), QString());
     EXPECT_EQ(errorOf([&] { z.LocationName(7); }), 9);
+    z.setLocation(2, QStringLiteral("B"));
+    EXPECT_EQ(z.LocationID(2), QStringLiteral("B"));
+    EXPECT_EQ(z.Location(6), QStringLiteral("6"));
     SingleArray a;
     ASSERT_TRUE(z.GetDataSeries(1, a));
     EXPECT_EQ(a(5, 2), 2051);
