@@ -5,6 +5,7 @@
 #include "map/rasterinfo/ProjectionFile.h"
 #include "map/rasterinfo/StatisticsFile.h"
 #include "map/rasterinfo/WorldFile.h"
+#include "vb/Locale.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,7 @@ TEST(WorldFile, ReadingAndWriting)
     EXPECT_FALSE(w.GetWorldFile(dir.filePath(QStringLiteral("other.tif")), info));
 
     const TWorldInfo out{0.5, 0, 0, -25, 1005, 2025};
+    vb::LocaleScope decimalComma(QStringLiteral("nl_NL")); // files keep their '.'
     ASSERT_TRUE(WorldFileObject().WriteWorldFile(dir.filePath(QStringLiteral("new.TIF")), out));
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("new.tfw"))), QByteArray("0.5\r\n0\r\n0\r\n-25\r\n1005\r\n2025\r\n"));
     TWorldInfo back;

@@ -7,6 +7,7 @@
 #include "map/resultdata/HisMapFormat.h"
 #include "map/resultdata/ZeltoData.h"
 #include "vb/DateTime.h"
+#include "vb/Locale.h"
 #include "vb/Error.h"
 
 #include <QFile>
@@ -81,6 +82,10 @@ TEST(HisMapFormat, StepDatesAndLabels)
     const double d1 = hismap::AddSeconds(work, 3600);
     EXPECT_EQ(hismap::stepLabel(d1), QStringLiteral("01-01-1996 01:00:00"));
     EXPECT_EQ(hismap::stepLabel(hismap::serialOf(start)), QStringLiteral("01-01-1996 00:00:00"));
+    for (const char* name : {"C", "nl_NL"}) {
+        vb::LocaleScope locale(QString::fromLatin1(name));
+        EXPECT_EQ(hismap::stepLabel(35065.5), QStringLiteral("01-01-1996 12:00:00")) << name;
+    }
     // Advancing carries over days and the year end.
     const double d2 = hismap::AddSeconds(work, 366 * 86400.0 - 3600 + 61);
     EXPECT_EQ(hismap::stepLabel(d2), QStringLiteral("01-01-1997 00:01:01"));
