@@ -237,23 +237,27 @@ bool CZeltoData::readData(int32_t iParameter, int32_t iLocation, SingleArray& ou
             const double units = t == 1 ? double(timeValue) : double(timeValue) - double(previous);
             dates[t] = hismap::AddSeconds(work, units * double(start_->SCU()));
             previous = timeValue;
+            // The output's columns of record t lie next to each other: fill
+            // them through one pointer (rows and indices checked above).
+            float* column = result.data() + std::size_t(t - 1) * (result.size() / std::size_t(nT_));
             if (oneParameter && oneLocation) {
-                result(t) = take(value(iParameter, iLocation));
+                column[0] = take(value(iParameter, iLocation));
             } else if (oneParameter) {
                 for (int l = 1; l <= nL_; ++l) {
                     const int row = rowOf(l);
                     if (row >= 1)
-                        result(row, t) = take(value(iParameter, l));
+                        column[row - 1] = take(value(iParameter, l));
                 }
             } else if (oneLocation) {
                 for (int p = 1; p <= nP_; ++p)
-                    result(p, t) = take(value(p, iLocation));
+                    column[p - 1] = take(value(p, iLocation));
             } else {
                 for (int p = 1; p <= nP_; ++p)
                     for (int l = 1; l <= nL_; ++l) {
                         const int row = rowOf(l);
                         if (row >= 1)
-                            result(row, p, t) = take(value(p, l));
+                            column[std::size_t(p - 1) * std::size_t(rows) + std::size_t(row - 1)] =
+                                take(value(p, l));
                     }
             }
         }
