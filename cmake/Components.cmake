@@ -1,6 +1,18 @@
 # Helpers shared by every component's CMakeLists.txt.
 include(GoogleTest)
 
+option(VK_TEST_PER_CASE "Register every test case with CTest on its own (one process each) instead of one entry per test program" OFF)
+option(VK_PCH "Precompile the common standard, Qt and runtime headers per target" ON)
+
+# vk_use_pch(<target> <header>): precompile one of the shared header sets
+# (cmake/pch) for the target's C++ sources.
+function(vk_use_pch target header)
+  if(VK_PCH)
+    target_precompile_headers(${target} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${header}>")
+  endif()
+endfunction()
+
 # vk_add_library(<name> [SHARED|STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A component library; its folder is its public include root, so callers
 # write #include "vb/Error.h" for platform/vb/Error.h (platform/ and the
@@ -15,6 +27,7 @@ function(vk_add_library name)
   target_include_directories(${name} PUBLIC
     "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform")
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  vk_use_pch(${name} vk_pch.h)
   install(TARGETS ${name} LIBRARY DESTINATION lib RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 endfunction()
 
@@ -32,19 +45,28 @@ function(vk_add_tests name)
   target_include_directories(${name} PRIVATE
     "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform" "${CMAKE_CURRENT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/test-bin")
+  vk_use_pch(${name} vk_pch_tests.h)
   target_compile_definitions(${name} PRIVATE
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
     VK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
     VK_STAGE_DIR="${VK_STAGE_DIR}")
   set(_work "${CMAKE_BINARY_DIR}/test-work/${name}")
   file(MAKE_DIRECTORY "${_work}")
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY "${_work}"
-    TEST_PREFIX "${name}."
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_work}/registry;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam")
+  set(_env "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_work}/registry;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam")
+  if(VK_TEST_PER_CASE)
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY "${_work}"
+      TEST_PREFIX "${name}."
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+  else()
+    # One process per test program: starting an instrumented program with
+    # its Qt application costs more than most of its tests, so running each
+    # case in a process of its own would multiply the suite's time.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY "${_work}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900)
+  endif()
 endfunction()
 
 # vk_existing_targets(<out-var> <target>...): the named targets that exist,
