@@ -295,11 +295,16 @@ bool KVTlng::ChooseLanguage(int32_t& chosen)
         chosen = mlngIndex;
         return true;
     }
-    const QString system = vb::LCase(vb::Trim(vb::systemLanguageName()));
-    for (int32_t i = 1; i <= last; ++i) {
-        if (active(i) && vb::LCase(marrNames[i]) == system) {
-            chosen = i;
-            return true;
+    // The system language's exact native name first, then its name without
+    // the territory ("American English" finds an "English" column).
+    const QString names[] = {vb::systemLanguageName(), vb::systemLanguageBaseName()};
+    for (const QString& name : names) {
+        const QString system = vb::LCase(vb::Trim(name));
+        for (int32_t i = 1; i <= last; ++i) {
+            if (active(i) && vb::LCase(marrNames[i]) == system) {
+                chosen = i;
+                return true;
+            }
         }
     }
     for (int32_t i = 1; i <= last; ++i) {

@@ -140,6 +140,38 @@ TEST_F(LngTest, LanguageChoice)
     }
 }
 
+TEST_F(LngTest, LanguageChoiceIgnoresTheTerritory)
+{
+    // The native names under en_US and en_GB carry the territory ("American
+    // English"); the plain language name still finds its column, and an exact
+    // match comes first.
+    const QString plain = write("plain.lng", {
+                                                 R"(0,"version",2)",
+                                                 R"(-99999,4,"Key","Deutsch","Nederlands","English")",
+                                                 R"(-99998,4,"TRUE","TRUE","TRUE","TRUE")",
+                                                 R"(1,"Rivier","Fluss","Rivier","River")",
+                                             });
+    const QString exact = write("exact.lng", {
+                                                 R"(0,"version",2)",
+                                                 R"(-99999,3,"Key","English","American English")",
+                                                 R"(-99998,3,"TRUE","TRUE","TRUE")",
+                                                 R"(1,"Rivier","River","River")",
+                                             });
+    struct Case {
+        const char* file;
+        const char* locale;
+        int32_t chosen;
+    } cases[] = {
+        {"plain", "en_US", 3}, {"plain", "en_GB", 3}, {"plain", "en_AU", 3}, {"plain", "nl_BE", 2},
+        {"plain", "nl_NL", 2}, {"plain", "de_AT", 1}, {"exact", "en_US", 2}, {"exact", "en_GB", 1},
+    };
+    for (const auto& c : cases) {
+        vb::LocaleScope scope{QString::fromLatin1(c.locale)};
+        auto lng = load(QString::fromLatin1(c.file) == "plain" ? plain : exact, 0);
+        EXPECT_EQ(lng->Index(), c.chosen) << c.file << " " << c.locale;
+    }
+}
+
 TEST_F(LngTest, RefusedFilesLeaveTheirText)
 {
     const QString header = R"(0,"version",2)";

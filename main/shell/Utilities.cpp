@@ -105,8 +105,11 @@ bool FileExists(const QString& path)
 QString TempFilename(const QString& prefix)
 {
     const QString folder = vb::tempPath();
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        // No usable temporary folder: say so and make no file anywhere else.
         forms::MsgBox(QStringLiteral("Unable to locate temporary directory with Win32 API GetTempPath"));
+        return {};
+    }
     try {
         return vb::tempFileName(folder, prefix);
     } catch (const vb::Error& e) {

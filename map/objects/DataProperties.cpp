@@ -42,20 +42,6 @@ int32_t clampClass(int64_t k, int32_t hi) { return static_cast<int32_t>(std::cla
 
 } // namespace
 
-template <class T>
-vb::Array<T>& CDataProperties::Stored<T>::need()
-{
-    if (!array) vb::raise(other.isValid() ? vb::err::TypeMismatch : vb::err::SubscriptOutOfRange);
-    return *array;
-}
-
-template <class T>
-const vb::Array<T>& CDataProperties::Stored<T>::need() const
-{
-    if (!array) vb::raise(other.isValid() ? vb::err::TypeMismatch : vb::err::SubscriptOutOfRange);
-    return *array;
-}
-
 CDataProperties::CDataProperties()
 {
     missing_ = makeSpecial(-999.999, -999.99, rgb(255, 255, 192), false, false);

@@ -14,6 +14,7 @@
 #include "map/objects/DataValue.h"
 #include "map/contracts/Contracts.h"
 #include "vb/Array.h"
+#include "vb/Error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -233,8 +234,16 @@ private:
         std::optional<vb::Array<T>> array;
         QVariant other;
         QVariant get() const { return array ? QVariant::fromValue(*array) : other; }
-        vb::Array<T>& need();
-        const vb::Array<T>& need() const;
+        vb::Array<T>& need()
+        {
+            if (!array) vb::raise(other.isValid() ? vb::err::TypeMismatch : vb::err::SubscriptOutOfRange);
+            return *array;
+        }
+        const vb::Array<T>& need() const
+        {
+            if (!array) vb::raise(other.isValid() ? vb::err::TypeMismatch : vb::err::SubscriptOutOfRange);
+            return *array;
+        }
     };
 
     // Runs one step of a routine whose failing steps are skipped.

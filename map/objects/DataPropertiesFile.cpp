@@ -7,6 +7,7 @@
 #include "map/objects/IniHelpers.h"
 #include "map/contracts/Enums.h"
 #include "profile/Profile.h"
+#include "map/tools/IniSection.h"
 #include "map/tools/Paths.h"
 #include "map/tools/Tools.h"
 #include "map/tools/ovnFileMan.h"
@@ -15,8 +16,10 @@
 #include "vb/Strings.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,17 +36,18 @@ QString filePath(const QString& name) { return tools::resolvePath(name, QDir::cu
 QString decimalText(double v) { return vb::numberText(v, 15, u'.'); }
 QString boolText(bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); }
 
-// A text that begins with a number as the plain number reading sees it.
-bool startsWithNumber(const QString& text)
+// A text that is one number as a whole, in the file's fixed notation (the
+// runtime's IsNumeric with "." as the decimal sign): "5abc" is no number,
+// though the plain number reading takes 5 from it. Blanks, tabs and line
+// feeds are dropped first, as that reading does.
+bool isNumberText(const QString& text)
 {
     QString t;
     for (QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n') t += c;
-    int i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
-    if (i < t.size() && t[i] == u'.') ++i;
-    if (t.mid(0, 2).compare(QStringLiteral("&H"), Qt::CaseInsensitive) == 0) return t.size() > 2;
-    return i < t.size() && t[i].isDigit();
+    static const QRegularExpression number(
+        QStringLiteral("^(?:[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eEdD][+-]?[0-9]+)?|&[hH][0-9a-fA-F]+|&[oO]?[0-7]+)$"));
+    return number.match(t).hasMatch();
 }
 
 bool boolValue(const QString& text)
@@ -55,18 +59,6 @@ bool boolValue(const QString& text)
 }
 
 
-// Reads keys of one section of a loaded file with the profile reader's
-// rules (an empty value gives the default).
-struct SectionReader {
-    profile::IniDocument doc;
-    QString section;
-    QString operator()(const QString& key, const QString& dflt) const
-    {
-        const QString v = doc.value(section, key).value_or(QString());
-        return v.isEmpty() ? dflt : v;
-    }
-};
-
 const char* const kSpecialNames[] = {"MissingValue", "NoDataValue", "ZeroValue"};
 
 constexpr int32_t kMaxRanges = 1000000;
@@ -76,7 +68,13 @@ constexpr int32_t kMaxRanges = 1000000;
 bool CDataProperties::SaveTo(const QString& file, const QString& parameter)
 {
     if (file.isEmpty() || parameter.isEmpty()) return false;
-    return writeSettings(filePath(file), parameter);
+    // A value that cannot be written (an infinite step set through the
+    // properties) is a failed save, reported by the result.
+    try {
+        return writeSettings(filePath(file), parameter);
+    } catch (const vb::Error&) {
+        return false;
+    }
 }
 
 bool CDataProperties::writeSettings(const QString& file, const QString& parameter) const
@@ -144,31 +142,78 @@ bool CDataProperties::RetrieveFrom(const QString& file, const QString& parameter
 bool CDataProperties::readSettings(const QString& fileName, const QString& parameter)
 {
     if (vb::Trim(fileName).isEmpty() || vb::Trim(parameter).isEmpty()) return false;
-    SectionReader read{profile::IniDocument::load(filePath(fileName)), sectionName(parameter)};
+    // The section is read once; every key below is a look-up in it, so the
+    // time follows the file's size whatever count it claims.
+    const tools::IniSection section(profile::IniDocument::load(filePath(fileName)), sectionName(parameter));
+    auto read = [&section](const QString& key, const QString& dflt) { return section.read(key, dflt); };
 
     int32_t ranges = 0;
     skipOnError([&] { ranges = vb::CLng(vb::Val(read(QStringLiteral("Ranges"), QStringLiteral("0")))); });
     // No classification has that many classes: such a count is damage, and
     // sizing the arrays for it would exhaust the memory.
     if (ranges <= 0 || ranges > kMaxRanges) return false;
-    n_ = ranges;
+    const int32_t n = ranges;
     const QString version = read(QStringLiteral("Version"), QStringLiteral("0"));
 
-    skipOnError([&] { classificationType_ = vb::CLng(vb::Val(read(QStringLiteral("ClassificationType"), QStringLiteral("7")))); });
-    skipOnError([&] { classificationFlipped_ = boolValue(read(QStringLiteral("ClassificationFlipped"), QStringLiteral("0"))); });
-    skipOnError([&] { colorScheme_ = vb::CLng(vb::Val(read(QStringLiteral("ColorScheme"), QStringLiteral("-999")))); });
-    skipOnError([&] { colorSchemeFlipped_ = boolValue(read(QStringLiteral("ColorSchemeFlipped"), QStringLiteral("0"))); });
+    // The classification and its limits are read first, into locals: a file
+    // whose range cannot be divided into classes (an infinite step) is
+    // refused with nothing changed.
+    int32_t classificationType = classificationType_;
+    bool classificationFlipped = classificationFlipped_;
+    int32_t colorScheme = colorScheme_;
+    bool colorSchemeFlipped = colorSchemeFlipped_;
+    skipOnError([&] { classificationType = vb::CLng(vb::Val(read(QStringLiteral("ClassificationType"), QStringLiteral("7")))); });
+    skipOnError([&] { classificationFlipped = boolValue(read(QStringLiteral("ClassificationFlipped"), QStringLiteral("0"))); });
+    skipOnError([&] { colorScheme = vb::CLng(vb::Val(read(QStringLiteral("ColorScheme"), QStringLiteral("-999")))); });
+    skipOnError([&] { colorSchemeFlipped = boolValue(read(QStringLiteral("ColorSchemeFlipped"), QStringLiteral("0"))); });
 
     bool rangeKnown = false;
+    double minValue = min_, maxValue = max_;
     skipOnError([&] {
         const QString minText = read(QStringLiteral("MinValue"), QStringLiteral("Not found"));
         const QString maxText = read(QStringLiteral("MaxValue"), QStringLiteral("Not found"));
-        if (startsWithNumber(minText)) {
+        if (isNumberText(minText)) {
             rangeKnown = true;
-            min_ = vb::Val(minText);
-            max_ = vb::Val(maxText);
+            minValue = vb::Val(minText);
+            maxValue = vb::Val(maxText);
         }
     });
+
+    vb::Array<int32_t> colors(1, n);
+    vb::Array<double> limits(0, n);
+    vb::Array<QString> labels(1, n);
+    const int32_t first = vb::Val(version) >= 3 ? 0 : 1;
+    for (int32_t i = first; i <= n; ++i)
+        skipOnError([&] {
+            const QString value = read(QStringLiteral("Range") + QString::number(i), QString());
+            const double limit = vb::Val(ovnMObj::ParseField(value, QStringLiteral(","), 1));
+            limits(i) = limit;
+            if (rangeKnown) {
+                minValue = std::min(minValue, limit);
+                maxValue = std::max(maxValue, limit);
+            } else {
+                rangeKnown = true;
+                minValue = maxValue = limit;
+            }
+            if (i < 1) return;
+            skipOnError([&] { colors(i) = ovnclsfy::hexColorValue(ovnMObj::ParseField(value, QStringLiteral(","), 2)); });
+            const qsizetype quote = value.indexOf(u'"');
+            QString label = quote >= 0 ? value.mid(quote) : ovnMObj::ParseField(value, QStringLiteral(","), 3);
+            if (label.startsWith(u'"')) label.remove(0, 1);
+            if (label.endsWith(u'"')) label.chop(1);
+            labels(i) = label;
+        });
+    const double step = (maxValue - minValue) / n;
+    if (!std::isfinite(step)) return false;
+
+    n_ = n;
+    classificationType_ = classificationType;
+    classificationFlipped_ = classificationFlipped;
+    colorScheme_ = colorScheme;
+    colorSchemeFlipped_ = colorSchemeFlipped;
+    min_ = minValue;
+    max_ = maxValue;
+    step_ = step;
 
     const std::shared_ptr<CDataValue> specials[] = {missing_, noData_, zero_};
     for (int s = 0; s < 3; ++s) {
@@ -184,7 +229,7 @@ bool CDataProperties::readSettings(const QString& fileName, const QString& param
             skipOnError([&] {
                 // The no-data value of files written before it had a range.
                 const QString nullValue = read(QStringLiteral("NullValue"), QString());
-                if (startsWithNumber(nullValue)) {
+                if (isNumberText(nullValue)) {
                     noData_->setMax(vb::Val(nullValue));
                     noData_->setMin(vb::Val(nullValue));
                 }
@@ -197,34 +242,8 @@ bool CDataProperties::readSettings(const QString& fileName, const QString& param
     skipOnError([&] { rangeSizeLast_ = vb::Val(read(QStringLiteral("RangeSizeLast"), QStringLiteral("40"))); });
     skipOnError([&] { transparency_ = vb::Val(read(QStringLiteral("Transparency"), decimalText(transparency_))); });
 
-    vb::Array<int32_t> colors(1, n_);
-    vb::Array<double> limits(0, n_);
-    vb::Array<QString> labels(1, n_);
     colorsFixed_.ReDim(1, n_);
     limitsFixed_.ReDim(1, n_);
-
-    const int32_t first = vb::Val(version) >= 3 ? 0 : 1;
-    for (int32_t i = first; i <= n_; ++i)
-        skipOnError([&] {
-            const QString value = read(QStringLiteral("Range") + QString::number(i), QString());
-            const double limit = vb::Val(ovnMObj::ParseField(value, QStringLiteral(","), 1));
-            limits(i) = limit;
-            if (rangeKnown) {
-                min_ = std::min(min_, limit);
-                max_ = std::max(max_, limit);
-            } else {
-                rangeKnown = true;
-                min_ = max_ = limit;
-            }
-            if (i < 1) return;
-            skipOnError([&] { colors(i) = ovnclsfy::hexColorValue(ovnMObj::ParseField(value, QStringLiteral(","), 2)); });
-            const qsizetype quote = value.indexOf(u'"');
-            QString label = quote >= 0 ? value.mid(quote) : ovnMObj::ParseField(value, QStringLiteral(","), 3);
-            if (label.startsWith(u'"')) label.remove(0, 1);
-            if (label.endsWith(u'"')) label.chop(1);
-            labels(i) = label;
-        });
-    step_ = (max_ - min_) / n_;
     if (first == 1) {
         if (classificationType_ == mplCfUserDefined)
             limits(0) = (n_ < 2 || limits(1) <= limits(2)) ? min_ : max_;
@@ -238,7 +257,7 @@ bool CDataProperties::readSettings(const QString& fileName, const QString& param
     colors_.array = std::move(colors);
     colors_.other = QVariant();
 
-    const QStringList keys = read.doc.keyNames(read.section);
+    const QStringList& keys = section.keys();
     auto readFlags = [&](vb::Array<bool>& flags, const QString& countKey, const QString& itemKey) {
         int32_t count = 0;
         skipOnError([&] { count = vb::CLng(vb::Val(read(countKey, QStringLiteral("0")))); });

@@ -23,6 +23,8 @@ void GetSpheroidParameters(const CMapProjectionSetting& setting, double& a, doub
     const CSpheroidPtr& s = setting.Spheroid();
     if (!s) vb::raise(vb::err::ObjectVariableNotSet);
     a = s->SemiMajorAxis();
+    // No spheroid has a semi-major axis of 0 or below.
+    if (!(a > 0.0)) fp::fault(vb::err::InvalidProcedureCall);
     inverseFlattening = s->InverseFlattening();
     const double f = fp::div(1.0, inverseFlattening);
     b = fp::chk((1.0 - f) * a);

@@ -22,6 +22,16 @@ double param(const CMapProjectionSetting& s, int16_t position)
     return p->Parameters()->Item(position)->Value();
 }
 
+// The scale factor of the methods that have one (third parameter): a factor
+// of 0 or below would map every point onto the false origin, so it is an
+// invalid argument.
+double scaleFactor(const CMapProjectionSetting& s)
+{
+    const double k0 = param(s, 3);
+    if (!(k0 > 0.0)) fp::fault(vb::err::InvalidProcedureCall);
+    return k0;
+}
+
 const QString& projectionId(const CMapProjectionSetting& s)
 {
     const CProjectionPtr& p = s.Projection();
@@ -67,8 +77,11 @@ double conformal(double phi, double e2)
 
 double tmCentralMeridian(const CMapProjectionSetting& s, double p1)
 {
-    // The zone rule applies only to the identifier written exactly "UTM".
-    return projectionId(s) == QLatin1String("UTM") ? (p1 * 6.0 - 183.0) * DegToRad : p1 * DegToRad;
+    // The zone rule applies only to the identifier written exactly "UTM";
+    // a zone outside 1..60 names no meridian.
+    if (projectionId(s) != QLatin1String("UTM")) return p1 * DegToRad;
+    if (!(p1 >= 1.0 && p1 <= 60.0)) fp::fault(vb::err::InvalidProcedureCall);
+    return (p1 * 6.0 - 183.0) * DegToRad;
 }
 
 // The five parameters of the transverse Mercator routines.
@@ -78,7 +91,7 @@ struct TmParams {
     {
         const double p1 = param(s, 1);
         phi0 = param(s, 2) * DegToRad;
-        k0 = param(s, 3);
+        k0 = scaleFactor(s);
         FE = param(s, 4);
         FN = param(s, 5);
         lam0 = tmCentralMeridian(s, p1);
@@ -278,7 +291,7 @@ void StereographicEllipsoidForward(const CMapProjectionSetting&, const CMapProje
     const LonLat w(in);
     const DoubleArray &lat = w.lat, &lon = w.lon;
     DoubleArray chi(n);
-    const double lam0 = param(dst, 1) * DegToRad, phi0 = param(dst, 2) * DegToRad, k0 = param(dst, 3);
+    const double lam0 = param(dst, 1) * DegToRad, phi0 = param(dst, 2) * DegToRad, k0 = scaleFactor(dst);
     const double FE = param(dst, 4), FN = param(dst, 5);
     const Spheroid sp(dst);
     const double a = sp.a, e2 = sp.e2, e = sp.e;
@@ -335,7 +348,7 @@ void StereographicEllipsoidInverse(const CMapProjectionSetting& src, const CMapP
                                    const PointArray& in, PointArray& out)
 {
     const std::size_t n = in.size();
-    const double lam0 = param(src, 1) * DegToRad, phi0 = param(src, 2) * DegToRad, k0 = param(src, 3);
+    const double lam0 = param(src, 1) * DegToRad, phi0 = param(src, 2) * DegToRad, k0 = scaleFactor(src);
     const Offsets w(in, param(src, 4), param(src, 5));
     const DoubleArray &dxs = w.x, &dys = w.y;
     const Spheroid sp(src);
@@ -404,7 +417,7 @@ constexpr double kAntipodeEpsilon = 1e-12;
 void StereographicSphereForward(const CMapProjectionSetting&, const CMapProjectionSetting& dst,
                                 const PointArray& in, PointArray& out)
 {
-    const double lam0 = sphereStereoLam0(dst), phi0 = param(dst, 2) * DegToRad, k0 = param(dst, 3);
+    const double lam0 = sphereStereoLam0(dst), phi0 = param(dst, 2) * DegToRad, k0 = scaleFactor(dst);
     const double FE = param(dst, 4), FN = param(dst, 5);
     const double R = SphereRadius;
     const std::size_t n = in.size();
@@ -456,7 +469,7 @@ void StereographicSphereForward(const CMapProjectionSetting&, const CMapProjecti
 void StereographicSphereInverse(const CMapProjectionSetting& src, const CMapProjectionSetting&,
                                 const PointArray& in, PointArray& out)
 {
-    const double lam0 = sphereStereoLam0(src), phi0 = param(src, 2) * DegToRad, k0 = param(src, 3);
+    const double lam0 = sphereStereoLam0(src), phi0 = param(src, 2) * DegToRad, k0 = scaleFactor(src);
     const double FE = param(src, 4), FN = param(src, 5);
     const double R = SphereRadius;
     const std::size_t n = in.size();

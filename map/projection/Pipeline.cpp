@@ -247,6 +247,15 @@ void ChangeSpheroid(const CMapProjectionSetting& Original, const CMapProjectionS
 
 namespace {
 
+// Geographic input in radians: a latitude beyond a pole is no place on the
+// spheroid, so it is an invalid argument rather than a plausible result.
+void requireLatitudes(const PointArray& points)
+{
+    constexpr double limit = Pi / 2.0 * (1.0 + 1e-12);
+    for (const auto& p : points)
+        if (!(std::fabs(p.Y) <= limit)) fp::fault(vb::err::InvalidProcedureCall);
+}
+
 // One block of points through every step of the conversion.
 void convertBlock(const CMapProjectionSetting& Original, const CMapProjectionSetting& Display,
                   const PointArray& PntsOriginal, PointArray& PntsDisplay)
@@ -266,15 +275,18 @@ void convertBlock(const CMapProjectionSetting& Original, const CMapProjectionSet
 
     if (geoIn && geoOut) {
         if (sameSpheroid) {
+            ToRadians(Original, P);
+            requireLatitudes(P);
             copyInto(P, PntsDisplay);
-            ToRadians(Original, PntsDisplay);
         } else {
             ToRadians(Original, P);
+            requireLatitudes(P);
             ChangeSpheroid(Original, Display, P, PntsDisplay);
         }
         FromRadians(Display, PntsDisplay);
     } else if (geoIn) {
         ToRadians(Original, P);
+        requireLatitudes(P);
         if (sameSpheroid) {
             forwardOrFail(Original, Display, P, PntsDisplay);
         } else {

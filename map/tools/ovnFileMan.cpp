@@ -263,6 +263,9 @@ QString ovnFileMan::GetTempFilePathname(const QString& folder, const QString& pr
     const QString pre = prefix.size() >= 4 ? prefix.left(3) : prefix;
     QString dir = folder.isEmpty() ? GetTempDir() : toSlashes(folder);
     try {
+        // Without a temporary folder there is nowhere to make the file (not
+        // the current folder).
+        if (dir.isEmpty()) vb::raise(vb::err::PathNotFound);
         return vb::tempFileName(dir, pre, 0);
     } catch (const vb::Error&) {
         vb::raise(vb::vbObjectError + 1, kErrorSource,

@@ -2,6 +2,7 @@
 
 #include "com/ClassRegistry.h"
 #include "profile/Profile.h"
+#include "map/tools/IniSection.h"
 #include "map/tools/Paths.h"
 #include "map/tools/Tools.h"
 #include "vb/Conversion.h"
@@ -11,7 +12,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tools {
 
@@ -33,6 +39,17 @@ QString percentText(float value, float screen)
     return vb::CStr(static_cast<float>(vb::Div(double(value) * 100.0, double(screen))));
 }
 
+// Window positions and sizes in pixels: whole numbers well inside the int
+// range, so that a position plus a size cannot overflow either.
+constexpr float kWindowLimit = 1.0e9f;
+bool inWindowRange(float v) { return std::fabs(v) <= kWindowLimit; }
+
+int windowUnits(float v)
+{
+    if (!inWindowRange(v)) vb::raise(vb::err::Overflow);
+    return qRound(v);
+}
+
 struct Placement {
     float left = 0, top = 0, width = 0, height = 0;
     int32_t state = 0;
@@ -43,26 +60,67 @@ struct Placement {
 std::optional<Placement> readPlacement(const ovnINI& ini, PlacementWindow& w, const QString& section,
                                        const QString& file, int32_t state)
 {
+    // A value no Single can hold is a damaged entry: refused before the
+    // conversion (which would be undefined), like every placement below that
+    // lies outside what a window can take.
+    bool bad = false;
+    auto single = [&](const QString& key, const QString& dflt) {
+        const double v = vb::Val(ini.GetIni(section, key, dflt, file));
+        if (!(std::fabs(v) <= double(std::numeric_limits<float>::max()))) {
+            bad = true;
+            return 0.0f;
+        }
+        return static_cast<float>(v);
+    };
     Placement p;
-    p.left = static_cast<float>(vb::Val(ini.GetIni(section, QStringLiteral("Left"), QStringLiteral("0"), file)));
-    p.top = static_cast<float>(vb::Val(ini.GetIni(section, QStringLiteral("Top"), QStringLiteral("0"), file)));
-    p.width = static_cast<float>(vb::Val(ini.GetIni(section, QStringLiteral("Width"), QStringLiteral("100"), file)));
-    p.height = static_cast<float>(vb::Val(ini.GetIni(section, QStringLiteral("Height"), QStringLiteral("100"), file)));
+    p.left = single(QStringLiteral("Left"), QStringLiteral("0"));
+    p.top = single(QStringLiteral("Top"), QStringLiteral("0"));
+    p.width = single(QStringLiteral("Width"), QStringLiteral("100"));
+    p.height = single(QStringLiteral("Height"), QStringLiteral("100"));
     p.state = state;
+    if (bad) return std::nullopt;
     // Up to 105, not 100: a window slightly larger than the screen was still
     // stored as a percentage.
     const bool percent = p.width <= 105 && p.height <= 105;
     if (p.width == 0 && p.height == 0) return std::nullopt;
     const float sw = w.ScreenWidth(), sh = w.ScreenHeight();
     if (percent) {
-        p.left = static_cast<float>(double(sw) * p.left / 100.0);
-        p.top = static_cast<float>(double(sh) * p.top / 100.0);
-        p.width = static_cast<float>(double(sw) * p.width / 100.0);
-        p.height = static_cast<float>(double(sh) * p.height / 100.0);
+        const double l = double(sw) * p.left / 100.0, t = double(sh) * p.top / 100.0;
+        const double w = double(sw) * p.width / 100.0, h = double(sh) * p.height / 100.0;
+        for (double v : {l, t, w, h})
+            if (!(std::fabs(v) <= kWindowLimit)) return std::nullopt;
+        p.left = static_cast<float>(l);
+        p.top = static_cast<float>(t);
+        p.width = static_cast<float>(w);
+        p.height = static_cast<float>(h);
     } else if (static_cast<float>(p.left + p.width) > sw || static_cast<float>(p.top + p.height) > sh) {
         p = Placement{0, 0, sw, sh, p.state};
     }
+    if (!inWindowRange(p.left) || !inWindowRange(p.top) || !inWindowRange(p.width) || !inWindowRange(p.height))
+        return std::nullopt;
     return p;
+}
+
+// The highest j <= limit for which some key of the section is one of the
+// group's names (blanks removed) followed by j written plainly. Each key is
+// split at most a few ways, so the time follows the section's size.
+int highestItem(const IniSection& values, const std::vector<QString>& names, int limit)
+{
+    QSet<QString> wanted;
+    for (std::size_t i = 1; i < names.size(); ++i) wanted.insert(vb::Trim(names[i]).toCaseFolded());
+    const int maxDigits = static_cast<int>(QString::number(limit).size());
+    int highest = 0;
+    for (const QString& key : values.keys()) {
+        for (int digits = 1; digits <= maxDigits && digits <= key.size(); ++digits) {
+            const QString number = key.right(digits);
+            if (number.front() == u'0') continue;
+            if (!std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) break;
+            const int j = number.toInt();
+            if (j > limit || j <= highest) continue;
+            if (wanted.contains(key.left(key.size() - digits).toCaseFolded())) highest = j;
+        }
+    }
+    return highest;
 }
 } // namespace
 
@@ -109,11 +167,12 @@ void WidgetPlacementWindow::setWindowState(int16_t state)
 void WidgetPlacementWindow::Move(float left, std::optional<float> top, std::optional<float> width,
                                  std::optional<float> height)
 {
-    const int x = qRound(left);
-    const int y = top ? qRound(*top) : widget_->y();
+    const int x = windowUnits(left);
+    const int y = top ? windowUnits(*top) : widget_->y();
+    const int cx = width ? windowUnits(*width) : widget_->width();
+    const int cy = height ? windowUnits(*height) : widget_->height();
     widget_->move(x, y);
-    if (width || height)
-        widget_->resize(width ? qRound(*width) : widget_->width(), height ? qRound(*height) : widget_->height());
+    if (width || height) widget_->resize(cx, cy);
 }
 
 static QRect screenArea(const QWidget* w)
@@ -159,14 +218,29 @@ void ovnINI::GetGroup(const QString& file, const QString& section, int16_t& keys
                     vbExclamation);
         return;
     }
-    // Negative counts leave rows or columns without values, as the loops did.
-    StringTable t(static_cast<std::size_t>(std::max<int>(keys, 0)) + 1,
-                  std::vector<QString>(static_cast<std::size_t>(std::max<int>(items, 0)) + 1));
-    for (int i = 1; i <= keys; ++i) {
-        t[i][0] = GetIni(section, QStringLiteral("Key") + QString::number(i), QString(), file);
-        const QString name = vb::Trim(t[i][0]);
-        for (int j = 1; j <= items; ++j) t[i][j] = GetIni(section, name + QString::number(j), QString(), file);
+    // The section is read once. The table holds what the file holds: rows up
+    // to the last "Key<i>" present, columns up to the last item present of
+    // those keys, never beyond the counts (negative counts leave rows or
+    // columns without values, as the loops did). The counts handed back are
+    // the table's, so a damaged count can neither make the table claim
+    // gigabytes nor let a caller read past it.
+    const IniSection values = IniSection::load(toSlashes(file), section);
+    std::vector<QString> names{QString()};
+    for (int i = 1; i <= keys; ++i)
+        if (const auto name = values.value(QStringLiteral("Key") + QString::number(i))) {
+            names.resize(static_cast<std::size_t>(i) + 1);
+            names.back() = *name;
+        }
+    const int rows = static_cast<int>(names.size()) - 1;
+    const int columns = items > 0 ? highestItem(values, names, items) : 0;
+    StringTable t(static_cast<std::size_t>(rows) + 1, static_cast<std::size_t>(columns) + 1);
+    for (int i = 1; i <= rows; ++i) {
+        const QString name = vb::Trim(names[static_cast<std::size_t>(i)]);
+        t.set(i, 0, names[static_cast<std::size_t>(i)]);
+        for (int j = 1; j <= columns; ++j) t.set(i, j, values.read(name + QString::number(j), QString()));
     }
+    if (keys > 0) keys = static_cast<int16_t>(rows);
+    if (items > 0) items = static_cast<int16_t>(columns);
     table = std::move(t);
 }
 
@@ -179,11 +253,11 @@ void ovnINI::GetGroupKeys(const QString& file, const QString& section, const QSt
     if (names.isEmpty()) vb::raise(vb::err::SubscriptOutOfRange);
     const qsizetype upper = names.size() - 1;
     if (items == 0 || upper == 0) return;
-    StringTable t(static_cast<std::size_t>(upper) + 1,
-                  std::vector<QString>(static_cast<std::size_t>(std::max<int>(items, 0)) + 1));
+    const IniSection values = IniSection::load(path, section);
+    StringTable t(static_cast<std::size_t>(upper) + 1, static_cast<std::size_t>(std::max<int>(items, 0)) + 1);
     for (qsizetype i = 1; i <= upper; ++i) {
         const QString name = vb::Trim(names[i]);
-        for (int j = 1; j <= items; ++j) t[i][j] = GetIni(section, name + QString::number(j), QString(), path);
+        for (int j = 1; j <= items; ++j) t.set(i, j, values.read(name + QString::number(j), QString()));
     }
     table = std::move(t);
 }

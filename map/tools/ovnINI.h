@@ -3,7 +3,7 @@
 // a window (position, size and state) in an INI section. Every call stands
 // alone and reaches the file through the profile functions.
 #include "com/Object.h"
-#include "map/tools/ovnCSV_IO.h" // StringTable
+#include "map/tools/StringTable.h"
 
 #include <QString>
 #include <QStringList>

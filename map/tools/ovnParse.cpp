@@ -5,6 +5,8 @@
 #include "vb/Error.h"
 #include "vb/Strings.h"
 
+#include <algorithm>
+
 namespace tools {
 
 namespace {
@@ -110,28 +112,32 @@ int16_t ovnParse::ParseTokenArray(const QString& input, int16_t scanUntil, QStri
                                   int16_t& found) const
 {
     found = 0;
-    QString text = input;
-    qsizetype end = 0; // characters of text taken by the previous token and its terminator
+    // One walk over the text by position: nothing after the current token is
+    // copied, so a long line costs time in proportion to its length.
+    const qsizetype n = input.size();
+    qsizetype lastNonBlank = n - 1;
+    while (lastNonBlank >= 0 && input[lastNonBlank] == u' ') --lastNonBlank;
+    qsizetype pos = 0;
     for (;;) {
-        text = text.mid(end);
-        qsizetype b = 0;
-        while (b < text.size() && text[b] == u' ') ++b;
-        text = text.mid(b);
-        if (text.startsWith(u',')) text = text.mid(1);
+        while (pos < n && input[pos] == u' ') ++pos;
+        if (pos < n && input[pos] == u',') ++pos;
         QChar terminator = u' ';
-        if (text.startsWith(u'\'') || text.startsWith(u'"')) {
-            terminator = text[0];
-            text = text.mid(1);
+        if (pos < n && (input[pos] == u'\'' || input[pos] == u'"')) {
+            terminator = input[pos];
+            ++pos;
         }
-        const qsizetype stop = (text + u' ').indexOf(terminator);
-        if (stop < 0) break; // a quoted token without its closing quote
+        qsizetype stop = input.indexOf(terminator, pos);
+        if (stop < 0) {
+            if (terminator != u' ') break; // a quoted token without its closing quote
+            stop = n;
+        }
         if (found == INT16_MAX) break;
         ++found;
         while (tokens.size() <= found) tokens.append(QString());
-        tokens[found] = vb::Trim(text.left(stop));
+        tokens[found] = vb::Trim(input.mid(pos, stop - pos));
         if (found == scanUntil) break;
-        if (vb::Trim(text).isEmpty()) break;
-        end = stop + 1;
+        if (pos > lastNonBlank) break; // nothing but blanks left
+        pos = std::min(stop + 1, n);
     }
     return 0;
 }

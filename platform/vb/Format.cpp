@@ -201,9 +201,11 @@ QString formatSection(double value, int precision, const QString& section, const
             out += t.kind == Tok::Literal ? t.text : t.kind == Tok::Percent ? QStringLiteral("%") : QString();
         return out;
     }
+    // The percent sign scales by 100; a value that no longer fits is an
+    // overflow, as the runtime raised it.
     for (const Tok& t : toks)
         if (t.kind == Tok::Percent)
-            value *= 100.0;
+            value = checkFinite(value * 100.0);
 
     // Integer part tokens, fraction tokens, exponent.
     QList<Tok> intToks, fracToks, expToks;

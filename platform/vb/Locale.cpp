@@ -75,6 +75,32 @@ QString systemLanguageName()
     return l.nativeLanguageName().trimmed();
 }
 
+QString systemLanguageBaseName()
+{
+    const QLocale l = locale();
+    if (l.language() == QLocale::C)
+        return QString();
+    // Territory variants name themselves ("British English", "Vlaams"); the
+    // plain name is the one the language's other territories share.
+    QStringList names;
+    QList<int> counts;
+    for (const QLocale& m : QLocale::matchingLocales(l.language(), l.script(), QLocale::AnyTerritory)) {
+        const QString name = m.nativeLanguageName().trimmed();
+        if (name.isEmpty()) continue;
+        const qsizetype at = names.indexOf(name);
+        if (at < 0) {
+            names.append(name);
+            counts.append(1);
+        } else {
+            ++counts[at];
+        }
+    }
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (best < 0 || counts[i] > counts[best]) best = i;
+    return best < 0 ? l.nativeLanguageName().trimmed() : names[best];
+}
+
 } // namespace vb
 
 namespace vb {

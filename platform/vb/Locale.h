@@ -48,4 +48,10 @@ QString shortTimePattern();
 // trimmed; empty when the locale has none (the "C" locale).
 QString systemLanguageName();
 
+// The language's own name without the territory ("English" under en_US, whose
+// native name is "American English"; "Nederlands" under nl_BE): the native
+// name most of the language's locales of the same script share. Empty for
+// the "C" locale.
+QString systemLanguageBaseName();
+
 } // namespace vb

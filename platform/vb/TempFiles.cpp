@@ -29,7 +29,13 @@ QString buildName(const QString& folder, const QString& prefix, unsigned number)
 
 } // namespace
 
-QString tempPath() { return withSlash(QDir::tempPath()); }
+QString tempPath()
+{
+    // Qt answers an empty path when the folder named by TMPDIR does not exist;
+    // that must stay empty, never become the file-system root.
+    const QString folder = QDir::tempPath();
+    return folder.isEmpty() ? QString() : withSlash(folder);
+}
 
 QString tempFileName(const QString& folder, const QString& prefix, unsigned unique)
 {

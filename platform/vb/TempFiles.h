@@ -5,7 +5,8 @@
 
 namespace vb {
 
-// The folder for temporary files, always ending in '/'.
+// The folder for temporary files, ending in '/'; empty when there is none
+// (TMPDIR names a folder that does not exist).
 QString tempPath();
 
 // GetTempFileName(folder, prefix, unique):

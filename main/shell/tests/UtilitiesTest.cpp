@@ -236,6 +236,23 @@ TEST_F(UtilitiesTest, TempFilenameFailureShowsMessage)
     EXPECT_EQ(forms::buttonSet(prompts.last().buttons), forms::vbOKOnly);
 }
 
+TEST_F(UtilitiesTest, TempFilenameWithoutTemporaryFolderShowsMessage)
+{
+    // TMPDIR naming a folder that does not exist: no file anywhere (not at
+    // the file-system root), the message, an empty name.
+    const QString missing = dir.path() + "/nonexistent";
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", missing.toLocal8Bit());
+    prompts.answer(forms::vbOK);
+    const QString name = TempFilename("VLMT");
+    qputenv("TMPDIR", saved);
+    EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, "Unable to locate temporary directory with Win32 API GetTempPath");
+    EXPECT_EQ(forms::buttonSet(prompts.last().buttons), forms::vbOKOnly);
+}
+
 TEST_F(UtilitiesTest, PathsAndFiles)
 {
     EXPECT_EQ(GetDirectoryPart("C:\\a\\b.txt"), "C:\\a\\");

@@ -173,6 +173,46 @@ TEST_F(SettingsFile, FixedFlagsAndDamagedCounts)
     EXPECT_EQ(untouched.NrOfClasses(), 0);
 }
 
+TEST_F(SettingsFile, RangeValuesMustBeWholeNumbers)
+{
+    // "5abc" is no number: the range comes from the limits, not from 5..50.
+    struct Case {
+        const char* min;
+        double expectedMin, expectedMax;
+    } cases[] = {{"5abc", 10, 20}, {"5", 5, 50}, {" 5 ", 5, 50}, {"-1.5E+01", -15, 50}, {"&H5", 5, 50},
+                 {"", 10, 20}, {"1.2.3", 10, 20}, {"5,5", 10, 20}};
+    for (const auto& c : cases) {
+        write(QByteArray("[P]\r\nVersion=3.00\r\nRanges=1\r\nMinValue=") + c.min +
+              "\r\nMaxValue=50\r\nRange0=10,0,\"\"\r\nRange1=20,FF,\"a\"\r\n");
+        CDataProperties dp;
+        ASSERT_TRUE(dp.RetrieveFrom(file, "P")) << c.min;
+        EXPECT_EQ(dp.MinValue(), c.expectedMin) << c.min;
+        EXPECT_EQ(dp.MaxValue(), c.expectedMax) << c.min;
+    }
+}
+
+TEST_F(SettingsFile, HugeCountsAndRangesStayCheap)
+{
+    // A small file claiming many classes is read in one pass over its section.
+    write("[P]\r\nVersion=3.00\r\nRanges=444442\r\nMinValue=0\r\nMaxValue=1\r\nRange0=0,0,\"\"\r\nRange1=1,FF,\"a\"\r\n"
+          "RangesFixed=444442\r\nRangeFixed1=1\r\n");
+    CDataProperties dp;
+    ASSERT_TRUE(dp.RetrieveFrom(file, "P"));
+    EXPECT_EQ(dp.NrOfClasses(), 444442);
+    EXPECT_EQ(dp.Limit(1), 1);
+    EXPECT_TRUE(dp.LimitFixed(1));
+
+    // A range no step can divide (the step would be infinite) is refused and
+    // nothing changes.
+    write("[Inf]\r\nVersion=3.00\r\nRanges=2\r\nMinValue=-1e308\r\nMaxValue=1e308\r\nRange0=0,0,\"\"\r\n"
+          "Range1=1,FF,\"a\"\r\nRange2=2,FF,\"b\"\r\n");
+    CDataProperties untouched;
+    EXPECT_FALSE(untouched.RetrieveFrom(file, "Inf"));
+    EXPECT_EQ(untouched.NrOfClasses(), 0);
+    EXPECT_EQ(untouched.MaxValue(), 0);
+    EXPECT_EQ(untouched.StepValue(), 0);
+}
+
 TEST_F(SettingsFile, LegacySectionsWithoutRangeZero)
 {
     struct Case { const char* extra; int32_t expectedLimit0; };

@@ -132,6 +132,51 @@ TEST(ProjMapProjection, ErrorsComeBackWithTheConversionSource)
     EXPECT_EQ(errorOf([&] { mp.ConvertPoints(none, out, pts, res); }), 9);
 }
 
+TEST(ProjMapProjection, InputNoMethodCanUseIsAnInvalidArgument)
+{
+    auto wgs = geographic(mplWGS84);
+    auto bessel = geographic(mplBessel1841);
+    auto rd = projected(mplRDNAP, mplBessel1841);
+    auto utm = [](double zone, double k0) {
+        auto s = projected(mplUTM, mplWGS84);
+        setParams(*s, {zone, 0, k0, 500000, 0});
+        return s;
+    };
+    auto stereo = projected(mplStereographic, mplWGS84);
+    stereo->Projection()->Parameters()->Item(3)->setValue(0);
+    auto flat = geographic(mplCustom);
+    flat->Spheroid()->setInverseFlattening(298.257223563);
+    flat->Spheroid()->setSemiMajorAxis(0);
+    const struct {
+        const char* what;
+        std::shared_ptr<CMapProjectionSetting> from, to;
+        PointArray points;
+    } cases[] = {
+        {"latitude 95 to RD", wgs, rd, {{5, 95}}},
+        {"latitude -95 to RD", wgs, rd, {{5, -95}}},
+        {"latitude 95 between datums", bessel, wgs, {{5, 95}}},
+        {"latitude 95 on one datum", wgs, geographic(mplWGS84, mplRadian), {{5, 95}}},
+        {"latitude 95 after a valid point", wgs, utm(31, 0.9996), {{5, 52}, {5, 95}}},
+        {"scale factor 0", wgs, utm(31, 0), {{5, 52}}},
+        {"scale factor below 0", wgs, utm(31, -1), {{5, 52}}},
+        {"scale factor 0, inverse", utm(31, 0), wgs, {{600000, 5700000}}},
+        {"stereographic scale factor 0", wgs, stereo, {{5, 52}}},
+        {"semi-major axis 0", wgs, flat, {{5, 52}}},
+        {"UTM zone 0", wgs, utm(0, 0.9996), {{5, 52}}},
+        {"UTM zone 61", wgs, utm(61, 0.9996), {{5, 52}}},
+        {"UTM zone -5, inverse", utm(-5, 0.9996), wgs, {{600000, 5700000}}},
+    };
+    for (const auto& c : cases) {
+        const vb::Error e = conversionError(c.from, c.to, c.points);
+        EXPECT_EQ(e.number(), 5) << c.what;
+    }
+    // The edges stay valid.
+    for (const auto& to : {utm(1, 0.9996), utm(60, 0.9996)})
+        EXPECT_EQ(errorOf([&] { convert(wgs, to, {{5, 89.5}, {5, -89.5}}); }), 0);
+    EXPECT_EQ(errorOf([&] { convert(wgs, geographic(mplWGS84, mplRadian), {{5, 90}, {5, -90}}); }), 0);
+    EXPECT_EQ(errorOf([&] { convert(wgs, rd, {{5, 85}}); }), 0);
+}
+
 TEST(ProjMapProjection, UnknownIdentifiersAndKindsAreErrorsNotZeros)
 {
     auto g = geographic();

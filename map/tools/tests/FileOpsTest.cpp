@@ -199,6 +199,19 @@ TEST_F(FileOps, TemporaryNames)
         EXPECT_EQ(e.number(), int32_t(0x80040001u));
         EXPECT_EQ(e.description(), "Error creating temporary filename. Valid path & prefix settings.");
     }
+    // Without a temporary folder nothing is made in the current folder.
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(p("nonexistent")));
+    const QString missingDir = fm.GetTempDir();
+    bool raised = false;
+    try {
+        fm.GetTempFilePathname({}, "x");
+    } catch (const vb::Error& e) {
+        raised = e.number() == int32_t(0x80040001u);
+    }
+    qputenv("TMPDIR", saved);
+    EXPECT_EQ(missingDir, QString());
+    EXPECT_TRUE(raised);
 }
 
 TEST(FileManIdentity, AnswersOlderIdentifiers)

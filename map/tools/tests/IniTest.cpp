@@ -94,16 +94,17 @@ TEST_F(IniTest, GroupsAndKeyedGroups)
     ini.GetGroup(file, "G", keys, items, t);
     EXPECT_EQ(keys, 2);
     EXPECT_EQ(items, 3);
-    ASSERT_EQ(t.size(), 3u);
-    ASSERT_EQ(t[1].size(), 4u);
-    EXPECT_EQ(t[1], std::vector<QString>({"Colour", "red", "green", "blue"}));
+    ASSERT_EQ(t.columns(), 3u);
+    ASSERT_EQ(t.rows(), 4u);
+    EXPECT_EQ(t.column(1), std::vector<QString>({"Colour", "red", "green", "blue"}));
     // The name keeps its blanks in column 0 (the profile reader trims the value itself).
-    EXPECT_EQ(t[2], std::vector<QString>({"Label", "a", "", "c"}));
-    EXPECT_EQ(t[0], std::vector<QString>(4));
+    EXPECT_EQ(t.column(2), std::vector<QString>({"Label", "a", "", "c"}));
+    EXPECT_EQ(t.column(0), std::vector<QString>(4));
 
-    StringTable keep{{"keep"}};
+    StringTable keep(1, 1);
+    keep.set(0, 0, "keep");
     ini.GetGroup(file, "K", keys, items, keep);
-    EXPECT_EQ(keep[0][0], "keep");
+    EXPECT_EQ(keep(0, 0), "keep");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "( 0 keys and  0 items in section K of file " + file);
 
@@ -117,16 +118,42 @@ TEST_F(IniTest, GroupsAndKeyedGroups)
     // Without NumberOfItems one value per name is read.
     ini.GetGroupKeys(file, "K", {"", " Colour "}, items, t);
     EXPECT_EQ(items, 1);
-    ASSERT_EQ(t.size(), 2u);
-    EXPECT_EQ(t[1], std::vector<QString>({"", "x"}));
+    ASSERT_EQ(t.columns(), 2u);
+    EXPECT_EQ(t.column(1), std::vector<QString>({"", "x"}));
     ini.GetGroupKeys(file, "G", {"", "Colour", "Label"}, items, t);
-    EXPECT_EQ(t[2], std::vector<QString>({"", "a", "", "c"}));
+    EXPECT_EQ(t.column(2), std::vector<QString>({"", "a", "", "c"}));
     try {
         ini.GetGroupKeys(file, "G", {}, items, t);
         FAIL();
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number(), 9);
     }
+}
+
+TEST_F(IniTest, GroupIsSizedByWhatTheFileHolds)
+{
+    // A tiny file claiming the largest counts: the table holds the one key
+    // and its two items, and the counts handed back are the table's.
+    write("[G]\r\nNumberOfKeys=32767\r\nNumberOfItems=32767\r\nKey1=A\r\nA1=x\r\nA2=y\r\n");
+    int16_t keys = 0, items = 0;
+    StringTable t;
+    ini.GetGroup(file, "G", keys, items, t);
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(items, 2);
+    ASSERT_EQ(t.columns(), 2u);
+    EXPECT_EQ(t.column(1), std::vector<QString>({"A", "x", "y"}));
+
+    // Counts the file holds fewer of; a gap among the keys stays a row; item
+    // names that only look alike ("A01", "AB1") are not items.
+    write("[G]\r\nNumberOfKeys=300\r\nNumberOfItems=300\r\nKey1=A\r\nKey3=b\r\nA01=n\r\nAB1=n\r\n"
+          "A1=p\r\nB3=q\r\nA4=r\r\n[Other]\r\nKey9=Z\r\n");
+    ini.GetGroup(file, "G", keys, items, t);
+    EXPECT_EQ(keys, 3);
+    EXPECT_EQ(items, 4);
+    ASSERT_EQ(t.columns(), 4u);
+    EXPECT_EQ(t.column(1), std::vector<QString>({"A", "p", "", "", "r"}));
+    EXPECT_EQ(t.column(2), std::vector<QString>(5));
+    EXPECT_EQ(t.column(3), std::vector<QString>({"b", "", "", "q", ""}));
 }
 
 TEST_F(IniTest, WritingPlacements)
@@ -190,6 +217,13 @@ TEST_F(IniTest, ReadingPlacements)
         {"Left=10\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=0", 3, 2, true, {}},
         {"Left=10\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=2", 5, 2, true, {"state 0", "move 100 80 500 400"}},
         {"Left=10\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=0", 7, 0, true, {}},
+        // Values no window can take (beyond the int range, beyond a Single):
+        // a bad placement, the window keeps its own.
+        {"Left=1e10\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=0", 2, 0, false, {}},
+        {"Left=2e40\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=0", 2, 0, true, {}},
+        {"Left=-1e10\r\nTop=10\r\nWidth=400\r\nHeight=300\r\nState=0", 2, 0, false, {}},
+        {"Left=10\r\nTop=10\r\nWidth=4e9\r\nHeight=-4e9\r\nState=0", 2, 0, false, {"move 0 0 1000 800"}}, // beyond the screen
+        {"Left=10\r\nTop=-3e38\r\nWidth=50\r\nHeight=50\r\nState=0", 2, 0, false, {}},
         // A State beyond 32 bits: that step is skipped (state 0), the placement still applies.
         {"Left=10\r\nTop=10\r\nWidth=50\r\nHeight=50\r\nState=1e20", 2, 0, true, {"move 100 80 500 400"}},
     };

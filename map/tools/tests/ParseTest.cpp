@@ -115,6 +115,15 @@ TEST(ParseTokenArray, Table)
     p.ParseTokenArray("a", 0, big, found);
     EXPECT_EQ(big.size(), 10);
     EXPECT_EQ(big[1], "a");
+
+    // A colour-table line of 80 KB: one walk over it, up to the 16-bit count.
+    QString line;
+    for (int i = 0; i < 20000; ++i) line += QStringLiteral("12 'a' ");
+    QStringList many{""};
+    p.ParseTokenArray(line, 0, many, found);
+    EXPECT_EQ(found, INT16_MAX);
+    EXPECT_EQ(many[INT16_MAX - 1], "a");
+    EXPECT_EQ(many[INT16_MAX], "12");
 }
 
 class CsvTest : public ::testing::Test {
@@ -143,7 +152,10 @@ TEST(SplitCsvLine, Table)
         {"\"x,y\",,c", {"x,y", "", "c"}},
         {"a, \"b,c\"", {"a", " \"b", "c\""}},
         {"\"abc", {"abc"}},
-        {"\"a\"\"b\",c", {"a\"\"b", "c"}},
+        {"\"a\"\"b\",c", {"a\"b", "c"}}, // a doubled quote inside quotes is one quote
+        {"\" a \",\"\"", {" a ", ""}},
+        {"\"\",x", {"", "x"}},
+        {"a,\"", {"a"}},
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -158,38 +170,39 @@ TEST_F(CsvTest, ReadsTablesSizedByTheWidestLine)
     ovnCSV_IO csv;
     tools::StringTable t;
     csv.ReadCSVFile(write("a,b,c\r\nd,e\r\n"), t);
-    ASSERT_EQ(t.size(), 4u);
-    ASSERT_EQ(t[1].size(), 3u);
-    EXPECT_EQ(t[1][1], "a");
-    EXPECT_EQ(t[3][1], "c");
-    EXPECT_EQ(t[2][2], "e");
-    EXPECT_EQ(t[3][2], "");
+    ASSERT_EQ(t.columns(), 4u);
+    ASSERT_EQ(t.rows(), 3u);
+    EXPECT_EQ(t(1, 1), "a");
+    EXPECT_EQ(t(3, 1), "c");
+    EXPECT_EQ(t(2, 2), "e");
+    EXPECT_EQ(t(3, 2), "");
 
     // Cells lose blanks and one quote at each end; CR alone and LF end lines.
     csv.ReadCSVFile(write(" x ,\"y, z\"\rq, \"r,s\"\n"), t);
-    ASSERT_EQ(t.size(), 4u);
-    EXPECT_EQ(t[1][1], "x");
-    EXPECT_EQ(t[2][1], "y, z");
-    EXPECT_EQ(t[2][2], "r");
-    EXPECT_EQ(t[3][2], "s");
+    ASSERT_EQ(t.columns(), 4u);
+    EXPECT_EQ(t(1, 1), "x");
+    EXPECT_EQ(t(2, 1), "y, z");
+    EXPECT_EQ(t(2, 2), "r");
+    EXPECT_EQ(t(3, 2), "s");
 
     // Only the first line decides the columns: later fields are cut.
     csv.ReadCSVFile(write("a\r\nb,c,d\r\n"), t, 0);
-    ASSERT_EQ(t.size(), 2u);
-    EXPECT_EQ(t[1][2], "b");
+    ASSERT_EQ(t.columns(), 2u);
+    EXPECT_EQ(t(1, 2), "b");
 }
 
 TEST_F(CsvTest, EmptyOrMissingFileLeavesTheTable)
 {
     MessageRecorder rec;
     ovnCSV_IO csv;
-    tools::StringTable t{{"keep"}};
+    tools::StringTable t(1, 1);
+    t.set(0, 0, "keep");
     csv.ReadCSVFile(write(""), t);
     csv.ReadCSVFile(write("\r\n\r\n"), t);
     EXPECT_TRUE(rec.texts.isEmpty());
     csv.ReadCSVFile(dir.filePath("missing.csv"), t);
-    ASSERT_EQ(t.size(), 1u);
-    EXPECT_EQ(t[0][0], "keep");
+    ASSERT_EQ(t.columns(), 1u);
+    EXPECT_EQ(t(0, 0), "keep");
     ASSERT_EQ(rec.texts.size(), 1); // reported once, no endless messages
     EXPECT_TRUE(rec.texts[0].endsWith("in READi_CSVFile subroutine"));
     EXPECT_TRUE(rec.texts[0].startsWith("File not found"));
@@ -198,14 +211,14 @@ TEST_F(CsvTest, EmptyOrMissingFileLeavesTheTable)
 TEST_F(CsvTest, WritesQuotedCellsWithCrLf)
 {
     ovnCSV_IO csv;
-    tools::StringTable t(4, std::vector<QString>(3));
-    t[1][1] = "x,y"; t[2][1] = "z"; t[3][1] = "";
-    t[1][2] = "1";   t[2][2] = "a\"b"; t[3][2] = "€";
+    tools::StringTable t(4, 3);
+    t.set(1, 1, "x,y"); t.set(2, 1, "z"); t.set(3, 1, "");
+    t.set(1, 2, "1");   t.set(2, 2, "ab"); t.set(3, 2, "€");
     const QString p = dir.filePath("out.csv");
     csv.WriteCSVFile(p, t);
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("\"x,y\",z,\r\n1,a\"b,\x80\r\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("\"x,y\",z,\r\n1,ab,\x80\r\n"));
 
     try {
         csv.WriteCSVFile(dir.filePath("no/such/dir/x.csv"), t);
@@ -219,6 +232,68 @@ TEST_F(CsvTest, WritesQuotedCellsWithCrLf)
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number(), 9);
     }
+}
+
+TEST_F(CsvTest, WrittenTablesReadBackTheSame)
+{
+    // Cells that a plain write would shift or change: an empty first or
+    // middle cell, blanks at an end, quotes, line breaks; a last column that
+    // no row fills.
+    const std::vector<std::vector<QString>> rows = {
+        {"", "x", "y", ""},
+        {" lead", "trail ", "\"q\"", "a\"\",b"},
+        {"two\r\nlines", "cr\ronly", "", "lf\n"},
+        {"plain", "", "", ""},
+        {"", "", "", ""},
+    };
+    tools::StringTable t(5, rows.size() + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < 4; ++c) t.set(c + 1, r + 1, rows[r][c]);
+    ovnCSV_IO csv;
+    const QString p = dir.filePath("round.csv");
+    tools::StringTable empty(1, 1);
+    for (std::size_t last : {4u, 5u}) {
+        tools::StringTable in(last + 1, rows.size() + 1);
+        for (std::size_t r = 1; r <= rows.size(); ++r)
+            for (std::size_t c = 1; c <= last; ++c) in.set(c, r, c <= 4 ? t(c, r) : QString());
+        csv.WriteCSVFile(p, in);
+        tools::StringTable back;
+        csv.ReadCSVFile(p, back);
+        ASSERT_EQ(back.columns(), in.columns()) << last;
+        ASSERT_EQ(back.rows(), in.rows()) << last;
+        for (std::size_t r = 1; r < in.rows(); ++r)
+            for (std::size_t c = 1; c < in.columns(); ++c)
+                EXPECT_EQ(back(c, r), in(c, r)) << "cell " << c << "," << r;
+    }
+    // Plain cells stay as they were written before.
+    tools::StringTable plain(3, 2);
+    plain.set(1, 1, "a");
+    plain.set(2, 1, "b c");
+    csv.WriteCSVFile(p, plain);
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a,b c\r\n"));
+}
+
+TEST_F(CsvTest, SparseWideFileStaysSmallAndFast)
+{
+    // One record of 20,000 fields after 20,000 one-field records: the table
+    // is 20,001 x 40,001 cells by its bounds, but holds only what the file
+    // holds (a dense table would take about 19 GB).
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i) bytes += "a\n";
+    for (int i = 0; i < 20000; ++i) bytes += "b,";
+    bytes += "c\n";
+    ovnCSV_IO csv;
+    tools::StringTable t;
+    csv.ReadCSVFile(write(bytes), t);
+    ASSERT_EQ(t.columns(), 20002u);
+    ASSERT_EQ(t.rows(), 20002u);
+    EXPECT_EQ(t(1, 1), "a");
+    EXPECT_EQ(t(20001, 20001), "c");
+    EXPECT_EQ(t(5, 7), "");
+    QStringList fields;
+    EXPECT_EQ(ovnCSV_IO::SplitCsvLine(QString::fromLatin1(bytes.right(40002)), ",", fields), 20001);
 }
 
 } // namespace

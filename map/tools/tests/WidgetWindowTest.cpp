@@ -2,11 +2,14 @@
 #include "map/tools/Tools.h"
 #include "map/tools/ovnINI.h"
 #include "map/tools/ovnParse.h"
+#include "vb/Error.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "QtPrint.h"
 
@@ -41,6 +44,14 @@ TEST(WidgetPlacementWindow, PlacesATopLevelWidgetInPixels)
     EXPECT_NEAR(win.Left(), 10, 1);
     EXPECT_NEAR(win.Width(), 300, 1);
     EXPECT_NEAR(win.Height(), 200, 1);
+
+    // A position no window can take is an overflow, and the window stays.
+    for (float bad : {1e10f, -1e10f, std::numeric_limits<float>::infinity()}) {
+        EXPECT_THROW(win.Move(bad, 0, 100, 100), vb::Error);
+        EXPECT_THROW(win.Move(0, 0, 100, bad), vb::Error);
+    }
+    EXPECT_NEAR(win.Left(), 10, 1);
+    EXPECT_NEAR(win.Width(), 300, 1);
 
     EXPECT_EQ(win.BorderStyle(), 2);
     EXPECT_EQ(tools::WidgetPlacementWindow(&w, 3).BorderStyle(), 3);

@@ -120,4 +120,18 @@ TEST(Locale, SeparatorsAndLanguageName)
     }
     LocaleScope c(QLocale::c());
     EXPECT_EQ(systemLanguageName(), "");
+    EXPECT_EQ(systemLanguageBaseName(), "");
+}
+
+TEST(Locale, LanguageNameWithoutTerritory)
+{
+    const struct {
+        const char* locale;
+        const char* name;
+    } cases[] = {{"en_US", "English"}, {"en_GB", "English"}, {"nl_BE", "Nederlands"}, {"nl_NL", "Nederlands"},
+                 {"de_CH", "Deutsch"}, {"fr_CA", "français"}};
+    for (const auto& c : cases) {
+        LocaleScope scope(QString::fromLatin1(c.locale));
+        EXPECT_EQ(systemLanguageBaseName(), QString::fromUtf8(c.name)) << c.locale;
+    }
 }

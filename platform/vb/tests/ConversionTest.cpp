@@ -275,6 +275,16 @@ TEST(Format, OtherValues)
     EXPECT_EQ(FormatNumber(1234.567, 1, false), "1234.6");
 }
 
+TEST(Format, PercentBeyondTheDoubleRangeIsAnOverflow)
+{
+    LocaleScope l(QLocale::c());
+    for (const char* mask : {"0%", "0.00E+00%", "#,##0.0%", "%0"})
+        EXPECT_VB_ERROR(err::Overflow, Format(Variant(1e308), QString::fromLatin1(mask))) << mask;
+    EXPECT_VB_ERROR(err::Overflow, Format(Variant(-1e307), QStringLiteral("0%%")));
+    EXPECT_EQ(Format(Variant(0.125), QStringLiteral("0.0%")), "12.5%");
+    EXPECT_EQ(Format(Variant(1e306), QStringLiteral("0.00E+00%")), "1.00E+308%");
+}
+
 TEST(Format, DateMasks)
 {
     // 2026-03-07 14:05:09

@@ -96,6 +96,15 @@ TEST_F(FileSystemTest, KillNameCopyAndFolders)
     EXPECT_VB_ERROR(err::PathNotFound, ChDir(path(QStringLiteral("nowhere"))));
 }
 
+TEST_F(FileSystemTest, TemporaryFolderThatDoesNotExistIsEmpty)
+{
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(path(QStringLiteral("nonexistent"))));
+    const QString folder = tempPath();
+    qputenv("TMPDIR", saved);
+    EXPECT_EQ(folder, QString());
+}
+
 TEST_F(FileSystemTest, TemporaryNames)
 {
     EXPECT_TRUE(tempPath().endsWith(QLatin1Char('/')));
