@@ -38,7 +38,11 @@ IniSection IniSection::load(const QString& file, const QString& section)
 
 std::optional<QString> IniSection::value(const QString& key) const
 {
-    const auto it = values_.constFind(key.trimmed().toCaseFolded());
+    // Blanks and tabs around the name do not count, as in the engine.
+    qsizetype b = 0, e = key.size();
+    while (b < e && (key[b] == u' ' || key[b] == u'\t')) ++b;
+    while (e > b && (key[e - 1] == u' ' || key[e - 1] == u'\t')) --e;
+    const auto it = values_.constFind(key.mid(b, e - b).toCaseFolded());
     if (it == values_.constEnd()) return std::nullopt;
     return *it;
 }

@@ -1,5 +1,7 @@
+#include "map/tools/IniSection.h"
 #include "map/tools/Tools.h"
 #include "map/tools/ovnINI.h"
+#include "profile/Profile.h"
 #include "vb/Error.h"
 #include "vb/Locale.h"
 
@@ -266,6 +268,29 @@ TEST_F(IniTest, ReadersFallBackToTheLibraryIniAndSettingsNeverRaise)
     f = file;
     EXPECT_NO_THROW(ini.ReadWindowSettings(&bad, f));
     EXPECT_THROW(ini.ReadPrivateWindow(&bad, "window", f), vb::Error);
+}
+
+} // namespace
+
+namespace {
+
+TEST(IniSection, AnswersAsTheProfileEngine)
+{
+    // Names keep characters other than blanks and tabs around them (a form
+    // feed is part of the name); the first key and the first section of a
+    // name count; a quoted value loses its quotes.
+    const profile::IniDocument doc = profile::IniDocument::fromBytes(
+        "x=0\r\n[G]\r\n\fKey=1\r\n b =\"2\"\r\nB=3\r\n\tc\t= 4 \r\nno equals\r\n[g]\r\nd=5\r\n");
+    const tools::IniSection section(doc, "G");
+    EXPECT_EQ(section.keys(), QStringList({"\fKey", "b", "c"}));
+    EXPECT_EQ(section.value("\fKey"), std::optional<QString>("1"));
+    EXPECT_EQ(section.value("Key"), std::nullopt);
+    EXPECT_EQ(section.value(" B\t"), std::optional<QString>("2"));
+    EXPECT_EQ(section.value("c"), std::optional<QString>("4"));
+    EXPECT_EQ(section.value("d"), std::nullopt);
+    EXPECT_EQ(section.value("x"), std::nullopt);
+    EXPECT_EQ(section.read("missing", "dflt"), "dflt");
+    for (const QString& key : doc.keyNames("G")) EXPECT_EQ(section.value(key), doc.value("G", key)) << key.toStdString();
 }
 
 } // namespace
