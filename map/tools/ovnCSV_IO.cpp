@@ -50,7 +50,10 @@ public:
         qsizetype end = lineEnd(pos_);
         QString terminator = delim_;
         while (pos_ < end) {
-            while (pos_ < end && matches(pos_, terminator, end)) ++pos_;
+            // Delimiters after an unquoted field collapse. After a quoted
+            // field nothing is skipped: a quote and a delimiter there open
+            // the next quoted field (one that begins with the delimiter).
+            while (pos_ < end && terminator == delim_ && matches(pos_, terminator, end)) ++pos_;
             if (pos_ >= end) break;
             if (text_[pos_] == u'"') {
                 terminator = u'"' + delim_;

@@ -155,6 +155,7 @@ TEST(SplitCsvLine, Table)
         {"\"a\"\"b\",c", {"a\"b", "c"}}, // a doubled quote inside quotes is one quote
         {"\" a \",\"\"", {" a ", ""}},
         {"\"\",x", {"", "x"}},
+        {"\"a\",\",b\"", {"a", ",b"}}, // a quoted field may begin with the delimiter
         {"a,\"", {"a"}},
         {"", {}},
     };
@@ -273,6 +274,29 @@ TEST_F(CsvTest, WrittenTablesReadBackTheSame)
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a,b c\r\n"));
+}
+
+TEST_F(CsvTest, WhatWasReadWritesBackTheSame)
+{
+    // Inputs the fuzzer found: read, written and read again, the table stays.
+    const QByteArray inputs[] = {
+        QByteArray("\0\0\0/b\nA\"x,\",z\r\n\0\0\0\0\0\0\0\0\0/qs\r\n\"\0\0\0/b\nA\"x,\"y,,z\r\n", 47),
+    };
+    ovnCSV_IO csv;
+    for (const QByteArray& input : inputs) {
+        tools::StringTable table;
+        csv.ReadCSVFile(write(input), table);
+        ASSERT_FALSE(table.empty());
+        const QString copy = dir.filePath("copy.csv");
+        csv.WriteCSVFile(copy, table);
+        tools::StringTable back;
+        csv.ReadCSVFile(copy, back);
+        ASSERT_EQ(back.columns(), table.columns()) << input.toStdString();
+        ASSERT_EQ(back.rows(), table.rows()) << input.toStdString();
+        for (std::size_t r = 1; r < table.rows(); ++r)
+            for (std::size_t c = 1; c < table.columns(); ++c)
+                EXPECT_EQ(back(c, r), table(c, r)) << "cell " << c << "," << r;
+    }
 }
 
 TEST_F(CsvTest, SparseWideFileStaysSmallAndFast)
