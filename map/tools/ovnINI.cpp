@@ -295,9 +295,18 @@ void ovnINI::ReadWindowSettings(PlacementWindow* target, QString& file) const
     if (file.isEmpty()) file = defaultIniFile();
     int32_t state = 0; // a State that is no 32-bit number is skipped like any failing step
     step([&] { state = vb::CLng(vb::Val(GetIni(kWindowSection, QStringLiteral("State"), QStringLiteral("2"), file))); });
-    std::optional<Placement> p;
-    step([&] { p = readPlacement(*this, w, kWindowSection, file, state); });
-    if (!p) return;
+    // A placed value rather than an optional one: the optimiser cannot
+    // follow the optional through the step's lambda and warns.
+    Placement placement;
+    bool placed = false;
+    step([&] {
+        if (const auto read = readPlacement(*this, w, kWindowSection, file, state)) {
+            placement = *read;
+            placed = true;
+        }
+    });
+    if (!placed) return;
+    const Placement* p = &placement;
     if (p->width <= 0 || p->height <= 0 || p->state == 1) {
         step([&] { w.setWindowState(1); });
         return;
