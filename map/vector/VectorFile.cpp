@@ -302,3 +302,67 @@ bool RewriteMPLHeader(const QString& FileName, const TMPLHeader& Header)
 }
 
 } // namespace ovnMap
+
+namespace ovnMap {
+
+int32_t vectorTypeOf(const MplIndexEntry& entry, bool mvl4)
+{
+    if (mvl4) return entry.VectorType;
+    return entry.VectorType < 0 ? 2 : (entry.VectorType & 15);
+}
+
+QString vectorIDAt(const MplFile& file, const TMPLHeader& header, int32_t i)
+{
+    if (!isMVL4(header)) return file.fixedStringAt(header.IDOffset + int64_t(i - 1) * 8, 8);
+    const int32_t ptr = file.int32At(header.IDOffset + int64_t(i - 1) * 4);
+    return ptr == 0 ? QString() : file.countedStringAt(ptr);
+}
+
+QString vectorNameAt(const MplFile& file, const TMPLHeader& header, int32_t i)
+{
+    const int32_t ptr = file.int32At(header.NameTableOffset + int64_t(i - 1) * 4);
+    return ptr == 0 ? QString() : file.countedStringAt(ptr);
+}
+
+void readVectorData(const MplFile& file, const TMPLHeader& header, const MplIndexEntry& entry,
+                    std::vector<int32_t>& sections, std::vector<POINTAPI>& points)
+{
+    const bool mvl4 = isMVL4(header);
+    const int32_t n = entry.NrOfPoints;
+    sections.clear();
+    points.clear();
+    if (n < 0 || n > std::max(header.MaxPoints, 1) || entry.NrOfSections < 1 || entry.NrOfSections > n + 1)
+        vb::raise(vb::err::SubscriptOutOfRange);
+    if (!mvl4 && entry.NrOfSections > 4096) vb::raise(vb::err::SubscriptOutOfRange);
+    if (n <= 1) {
+        sections.push_back(1);
+        points.push_back({entry.IntExtent.xMin, entry.IntExtent.yMin});
+        return;
+    }
+    int64_t at = entry.DataOffset;
+    if (entry.NrOfSections > 1) {
+        const int32_t width = mvl4 ? 4 : 2;
+        const char* p = file.at(at, int64_t(entry.NrOfSections) * width);
+        int64_t sum = 0;
+        for (int32_t s = 0; s < entry.NrOfSections; ++s) {
+            const int32_t c = mvl4 ? le<int32_t>(p + 4 * s) : le<uint16_t>(p + 2 * s);
+            if (c < 0) vb::raise(vb::err::SubscriptOutOfRange);
+            sum += c;
+            sections.push_back(c);
+        }
+        if (sum != n) vb::raise(vb::err::SubscriptOutOfRange);
+        at += int64_t(entry.NrOfSections) * width;
+    } else {
+        sections.push_back(n);
+    }
+    points.resize(size_t(n));
+    if (mvl4) {
+        const char* p = file.at(at, int64_t(n) * 8);
+        for (int32_t k = 0; k < n; ++k) points[k] = {le<int32_t>(p + 8 * k), le<int32_t>(p + 8 * k + 4)};
+    } else {
+        const char* p = file.at(at, int64_t(n) * 4);
+        for (int32_t k = 0; k < n; ++k) points[k] = {le<int16_t>(p + 4 * k), le<int16_t>(p + 4 * k + 2)};
+    }
+}
+
+} // namespace ovnMap

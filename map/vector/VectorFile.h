@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ovnMap {
 
@@ -82,5 +83,24 @@ QByteArray MakeMVL4Header(const TMPLHeader& Header);
 // tagged "#MPL31" is written without the check). True when no input or
 // output error occurred, also when nothing was written.
 bool RewriteMPLHeader(const QString& FileName, const TMPLHeader& Header);
+
+} // namespace ovnMap
+
+namespace ovnMap {
+
+// The type of an index entry: MPL3 keeps type and sections in one word
+// (a negative word is a line).
+int32_t vectorTypeOf(const MplIndexEntry& entry, bool mvl4);
+// The text of vector i (1-based): its ID (MPL3: the eight stored
+// characters; MVL4: the counted string its ID pointer names) or its name
+// (the counted string its name pointer names, "" for pointer 0).
+QString vectorIDAt(const MplFile& file, const TMPLHeader& header, int32_t i);
+QString vectorNameAt(const MplFile& file, const TMPLHeader& header, int32_t i);
+// Reads the coordinate data of one vector: its section counts and its
+// points on the grid. A one-point vector gives its index corner. Error 62
+// when the data runs past the end of the file, 9 when the counts disagree
+// with each other or with the header's MaxPoints (a damaged file).
+void readVectorData(const MplFile& file, const TMPLHeader& header, const MplIndexEntry& entry,
+                    std::vector<int32_t>& sections, std::vector<POINTAPI>& points);
 
 } // namespace ovnMap

@@ -1,0 +1,266 @@
+// Drawing own vector files into images: the sample files of both
+// generations, the point conversion rules, symbols, labels and damaged
+// files.
+#include "map/document/Labels.h"
+#include "map/document/MapLib.h"
+#include "map/vector/VectorDraw.h"
+#include "map/vector/VectorGeometry.h"
+#include "map/vector/VectorLabels.h"
+#include "vb/Error.h"
+
+#include "map/document/tests/Canvas.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace ovnMap;
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
+
+QByteArray bytesOf(const char* name)
+{
+    QFile f(fixture(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+// A 100 x 100 pixel frame on the world 0..100: one world unit per pixel.
+TDevice deviceOn(const Canvas& c, TRectDouble zoom = {0, 0, 100, 100})
+{
+    TDevice d;
+    d.Aspect = 1;
+    d.hDC = c.dc;
+    d.Frame = {0, 0, 99, 99};
+    d.ViewPort = d.Frame;
+    d.ZoomExtent = zoom;
+    return d;
+}
+
+TLayerStyle sampleStyle()
+{
+    TLayerStyle s;
+    s.Line.Color = 0x800000;
+    s.Line.Width = -1;
+    s.Fill.Color = 0xC0FFC0;
+    s.Symbol.Style = mplSTCircle;
+    s.Symbol.Size = -6;
+    s.Label.Font.Name = "Arial";
+    s.Label.Font.Size = 8;
+    s.Label.Font.Transparent = true;
+    return s;
+}
+
+uint32_t rgb(const Canvas& c, int x, int y) { return c.image.pixel(x, y) & 0xFFFFFF; }
+constexpr uint32_t kWhite = 0xFFFFFF, kFill = 0xC0FFC0, kLine = 0x000080; // as QRgb (RRGGBB)
+
+bool draw(Canvas& c, const QByteArray& bytes, TLayerStyle style, bool labels = false, TDevice* dev = nullptr)
+{
+    MplFile file(bytes);
+    TMPLHeader h;
+    EXPECT_TRUE(ParseMPLHeader(bytes, h));
+    TDevice d = dev ? *dev : deviceOn(c);
+    return DrawMPLOpenFile(d, file, style, h, labels);
+}
+
+TEST(VectorDrawTest, BothGenerationsDrawTheSameFigures)
+{
+    for (const char* name : {"sample3.mpl", "sample4.mpl"}) {
+        Canvas c(100, 100);
+        clearPendingError();
+        EXPECT_FALSE(draw(c, bytesOf(name), sampleStyle())) << name;
+        EXPECT_FALSE(pendingError()) << name;
+        c.image.save(QStringLiteral("/tmp/vector-%1.png").arg(QString::fromLatin1(name)));
+        EXPECT_EQ(rgb(c, 25, 75), kFill) << name;  // inside the square polygon (world 25, 25)
+        EXPECT_EQ(rgb(c, 55, 70), kFill) << name;  // in the ring
+        EXPECT_EQ(rgb(c, 70, 70), kWhite) << name; // in the ring's hole
+        EXPECT_EQ(rgb(c, 50, 30), kLine) << name;  // on the line at world y 70
+        EXPECT_EQ(rgb(c, 19, 19), kFill) << name;  // inside the circle of the point (world 20, 80)
+        EXPECT_EQ(rgb(c, 3, 3), kWhite) << name;
+    }
+}
+
+TEST(VectorDrawTest, AVectorThatOnlyTouchesTheViewIsDrawn)
+{
+    // The view starts where the square polygon ends (world x 40).
+    Canvas c(100, 100);
+    TDevice d = deviceOn(c, {40, 0, 140, 100});
+    draw(c, bytesOf("sample4.mpl"), sampleStyle(), false, &d);
+    EXPECT_EQ(rgb(c, 0, 75), kLine);
+}
+
+TEST(VectorDrawTest, GridPointsToPixels)
+{
+    TDevice d;
+    d.Window = {0, 0, 100, 100};
+    d.ViewPort = {10, 20, 109, 119};
+    struct Case {
+        std::vector<POINTAPI> in;
+        std::vector<int32_t> sections;
+        std::vector<POINTAPI> out;
+        std::vector<int32_t> sectionsOut;
+    } cases[] = {
+        {{{0, 100}, {50, 50}}, {2}, {{10, 20}, {60, 70}}, {2}},
+        // The last two points fall on one pixel: the third is dropped.
+        {{{0, 0}, {10, 0}, {10, 0}}, {3}, {{10, 120}, {20, 120}}, {2}},
+        // Two equal first points are both kept.
+        {{{5, 5}, {5, 5}, {8, 5}}, {3}, {{15, 115}, {15, 115}, {18, 115}}, {3}},
+        // Far outside the 16-bit device range: clamped.
+        {{{-100000000, 0}, {100000000, 0}}, {2}, {{-32766, 120}, {32766, 120}}, {2}},
+        // Repeated points are dropped per section.
+        {{{0, 0}, {1, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 0}}, {3, 3}, {{10, 120}, {11, 120}, {12, 120}, {13, 120}}, {2, 2}},
+    };
+    for (auto& c : cases) {
+        std::vector<POINTAPI> out;
+        ConvertGridPoints(d, 1.0, 1.0, c.sections, c.in, out);
+        ASSERT_EQ(out.size(), c.out.size());
+        for (size_t k = 0; k < out.size(); ++k) {
+            EXPECT_EQ(out[k].X, c.out[k].X) << k;
+            EXPECT_EQ(out[k].Y, c.out[k].Y) << k;
+        }
+        EXPECT_EQ(c.sections, c.sectionsOut);
+    }
+}
+
+TEST(VectorDrawTest, PointSymbols)
+{
+    struct Case {
+        int32_t style;
+        double size;
+        int inked; // pixels not white around the point
+    } cases[] = {
+        {mplSTCircle, -1, 1},  // one pixel in the line colour
+        {mplSTSquare, -1, 1},
+        {mplSTInvisible, -6, 0},
+        {mplSTSquare, -6, 25},
+    };
+    for (const auto& k : cases) {
+        Canvas c(100, 100);
+        TLayerStyle s = sampleStyle();
+        s.Symbol.Style = mplSymbolStyle(k.style);
+        s.Symbol.Size = k.size;
+        s.Fill.Color = 0x000000FF;
+        QByteArray bytes = bytesOf("sample4.mpl");
+        draw(c, bytes, s);
+        int inked = 0;
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 30; ++x) inked += c.inked(x, y) ? 1 : 0;
+        if (k.inked <= 1) {
+            EXPECT_EQ(inked, k.inked) << k.style << " " << k.size;
+        } else {
+            EXPECT_GT(inked, 9) << k.style;
+        }
+        if (k.inked == 1) {
+            EXPECT_EQ(rgb(c, 19, 19), kLine); // world (20, 80) lands on pixel 19 by rounding down
+        }
+    }
+}
+
+TEST(VectorDrawTest, DirectionAnglesAndOverlap)
+{
+    struct Case {
+        double x2, y2, angle;
+    } cases[] = {{1, 0, 0}, {0, 1, 270}, {-1, 0, 180}, {1, 1, 315}, {0, -1, 90}, {1, -1, 45}, {-1, 1, 225}};
+    for (const auto& c : cases) EXPECT_NEAR(DirectionAngle(0, 0, c.x2, c.y2), c.angle, 1e-9) << c.x2 << "," << c.y2;
+    EXPECT_TRUE(RectsOverlapLong({0, 0, 10, 10}, {10, 10, 20, 20}));
+    EXPECT_FALSE(RectsOverlapLong({0, 0, 10, 10}, {11, 0, 20, 20}));
+    struct Angle {
+        double in, out;
+    } angles[] = {{180, 0}, {270, 270}, {90, 90}, {91, -89}, {269, 89}, {315, 315}};
+    for (const auto& a : angles) EXPECT_DOUBLE_EQ(NormaliseLabelAngle(a.in), a.out) << a.in;
+}
+
+TEST(VectorDrawTest, LabelPassDrawsNamesAndIds)
+{
+    for (auto style : {mplLBNameCenter, mplLBIDabove}) {
+        Canvas c(200, 200);
+        TDevice d = deviceOn(c);
+        d.Frame = {0, 0, 199, 199};
+        ClearLabelEdges();
+        TLayerStyle s = sampleStyle();
+        s.Label.Style = style;
+        s.Label.Font.Size = 10;
+        EXPECT_FALSE(draw(c, bytesOf("sample4.mpl"), s, true, &d));
+        c.image.save(QStringLiteral("/tmp/vector-labels-%1.png").arg(int(style)));
+        // Labels were placed: the polygons, the line and (IDs only) the point.
+        EXPECT_GE(LabelEdgeCount(), (style == mplLBIDabove ? 4 : 3) * 4) << style;
+        int inked = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) inked += c.inked(x, y) ? 1 : 0;
+        EXPECT_GT(inked, 50) << style;
+    }
+    // No label style: no label pass.
+    Canvas c(100, 100);
+    EXPECT_FALSE(draw(c, bytesOf("sample4.mpl"), sampleStyle(), true));
+    EXPECT_FALSE(c.inked(25, 75));
+}
+
+// Damaged files: the older generation passes over the damaged vector and
+// leaves the error pending, the newer one stops with the error; neither
+// reads beyond the file (the sanitizer build checks that).
+TEST(VectorDrawTest, DamagedFilesAreRefusedWithoutReadingPastTheirEnd)
+{
+    auto put32 = [](QByteArray& b, int at, int32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + k] = char((uint32_t(v) >> (8 * k)) & 0xFF);
+    };
+    auto put16 = [](QByteArray& b, int at, int16_t v) {
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char((uint16_t(v) >> 8) & 0xFF);
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(QByteArray&)> damage;
+        bool labels;
+    };
+    // Index entry 1 lies at 110 (older) or 178 (newer).
+    const std::vector<Case> cases = {
+        {"cut after the header", "sample3.mpl", [](QByteArray& b) { b.truncate(120); }, false},
+        {"cut after the header", "sample4.mpl", [](QByteArray& b) { b.truncate(200); }, false},
+        {"cut in the coordinates", "sample3.mpl", [](QByteArray& b) { b.truncate(b.size() - 3); }, false},
+        {"cut in the coordinates", "sample4.mpl", [](QByteArray& b) { b.truncate(b.size() - 3); }, false},
+        {"count beyond the file", "sample3.mpl", [&](QByteArray& b) { put16(b, 30, -1); }, false},
+        {"count beyond the file", "sample4.mpl", [&](QByteArray& b) { put32(b, 54, 100000000); }, false},
+        {"negative count", "sample4.mpl", [&](QByteArray& b) { put32(b, 54, -5); }, false},
+        {"negative points", "sample3.mpl", [&](QByteArray& b) { put16(b, 110 + 10, -200); }, false},
+        {"negative points", "sample4.mpl", [&](QByteArray& b) { put32(b, 178 + 20, -200); }, false},
+        {"points above MaxPoints", "sample4.mpl", [&](QByteArray& b) { put32(b, 178 + 20, 2000000000); }, false},
+        {"data offset beyond the file", "sample3.mpl", [&](QByteArray& b) { put32(b, 110 + 12, 1 << 30); }, false},
+        {"negative data offset", "sample4.mpl", [&](QByteArray& b) { put32(b, 178 + 24, -64); }, false},
+        {"index offset beyond the file", "sample4.mpl", [&](QByteArray& b) { put32(b, 150, 1 << 30); }, false},
+        {"section counts disagree", "sample4.mpl", [&](QByteArray& b) { put32(b, 178 + 32 + 20, 9); }, false},
+        {"name pointer beyond the file", "sample4.mpl", [&](QByteArray& b) { put32(b, 162, 1 << 30); }, true},
+        {"name pointer beyond the file", "sample3.mpl", [&](QByteArray& b) { put32(b, 94, -8); }, true},
+    };
+    for (const auto& k : cases) {
+        QByteArray bytes = bytesOf(k.file);
+        k.damage(bytes);
+        Canvas c(100, 100);
+        TLayerStyle s = sampleStyle();
+        if (k.labels) s.Label.Style = mplLBNameCenter;
+        clearPendingError();
+        const bool older = QByteArray(k.file) == "sample3.mpl";
+        MplFile file(bytes);
+        TMPLHeader h;
+        ASSERT_TRUE(ParseMPLHeader(bytes, h)) << k.what;
+        TDevice d = deviceOn(c);
+        if (older) {
+            EXPECT_TRUE(DrawMPL3(d, file, s, h, k.labels)) << k.what;
+            ASSERT_TRUE(pendingError()) << k.what;
+            const int n = pendingError()->number();
+            EXPECT_TRUE(n == vb::err::InputPastEndOfFile || n == vb::err::SubscriptOutOfRange) << k.what << " " << n;
+        } else {
+            try {
+                DrawMVL4(d, file, s, h, k.labels);
+                ADD_FAILURE() << k.what << ": no error";
+            } catch (const vb::Error& e) {
+                EXPECT_TRUE(e.number() == vb::err::InputPastEndOfFile || e.number() == vb::err::SubscriptOutOfRange)
+                    << k.what << " " << e.number();
+            }
+        }
+    }
+    clearPendingError();
+}
+
+} // namespace
