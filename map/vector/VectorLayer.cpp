@@ -1,0 +1,309 @@
+#include "map/vector/VectorLayer.h"
+
+#include "gdi/Gdi.h"
+#include "map/document/Map.h"
+#include "map/document/Selection.h"
+#include "map/document/Snapshots.h"
+#include "map/tools/ovnFileMan.h"
+#include "map/vector/VectorDraw.h"
+#include "vb/Error.h"
+
+#include <QFile>
+
+#include <atomic>
+
+using namespace ovnMap;
+
+namespace {
+std::atomic<int> liveVectorLayers{0};
+} // namespace
+
+CVectorLayer::CVectorLayer()
+{
+    mvarFill_ = std::make_shared<CFill>();
+    connectFill();
+    FullExtent_ = std::make_shared<CExtent>();
+    mvarLine_ = std::make_shared<CLine>();
+    connectLine();
+    Symbol_ = std::make_shared<CSymbol>();
+    Label_ = std::make_shared<CLabel>();
+    Vectors_ = std::make_shared<CVectors>();
+    ZoomRange_ = std::make_shared<CZoomRange>();
+    ++liveVectorLayers;
+}
+
+CVectorLayer::~CVectorLayer()
+{
+    if (mvarFill_) mvarFill_->Changed.disconnect(fillConnection_);
+    if (mvarLine_) mvarLine_->Changed.disconnect(lineConnection_);
+    Map_ = nullptr;
+    if (!ConvertedFilename_.isEmpty() && ConvertedFileExists()) QFile::remove(ConvertedFilename_);
+    --liveVectorLayers;
+}
+
+// The symbol's line and fill follow the layer's: one way only.
+void CVectorLayer::connectFill()
+{
+    fillConnection_ = mvarFill_->Changed.connect([this](const QString&) {
+        Symbol_->Fill()->setColor(mvarFill_->Color());
+        Symbol_->Fill()->setStyle(mvarFill_->Style());
+    });
+}
+
+void CVectorLayer::connectLine()
+{
+    lineConnection_ = mvarLine_->Changed.connect([this](const QString&) {
+        Symbol_->Line()->setColor(mvarLine_->Color());
+        Symbol_->Line()->setStyle(mvarLine_->Style());
+        Symbol_->Line()->setWidth(mvarLine_->Width());
+    });
+}
+
+void CVectorLayer::setFill(const std::shared_ptr<CFill>& v)
+{
+    mvarFill_->Changed.disconnect(fillConnection_);
+    mvarFill_ = ovnMObj::requirePart(v);
+    connectFill();
+}
+
+void CVectorLayer::setLine(const std::shared_ptr<CLine>& v)
+{
+    mvarLine_->Changed.disconnect(lineConnection_);
+    mvarLine_ = ovnMObj::requirePart(v);
+    connectLine();
+}
+
+void CVectorLayer::followLabelFontSize() const { Symbol_->Font()->setSize(Label_->Font()->Size()); }
+
+std::shared_ptr<CSymbol> CVectorLayer::Symbol() const
+{
+    followLabelFontSize();
+    return Symbol_;
+}
+
+void CVectorLayer::setSymbol(const std::shared_ptr<CSymbol>& v)
+{
+    Symbol_ = v;
+    followLabelFontSize();
+}
+
+QString CVectorLayer::TilesFileName(int32_t Index) const
+{
+    if (Index < 1 || Index > int32_t(Tiles_.size())) return {};
+    return Tiles_[size_t(Index - 1)].FileName;
+}
+
+TRectDouble CVectorLayer::TilesFullExtent(int32_t Index) const
+{
+    if (Index < 1 || Index > int32_t(Tiles_.size())) return {};
+    return Tiles_[size_t(Index - 1)].Extent;
+}
+
+void CVectorLayer::setVisible(bool v)
+{
+    if (v == Visible_) return;
+    ClearDataClassified();
+    if (!v && Map_) {
+        ovnMap::passOver([&] {
+            if (const auto selections = Map_->Selections())
+                for (int32_t i = selections->Count(); i >= 1; --i)
+                    if (selections->Item(i)->Layer() == static_cast<ILayer*>(this)) selections->Remove(i);
+        });
+    }
+    Visible_ = v;
+}
+
+bool CVectorLayer::ConvertedFileExists() const
+{
+    return !ConvertedFilename_.isEmpty() && ovnMap::FileMan().FileExists(ConvertedFilename_) != 0;
+}
+
+void CVectorLayer::applyHeader(const TMPLHeader& h)
+{
+    Name_ = h.Name.trimmed();
+    FullExtent_->setxMin(h.Extent.xMin);
+    FullExtent_->setxMax(h.Extent.xMax);
+    FullExtent_->setyMin(h.Extent.yMin);
+    FullExtent_->setyMax(h.Extent.yMax);
+    mvarLine_->setStyle(mplLineStyle(h.LineStyle));
+    mvarLine_->setColor(h.LineColor);
+    mvarLine_->setWidth(h.LineWidth);
+    Symbol_->setStyle(mplSymbolStyle(h.SymbolStyle));
+    Symbol_->setSize(h.SymbolSize);
+    mvarFill_->setStyle(mplFillStyle(h.FillStyle));
+    mvarFill_->setColor(h.FillColor);
+    Vectors_->setCount(h.Count);
+    Vectors_->setPolygons(h.Polygons);
+    Vectors_->setLines(h.Lines);
+    Vectors_->setPoints(h.Points);
+}
+
+bool CVectorLayer::LoadHeader()
+{
+    Valid_ = false;
+    switch (LayerType_) {
+    case mplLTVectorMPL: {
+        TMPLHeader h;
+        if (ReadMPLHeader(Filename_, h, Version_)) {
+            applyHeader(h);
+            Valid_ = true;
+        }
+        // Tile indexes and tile lists are read by the map document file
+        // code; until it is part of the library they load as not valid.
+        if (Symbol_->Style() == mplSTSquare && Symbol_->Size() == 0) Symbol_->setStyle(mplSTTrueType);
+        break;
+    }
+    case mplLTVectorSHP: // the shape file reader is not part of the library yet
+    case mplLTVectorGIS: // nor the importer of foreign vector files
+        break;
+    default: throw vb::Error(-999, QStringLiteral("CVectorLayer::LoadHeader"), QStringLiteral("Wrong FileHeader LayerType"));
+    }
+    return Valid_;
+}
+
+bool CVectorLayer::SaveDefaults()
+{
+    if (LayerType_ != mplLTVectorMPL || TilesCount_ > 0) return false;
+    try {
+        TMPLHeader h;
+        QString version;
+        if (!ReadMPLHeader(Filename_, h, version)) return false;
+        h.Name = Name_.trimmed().leftJustified(32, ' ', true);
+        h.LineStyle = mvarLine_->Style();
+        h.LineColor = mvarLine_->Color();
+        h.LineWidth = mvarLine_->Width();
+        h.SymbolStyle = Symbol_->Style();
+        h.SymbolSize = Symbol_->Size();
+        h.FillStyle = mvarFill_->Style();
+        h.FillColor = mvarFill_->Color();
+        return RewriteMPLHeader(Filename_, h);
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+std::unique_ptr<ovnMap::MplFile> CVectorLayer::OpenVectorFile(TMPLHeader& Header)
+{
+    std::unique_ptr<ovnMap::MplFile> file;
+    if (ConvertedFileExists()) file = OpenMPLFile(ConvertedFilename_, Version_, Header);
+    else if (LayerType_ == mplLTVectorMPL) file = OpenMPLFile(Filename_, Version_, Header);
+    Valid_ = file != nullptr;
+    return file;
+}
+
+void CVectorLayer::ILayer_setFullExtent(const std::shared_ptr<IExtent>& v)
+{
+    FullExtent_ = ovnMObj::requireOwn<CExtent>(v);
+}
+
+com::ObjectPtr CVectorLayer::ILayer_Item()
+{
+    return std::dynamic_pointer_cast<com::Object>(weak_from_this().lock());
+}
+
+void CVectorLayer::ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v)
+{
+    ZoomRange_ = ovnMObj::requireOwn<CZoomRange>(v);
+}
+
+void CVectorLayer::ILayer_setSymbol(const std::shared_ptr<ISymbol>& v) { Symbol_ = ovnMObj::requireOwn<CSymbol>(v); }
+
+bool CVectorLayer::ILayer_InView(TRectDouble& ZoomExtent)
+{
+    if (!Visible_ || !Map_) return false;
+    bool answer = false;
+    ovnMap::passOver([&] {
+        answer = IsLayerInView(Map_->FullExtent().get(), Map_->ZoomFactor(), ZoomRange_.get(), ZoomExtent);
+    });
+    ovnMap::clearPendingError();
+    return answer;
+}
+
+bool CVectorLayer::ILayer_Draw(TDevice& Dev, bool, bool)
+{
+    TLayerStyle style;
+    GetLayerStyles(std::dynamic_pointer_cast<com::Object>(weak_from_this().lock()), style);
+    bool result = false;
+    if (LayerType_ == mplLTVectorMPL || ConvertedFileExists()) {
+        result = DrawMPLFile(Dev, *this, style, false);
+        if (style.Label.Style != mplLBNone) result = DrawMPLFile(Dev, *this, style, true);
+    }
+    return result;
+}
+
+bool CVectorLayer::ILayer_Store()
+{
+    Store s;
+    s.Filename = Filename_;
+    s.ConvertedFilename = ConvertedFilename_;
+    StoreFill(*mvarFill_, s.Fill);
+    s.HotLink = HotLink_;
+    s.InLegend = InLegend_;
+    StoreLabel(*Label_, s.Label);
+    s.LayerType = LayerType_;
+    StoreLine(*mvarLine_, s.Line);
+    s.Name = Name_;
+    s.Selectable = Selectable_;
+    StoreSymbol(*Symbol_, s.Symbol);
+    s.Tag = Tag_;
+    s.Visible = Visible_;
+    StoreZoomRange(*ZoomRange_, s.ZoomRange);
+    store_ = s;
+    return false;
+}
+
+bool CVectorLayer::ILayer_Restore()
+{
+    if (!store_) return false;
+    const Store& s = *store_;
+    Filename_ = s.Filename;
+    ConvertedFilename_ = s.ConvertedFilename;
+    RestoreFill(s.Fill, *mvarFill_);
+    HotLink_ = s.HotLink;
+    InLegend_ = s.InLegend;
+    RestoreLabel(s.Label, *Label_);
+    LayerType_ = s.LayerType;
+    RestoreLine(s.Line, *mvarLine_);
+    Name_ = s.Name;
+    Selectable_ = s.Selectable;
+    RestoreSymbol(s.Symbol, *Symbol_);
+    Tag_ = s.Tag;
+    Visible_ = s.Visible; // directly: no selection is removed
+    RestoreZoomRange(s.ZoomRange, *ZoomRange_);
+    return false;
+}
+
+bool DrawMPLFile(TDevice& Device, CVectorLayer& Layer, TLayerStyle& Style, bool LabelPass)
+{
+    TMPLHeader header;
+    const auto file = Layer.OpenVectorFile(header);
+    if (!file) return false;
+    struct KeepDevice {
+        TDevice& d;
+        CVectorLayer& l;
+        ~KeepDevice() { l.setDevice(d); }
+    } keep{Device, Layer};
+    return DrawMPLOpenFile(Device, *file, Style, header, LabelPass);
+}
+
+namespace ovnMap {
+
+void registerVectorLayerKinds()
+{
+    registerLayerKind(mplLTVectorMPL, [](const QString& file, mplLayerType kind, CMap* map) -> std::shared_ptr<ILayer> {
+        auto layer = std::make_shared<CVectorLayer>();
+        layer->setLayerType(kind);
+        layer->setFilename(file);
+        layer->setMap(map);
+        layer->LoadHeader();
+        layer->setVisible(true);
+        layer->setSelectable(true);
+        return layer->Valid() ? layer : nullptr;
+    });
+}
+
+namespace {
+const bool registered = (registerVectorLayerKinds(), true);
+} // namespace
+
+} // namespace ovnMap

@@ -1,0 +1,178 @@
+#pragma once
+// CVectorLayer: the map document's layer for vector data held in the
+// library's own vector format. It reads its file's header when the layer
+// collection adds it, keeps its display settings (line, fill, point symbol,
+// label, zoom range, flags), its extent and vector counts, writes its
+// display defaults back into its file on request, and draws itself through
+// the vector file drawing.
+//
+// Tiled layers (tile index and tile list), shape files and foreign vector
+// files converted on load reach this class through the same members; until
+// their readers are part of the library such files load as not valid.
+#include "map/contracts/Contracts.h"
+#include "map/document/Layers.h"
+#include "map/document/MapDraw.h"
+#include "map/document/MapRecords.h"
+#include "map/objects/Geometry.h"
+#include "map/vector/VectorFile.h"
+#include "map/vector/Vectors.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CMap;
+
+class CVectorLayer : public ILayer,
+                     public LayerStyleSource,
+                     public ThematicLayer,
+                     public std::enable_shared_from_this<CVectorLayer> {
+public:
+    static constexpr com::Guid CLSID = com::guid("{1EDB652C-A04B-11D4-932B-00600895A623}");
+    static constexpr com::Guid IID = com::guid("{E9A2E2E4-4751-4F86-B069-6A6BAEE31F97}");
+    std::vector<com::Guid> interfaceIds() const override { return com::joinIds({{IID}, ILayer::ids()}); }
+
+    CVectorLayer();
+    ~CVectorLayer() override;
+    CVectorLayer(const CVectorLayer&) = delete;
+    CVectorLayer& operator=(const CVectorLayer&) = delete;
+
+    // ---- the default interface -------------------------------------------------
+    QString Key() const { return Key_; }
+    bool InLegend() const { return InLegend_; }
+    void setInLegend(bool v) { InLegend_ = v; }
+    QString HotLink() const { return HotLink_; }
+    void setHotLink(const QString& v) { HotLink_ = v; }
+    // Reads the header by the layer's kind; returns Valid. -999 for a kind
+    // that is not a vector kind.
+    bool LoadHeader();
+    // Writes the name and default styles back into the own vector file.
+    bool SaveDefaults();
+    QString Version() const { return Version_; }
+    std::shared_ptr<CVectors> Vectors() const { return Vectors_; }
+    // The symbol's font size follows the label's when read or set here.
+    std::shared_ptr<CSymbol> Symbol() const override;
+    void setSymbol(const std::shared_ptr<CSymbol>& v);
+    std::shared_ptr<CLabel> Label() const override { return Label_; }
+    void setLabel(const std::shared_ptr<CLabel>& v) { Label_ = v; }
+    std::shared_ptr<CFill> Fill() const override { return mvarFill_; }
+    void setFill(const std::shared_ptr<CFill>& v);
+    std::shared_ptr<CLine> Line() const override { return mvarLine_; }
+    void setLine(const std::shared_ptr<CLine>& v);
+    std::shared_ptr<CZoomRange> ZoomRange() const { return ZoomRange_; }
+    void setZoomRange(const std::shared_ptr<CZoomRange>& v) { ZoomRange_ = v; }
+    QString Tag() const { return Tag_; }
+    void setTag(const QString& v) { Tag_ = v; }
+    bool Valid() const { return Valid_; }
+    QString Filename() const { return Filename_; }
+    void setFilename(const QString& v) { Filename_ = v; }
+    int32_t TilesCount() const { return TilesCount_; }
+    // "" and an all-zero rectangle outside the tile table.
+    QString TilesFileName(int32_t Index) const;
+    TRectDouble TilesFullExtent(int32_t Index) const;
+    std::shared_ptr<CExtent> FullExtent() const { return FullExtent_; }
+    QString Name() const { return Name_; }
+    void setName(const QString& v) { Name_ = v; }
+    bool Visible() const { return Visible_; }
+    // Hiding removes the owning map's selections of this layer.
+    void setVisible(bool v);
+    bool Selectable() const { return Selectable_; }
+    void setSelectable(bool v) { Selectable_ = v; }
+    mplLayerType LayerType() const { return LayerType_; }
+
+    // ---- library-internal ----------------------------------------------------------
+    void setMap(CMap* map) { Map_ = map; }
+    CMap* Map() const { return Map_; }
+    void setLayerType(mplLayerType v) { LayerType_ = v; }
+    QString ConvertedFilename() const { return ConvertedFilename_; }
+    bool ConvertedFileExists() const;
+    // Opens the file the layer draws (its converted file, or for an own
+    // vector layer its Filename, which is the tile being drawn while a
+    // tiled layer draws); Valid follows the result. Null when it fails.
+    std::unique_ptr<ovnMap::MplFile> OpenVectorFile(TMPLHeader& Header);
+    const TDevice& Device() const { return Device_; }
+    void setDevice(const TDevice& v) { Device_ = v; }
+
+    // ThematicLayer: thematic data joins with the data binding.
+    bool ThematicDataValid() override { return false; }
+    void ClearDataClassified() override {}
+
+protected:
+    bool ILayer_Visible() override { return Visible_; }
+    void ILayer_setVisible(bool v) override { setVisible(v); }
+    bool ILayer_InLegend() override { return InLegend_; }
+    void ILayer_setInLegend(bool v) override { InLegend_ = v; }
+    bool ILayer_Selectable() override { return Selectable_; }
+    void ILayer_setSelectable(bool v) override { Selectable_ = v; }
+    double ILayer_Transparency() override { return -999.0; }
+    void ILayer_setTransparency(double) override {}
+    QString ILayer_Key() override { return Key_; }
+    void ILayer_setKey(const QString& v) override
+    {
+        if (Key_.isEmpty()) Key_ = v;
+    }
+    QString ILayer_Name() override { return Name_; }
+    void ILayer_setName(const QString& v) override { Name_ = v; }
+    QString ILayer_File() override { return Filename_; }
+    void ILayer_setFile(const QString& v) override { Filename_ = v; }
+    std::shared_ptr<IExtent> ILayer_FullExtent() override { return FullExtent_; }
+    void ILayer_setFullExtent(const std::shared_ptr<IExtent>& v) override;
+    int32_t ILayer_LayerType() override { return LayerType_; }
+    com::ObjectPtr ILayer_Item() override;
+    bool ILayer_InView(TRectDouble& ZoomExtent) override;
+    bool ILayer_Draw(TDevice& Dev, bool Printing, bool Thematic) override;
+    bool ILayer_Store() override;
+    bool ILayer_Restore() override;
+    bool ILayer_RemoveStore() override { return false; }
+    bool ILayer_SaveDefaults() override { return SaveDefaults(); }
+    std::shared_ptr<IZoomRange> ILayer_ZoomRange() override { return ZoomRange_; }
+    void ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v) override;
+    std::shared_ptr<ISymbol> ILayer_Symbol() override { return Symbol_; }
+    void ILayer_setSymbol(const std::shared_ptr<ISymbol>& v) override;
+
+private:
+    void applyHeader(const TMPLHeader& h);
+    void connectFill();
+    void connectLine();
+    void followLabelFontSize() const;
+
+    CMap* Map_ = nullptr; // the owning map; not counted
+    QString Key_, Filename_, ConvertedFilename_, Name_, Tag_, HotLink_, Version_;
+    mplLayerType LayerType_ = mplLTNone;
+    bool Valid_ = false, Visible_ = true, Selectable_ = true, InLegend_ = true;
+    int32_t TilesCount_ = 0;
+    std::vector<TTile> Tiles_; // from 0; the interface numbers them from 1
+    std::shared_ptr<CFill> mvarFill_;
+    std::shared_ptr<CExtent> FullExtent_;
+    std::shared_ptr<CLine> mvarLine_;
+    std::shared_ptr<CSymbol> Symbol_;
+    std::shared_ptr<CLabel> Label_;
+    std::shared_ptr<CVectors> Vectors_;
+    std::shared_ptr<CZoomRange> ZoomRange_;
+    vb::Event<const QString&>::Connection fillConnection_{}, lineConnection_{};
+    TDevice Device_;
+
+    // The settings snapshot of Store and Restore.
+    struct Store {
+        QString Filename, ConvertedFilename, HotLink, Name, Tag;
+        TFill Fill;
+        TLabel Label;
+        TLine Line;
+        TSymbol Symbol;
+        TZoomRange ZoomRange;
+        mplLayerType LayerType = mplLTNone;
+        bool InLegend = true, Selectable = true, Visible = true;
+    };
+    std::optional<Store> store_;
+};
+
+// Draws the layer's current file (its single file or the tile being
+// drawn): the vector pass, or with LabelPass the labels. The layer keeps a
+// copy of the device.
+bool DrawMPLFile(TDevice& Device, CVectorLayer& Layer, TLayerStyle& Style, bool LabelPass);
+
+namespace ovnMap {
+// Registers the vector layer with the layer factory for own vector files;
+// loading the library does so as well.
+void registerVectorLayerKinds();
+} // namespace ovnMap
