@@ -155,3 +155,27 @@ with open(os.path.join(HERE, "header3.mpl"), "wb") as f:
     head += struct.pack("<iiiiii", 110, 200, 300, 400, 500, 0)
     assert len(head) == 110
     f.write(head)
+
+# Hit tests: the world 0..200 on the grid -10000..10000, 100 steps per
+# world unit. Two overlapping squares, a ring with a hole, a point, a line
+# of two sections and (newer generation) an arc of radius 10 round (100, 150).
+def h(v):
+    return round(v * 100) - 10000
+
+
+def hsq(x0, y0, x1, y1):
+    return [(h(x0), h(y0)), (h(x1), h(y0)), (h(x1), h(y1)), (h(x0), h(y1)), (h(x0), h(y0))]
+
+
+HITS = [
+    {"type": POLYGON, "sections": [hsq(10, 10, 60, 60)], "id": "A", "name": "Eerste"},
+    {"type": POLYGON, "sections": [hsq(40, 40, 90, 90)], "id": "B", "name": "Tweede"},
+    {"type": POLYGON, "sections": [hsq(120, 10, 190, 80), hsq(140, 30, 170, 60)], "id": "R", "name": "Ring"},
+    {"type": POINT, "sections": [[(h(150), h(100))]], "id": "P", "name": "Punt"},
+    {"type": LINE, "sections": [[(h(20), h(150)), (h(40), h(150))], [(h(60), h(170)), (h(80), h(170))]],
+     "id": "L", "name": "Lijn"},
+]
+write("hits3.mpl", 3, (0.0, 0.0, 200.0, 200.0), (-10000, -10000, 10000, 10000), HITS, name="Hits")
+write("hits4.mpl", 4, (0.0, 0.0, 200.0, 200.0), (-10000, -10000, 10000, 10000),
+      HITS + [{"type": ARC, "sections": [[(h(90), h(140)), (h(110), h(160)), (h(110), h(150)), (h(90), h(150))]],
+               "id": "C", "name": "Boog"}], name="Hits")
