@@ -19,12 +19,6 @@ namespace {
 
 int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
 
-int32_t clampDevice(double v)
-{
-    const double f = std::floor(vb::checkFinite(v));
-    return int32_t(std::clamp(f, -32766.0, 32766.0));
-}
-
 bool labelsById(int32_t style) { return style >= mplLBIDabove && style <= mplLBIDcenter; }
 
 // The device objects one drawing call makes; the device is restored and
@@ -70,15 +64,26 @@ void drawPoint(int32_t hdc, const TVectorSymbol& Symbol, int32_t x, int32_t y)
 void ConvertGridPoints(const TDevice& Device, double ScaleX, double ScaleY, std::vector<int32_t>& Sections,
                        const std::vector<POINTAPI>& Points, std::vector<POINTAPI>& Out)
 {
+    vb::checkFinite(ScaleX);
+    vb::checkFinite(ScaleY);
     Out.clear();
     Out.reserve(Points.size());
+    const double wx = Device.Window.xMin, wy = Device.Window.yMax;
+    const double vx = Device.ViewPort.xMin, vy = Device.ViewPort.yMin;
+    // Rounds down and clamps to the 16-bit device range (values here are
+    // far inside the range where the cast is exact).
+    auto down = [](double v) {
+        const double c = std::clamp(v, -1.0e9, 1.0e9);
+        const auto i = int32_t(c);
+        return double(i > c ? i - 1 : i);
+    };
+    auto device = [](double v) { return int32_t(std::clamp(v, -32766.0, 32766.0)); };
     size_t k = 0;
     for (auto& count : Sections) {
         int32_t kept = 0;
         for (int32_t j = 0; j < count && k < Points.size(); ++j, ++k) {
-            const POINTAPI pc{
-                clampDevice(std::floor((double(Points[k].X) - Device.Window.xMin) * ScaleX + 0.000001) + Device.ViewPort.xMin),
-                clampDevice(std::floor((double(Device.Window.yMax) - Points[k].Y) * ScaleY + 0.000001) + Device.ViewPort.yMin)};
+            const POINTAPI pc{device(down((Points[k].X - wx) * ScaleX + 0.000001) + vx),
+                              device(down((wy - Points[k].Y) * ScaleY + 0.000001) + vy)};
             if (kept >= 2 && pc.X == Out.back().X && pc.Y == Out.back().Y) continue;
             Out.push_back(pc);
             ++kept;
@@ -91,8 +96,10 @@ void DrawMPLVector(TDevice& Device, const TVectorSymbol& Symbol, double ScaleX, 
                    const std::vector<int32_t>& Sections, const std::vector<POINTAPI>& Points, bool SeparateLineSections)
 {
     const int32_t hdc = Device.hDC;
-    std::vector<int32_t> counts = Sections;
-    std::vector<POINTAPI> pts;
+    // Buffers kept between vectors (drawing runs on one thread).
+    static thread_local std::vector<int32_t> counts;
+    static thread_local std::vector<POINTAPI> pts;
+    counts = Sections;
     ConvertGridPoints(Device, ScaleX, ScaleY, counts, Points, pts);
     if (pts.empty()) return;
     static_assert(sizeof(POINTAPI) == sizeof(gdi::POINT));
