@@ -6,6 +6,7 @@
 #include "map/document/Snapshots.h"
 #include "map/tools/ovnFileMan.h"
 #include "map/vector/VectorDraw.h"
+#include "map/vector/VectorQueries.h"
 #include "vb/Error.h"
 
 #include <QFile>
@@ -189,6 +190,38 @@ std::unique_ptr<ovnMap::MplFile> CVectorLayer::OpenVectorFile(TMPLHeader& Header
     else if (LayerType_ == mplLTVectorMPL) file = OpenMPLFile(Filename_, Version_, Header);
     Valid_ = file != nullptr;
     return file;
+}
+
+QString CVectorLayer::queryFile() const
+{
+    if (LayerType_ == mplLTVectorMPL) return Filename_;
+    if (LayerType_ == mplLTVectorGIS && ConvertedFileExists()) return ConvertedFilename_;
+    return {};
+}
+
+bool CVectorLayer::GetVectorExtent(const std::vector<int32_t>& Selection, std::vector<TRectDouble>& Extent) const
+{
+    return ReadMPLVectorExtents(Filename_, Selection, Extent);
+}
+
+bool CVectorLayer::GetVectorPoints(int32_t VectorIndex, int32_t& VectorType, TRectDouble& VectorExtent,
+                                   int32_t& NrOfSections, std::vector<int32_t>& Sections,
+                                   std::vector<TPointDouble>& Pnts) const
+{
+    const QString file = queryFile();
+    return !file.isEmpty() && ReadMPLVectorPoints(file, VectorIndex, VectorType, VectorExtent, NrOfSections, Sections, Pnts);
+}
+
+bool CVectorLayer::GetVectorNames(std::vector<QString>& VecNames) const
+{
+    const QString file = queryFile();
+    return !file.isEmpty() && ReadMPLVectorNames(file, VecNames);
+}
+
+bool CVectorLayer::GetVectorIDs(std::vector<QString>& VecIDs) const
+{
+    const QString file = queryFile();
+    return !file.isEmpty() && ReadMPLVectorIDs(file, VecIDs);
 }
 
 void CVectorLayer::ILayer_setFullExtent(const std::shared_ptr<IExtent>& v)

@@ -49,6 +49,13 @@ public:
     // Writes the name and default styles back into the own vector file.
     bool SaveDefaults();
     QString Version() const { return Version_; }
+    // Queries on the layer's file (an imported layer's converted file; the
+    // extents always read Filename). Shape layers answer False.
+    bool GetVectorExtent(const std::vector<int32_t>& Selection, std::vector<TRectDouble>& Extent) const;
+    bool GetVectorPoints(int32_t VectorIndex, int32_t& VectorType, TRectDouble& VectorExtent, int32_t& NrOfSections,
+                         std::vector<int32_t>& Sections, std::vector<TPointDouble>& Pnts) const;
+    bool GetVectorNames(std::vector<QString>& VecNames) const;
+    bool GetVectorIDs(std::vector<QString>& VecIDs) const;
     std::shared_ptr<CVectors> Vectors() const { return Vectors_; }
     // The symbol's font size follows the label's when read or set here.
     std::shared_ptr<CSymbol> Symbol() const override;
@@ -135,6 +142,8 @@ private:
     void connectFill();
     void connectLine();
     void followLabelFontSize() const;
+    // The own vector file the queries read, "" when there is none.
+    QString queryFile() const;
 
     CMap* Map_ = nullptr; // the owning map; not counted
     QString Key_, Filename_, ConvertedFilename_, Name_, Tag_, HotLink_, Version_;
