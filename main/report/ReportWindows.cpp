@@ -1,22 +1,13 @@
 #include "main/report/ReportWindows.h"
 
+#include "main/dialogs/frmAltInfo.h"
+#include "main/dialogs/frmEffect.h"
+
+#include <QCheckBox>
+
 namespace report {
 
 namespace {
-
-// Until the viewer window exists: keeps nothing and shows nothing.
-class NoViewer : public ReportViewer {
-public:
-    void setBodyFontSize(int) override {}
-    void loadHeaderFile(const QString&) override {}
-    void setHeaderRtf(const QString&) override {}
-    void setBodyRtf(const QString&) override {}
-    void setPrinterTarget() override {}
-    void setLocked(bool) override {}
-    void setASCIIFile(const QString&) override {}
-    void showModal() override {}
-    void PrintAltInfo() override {}
-};
 
 std::shared_ptr<ReportWindows>& installed()
 {
@@ -26,13 +17,9 @@ std::shared_ptr<ReportWindows>& installed()
 
 } // namespace
 
-bool ReportWindows::detailsRequested() { return true; }
+bool ReportWindows::detailsRequested() { return EffectWindow().chkDetails->isChecked(); }
 
-ReportViewer& ReportWindows::viewer()
-{
-    static NoViewer none;
-    return none;
-}
+ReportViewer& ReportWindows::viewer() { return AltInfoWindow(); }
 
 ReportWindows& reportWindows()
 {

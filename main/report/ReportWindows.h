@@ -2,7 +2,8 @@
 // What the report needs of the windows around it: the report viewer it
 // fills and shows or prints, the details check box of the scope dialog, the
 // visibility of the main window's morphology option and the score-table
-// builder. The program's windows answer by default; tests install their own.
+// builder. The program's windows answer by default (the viewer frmAltInfo
+// and the scope dialog frmEffect); tests install their own.
 #include <QString>
 
 #include <cstdint>

@@ -49,6 +49,7 @@ void RichTextBox::setTextRTF(const QString& rtf)
 {
     rtf_ = rtf;
     if (!readRtf(rtf, *document())) document()->setPlainText(rtf);
+    moveCursor(QTextCursor::Start); // a new text is shown from its beginning
     layouts_.clear();
 }
 

@@ -1,0 +1,225 @@
+// The scope dialog (rows, dispatch, messages, layout) and the report viewer
+// (filled by a report, saving as RTF or text by the chosen file type, the
+// companion copy, the minimum size and the button row).
+#include "main/report/tests/ReportFixture.h"
+
+#include "main/dialogs/frmAltInfo.h"
+#include "main/dialogs/frmEffect.h"
+#include "main/report/PrintRTF.h"
+#include "main/report/ReportHeader.h"
+#include "main/report/ShowReport.h"
+
+#include "forms/RichTextBox.h"
+#include "forms/Printers.h"
+#include "forms/Screen.h"
+#include "vb/Codec.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+class DialogsTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        if (HasFatalFailure()) return;
+        forms::Screen().setTwipsPerPixel(15, 15);
+        load("ZRV");
+        previousPrinter = report::setPrinterFactory([this](bool forOutput) {
+            auto printer = forms::PrinterObject(forms::pdfPrinterName).createQPrinter();
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            if (forOutput) printer->setOutputFileName(dir.filePath("print.pdf"));
+            return printer;
+        });
+    }
+    void TearDown() override
+    {
+        setSaveDialogHook(nullptr);
+        report::setPrinterFactory(previousPrinter);
+        unloadReportWindows();
+        ReportFixture::TearDown();
+    }
+
+    static void choose(frmEffect& w, int element) { w.optReport[static_cast<std::size_t>(element)]->setChecked(true); }
+
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    void grab(QWidget& w, const char* name)
+    {
+        if (qEnvironmentVariableIsSet("VK_GRAB")) w.grab().save(qEnvironmentVariable("VK_GRAB") + "/" + name);
+    }
+
+    report::PrinterFactory previousPrinter;
+};
+
+TEST_F(DialogsTest, ScopeDialogRowsFromAreasAndTrajectories)
+{
+    frmEffect& w = EffectWindow();
+    // Two fixed rows, four areas, "Alle trajecten" and "Traject".
+    ASSERT_EQ(w.optReport.size(), 8u);
+    EXPECT_EQ(w.optReport[2]->text(), "Benedenrivieren");
+    EXPECT_EQ(w.Tag(2), "1");
+    EXPECT_EQ(w.Tag(5), "4");
+    EXPECT_EQ(w.Tag(6), "TRAJ_ALL@#");
+    EXPECT_EQ(w.Tag(7), "TRAJ_Z@#");
+    EXPECT_EQ(w.optReport[7]->text(), "Traject");
+    ASSERT_EQ(w.cboTraject->count(), 6);
+    EXPECT_EQ(w.cboTraject->currentIndex(), 0);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(w.cboTraject->itemData(i).toInt(), i + 1);
+    EXPECT_TRUE(w.optReport[0]->isChecked());
+    EXPECT_TRUE(w.chkDetails->isChecked());
+    EXPECT_EQ(w.Action(), 1);
+    EXPECT_EQ(w.windowTitle(), "Rapportage");
+    // The height follows the rows: (195 + 200) x (U + 6) + 375 + 1000 outside.
+    EXPECT_EQ(forms::ScaleHeight(&w) + 375, (195 + 200) * (7 + 6) + 375 + 1000);
+    w.show();
+    grab(w, "frmEffect.png");
+    w.Hide();
+}
+
+TEST_F(DialogsTest, ScopeDialogDispatch)
+{
+    frmEffect& w = EffectWindow();
+    w.setAction(2);
+    EXPECT_EQ(w.windowTitle(), "Score tabel");
+    gintCurrentRiver = 3;
+    struct Case {
+        int element;
+        int trajectRow;
+        std::vector<std::pair<int32_t, int32_t>> want;
+    } cases[] = {
+        {0, 0, {{2, 3}}},
+        {1, 0, {{1, -1}}},
+        {3, 0, {{3, 2}}},   // the second area row
+        {7, 2, {{4, 3}}},   // "Traject" with the third list row
+        {6, 0, {{4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}}}, // every trajectory in order
+    };
+    for (const Case& c : cases) {
+        windows->scores.clear();
+        choose(w, c.element);
+        w.cboTraject->setCurrentIndex(c.trajectRow);
+        w.cmdOK_Click();
+        EXPECT_EQ(windows->scores, c.want) << "element " << c.element;
+        EXPECT_FALSE(w.isVisible());
+    }
+    // Cancel keeps every choice for the next time.
+    w.cmdCancel_Click();
+    EXPECT_TRUE(w.optReport[6]->isChecked());
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+TEST_F(DialogsTest, ScopeDialogMessagesAndBranchRow)
+{
+    frmEffect& w = EffectWindow();
+    w.setAction(7);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith("Onbekende actie voor gebiedsselectie."));
+    EXPECT_EQ(w.Action(), 1);
+
+    for (QRadioButton* o : w.optReport) o->setAutoExclusive(false), o->setChecked(false);
+    w.cmdOK_Click();
+    ASSERT_EQ(prompts.count(), 2u);
+    EXPECT_EQ(prompts.last().text, "Geen rapportselectie gemaakt!");
+    for (QRadioButton* o : w.optReport) o->setAutoExclusive(true);
+
+    choose(w, 0);
+    w.setBranchReportEnabled(false);
+    EXPECT_FALSE(w.optReport[0]->isEnabled());
+    EXPECT_TRUE(w.optReport[1]->isChecked());
+
+    // In report mode OK starts the report with the viewer.
+    w.setAction(1);
+    choose(w, 1);
+    w.cmdOK_Click();
+    EXPECT_EQ(windows->recorder.shown, 1);
+    EXPECT_TRUE(windows->recorder.companion.startsWith(";All"));
+}
+
+TEST_F(DialogsTest, ViewerFilledSavedAndCopied)
+{
+    report::setReportWindows(nullptr); // the program's own windows
+    EffectWindow().chkDetails->setChecked(false);
+    report::ShowReport(report::ALL, false, -1); // prints without showing
+    frmAltInfo& v = AltInfoWindow();
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_TRUE(v.rtxInfo->TextRTF().startsWith("{\\rtf1\\ansi "));
+    EXPECT_FALSE(v.rtxInfo->TextRTF().contains("Details voor tak")); // the dialog's box was read
+    EXPECT_TRUE(v.rtxInfo->Locked());
+    EXPECT_TRUE(v.rtxHeader->Text().contains("Vlietkompas 2.00.0010"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("print.pdf")));
+
+    // The chosen file type decides, not the extension; the header is not saved.
+    std::optional<SaveChoice> answer;
+    std::vector<forms::FileDialogRequest> asked;
+    setSaveDialogHook([&](const forms::FileDialogRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    gstrAltName = QStringLiteral("Mijn alternatief");
+    answer = SaveChoice{dir.filePath("a.rtf"), 2};
+    v.cmdSaveToFile_Click();
+    EXPECT_EQ(bytes(dir.filePath("a.rtf")), vb::toCp1252(v.rtxInfo->Text()));
+    answer = SaveChoice{dir.filePath("b.txt"), 1};
+    v.cmdSaveToFile_Click();
+    EXPECT_EQ(bytes(dir.filePath("b.txt")), v.rtxInfo->TextRTF().toLatin1());
+    EXPECT_FALSE(bytes(dir.filePath("b.txt")).contains("Vlietkompas 2.00.0010"));
+    answer = SaveChoice{QStringLiteral("   "), 1};
+    v.cmdSaveToFile_Click(); // a blank name does nothing
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].fileName, "Mijn alternatief");
+    EXPECT_EQ(asked[0].defaultExt, "rtf");
+    EXPECT_EQ(asked[0].title, "Bewaar document");
+    EXPECT_EQ(asked[0].filter, "Rich Text File (*.rtf)|*.rtf|Text File (*.txt)|*.txt");
+
+    // The companion copy: its lines, each ended by CR LF.
+    const QString companion = dir.filePath("VMR1.tmp");
+    QFile f(companion);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(";All\r\nKosten;\r\nTotale kosten;164.8      \nLaatste;1\xe9");
+    f.close();
+    v.setASCIIFile(companion);
+    answer = SaveChoice{dir.filePath("copy.csv"), 3};
+    v.cmdASCII_Click();
+    EXPECT_EQ(bytes(dir.filePath("copy.csv")), QByteArray(";All\r\nKosten;\r\nTotale kosten;164.8      \r\nLaatste;1\xe9\r\n"));
+    EXPECT_EQ(asked.back().defaultExt, "csv");
+    EXPECT_EQ(asked.back().title, "Bewaar document als CSV");
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+TEST_F(DialogsTest, ViewerLayoutAndMinimumSize)
+{
+    frmAltInfo& v = AltInfoWindow();
+    v.Load();
+    v.setHeaderRtf(report::GeneratedHeaderRtf());
+    report::setReportWindows(nullptr);
+    EffectWindow().chkDetails->setChecked(true);
+    gstrAltName = QStringLiteral("Demo");
+    report::ShowReport(report::BRANCH, false, 2);
+    v.show();
+    v.resize(200, 200);
+    // Lengths in whole pixels: within one pixel (15 twips).
+    EXPECT_GE(forms::Height(&v), 8000 - 15);
+    v.resize(200, 800);
+    EXPECT_GE(forms::Width(&v), 9600 - 15);
+    v.resize(forms::twipsToPixelsX(12000), forms::twipsToPixelsY(10500));
+    const int SW = forms::ScaleWidth(&v), SH = forms::ScaleHeight(&v);
+    for (QPushButton* b : {v.cmdASCII, v.cmdSaveToFile, v.cmdPrint, v.cmdClose}) {
+        EXPECT_NEAR(forms::Width(b), 1575, 15);
+        EXPECT_NEAR(forms::Top(b), SH - 200 - 435, 15);
+    }
+    EXPECT_NEAR(forms::Left(v.cmdASCII), 200, 15);
+    EXPECT_NEAR(forms::Left(v.cmdClose), SW - 1575 - 200, 15);
+    EXPECT_NEAR(forms::Left(v.cmdPrint), SW - 2 * (1575 + 200), 15);
+    EXPECT_NEAR(forms::Left(v.cmdSaveToFile), SW - 3 * (1575 + 200), 15);
+    EXPECT_FALSE(v.rtxFooter->isVisible());
+    grab(v, "frmAltInfo.png");
+    v.cmdClose_Click();
+    EXPECT_TRUE(v.rtxInfo->TextRTF().isEmpty()); // closing discards the report
+}
