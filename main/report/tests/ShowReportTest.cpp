@@ -232,3 +232,23 @@ TEST_F(ShowReportTest, TheHeaderFileIsLoadedWhenPresent)
     ShowReport(ALL, true, -1);
     EXPECT_EQ(viewer().headerFile, dir.filePath("header200.rtf"));
 }
+
+TEST_F(ShowReportTest, TraceLinesAndTheUsersDecimalSign)
+{
+    loadAlternative("ZRV");
+    const QString path = dir.filePath("trace.txt");
+    vb::Open(path, vb::OpenMode::Output, LOGFILE);
+    vb::LocaleScope dutch(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    ShowReport(TRAJECT, true, 2);
+    vb::Close(LOGFILE);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLatin1(f.readAll());
+    for (const char* line : {"\r\nShowReport\r\n", "     ID                =  2 \r\n", "     Type              = TRAJECT\r\n",
+                             "     Area              = Waal\r\n", "     AreaCode          = 00002\r\n",
+                             "Printdetails: Format and print the details into report\r\n", "End Printdetails.\r\n",
+                             "End of ShowReport\r\n"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
+    // Kilometres in the project table with the user's decimal sign.
+    EXPECT_TRUE(viewer().body.contains("870,0-874,0 (L)")) << viewer().body.toStdString();
+}
