@@ -182,3 +182,17 @@ TEST_F(PrintRtfTest, TheDemoReportPrintsWithFootersOnEveryPage)
     EXPECT_TRUE(pages.last().contains("Aan de vlietkompas kunnen geen rechten worden ontleend."));
     if (qEnvironmentVariableIsSet("VK_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("VK_KEEP_PDF"));
 }
+
+TEST_F(PrintRtfTest, AbortInTheErrorBoxCancelsTheJob)
+{
+    pdf = dir.filePath("no/such/folder/out.pdf"); // the job cannot start
+    forms::RichTextBox header, body, footer;
+    body.setTextRTF(lines(5));
+    prompts.answer(forms::vbAbort);
+    PrintRTF(header, body, footer, 15, 15, 15, 15);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.endsWith("in routine PrintRTF().")) << prompts.last().text.toStdString();
+    EXPECT_EQ(prompts.last().buttons & 0xF, forms::vbAbortRetryIgnore);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(body.targetDevice(), nullptr); // the box does not keep the job's printer
+}
