@@ -50,22 +50,21 @@ std::optional<Chapter> chapter(const QString& code)
 
 void critical(const QString& text) { forms::MsgBox(text, forms::vbCritical, shell::programTitle()); }
 
-// The decimal sign in the eighth character; without one at least 7 long.
-QString alignOnDecimal(QString s)
+// FormatNumber11 for a value of any kind: numbers keep their own type
+// (a Single total is not widened before formatting), texts (score symbols,
+// empty texts) pass unformatted; then the decimal sign is aligned as
+// FormatNumber7 does it (blanks in front, the sign in the eighth
+// character) and the text filled to 11 characters.
+QString formatValue11(const vb::Variant& value, const QString& format)
 {
+    QString s = value.isString() ? value.toString() : vb::Format(value, format);
     int d = static_cast<int>(s.indexOf(QLatin1Char('.'))) + 1;
     if (d == 0) d = static_cast<int>(s.indexOf(QLatin1Char(','))) + 1;
     if (d == 0) {
-        if (s.size() < 7) s += QString(7 - s.size(), QLatin1Char(' '));
+        if (s.size() < 7) s.prepend(QString(7 - s.size(), QLatin1Char(' ')));
     } else if (d < 8) {
-        s += QString(8 - d, QLatin1Char(' '));
+        s.prepend(QString(8 - d, QLatin1Char(' ')));
     }
-    return s;
-}
-
-QString formatValue11(const vb::Variant& value, const QString& format)
-{
-    const QString s = alignOnDecimal(value.isString() ? value.toString() : vb::Format(value, format));
     return s.size() < 11 ? s + QString(11 - s.size(), QLatin1Char(' ')) : s;
 }
 

@@ -72,24 +72,24 @@ TEST_F(PrintDetailsTest, ChapterWalkWithDetails)
     const QStringList lines = run(true);
     const QStringList want = {
         "Een;",                   // the chapter row is its heading, written once
-        "Waarde {a};1.00       ", // both 1.1 rows take the chapter's first row's name
-        "Waarde {a};9.00       ",
+        "Waarde {a};      1.00 ", // both 1.1 rows take the chapter's first row's name
+        "Waarde {a};      9.00 ",
         "details Detailkop;",
-        "Detail x;12         ",
-        "Vier delen;4          ",
-        "Na detail;2.3        ",  // no new first-level heading: "1.2" begins with "1"
+        "Detail x;     12    ",
+        "Vier delen;      4    ",
+        "Na detail;      2.3  ",  // no new first-level heading: "1.2" begins with "1"
         "Een label;",
         "Score;        +  ",
         "details Drie alleen;",   // only third-level rows: no first-level heading
-        "Diep;7          ",
+        "Diep;      7    ",
         "Tien;",                  // chapter 10 after chapter 1 gets its own heading, once
-        "Onveilig;3.5        ",
-        "Retentie;1          ",
+        "Onveilig;      3.5  ",
+        "Retentie;      1    ",
     };
     EXPECT_EQ(lines, want) << lines.join('|').toStdString();
     // The data text keeps its braces as text; markers and unit follow the value.
-    EXPECT_TRUE(document.contains("\\par Waarde \\{a\\}" + QString(55, ' ') + " : 1.00       m  <#")) << document.toStdString();
-    EXPECT_TRUE(document.contains(" : 9.00       m  >#"));
+    EXPECT_TRUE(document.contains("\\par Waarde \\{a\\}" + QString(55, ' ') + " : " + QString("      1.00 ") + "m  <#")) << document.toStdString();
+    EXPECT_TRUE(document.contains(" :       9.00 m  >#"));
     EXPECT_TRUE(document.contains("\\par {\\i details Detailkop}"));
     EXPECT_TRUE(document.contains("\\par {\\i    Detail x"));
     // The retention table follows the RETENTION row.
@@ -100,8 +100,8 @@ TEST_F(PrintDetailsTest, ChapterWalkWithDetails)
 TEST_F(PrintDetailsTest, WithoutDetailsAndInATrajectory)
 {
     const QStringList lines = run(false, true);
-    EXPECT_FALSE(lines.contains("Detail x;12         "));
-    EXPECT_TRUE(lines.contains("Vier delen;4          ")); // fourth level regardless of the box
+    EXPECT_FALSE(lines.contains("Detail x;     12    "));
+    EXPECT_TRUE(lines.contains("Vier delen;      4    ")); // fourth level regardless of the box
     EXPECT_TRUE(lines.contains("Onveilig;"));             // a dike row in a trajectory
     EXPECT_FALSE(document.contains("Delta Q"));
     EXPECT_TRUE(document.contains(" : onbepaald"));
