@@ -1,0 +1,299 @@
+#include "forms/FlexGrid.h"
+#include "forms/Screen.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ErrorOf.h"
+
+using namespace forms;
+using forms::test::errorOf;
+
+namespace {
+
+// A grid of 2 fixed rows and 1 fixed column over the given data rows of
+// (key, second) texts.
+struct SortGrid : ::testing::Test {
+    void SetUp() override
+    {
+        Screen().setTwipsPerPixel(15, 15);
+        grid.setRows(2);
+        grid.setCols(3);
+        grid.setFixedRows(2);
+        grid.setFixedCols(1);
+        grid.setTextMatrix(0, 1, "head");
+        grid.setTextMatrix(1, 1, "unit");
+    }
+    void TearDown() override { Screen().setTwipsPerPixel(0, 0); }
+    void fill(const std::vector<QString>& keys)
+    {
+        grid.setRows(2 + int32_t(keys.size()));
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int32_t r = 2 + int32_t(i);
+            grid.setTextMatrix(r, 1, keys[i]);
+            grid.setTextMatrix(r, 2, QString::number(i)); // where the row came from
+            grid.setRowHeight(r, int32_t(100 + i));       // heights travel with rows
+        }
+    }
+    std::vector<QString> column(int32_t c) const
+    {
+        std::vector<QString> out;
+        for (int32_t r = 2; r < grid.Rows(); ++r) out.push_back(grid.TextMatrix(r, c));
+        return out;
+    }
+    FlexGrid grid;
+};
+
+} // namespace
+
+TEST_F(SortGrid, SortModesMoveWholeRowsAndKeepFixedRows)
+{
+    struct Case {
+        int16_t sort;
+        std::vector<QString> expected;
+    };
+    // Generic: numbers by value ("9" before "10"), text without case; text
+    // sorts: case-sensitive code order ("10" before "9", "B" before "a").
+    const std::vector<QString> keys{"10", "9", "a", "B", "2.5"};
+    const std::vector<Case> cases{
+        {flexSortGenericAscending, {"2.5", "9", "10", "a", "B"}},
+        {flexSortGenericDescending, {"B", "a", "10", "9", "2.5"}},
+        {flexSortStringAscending, {"10", "2.5", "9", "B", "a"}},
+        {flexSortStringDescending, {"a", "B", "9", "2.5", "10"}},
+    };
+    for (const auto& c : cases) {
+        fill(keys);
+        grid.setCol(1);
+        grid.setSort(c.sort);
+        EXPECT_EQ(column(1), c.expected) << "sort " << c.sort;
+        EXPECT_EQ(grid.TextMatrix(0, 1), "head");
+        EXPECT_EQ(grid.TextMatrix(1, 1), "unit");
+        for (int32_t r = 2; r < grid.Rows(); ++r) {
+            const int origin = grid.TextMatrix(r, 2).toInt();
+            EXPECT_EQ(grid.TextMatrix(r, 1), keys[size_t(origin)]) << "the row moved whole";
+            EXPECT_EQ(grid.RowHeight(r), 100 + origin) << "its height moved with it";
+        }
+    }
+}
+
+TEST_F(SortGrid, GenericSortIsStableAndUnknownCodesDoNothing)
+{
+    fill({"x", "X", "x"});
+    grid.setCol(1);
+    grid.setSort(flexSortGenericAscending);
+    EXPECT_EQ(column(2), (std::vector<QString>{"0", "1", "2"})) << "equal keys keep their order";
+    grid.setSort(5);
+    EXPECT_EQ(column(2), (std::vector<QString>{"0", "1", "2"}));
+}
+
+TEST(FlexGrid, ColourWritesFillTheSelectionAndZeroMeansDefault)
+{
+    FlexGrid grid;
+    grid.setRows(5);
+    grid.setCols(6);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+
+    grid.setRow(2);
+    grid.setCol(1);
+    grid.setColSel(5);
+    grid.setCellBackColor(0x0000FF);
+    grid.setCellForeColor(0xFF0000);
+    for (int32_t c = 1; c <= 5; ++c) {
+        grid.setRow(2);
+        grid.setCol(c);
+        EXPECT_EQ(grid.CellBackColor(), 0x0000FF) << c;
+        EXPECT_EQ(grid.CellForeColor(), 0xFF0000) << c;
+    }
+    for (int32_t r : {1, 3}) {
+        grid.setRow(r);
+        grid.setCol(3);
+        EXPECT_EQ(grid.CellBackColor(), 0) << "row " << r << " is outside the selection";
+    }
+
+    // Setting Row collapses the selection: one cell is coloured.
+    grid.setRow(4);
+    grid.setCol(1);
+    grid.setColSel(3);
+    grid.setRow(4);
+    EXPECT_EQ(grid.ColSel(), 3) << "setting Row leaves the column selection";
+    grid.setCol(2);
+    grid.setCellBackColor(0x00FF00);
+    grid.setCol(1);
+    EXPECT_EQ(grid.CellBackColor(), 0);
+    grid.setCol(2);
+    EXPECT_EQ(grid.CellBackColor(), 0x00FF00);
+
+    // Painted: the coloured cell shows its colour, a 0 cell the default.
+    Screen().setTwipsPerPixel(15, 15);
+    grid.resize(600, 200);
+    QImage shot = grid.viewport()->grab().toImage();
+    const int y = grid.cellY(4) + 3;
+    EXPECT_EQ(QColor(shot.pixel(grid.cellX(2) + 5, y)), QColor(0, 255, 0));
+    EXPECT_EQ(QColor(shot.pixel(grid.cellX(3) + 5, y)), QColor(255, 255, 255));
+    Screen().setTwipsPerPixel(0, 0);
+}
+
+TEST(FlexGrid, GeometryRoundTripsInTwips)
+{
+    Screen().setTwipsPerPixel(15, 15);
+    FlexGrid grid;
+    grid.setRows(10);
+    grid.setCols(4);
+    grid.setFixedRows(2);
+    grid.setFixedCols(1);
+    grid.resize(400, 400);
+
+    grid.setColWidth(0, 1000);
+    grid.setColWidth(1, 1234); // not a whole number of pixels: kept as given
+    grid.setColWidth(2, 0);
+    grid.setRowHeight(0, 240);
+    grid.setRowHeight(1, 600);
+    EXPECT_EQ(grid.ColWidth(1), 1234);
+    EXPECT_EQ(grid.ColWidth(2), 0);
+    EXPECT_EQ(grid.RowHeight(1), 600);
+    EXPECT_EQ(grid.ColWidth(3), grid.ColWidthDefault()) << "untouched columns keep the default";
+    grid.setColWidth(3, -1);
+    EXPECT_EQ(grid.ColWidth(3), grid.ColWidthDefault());
+
+    grid.setRow(3);
+    grid.setCol(3);
+    EXPECT_EQ(grid.CellLeft(), 1000 + 1234 + 0);
+    EXPECT_EQ(grid.CellTop(), 240 + 600 + 240);
+    EXPECT_EQ(grid.CellWidth(), grid.ColWidthDefault());
+    EXPECT_EQ(grid.CellHeight(), 240);
+
+    // Hit testing: the pixel centre of the cell finds it again; a hidden
+    // column is never hit.
+    const int x = grid.cellX(3) + 2, y = grid.cellY(3) + 2;
+    EXPECT_EQ(grid.colAt(x), 3);
+    EXPECT_EQ(grid.rowAt(y), 3);
+    EXPECT_EQ(grid.colAt(grid.cellX(2)), 3) << "column 2 has no width";
+
+    EXPECT_EQ(errorOf([&] { grid.setRow(10); }), 381);
+    EXPECT_EQ(errorOf([&] { (void)grid.TextMatrix(0, 4); }), 381);
+    Screen().setTwipsPerPixel(0, 0);
+}
+
+TEST(FlexGrid, MouseRowColAndColumnResizeInTheFixedRows)
+{
+    Screen().setTwipsPerPixel(15, 15);
+    FlexGrid grid;
+    grid.setRows(8);
+    grid.setCols(4);
+    grid.setFixedRows(2);
+    grid.setFixedCols(1);
+    for (int32_t c = 0; c < 4; ++c) grid.setColWidth(c, 1500); // 100 px
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    std::vector<std::pair<float, float>> downs;
+    grid.MouseDown.connect([&](int16_t button, int16_t, float x, float y) {
+        EXPECT_EQ(button, 1);
+        downs.emplace_back(x, y);
+    });
+    QWidget* vp = grid.viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(150, grid.cellY(4) + 3));
+    EXPECT_EQ(grid.MouseRow(), 4);
+    EXPECT_EQ(grid.MouseCol(), 1);
+    EXPECT_EQ(grid.Row(), 4) << "a click on a data cell makes it current";
+    EXPECT_EQ(grid.Col(), 1);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_FLOAT_EQ(downs[0].first, 150.0f * 15);
+
+    // Dragging the border between columns 1 and 2 (x = 200) in a fixed row.
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(200, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(240, 5), vp->mapToGlobal(QPointF(240, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(240, 5));
+    EXPECT_EQ(grid.ColWidth(1), 1500 + 40 * 15);
+    EXPECT_EQ(grid.ColWidth(2), 1500);
+
+    // The same drag in a data row resizes nothing.
+    grid.setAllowUserResizing(true);
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(340, grid.cellY(5) + 2));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(380, grid.cellY(5) + 2));
+    EXPECT_EQ(grid.ColWidth(2), 1500);
+    Screen().setTwipsPerPixel(0, 0);
+}
+
+TEST(FlexGrid, RedrawOffPaintsNothingUntilSwitchedOn)
+{
+    FlexGrid grid;
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setRedraw(false);
+    const int before = grid.paintCount();
+    for (int32_t r = 0; r < 20; ++r) {
+        grid.setRows(r + 2);
+        grid.setTextMatrix(r + 1, 1, QString::number(r));
+    }
+    grid.viewport()->repaint();
+    EXPECT_EQ(grid.paintCount(), before);
+    grid.setRedraw(true);
+    grid.Refresh();
+    EXPECT_GT(grid.paintCount(), before);
+}
+
+TEST(FlexGrid, TagPicturesAndAlignment)
+{
+    FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(3);
+    grid.setTag("spreadsheet");
+    EXPECT_EQ(grid.Tag(), "spreadsheet");
+    grid.setRow(1);
+    grid.setCol(1);
+    EXPECT_EQ(grid.CellAlignment(), flexAlignGeneral);
+    grid.setColAlignment(1, flexAlignRightCenter);
+    EXPECT_EQ(grid.CellAlignment(), flexAlignRightCenter);
+    grid.setCellAlignment(flexAlignCenterCenter);
+    EXPECT_EQ(grid.CellAlignment(), flexAlignCenterCenter);
+
+    ImageList images;
+    QPixmap pm(16, 16);
+    pm.fill(Qt::red);
+    images.Add(4, pm);
+    grid.setCellPicture(images.ListImage(4));
+    grid.setCellPictureAlignment(flexAlignRightCenter);
+    EXPECT_FALSE(grid.CellPicture().isNull());
+    EXPECT_EQ(grid.CellPictureAlignment(), flexAlignRightCenter);
+    grid.setCellPicture(QPixmap());
+    EXPECT_TRUE(grid.CellPicture().isNull());
+    EXPECT_EQ(errorOf([&] { (void)images.ListImage(24); }), 35601);
+}
+
+// A few hundred rows by thirty columns: filling, colouring and painting stay
+// far below what a user notices (a generous bound, not a benchmark).
+TEST(FlexGrid, LargeGridStaysResponsive)
+{
+    FlexGrid grid;
+    grid.resize(1000, 700);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QElapsedTimer t;
+    t.start();
+    grid.setRedraw(false);
+    grid.setCols(30);
+    grid.setRows(406);
+    grid.setFixedRows(6);
+    grid.setFixedCols(7);
+    for (int32_t r = 6; r < 406; ++r) {
+        for (int32_t c = 0; c < 30; ++c) grid.setTextMatrix(r, c, QString::number(r * c));
+        grid.setRow(r);
+        grid.setCol(1);
+        grid.setColSel(29);
+        grid.setCellBackColor(0xA8D6FB);
+    }
+    grid.setRedraw(true);
+    for (int i = 0; i < 50; ++i) {
+        grid.setTopRow(6 + i * 7);
+        grid.viewport()->repaint();
+    }
+    EXPECT_LT(t.elapsed(), 5000);
+}
