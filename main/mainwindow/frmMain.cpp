@@ -1,8 +1,884 @@
 #include "main/mainwindow/frmMain.h"
 
+#include "main/data/Records.h"
+#include "main/data/ScenarioData.h"
+#include "main/mainwindow/ChartLink.h"
+#include "main/mainwindow/MainGlobals.h"
+#include "main/shell/ErrorReporter.h"
+#include "main/shell/Globals.h"
+#include "main/shell/Settings.h"
+#include "main/shell/Shutdown.h"
+#include "main/shell/SmallRoutines.h"
+#include "main/shell/Text.h"
+#include "main/shell/Startup.h"
+#include "main/shell/TraceLog.h"
+
+#include "forms/Application.h"
+#include "forms/Events.h"
+#include "forms/Prompts.h"
+#include "forms/Screen.h"
+#include "language/KVTlng.h"
+#include "vb/Conversion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGraphicsOpacityEffect>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using forms::Move;
+
+// ---- status bar ---------------------------------------------------------------------
+
+namespace mainwindow {
+
+class StatusPanels : public QFrame {
+public:
+    explicit StatusPanels(QWidget* parent) : QFrame(parent)
+    {
+        setObjectName(QStringLiteral("stbStatus"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(2, 2, 2, 2);
+        row->setSpacing(2);
+        struct Design {
+            int32_t width;
+            Qt::Alignment align;
+            bool inset;
+            const char* text;
+            const char* tip;
+        };
+        const Design design[8] = {
+            {4410, Qt::AlignLeft, true, "", "Naam van het actuele project"},
+            {1058, Qt::AlignRight, true, "Max dH ", ""},
+            {2540, Qt::AlignRight, true, "% MHW area", ""},
+            {1764, Qt::AlignRight, true, "? M\u20AC", "Totale kosten ZRV, excl. dijkverh., scen. 2"},
+            {1764, Qt::AlignRight, true, "? M\u20AC", "ZRV invest. + baten, excl. dijkverh., scen 2"},
+            {3687, Qt::AlignLeft, false, "", ""},
+            {1323, Qt::AlignHCenter, true, "", ""},
+            {2117, Qt::AlignHCenter, true, "", ""},
+        };
+        for (int i = 0; i < 8; ++i) {
+            auto* label = new QLabel(QString::fromUtf8(design[i].text), this);
+            label->setObjectName(QStringLiteral("stbStatus_Panel%1").arg(i + 1));
+            label->setAlignment(design[i].align | Qt::AlignVCenter);
+            if (design[i].inset) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            if (*design[i].tip) label->setToolTip(QString::fromUtf8(design[i].tip));
+            panels_.push_back(label);
+            widths_.push_back(design[i].width);
+            row->addWidget(label, i == 5 ? 1 : 0);
+        }
+        panels_[5]->setMinimumWidth(forms::twipsToPixelsX(353));
+        applyWidths();
+        auto* clock = new QTimer(this);
+        connect(clock, &QTimer::timeout, this, [this] { tick(); });
+        clock->start(1000);
+        tick();
+    }
+    QLabel* panel(int index) const
+    {
+        if (index < 1 || index > 8) vb::raise(35600, QStringLiteral("stbStatus"), QStringLiteral("Index out of bounds"));
+        return panels_[size_t(index - 1)];
+    }
+    int32_t width(int index) const
+    {
+        panel(index);
+        return widths_[size_t(index - 1)];
+    }
+    void setWidth(int index, int32_t twips)
+    {
+        panel(index);
+        widths_[size_t(index - 1)] = twips;
+        applyWidths();
+    }
+
+private:
+    void applyWidths()
+    {
+        for (int i = 0; i < 8; ++i)
+            if (i != 5) panels_[size_t(i)]->setFixedWidth(forms::twipsToPixelsX(widths_[size_t(i)]));
+    }
+    void tick()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        panels_[6]->setText(now.time().toString(QStringLiteral("HH:mm")));
+        panels_[7]->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
+    }
+    std::vector<QLabel*> panels_;
+    std::vector<int32_t> widths_;
+};
+
+} // namespace mainwindow
+
+namespace {
+
+std::shared_ptr<frmMain>& instance()
+{
+    static std::shared_ptr<frmMain> window;
+    return window;
+}
+
+QString T(const QString& text) { return shell::TranslateStr(text); }
+
+QAction* menuItem(QMenu* menu, forms::ControlArray<QAction>& array, int index, const QString& caption,
+                  bool visible = true)
+{
+    QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+    a->setObjectName(QStringLiteral("%1_%2").arg(array.name()).arg(index));
+    a->setVisible(visible);
+    array.add(index, a);
+    return a;
+}
+
+} // namespace
+
+std::shared_ptr<frmMain> MainWindow()
+{
+    if (!instance()) {
+        instance() = std::make_shared<frmMain>();
+        qAddPostRoutine(releaseMainWindow);
+    }
+    return instance();
+}
+
+bool mainWindowExists() { return static_cast<bool>(instance()); }
+
+void releaseMainWindow()
+{
+    if (instance()) {
+        installMainWindow(nullptr);
+        instance()->hide();
+    }
+    instance().reset();
+}
+
 void installMainWindow(const std::shared_ptr<frmMain>& window)
 {
     shell::setMainWindowLink(window);
     data::setHooks(window);
     hydro::setHooks(window);
 }
+
+// ---- building ------------------------------------------------------------------------
+
+frmMain::frmMain()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setCaption(QStringLiteral("Vlietkompas"));
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("mnuMain"));
+    layout->setMenuBar(menuBar);
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    layout->addWidget(client);
+    buildMenus();
+    buildControls();
+    client->installEventFilter(this);
+    lblSplit->installEventFilter(this);
+    resize(forms::twipsToPixelsX(10995), forms::twipsToPixelsY(8310) + menuBar->sizeHint().height());
+}
+
+frmMain::~frmMain()
+{
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+void frmMain::buildMenus()
+{
+    auto top = [&](int index, const QString& caption, bool visible = true) {
+        QMenu* m = menuBar->addMenu(caption);
+        m->setObjectName(QStringLiteral("mnuMain_%1").arg(index));
+        m->menuAction()->setVisible(visible);
+        mnuMain.add(index, m->menuAction());
+        return m;
+    };
+    QMenu* file = top(0, QStringLiteral("&Bestand"));
+    const QStringList fileItems = {
+        QStringLiteral("&Nieuw inrichtingsalternatief               Ctrl+N"),
+        QStringLiteral("&Openen inrichtingsalternatief...          Ctrl+O"),
+        QStringLiteral("O&pslaan inrichtingsalternatief             Ctrl+S"),
+        QStringLiteral("Ops&laan inrichtingsalternatief Als..."),
+        QStringLiteral("Ver&wijder inrichtingsalternatief           Del"),
+        QStringLiteral("-"),
+        QStringLiteral("&Exporteer inrichtingsalternatief"),
+        QStringLiteral("&Importeer als nieuw inrichtingsalternatief"),
+        QStringLiteral("Importeer als &toevoeging"),
+        QStringLiteral("E&xporteer resulterende waterstanden"),
+        QStringLiteral("Exporteer dijkinformatie"),
+        QStringLiteral("-"),
+        QStringLiteral("Afd&rukinstelling"),
+        QStringLiteral("&Rapport bekijken/printen                  Ctrl+P"),
+        QString(),
+        QStringLiteral("Afdruk&voorbeeld (tak)"),
+        QStringLiteral("Afdrukken &tak rapport"),
+        QStringLiteral("Afdrukken &Grafiek"),
+        QStringLiteral("&Bewaren Grafiek"),
+    };
+    for (int i = 0; i < fileItems.size(); ++i) menuItem(file, mnuFile, i, fileItems[i], i != 14 && i != 15 && i != 16);
+    menuItem(file, mnuFile, 20, QStringLiteral("-"), false);
+    for (int i = 21; i <= 24; ++i) menuItem(file, mnuFile, i, QStringLiteral("&%1 ").arg(i - 20), false);
+    menuItem(file, mnuFile, 28, QStringLiteral("-"));
+    menuItem(file, mnuFile, 29, QStringLiteral("Af&sluiten"));
+    for (int i : mnuFile.indices())
+        connect(mnuFile(i), &QAction::triggered, this, [this, i] { forms::runGuarded(QStringLiteral("mnuFile_Click"), [&] { mnuFile_Click(i); }); });
+
+    QMenu* options = top(4, QStringLiteral("&Extra"));
+    menuItem(options, mnuOptions, 0, QStringLiteral("Referentie"));
+    menuItem(options, mnuOptions, 1, QStringLiteral("-"));
+    menuItem(options, mnuOptions, 2, QStringLiteral("Gebruik dijk&overhoogtes"))->setCheckable(true);
+    menuItem(options, mnuOptions, 3, QStringLiteral("Effect morfologie tot 2000 (&BeR)"))->setCheckable(true);
+    menuItem(options, mnuOptions, 4, QStringLiteral("Gebruik overruimte Dolvaart"))->setCheckable(true);
+    menuItem(options, mnuOptions, 5, QStringLiteral("-"));
+    for (int g = 1; g <= 10; ++g) {
+        const QString name = g <= 2 ? QStringLiteral("cat %1").arg(g) : QStringLiteral("Categorie %1").arg(g);
+        menuItem(options, mnuOptions, 2 * g + 4, QStringLiteral("Zet projecten in '%1' aan").arg(name));
+        menuItem(options, mnuOptions, 2 * g + 5, QStringLiteral("Zet projecten in '%1' uit").arg(name));
+    }
+    menuItem(options, mnuOptions, 33, QStringLiteral("-"));
+    QMenu* graph = options->addMenu(QStringLiteral("&Grafiek opties"));
+    mnuOptions.add(34, graph->menuAction());
+    menuItem(graph, mnuGraphOptions, 0, QStringLiteral("&Schaal..."));
+    menuItem(graph, mnuGraphOptions, 8, QStringLiteral("Linker as relatief t.o.v. HR'96"))->setCheckable(true);
+    QMenu* spread = options->addMenu(QStringLiteral("&Spreadsheet opties"));
+    mnuOptions.add(36, spread->menuAction());
+    menuItem(spread, mnuSpreadOptions, 0, QStringLiteral("Kolominstellingen &opslaan bij einde programma"))->setCheckable(true);
+    mnuSpreadOptions(0)->setChecked(true);
+    menuItem(spread, mnuSpreadOptions, 1, QStringLiteral("&Bewaar kolominstellingen"));
+    menuItem(spread, mnuSpreadOptions, 3, QStringLiteral("&Herstel kolominstelingen"));
+    menuItem(spread, mnuSpreadOptions, 5, QStringLiteral("Kolom &Instellingen"));
+    for (int i : mnuSpreadOptions.indices())
+        connect(mnuSpreadOptions(i), &QAction::triggered, this,
+                [this, i] { forms::runGuarded(QStringLiteral("mnuSpreadOptions_Click"), [&] { mnuSpreadOptions_Click(i); }); });
+    menuItem(options, mnuOptions, 41, QStringLiteral("-"));
+    menuItem(options, mnuOptions, 42, QStringLiteral("&Vensterposities opslaan"))->setCheckable(true);
+    mnuOptions(42)->setChecked(true);
+    menuItem(options, mnuOptions, 43, QStringLiteral("&Herstel verdeling spreadsheet/grafiek"));
+    menuItem(options, mnuOptions, 44, QStringLiteral("-"));
+    QMenu* colours = options->addMenu(QStringLiteral("&Kleuren"));
+    mnuOptions.add(45, colours->menuAction());
+    menuItem(colours, mnuColours, 0, QStringLiteral("Kleur &alternatief..."));
+    menuItem(options, mnuOptions, 46, QStringLiteral("-"));
+    menuItem(options, mnuOptions, 47, QStringLiteral("&Leeg lijst recente alternatieven"));
+    menuItem(options, mnuOptions, 48, QStringLiteral("-"));
+    menuItem(options, mnuOptions, 49, QStringLiteral("Vivorived                                                 Ctrl+K"));
+    menuItem(options, mnuOptions, 50, QStringLiteral("-"));
+    menuItem(options, mnuOptions, 51, QStringLiteral("Zet doorzichtigheid"), false);
+    menuItem(options, mnuOptions, 52, QStringLiteral("Herstel doorzichtigheid"));
+    menuItem(options, mnuOptions, 53, QStringLiteral("-"));
+    for (int g = 1; g <= 10; ++g) menuItem(options, mnuOptions, g + 53, QStringLiteral("Bewerk lijst %1").arg(g));
+    menuItem(options, mnuOptions, 69, QStringLiteral("-"));
+    menuItem(options, mnuOptions, 70, QStringLiteral("Kostenfactor..."), false);
+    menuItem(options, mnuOptions, 71, QStringLiteral("Laat waarschuwing zien bij opstarten"))->setCheckable(true);
+    for (int i : mnuOptions.indices()) {
+        if (i == 34 || i == 36 || i == 45) continue;
+        connect(mnuOptions(i), &QAction::triggered, this,
+                [this, i] { forms::runGuarded(QStringLiteral("mnuOptions_Click"), [&] { mnuOptions_Click(i); }); });
+    }
+
+    QMenu* language = top(6, QStringLiteral("T&aal"), false);
+    for (int i = 1; i <= 4; ++i) {
+        QAction* a = menuItem(language, mnuLanguage, i, QStringLiteral("taal %1").arg(i), i == 1);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this,
+                [this, i] { forms::runGuarded(QStringLiteral("mnuLanguage_Click"), [&] { mnuLanguage_Click(i); }); });
+    }
+
+    QMenu* help = top(9, QStringLiteral("&Help"));
+    menuItem(help, mnuHelp, 0, QStringLiteral("&Inhoudsopgave..."))->setShortcut(QKeySequence(Qt::Key_F1));
+    menuItem(help, mnuHelp, 1, QStringLiteral("&Zoeken..."));
+    menuItem(help, mnuHelp, 8, QStringLiteral("-"));
+    menuItem(help, mnuHelp, 9, QStringLiteral("Over..."));
+    for (int i : mnuHelp.indices())
+        connect(mnuHelp(i), &QAction::triggered, this, [this, i] { forms::runGuarded(QStringLiteral("mnuHelp_Click"), [&] { mnuHelp_Click(i); }); });
+
+    // The popup of the spreadsheet: its items are named here so that the
+    // help numbers can be given; the spreadsheet routines fill them.
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("mnuPopupMenu"));
+    for (int i = 0; i <= 6; ++i) menuItem(popup, mnuPopup, i, QStringLiteral("Popup%1").arg(i));
+}
+
+void frmMain::buildControls()
+{
+    auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    tbrCommands = new QToolBar(client);
+    tbrCommands->setObjectName(QStringLiteral("tbrCommands"));
+    tbrCommands->setIconSize(QSize(16, 16));
+    tbrCommands->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const char* keys[] = {"new", "open", "save", "import", "export", "preview", "print", "score", "map", "help", "exit"};
+    const char* labels[] = {"Nieuw", "Open", "Opslaan", "Import", "Export", "Voorbeeld", "Print", "Score", "Kaart", "Help", "Stop"};
+    for (int i = 0; i < 11; ++i) {
+        QAction* a = tbrCommands->addAction(QString::fromLatin1(labels[i]));
+        a->setData(QString::fromLatin1(keys[i]));
+        a->setObjectName(QStringLiteral("tbrCommands_%1").arg(QString::fromLatin1(keys[i])));
+        if (i == 2 || i == 4 || i == 6 || i == 8) tbrCommands->addSeparator();
+        connect(a, &QAction::triggered, this,
+                [this, a] { forms::runGuarded(QStringLiteral("tbrCommands_ButtonClick"), [&] { tbrCommands_ButtonClick(a); }); });
+    }
+
+    vsFlexArray = new forms::FlexGrid(client);
+    vsFlexArray->setObjectName(QStringLiteral("vsFlexArray"));
+    txtOneMoment = new QPlainTextEdit(client);
+    named(txtOneMoment, "txtOneMoment");
+    txtOneMoment->setReadOnly(true);
+    txtOneMoment->setPlainText(QStringLiteral("Even geduld\r\na.u.b. Er\r\nworden\r\nnieuwe\r\ngegevens\r\ningelezen...."));
+    txtOneMoment->hide();
+    lblRiver = new QLabel(QStringLiteral("&Rivier:"), client);
+    named(lblRiver, "lblRiver");
+    cboRiver = new QComboBox(client);
+    named(cboRiver, "cboRiver");
+    lblRiver->setBuddy(cboRiver);
+    cmdRiver = new QPushButton(QStringLiteral("&Kaart"), client);
+    named(cmdRiver, "cmdRiver");
+    chkOnlySelected = new QCheckBox(QStringLiteral("Toon uitsluitend &geselecteerde maatregelen"), client);
+    named(chkOnlySelected, "chkOnlySelected");
+    cmdResetSelection = new QPushButton(QStringLiteral("&Deselecteer projecten"), client);
+    named(cmdResetSelection, "cmdResetSelection");
+    lblSplit = new QLabel(client);
+    named(lblSplit, "lblSplit");
+    lblSplit->setCursor(Qt::SizeVerCursor);
+    lblSplit->setFrameStyle(QFrame::HLine | QFrame::Raised);
+    objChart = new QFrame(client);
+    named(objChart, "objChart");
+    static_cast<QFrame*>(objChart)->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    objChart->setAutoFillBackground(true);
+    fraReference = new QGroupBox(QStringLiteral(" Actieve doelstelling "), client);
+    named(fraReference, "fraReference");
+    picReference = new QWidget(fraReference);
+    named(picReference, "picReference");
+    auto* opt0 = new QRadioButton(picReference);
+    opt0->setObjectName(QStringLiteral("optReference_0"));
+    opt0->setAutoExclusive(false);
+    forms::setWidth(opt0, 2300);
+    optReference.add(0, opt0);
+    connect(opt0, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) forms::runGuarded(QStringLiteral("optReference_Click"), [&] { optReference_Click(0); });
+    });
+    txtAlternative = new QPlainTextEdit(client);
+    named(txtAlternative, "txtAlternative");
+    txtAlternative->setReadOnly(true);
+    txtAlternative->hide();
+    fraRefMaas = new QGroupBox(client);
+    named(fraRefMaas, "fraRefMaas")->hide();
+    fraPlan = new QGroupBox(client);
+    named(fraPlan, "fraPlan")->hide();
+    cmdReport = new QPushButton(QStringLiteral("&Rapport"), client);
+    named(cmdReport, "cmdReport");
+    cmdScoreCard = new QPushButton(QStringLiteral("&Score tabel"), client);
+    named(cmdScoreCard, "cmdScoreCard");
+    cmdScoreCard->setToolTip(QStringLiteral("Druk op deze knop om de scoretabel te openen"));
+    stbStatus = new mainwindow::StatusPanels(client);
+
+    // Design sizes the layout measures (twips).
+    forms::setWidth(fraReference, 2800);
+    forms::setHeight(cmdReport, 375);
+    forms::setHeight(cboRiver, 315);
+    forms::setWidth(lblRiver, 700);
+    forms::setWidth(cmdRiver, 900);
+    forms::setHeight(cmdRiver, 315);
+    forms::setHeight(chkOnlySelected, 315);
+    forms::setHeight(cmdResetSelection, 315);
+
+    connect(cboRiver, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (loadingRiverList_ || selectingRiver_) return;
+        forms::runGuarded(QStringLiteral("cboRiver_Click"), [&] { cboRiver_Click(); });
+    });
+    connect(cmdRiver, &QPushButton::clicked, this, [this] { forms::runGuarded(QStringLiteral("cmdRiver_Click"), [&] { cmdRiver_Click(); }); });
+}
+
+QAction* frmMain::toolbarButton(const QString& key) const
+{
+    for (QAction* a : tbrCommands->actions())
+        if (a->data().toString() == key) return a;
+    return nullptr;
+}
+
+QString frmMain::panelText(int index) const { return stbStatus->panel(index)->text(); }
+int32_t frmMain::panelWidth(int index) const { return stbStatus->width(index); }
+
+// ---- load, layout, close ------------------------------------------------------------------
+
+void frmMain::Form_Load()
+{
+    mblnChangingRiver = false;
+    gblnWarnGroupMember = true;
+    gblnMainLoaded = true;
+    chkOnlySelected->setChecked(false);
+    const QColor back = palette().color(QPalette::Window);
+    const int32_t backColour = back.red() | (back.green() << 8) | (back.blue() << 16);
+    mainwindow::chartLink().SetBackColour(backColour);
+    vsFlexArray->setBackColorFixed(backColour);
+    vsFlexArray->setFixedCols(0);
+    vsFlexArray->setRows(6);
+    vsFlexArray->setCols(noElements(glngColumnWidth) ? 12 : glngColumnWidth.UBound() + 1);
+    vsFlexArray->setFixedRows(6);
+    vsFlexArray->setFixedCols(std::min<int32_t>(7, vsFlexArray->Cols()));
+    ChangeLanguage(true);
+    for (int32_t r = 0; r <= 5; ++r) vsFlexArray->setRowHeight(r, 240);
+    SetDefaultColumnWidths();
+    ReadColumnSettings();
+    if (!noElements(gintDisplayColumn))
+        for (int32_t i = 0; i <= gintDisplayColumn.UBound(); ++i)
+            if (gintDisplayColumn(i) < vsFlexArray->Cols()) vsFlexArray->setColWidth(gintDisplayColumn(i), glngColumnWidth(i));
+    if (qApp) qApp->installEventFilter(this);
+}
+
+mainwindow::LayoutInput frmMain::layoutInput() const
+{
+    mainwindow::LayoutInput in;
+    in.clientWidth = forms::pixelsToTwipsX(client->width());
+    in.clientHeight = forms::pixelsToTwipsY(client->height());
+    in.toolbarHeight = forms::Height(tbrCommands);
+    in.statusHeight = forms::Height(stbStatus);
+    in.comboHeight = forms::Height(cboRiver);
+    in.referenceWidth = forms::Width(fraReference);
+    in.reportHeight = forms::Height(cmdReport);
+    in.riverLabelWidth = forms::Width(lblRiver);
+    in.riverButtonWidth = forms::Width(cmdRiver);
+    in.split = gsngSplit;
+    return in;
+}
+
+void frmMain::Form_Resize()
+{
+    if (isMinimized()) return;
+    if (!isMaximized() && isVisible()) {
+        if (forms::Height(this) < 9000) forms::setHeight(this, 9000);
+        if (forms::Width(this) < 11900) forms::setWidth(this, 11900);
+    }
+    mblnChangingRiver = true;
+    // The toolbar spans the top, the status bar the bottom.
+    const int w = client->width();
+    tbrCommands->setGeometry(0, 0, w, tbrCommands->sizeHint().height());
+    const int sh = stbStatus->sizeHint().height();
+    stbStatus->setGeometry(0, client->height() - sh, w, sh);
+
+    const auto l = mainwindow::computeLayout(layoutInput());
+    auto place = [](QWidget* wgt, const mainwindow::Rect& r) { Move(wgt, r.left, r.top, r.width, r.height); };
+    place(lblSplit, l.lblSplit);
+    place(vsFlexArray, l.vsFlexArray);
+    place(txtOneMoment, l.txtOneMoment);
+    place(lblRiver, l.lblRiver);
+    place(cboRiver, l.cboRiver);
+    place(cmdRiver, l.cmdRiver);
+    place(chkOnlySelected, l.chkOnlySelected);
+    place(cmdResetSelection, l.cmdResetSelection);
+    place(objChart, l.objChart);
+    if (QWidget* chart = mainwindow::chartLink().widget()) place(chart, l.objChart);
+    place(fraReference, l.fraReference);
+    place(picReference, l.picReference);
+    place(txtAlternative, l.txtAlternative);
+    cmdScoreCard->setVisible(hideCount_ == 0);
+    place(cmdReport, l.cmdReport);
+    place(cmdScoreCard, l.cmdScoreCard);
+    ConfigureOptReference();
+    const auto widths = mainwindow::statusPanelWidths(forms::pixelsToTwipsX(w), stbStatus->width(7), stbStatus->width(8));
+    for (size_t i = 0; i < widths.size(); ++i) stbStatus->setWidth(int(i) + 1, widths[i]);
+    mblnChangingRiver = false;
+    update();
+}
+
+void frmMain::SetSplitFromDrag(float top, float y)
+{
+    gsngSplit = mainwindow::splitFromDrag(layoutInput(), top, y);
+    Form_Resize();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client && event->type() == QEvent::Resize) {
+        forms::runGuarded(QStringLiteral("Form_Resize"), [&] { Form_Resize(); });
+        return false;
+    }
+    // The split bar: dragging it moves the split between spreadsheet and chart.
+    if (watched == lblSplit) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            splitDragging_ = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && splitDragging_) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            const QPoint inGrid = vsFlexArray->mapFrom(lblSplit, me->position().toPoint());
+            forms::runGuarded(QStringLiteral("DragOver"), [&] {
+                SetSplitFromDrag(float(forms::Top(vsFlexArray)), float(forms::pixelsToTwipsY(inGrid.y())));
+            });
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            splitDragging_ = false;
+            return true;
+        }
+    }
+    // Key preview: the window sees keys before its controls.
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this && isVisible()) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            bool consumed = false;
+            forms::runGuarded(QStringLiteral("Form_KeyDown"), [&] { consumed = handleShortcut(ke->key(), ke->modifiers()); });
+            if (consumed) return true;
+        }
+    }
+    return forms::Form::eventFilter(watched, event);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    if (!handleShortcut(event->key(), event->modifiers())) forms::Form::keyPressEvent(event);
+}
+
+bool frmMain::handleShortcut(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool ctrl = mods == Qt::ControlModifier;
+    if (ctrl) {
+        switch (key) {
+        case Qt::Key_N: NewAlternative(); return true;
+        case Qt::Key_O: OpenAlternative(-1); return true;
+        case Qt::Key_P:
+            if (!gstrPrinterDevice.isEmpty()) ShowReport(1, false, -1);
+            return true;
+        case Qt::Key_S:
+            if (!gstrAltName.isEmpty() && glngAltID >= 0)
+                SaveAlternative(false, QString(), QString(), -1);
+            else
+                SaveAlternativeAs();
+            return true;
+        case Qt::Key_K: ShowClickMap(); return true;
+        default: return false;
+        }
+    }
+    if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+        DeleteAlternative();
+        return true;
+    }
+    return false;
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* event)
+{
+    stbStatus->panel(2)->clear();
+    stbStatus->panel(1)->clear();
+    forms::Form::mouseMoveEvent(event);
+}
+
+void frmMain::Form_QueryUnload(int16_t& Cancel, int32_t)
+{
+    if (keepWindowPositions()) SaveWindowPosition(this, RegSubKey(QStringLiteral("Windows")));
+    if (!EndApplication(true)) Cancel = 1;
+}
+
+void frmMain::SetCaption()
+{
+    setCaption(shell::LangFormat(T(QStringLiteral("Vlietkompas - %1 - [%2]")), {gstrRefID, gstrAltName}));
+}
+
+void frmMain::SetVisible(bool v)
+{
+    if (!v)
+        ++hideCount_;
+    else if (hideCount_ > 0)
+        --hideCount_;
+    if (!((!v && hideCount_ == 1) || (v && hideCount_ == 0))) return;
+    lblSplit->setVisible(v);
+    objChart->setVisible(v);
+    if (QWidget* chart = mainwindow::chartLink().widget()) chart->setVisible(v);
+    vsFlexArray->setVisible(v);
+    if (!v) {
+        txtAlternative->hide();
+        fraReference->hide();
+    } else if (mainwindow::showsTaskText(gintCurrentRiver)) {
+        txtAlternative->show();
+        fraReference->hide();
+    } else {
+        txtAlternative->hide();
+        fraReference->show();
+    }
+    cboRiver->setVisible(v);
+    chkOnlySelected->setVisible(v);
+    cmdReport->setEnabled(v && !gstrPrinterDevice.isEmpty());
+    cmdScoreCard->setEnabled(v);
+    for (QWidget* w : {static_cast<QWidget*>(cmdReport), static_cast<QWidget*>(cmdScoreCard), static_cast<QWidget*>(cmdRiver),
+                       static_cast<QWidget*>(cmdResetSelection), static_cast<QWidget*>(lblRiver), static_cast<QWidget*>(stbStatus)})
+        w->setVisible(v);
+    txtOneMoment->setVisible(!v);
+    fraRefMaas->hide();
+    fraPlan->hide();
+    update();
+    if (v) {
+        forms::setMousePointer(forms::vbDefault);
+        if (isVisible()) vsFlexArray->setFocus();
+    } else {
+        forms::setMousePointer(forms::vbHourglass);
+    }
+}
+
+void frmMain::UpdateAreaPanel(double area)
+{
+    const int32_t b = gintCurrentRiver;
+    QString text;
+    try {
+        if (!noElements(gudtTasks) && b >= gudtTasks.LBound() && b <= gudtTasks.UBound() && b >= gudtRivers.LBound()
+            && b <= gudtRivers.UBound()) {
+            const auto& tasks = gudtTasks(b);
+            const int16_t t = gudtRivers(b).TaskIndex;
+            const double A = (!noElements(tasks.TaskArea) && t >= tasks.TaskArea.LBound() && t <= tasks.TaskArea.UBound())
+                                 ? tasks.TaskArea(t)
+                                 : 0.0;
+            if (A != 0.0)
+                text = shell::LangFormat(T(QStringLiteral("Rest MHW opp. %1 %")),
+                                         {vb::Format(vb::Variant(100.0 * area / A), QStringLiteral("0.0"))});
+        }
+    } catch (const vb::Error&) {
+        text.clear();
+    }
+    stbStatus->panel(3)->setText(QStringLiteral("  ") + text + QStringLiteral("  "));
+}
+
+void frmMain::UpdateCostPanels()
+{
+    const QString t4 = gintRunCostColumn >= 1
+                           ? shell::LangFormat(T(QStringLiteral("TotKostEx. %1 M\u20AC")), {vb::Format(vb::Variant(gdblTotalCost), QStringLiteral("0.0"))})
+                           : QString();
+    const QString t5 = gintZRVCostColumn >= 1
+                           ? shell::LangFormat(T(QStringLiteral("ZRVKostEx. %1 M\u20AC")), {vb::Format(vb::Variant(gdblZRVCost), QStringLiteral("0.0"))})
+                           : QString();
+    stbStatus->panel(4)->setText(QStringLiteral("  ") + t4 + QStringLiteral("  "));
+    stbStatus->panel(5)->setText(QStringLiteral("  ") + t5 + QStringLiteral("  "));
+}
+
+void frmMain::UpdateProjectValuePanel(const QString& text)
+{
+    QLabel* panel = stbStatus->panel(2);
+    if (text.isEmpty()) {
+        panel->clear();
+        return;
+    }
+    const int32_t p = GetProjectIndex(ShortLabel(text));
+    const int32_t k = gintPanelColumn;
+    if (p < 0 || k < 0) {
+        panel->clear();
+        return;
+    }
+    const auto& row = gudtSpreadData(k);
+    panel->setText(QStringLiteral(" ") + T(QStringLiteral("MHW-winst")) + QStringLiteral(" = ")
+                   + vb::Format(gudtProjects(p).MetaValues(k), row.Format) + QStringLiteral(" ") + T(row.Unit)
+                   + QStringLiteral(" "));
+}
+
+void frmMain::SetTransparency()
+{
+    int32_t answer = 0;
+    const QString text = forms::InputBox(QStringLiteral("Geef niveau (0-255):"), QStringLiteral("Doorzichtigheid"), QStringLiteral("128"));
+    bool ok = false;
+    answer = text.trimmed().toInt(&ok);
+    // A cancelled box or anything but a whole number 0..255 changes nothing.
+    if (!ok || answer < 0 || answer > 255) return;
+    auto* effect = new QGraphicsOpacityEffect(vsFlexArray);
+    effect->setOpacity(answer / 255.0);
+    vsFlexArray->setGraphicsEffect(effect);
+    vsFlexArray->setRedraw(true);
+    vsFlexArray->Refresh();
+}
+
+void frmMain::RestoreTransparency()
+{
+    vsFlexArray->setGraphicsEffect(nullptr);
+    vsFlexArray->setRedraw(true);
+    vsFlexArray->Refresh();
+}
+
+// ---- menus -----------------------------------------------------------------------------------
+
+void frmMain::mnuFile_Click(int index)
+{
+    switch (index) {
+    case 0: shell::LogLine(QStringLiteral("Menu Bestand / Nieuw alternatief gekozen")); NewAlternative(); break;
+    case 1: shell::LogLine(QStringLiteral("Menu Bestand / Open alternatief gekozen")); OpenAlternative(-1); break;
+    case 2:
+        shell::LogLine(QStringLiteral("Menu Bestand / Bewaar alternatief gekozen"));
+        if (!gstrAltName.isEmpty() && glngAltID >= 0)
+            SaveAlternative(false, QString(), QString(), -1);
+        else
+            SaveAlternativeAs();
+        break;
+    case 3: shell::LogLine(QStringLiteral("Menu Bestand / Bewaar alternatief als gekozen")); SaveAlternativeAs(); break;
+    case 4: shell::LogLine(QStringLiteral("Menu Bestand / Verwijder alternatief gekozen")); DeleteAlternative(); break;
+    case 21: case 22: case 23: case 24: OpenAlternative(mnuFile(index)->data().toString().toInt()); break;
+    case 29:
+        if (EndApplication(true)) Unload();
+        break;
+    default: FileCommand(index); break;
+    }
+}
+
+void frmMain::mnuOptions_Click(int index)
+{
+    if (index == 0) {
+        changeReference();
+    } else if (index == 2) {
+        mnuOptions(2)->setChecked(mnuOptions(2)->isChecked());
+    } else if (index >= 6 && index <= 25) {
+        switchGroup((index - 6) / 2 + 1, index % 2 == 0);
+    } else if (index == 42 || index == 71) {
+        // The check mark is the setting.
+    } else if (index == 43) {
+        gsngSplit = 0.4f;
+        Form_Resize();
+    } else if (index == 49) {
+        ShowClickMap();
+    } else if (index == 51) {
+        SetTransparency();
+    } else if (index == 52) {
+        RestoreTransparency();
+    } else {
+        OptionsCommand(index);
+    }
+}
+
+void frmMain::mnuSpreadOptions_Click(int index)
+{
+    if (index == 1) SaveColumnSettings();
+}
+
+void frmMain::mnuHelp_Click(int index)
+{
+    HelpCommand(index);
+}
+
+void frmMain::tbrCommands_ButtonClick(QAction* button)
+{
+    const QString key = button->data().toString();
+    shell::LogLine(QStringLiteral("Toolbar / ") + key);
+    const QString k = key.toUpper();
+    if (k == QLatin1String("EXIT")) mnuFile_Click(29);
+    else if (k == QLatin1String("NEW")) mnuFile_Click(0);
+    else if (k == QLatin1String("OPEN")) mnuFile_Click(1);
+    else if (k == QLatin1String("SAVE")) SaveAlternative(false, QString(), QString(), -1);
+    else if (k == QLatin1String("MAP")) ShowClickMap();
+    else if (k == QLatin1String("PRINT")) ShowReport(1, false, -1);
+    else ToolbarCommand(k);
+}
+
+void frmMain::switchGroup(int group, bool on)
+{
+    forms::BusyPointer busy;
+    const auto& codes = gudtGroups[size_t(group)].ProjectCodes;
+    bool refused = false;
+    if (codes) {
+        if (!on) gblnWarnGroupMember = false;
+        for (int i = 1; i <= codes->Count(); ++i) {
+            const int32_t p = GetProjectIndex(codes->Item(i));
+            if (on) {
+                if (WouldHaveConflict(p)) refused = true;
+                MakeProjectActive(p);
+            } else {
+                MakeProjectInactive(p);
+            }
+            ::UpdateRetentionFactors(p);
+        }
+        gblnWarnGroupMember = true;
+    }
+    RecalcAlt(gintCurrentRiver);
+    SyncMenus();
+    if (refused)
+        forms::MsgBox(T(QStringLiteral("Niet alle projecten uit de groep konden actief gemaakt worden. Waarschijnlijk zijn projecten actief die één of meer projecten uit de groep uitsluiten.")),
+                      forms::vbInformation, shell::programTitle());
+}
+
+void frmMain::SetMenuVisibility()
+{
+    bool any = false;
+    for (int g = 1; g <= kGroupCount; ++g) {
+        const bool defined = static_cast<bool>(gudtGroups[size_t(g)].ProjectCodes);
+        any = any || defined;
+        for (int i : {2 * g + 4, 2 * g + 5, g + 53}) {
+            mnuOptions(i)->setVisible(defined);
+        }
+        if (defined) {
+            const QString name = gudtGroups[size_t(g)].GroupName;
+            mnuOptions(2 * g + 4)->setText(QStringLiteral("Zet projecten in '%1' aan").arg(name));
+            mnuOptions(2 * g + 5)->setText(QStringLiteral("Zet projecten in '%1' uit").arg(name));
+        }
+    }
+    mnuOptions(5)->setVisible(any);
+    mnuOptions(53)->setVisible(any);
+}
+
+void frmMain::SyncMenus()
+{
+    for (int g = 1; g <= kGroupCount; ++g) {
+        const int16_t state = GetListState(gudtGroups[size_t(g)].ProjectCodes.get());
+        mnuOptions(2 * g + 4)->setEnabled(state != 1);
+        mnuOptions(2 * g + 5)->setEnabled(state != 2);
+    }
+}
+
+void frmMain::EnableBranchReport()
+{
+    const bool single = gintCurrentRiver < kFirstCombinationID && !gstrPrinterDevice.isEmpty();
+    mnuFile(15)->setEnabled(single);
+    mnuFile(16)->setEnabled(single);
+}
+
+// ---- link faces ----------------------------------------------------------------------------------
+
+bool frmMain::keepWindowPositions() const { return mnuOptions(42)->isChecked(); }
+bool frmMain::keepColumnSettings() const { return mnuSpreadOptions(0)->isChecked(); }
+void frmMain::showRecentSeparator() { mnuFile(20)->setVisible(true); }
+void frmMain::setRecentItem(int slot, const QString& caption, const QString& tag)
+{
+    QAction* item = mnuFile(21 + slot);
+    item->setText(caption);
+    item->setData(tag);
+    item->setVisible(true);
+}
+void frmMain::setReferenceMenuVisible(bool visible)
+{
+    mnuOptions(0)->setVisible(visible);
+    mnuOptions(1)->setVisible(visible);
+}
+void frmMain::clearRiverList()
+{
+    loadingRiverList_ = true;
+    cboRiver->clear();
+    loadingRiverList_ = false;
+}
+void frmMain::addRiverListItem(const QString& text, int32_t riverID)
+{
+    loadingRiverList_ = true;
+    cboRiver->addItem(text, riverID);
+    cboRiver->setCurrentIndex(-1); // the list starts without a chosen entry
+    loadingRiverList_ = false;
+}
+void frmMain::unloadMainWindow() { Unload(); }
+void frmMain::UpdateVisualStateChart(int32_t project) { mainwindow::chartLink().UpdateVisualStateChart(project); }
+void frmMain::UpdateVisualStateClickmap() {}
+void frmMain::SetStatus(const QString& text) { shell::setSplashStatus(text); }
+void frmMain::UpdateRetentionFactors(int32_t project) { ::UpdateRetentionFactors(project); }
+bool frmMain::useDikeOverheight() const { return mnuOptions(2)->isChecked(); }
+int frmMain::optReferenceCount() const { return optReference.Count(); }
+void frmMain::hideOptReference(int index) { optReference(index)->hide(); }
+
+void frmMain::ShowClickMap() { ClickMapCommand(); }

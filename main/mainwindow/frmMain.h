@@ -1,38 +1,244 @@
 #pragma once
-// The main window as the shell, the scenario-database routines and the
-// hydraulic computations see it. For now it has the members they call and
-// no behaviour: the measures spreadsheet, menus, chart and toolbar come with
-// the main window itself. Installing it makes it the link those routines
-// talk to (the three small interfaces below are its faces towards them).
+// The program's main window: the measures spreadsheet above, the
+// river-profile chart below with the target panel beside it, the branch row
+// between them, the toolbar on top and the status bar at the bottom. It
+// keeps its layout on resize (with a minimum size and a draggable split),
+// hides its working controls during long operations (SetVisible, nested),
+// changes branch and reference, recomputes the alternative after every
+// switch and offers the languages of the language file.
+//
+// It is the link the shell, the scenario readers and the computations talk
+// to (MainWindowLink, DataHooks, HydroHooks). The chart is reached through
+// mainwindow::chartLink().
 #include "main/data/DataHooks.h"
 #include "main/hydro/Hydro.h"
 #include "main/shell/MainWindowLink.h"
 
+#include "forms/ControlArray.h"
+#include "forms/FlexGrid.h"
+#include "forms/Form.h"
+#include "vb/Array.h"
+
+#include <QString>
+
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-class frmMain : public shell::MainWindowLink, public data::DataHooks, public hydro::HydroHooks {
-public:
-    // Caption "Vlietkompas - %1 - [%2]", menus of the on/off groups, the
-    // reference choice, the group items' availability.
-    void SetCaption() override {}
-    void SetMenuVisibility() override {}
-    void SetOnReference() override {}
-    void SyncMenus() override {}
-    // Shows or hides the working controls for the branch on screen.
-    virtual void SetVisible(bool& visible) { (void)visible; }
-    // Enables the branch-report items for the branch on screen.
-    virtual void EnableBranchReport() {}
-    // Writes the spreadsheet's column settings under the Columns subkey.
-    void SaveColumnSettings() override {}
-    // Recomputes the current alternative for a branch.
-    virtual void RecalcAlt(int16_t riverID) { (void)riverID; }
-    // Recolours a project's spreadsheet row and its block in the chart.
-    void UpdateVisualStateSpreadSheet(int32_t project) override { (void)project; }
-    void UpdateVisualStateChart(int32_t project) override { (void)project; }
-    // After a switch the retention effects follow the project's new state.
-    void UpdateRetentionFactors(int32_t project) override { ::UpdateRetentionFactors(project); }
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+
+namespace mainwindow {
+
+// The status bar of the main window: eight panels with widths in twips.
+class StatusPanels;
+
+// Sizes the layout works with (twips) and where it puts each control.
+struct LayoutInput {
+    int32_t clientWidth = 0, clientHeight = 0;
+    int32_t toolbarHeight = 0;    // T
+    int32_t statusHeight = 0;     // S
+    int32_t comboHeight = 0;      // C
+    int32_t referenceWidth = 0;   // F
+    int32_t reportHeight = 0;     // B
+    int32_t riverLabelWidth = 0;  // Wl
+    int32_t riverButtonWidth = 0; // Wb
+    float split = 0.4f;
 };
+struct Rect {
+    int32_t left = 0, top = 0, width = -1, height = -1; // -1: keep
+    bool operator==(const Rect&) const = default;
+};
+struct Layout {
+    Rect lblSplit, vsFlexArray, txtOneMoment, lblRiver, cboRiver, cmdRiver, chkOnlySelected, cmdResetSelection,
+        objChart, fraReference, picReference, txtAlternative, cmdReport, cmdScoreCard;
+};
+Layout computeLayout(const LayoutInput& in);
+// The free height the spreadsheet and chart share.
+int32_t freeHeight(const LayoutInput& in);
+// The split share from a drag: top of the control under the pointer and the
+// pointer's position in it, clamped to 0.19..0.65.
+float splitFromDrag(const LayoutInput& in, float top, float y);
+// Panel widths 1..5 for a status bar (R5 = width - 1000 - panel 7 - panel 8);
+// empty when R5 <= 0.
+std::vector<int32_t> statusPanelWidths(int32_t clientWidth, int32_t panel7, int32_t panel8);
+
+// The member list of a branch: itself, or the members of a combination.
+std::vector<int16_t> memberList(int16_t riverID);
+// The branches whose task name stands in txtAlternative.
+bool showsTaskText(int32_t riverID);
+
+} // namespace mainwindow
+
+class frmMain : public forms::Form,
+                public shell::MainWindowLink,
+                public data::DataHooks,
+                public hydro::HydroHooks {
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // ---- frame ------------------------------------------------------------------
+    void SetCaption() override;
+    // False hides the working controls, True shows them again; nested.
+    void SetVisible(bool visible);
+    int hideCount() const { return hideCount_; }
+    void Form_Resize();
+    void SetSplitFromDrag(float top, float y);
+    void UpdateAreaPanel(double area);
+    void UpdateCostPanels();
+    void UpdateProjectValuePanel(const QString& text);
+    void SetTransparency();
+    void RestoreTransparency();
+    void ShowClickMap();
+    // The placement values the layout works with, measured from the controls.
+    mainwindow::LayoutInput layoutInput() const;
+
+    // ---- branch, reference and recalculation ---------------------------------------
+    void RecalcAlt(int16_t riverID);
+    void SetOnReference() override;
+    void RiverChange();
+    void ConfigureOptReference();
+    void ApplyLoadedAlternative(bool dikeOver, int16_t riverID);
+    void cboRiver_Click();
+    void cmdRiver_Click();
+    void optReference_Click(int index);
+    bool ChangingRiver() const { return mblnChangingRiver; }
+    // Selects entry `index` of cboRiver; its click runs at once, also when
+    // the entry was selected already.
+    void selectRiverEntry(int index);
+
+    // ---- menus the other routines set -------------------------------------------------
+    void SetMenuVisibility() override;
+    void SyncMenus() override;
+    void EnableBranchReport();
+
+    // ---- language ------------------------------------------------------------------------
+    void ChangeLanguage(bool init);
+    void mnuLanguage_Click(int index);
+    void SetItemsLanguage();
+
+    // ---- spreadsheet (filled by the spreadsheet routines) --------------------------------------
+    virtual void FillSpreadsheet(int16_t riverID) { (void)riverID; }
+    void SetHeader(int32_t logicalColumn, const QString& caption, const QString& unit, int32_t number);
+    void SetDefaultColumnWidths() override;
+    void ReadColumnSettings() override;
+    void SaveColumnSettings() override;
+    void UpdateVisualStateSpreadSheet(int32_t project) override;
+
+    // ---- commands of the alternatives, report and media routines -------------------
+    // They act once those routines exist; until then they do nothing.
+    void NewAlternative();
+    void OpenAlternative(int32_t altID);
+    void SaveAlternative(bool asNew, const QString& name, const QString& description, int32_t altID);
+    void SaveAlternativeAs();
+    void DeleteAlternative();
+    void ShowReport(int16_t kind, bool viewer, int32_t id);
+
+    // ---- link faces ------------------------------------------------------------------------------
+    QWidget* window() override { return this; }
+    bool keepWindowPositions() const override;
+    bool keepColumnSettings() const override;
+    void showRecentSeparator() override;
+    void setRecentItem(int slot, const QString& caption, const QString& tag) override;
+    void setReferenceMenuVisible(bool visible) override;
+    void clearRiverList() override;
+    void addRiverListItem(const QString& text, int32_t riverID) override;
+    void unloadMainWindow() override;
+    void UpdateVisualStateChart(int32_t project) override;
+    void UpdateVisualStateClickmap() override;
+    void SetStatus(const QString& text) override;
+    void UpdateRetentionFactors(int32_t project) override;
+    bool useDikeOverheight() const override;
+    int optReferenceCount() const override;
+    void hideOptReference(int index) override;
+    void chooseOptReference(int index) override;
+
+    // ---- controls -----------------------------------------------------------------------------------
+    QMenuBar* menuBar;
+    forms::ControlArray<QAction> mnuMain{QStringLiteral("mnuMain")};
+    forms::ControlArray<QAction> mnuFile{QStringLiteral("mnuFile")};
+    forms::ControlArray<QAction> mnuOptions{QStringLiteral("mnuOptions")};
+    forms::ControlArray<QAction> mnuGraphOptions{QStringLiteral("mnuGraphOptions")};
+    forms::ControlArray<QAction> mnuSpreadOptions{QStringLiteral("mnuSpreadOptions")};
+    forms::ControlArray<QAction> mnuColours{QStringLiteral("mnuColours")};
+    forms::ControlArray<QAction> mnuLanguage{QStringLiteral("mnuLanguage")};
+    forms::ControlArray<QAction> mnuHelp{QStringLiteral("mnuHelp")};
+    forms::ControlArray<QAction> mnuPopup{QStringLiteral("mnuPopup")};
+    QWidget* client;
+    QToolBar* tbrCommands;
+    forms::ImageList imlCommands;
+    forms::FlexGrid* vsFlexArray;
+    QPlainTextEdit* txtOneMoment;
+    QLabel* lblRiver;
+    QComboBox* cboRiver;
+    QPushButton* cmdRiver;
+    QCheckBox* chkOnlySelected;
+    QPushButton* cmdResetSelection;
+    QLabel* lblSplit;
+    QWidget* objChart;
+    QGroupBox* fraReference;
+    QWidget* picReference;
+    forms::ControlArray<QRadioButton> optReference{QStringLiteral("optReference")};
+    QPlainTextEdit* txtAlternative;
+    QGroupBox* fraRefMaas;
+    QGroupBox* fraPlan;
+    QPushButton* cmdReport;
+    QPushButton* cmdScoreCard;
+    mainwindow::StatusPanels* stbStatus;
+
+    // The text of status panel i (1..8), and its width in twips.
+    QString panelText(int index) const;
+    int32_t panelWidth(int index) const;
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(int16_t& Cancel, int32_t UnloadMode) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildControls();
+    QAction* toolbarButton(const QString& key) const;
+    void mnuFile_Click(int index);
+    void mnuOptions_Click(int index);
+    void mnuSpreadOptions_Click(int index);
+    void mnuHelp_Click(int index);
+    void tbrCommands_ButtonClick(QAction* button);
+    void changeReference();
+    void FileCommand(int index);
+    void OptionsCommand(int index);
+    void HelpCommand(int index);
+    void ToolbarCommand(const QString& key);
+    void ClickMapCommand();
+    void switchGroup(int group, bool on);
+    bool handleShortcut(int key, Qt::KeyboardModifiers modifiers);
+
+    bool mblnChangingRiver = false;
+    bool selectingRiver_ = false;
+    int hideCount_ = 0;
+    bool loadingRiverList_ = false;
+    int32_t lastRiverIndex_ = -1;
+    bool splitDragging_ = false;
+};
+
+// The one main window of the run, created on first use. releaseMainWindow
+// forgets it (tests).
+std::shared_ptr<frmMain> MainWindow();
+bool mainWindowExists();
+void releaseMainWindow();
 
 // Makes the main window the link of the shell, the readers and the
 // computations; nullptr returns them to links that do nothing.

@@ -1,0 +1,93 @@
+// The main window's geometry as pure arithmetic on twips, so that the layout
+// table can be checked without a screen.
+#include "main/mainwindow/frmMain.h"
+
+#include "main/data/Records.h"
+#include "main/shell/Utilities.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace mainwindow {
+
+int32_t freeHeight(const LayoutInput& in)
+{
+    return in.clientHeight - in.statusHeight - 500 - in.comboHeight - in.toolbarHeight;
+}
+
+Layout computeLayout(const LayoutInput& in)
+{
+    const int32_t T = in.toolbarHeight, S = in.statusHeight, C = in.comboHeight, F = in.referenceWidth;
+    const int32_t B = in.reportHeight, Wl = in.riverLabelWidth, Wb = in.riverButtonWidth;
+    (void)S;
+    const double H = freeHeight(in);
+    const auto Hs = static_cast<int32_t>(in.split * H);
+    const auto Hc = static_cast<int32_t>((1.0 - double(in.split)) * H);
+    const int32_t W = in.clientWidth - 400;
+    const int32_t Wc = W - F;
+    const int32_t half = (Wc - 800) / 2;
+    const int32_t halfF = (F - 200) / 2;
+
+    Layout l;
+    l.lblSplit = {200, T + C + 400 + Hs, W, 50};
+    l.vsFlexArray = {200, T + 200, W, Hs};
+    l.txtOneMoment = {200, T + 200, W, Hs};
+    const int32_t R = T + Hs + 300;
+    l.lblRiver = {200, R, -1, -1};
+    const int32_t comboWidth = half - Wl - Wb - 200;
+    l.cboRiver = {200 + Wl, R, comboWidth, -1};
+    l.cmdRiver = {200 + Wl + comboWidth, R, Wb, C};
+    l.chkOnlySelected = {half + 600, R, half, -1};
+    l.cmdResetSelection = {Wc + 200, R, F, -1};
+    const int32_t G = R + 200 + C;
+    l.objChart = {200, G, Wc, Hc};
+    const int32_t Hf = Hc - 400 - B;
+    l.fraReference = {Wc + 200, G, F, Hf};
+    l.picReference = {200, 200, F - 400, Hf - 400};
+    l.txtAlternative = {Wc + 200, G, F, Hc - 400 - B};
+    const int32_t K = G + Hf + 160;
+    l.cmdReport = {Wc + 200, K, halfF + 80, B};
+    l.cmdScoreCard = {Wc + 200 + halfF + 80, K, halfF + 80, B};
+    return l;
+}
+
+float splitFromDrag(const LayoutInput& in, float top, float y)
+{
+    const double H = freeHeight(in);
+    if (H <= 0) return in.split;
+    const double share = (double(top) + double(y) - 400 - in.toolbarHeight - in.comboHeight) / H;
+    return static_cast<float>(std::clamp(share, 0.19, 0.65));
+}
+
+std::vector<int32_t> statusPanelWidths(int32_t clientWidth, int32_t panel7, int32_t panel8)
+{
+    const int32_t r5 = clientWidth - 1000 - panel7 - panel8;
+    if (r5 <= 0) return {};
+    const double shares[] = {0.27, 0.18, 0.19, 0.18, 0.18};
+    std::vector<int32_t> widths;
+    for (double s : shares) widths.push_back(static_cast<int32_t>(s * r5));
+    return widths;
+}
+
+std::vector<int16_t> memberList(int16_t riverID)
+{
+    if (riverID <= kFirstCombinationID) return {riverID};
+    QStringList fields;
+    const QString key = QStringLiteral("K%1").arg(riverID);
+    const QString text = gcolCombinations.Item(key);
+    SplitQuoted(text, QStringLiteral(","), true, fields);
+    std::vector<int16_t> members;
+    for (int i = 2; i < fields.size(); ++i) members.push_back(static_cast<int16_t>(fields[i].trimmed().toInt()));
+    return members;
+}
+
+bool showsTaskText(int32_t riverID)
+{
+    switch (riverID) {
+    case 5: case 6: case 7: case 8: case 13: case 14: return true;
+    default: return false;
+    }
+}
+
+} // namespace mainwindow
