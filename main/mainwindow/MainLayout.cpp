@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mainwindow {
 
@@ -22,8 +23,9 @@ Layout computeLayout(const LayoutInput& in)
     const int32_t B = in.reportHeight, Wl = in.riverLabelWidth, Wb = in.riverButtonWidth;
     (void)S;
     const double H = freeHeight(in);
-    const auto Hs = static_cast<int32_t>(in.split * H);
-    const auto Hc = static_cast<int32_t>((1.0 - double(in.split)) * H);
+    // The chart takes the rest, so that its bottom edge meets the status bar.
+    const auto Hs = static_cast<int32_t>(std::lround(double(in.split) * H));
+    const auto Hc = static_cast<int32_t>(H) - Hs;
     const int32_t W = in.clientWidth - 400;
     const int32_t Wc = W - F;
     const int32_t half = (Wc - 800) / 2;

@@ -1,6 +1,6 @@
 // The start of the program end to end, headless, on a copy of the staged
 // demo data in a fresh user profile (private registry and data folder).
-#include "main/testsupport/MainProgramTest.h"
+#include "main/testsupport/StagedStart.h"
 
 #include "main/data/frmReference.h"
 #include "main/mainwindow/frmMain.h"
@@ -42,60 +42,7 @@ QString readAll(const QString& path)
 
 } // namespace
 
-class Startup : public MainProgramTest {
-protected:
-    void SetUp() override
-    {
-        MainProgramTest::SetUp();
-        const QString stage = QStringLiteral(VK_STAGE_DIR);
-        for (const char* sub : {"bin", "Database", "map", "xdg"}) QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-        ASSERT_TRUE(QFile::copy(stage + "/bin/Vlietkompas.lng", dir.path() + "/bin/Vlietkompas.lng"));
-        ASSERT_TRUE(QFile::copy(stage + "/Database/ZRV_tarnel.mdb", dir.path() + "/Database/ZRV_tarnel.mdb"));
-        for (const QString& f : QDir(stage + "/map").entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(stage + "/map/" + f, dir.path() + "/map/" + f));
-        forms::App().setPath(dir.path() + "/bin");
-        forms::App().setCommand(QString());
-        savedXdg = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", (dir.path() + "/xdg").toLocal8Bit());
-        FerwoldLng::registerServer();
-        ovnMLIB::registerClasses();
-        ovnMObj::registerClasses();
-        RegSetString(HKEY_CURRENT_USER, RegSubKey("Windows"), "Disclaimer", "False");
-    }
-    void TearDown() override
-    {
-        releaseMainWindow();
-        shell::releaseStartupWindows();
-        vb::Close();
-        shell::DeleteLogFileUnlessKept();
-        qputenv("XDG_DATA_HOME", savedXdg);
-        MainProgramTest::TearDown();
-    }
-    QString alternatives() const { return dir.path() + "/xdg/Vlietkompas/AlternatievenZRV.mdb"; }
-    // A start with the alternatives database stored and present.
-    void prepareAlternatives()
-    {
-        prompts.acceptDefaults();
-        ASSERT_TRUE(InitApplication(QString()));
-        prompts.clear();
-        releaseMainWindow();
-        shell::releaseStartupWindows();
-        vb::Close();
-        gdbReference.reset();
-        gdbAlternatives.reset();
-        shell::resetGlobals();
-        data::resetTables();
-    }
-    std::vector<QString> promptTexts() const
-    {
-        std::vector<QString> out;
-        for (const auto& r : prompts.records()) out.push_back(r.text);
-        return out;
-    }
-
-    forms::ProgramEndRecorder ends;
-    QByteArray savedXdg;
-};
+class Startup : public StagedStart {};
 
 TEST_F(Startup, FirstStartProposesCreatesAndRemembersTheAlternativesDatabase)
 {
