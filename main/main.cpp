@@ -2,7 +2,9 @@
 // libraries it creates objects of, the outermost error handler of the
 // window events, then the start-up; after that the program lives in the
 // main window's events until EndApplication ends it.
+#include "main/mainwindow/frmMain.h"
 #include "main/shell/ErrorReporter.h"
+#include "main/shell/Shutdown.h"
 #include "main/shell/Startup.h"
 
 #include "forms/Application.h"
@@ -12,6 +14,48 @@
 #include "map/objects/ValueObject.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
+}
+
+// A request to end the program from outside (the session ends, a service
+// manager stops it) takes the main window's own close path, so a changed
+// alternative is asked about and the settings are written back.
+void closeOnTerminate(QObject* parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+        char byte;
+        [[maybe_unused]] const auto got = ::read(signalPipe[1], &byte, 1);
+        forms::runGuarded(QStringLiteral("Terminate"), [] {
+            if (mainWindowExists() && MainWindow()->isVisible())
+                MainWindow()->close();
+            else
+                EndApplication(false);
+        });
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,6 +83,7 @@ int main(int argc, char** argv)
             ReportError(5, QString::fromLocal8Bit(error.what()), where);
     });
 
+    closeOnTerminate(&app);
     Main();
     return app.exec();
 }
