@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QGraphicsEffect>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -287,4 +288,31 @@ TEST_F(MainWindowOnDemo, WindowKeepsItsMinimumSize)
     QCoreApplication::processEvents();
     EXPECT_GE(forms::Height(main.get()), 9000 - forms::Screen().TwipsPerPixelY());
     EXPECT_GE(forms::Width(main.get()), 11900 - forms::Screen().TwipsPerPixelX());
+}
+
+TEST_F(MainWindowOnDemo, TransparencyChangesNothingOnCancelOrABadLevel)
+{
+    for (const char* answer : {"", "300", "abc", "-1"}) {
+        prompts.answerInput(QString::fromLatin1(answer));
+        main->SetTransparency();
+        EXPECT_EQ(main->vsFlexArray->graphicsEffect(), nullptr) << answer;
+    }
+    prompts.answerInput("128");
+    main->SetTransparency();
+    EXPECT_EQ(prompts.last().text, "Geef niveau (0-255):");
+    EXPECT_EQ(prompts.last().title, "Doorzichtigheid");
+    ASSERT_NE(main->vsFlexArray->graphicsEffect(), nullptr);
+    main->RestoreTransparency();
+    EXPECT_EQ(main->vsFlexArray->graphicsEffect(), nullptr);
+}
+
+TEST_F(MainWindowOnDemo, DraggingTheSplitBarMovesTheSplitWithinItsLimits)
+{
+    main->Show();
+    const auto in = main->layoutInput();
+    main->SetSplitFromDrag(0, 0);
+    EXPECT_FLOAT_EQ(gsngSplit, 0.19f);
+    EXPECT_NEAR(forms::Height(main->vsFlexArray), 0.19 * mainwindow::freeHeight(in), 30);
+    main->SetSplitFromDrag(float(in.clientHeight), float(in.clientHeight));
+    EXPECT_FLOAT_EQ(gsngSplit, 0.65f);
 }
