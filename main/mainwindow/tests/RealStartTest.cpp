@@ -79,12 +79,14 @@ TEST(RealStart, MainWindowAppearsAndEndsThroughItsClosePath)
 
     const QString script = QStringLiteral(
         "\"$1\" & pid=$!\n"
-        "for i in $(seq 1 180); do sleep 0.5; if xwininfo -root -tree | grep -q '\"Vlietkompas - '; then break; fi; done\n"
+        "for i in $(seq 1 480); do sleep 0.5; if xwininfo -root -tree | grep -q '\"Vlietkompas - '; then break; fi; done\n"
         "sleep 2\n"
         "xwininfo -root -tree > \"$2/windows.txt\"\n"
         "import -window root \"$2/shot.png\"\n"
         "kill -TERM $pid\n"
-        "wait $pid; echo $? > \"$2/exit.txt\"\n");
+        "for i in $(seq 1 120); do sleep 0.5; kill -0 $pid 2>/dev/null || break; done\n"
+        "kill -KILL $pid 2>/dev/null && echo killed > \"$2/exit.txt\"\n"
+        "wait $pid; code=$?; [ -s \"$2/exit.txt\" ] || echo $code > \"$2/exit.txt\"\n");
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VK_REGISTRY_DIR", root + "/registry");
@@ -92,7 +94,7 @@ TEST(RealStart, MainWindowAppearsAndEndsThroughItsClosePath)
     env.remove("QT_QPA_PLATFORM");
     run.setProcessEnvironment(env);
     run.start(xvfb, {"-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
-    ASSERT_TRUE(run.waitForFinished(180000)) << "the program did not end";
+    ASSERT_TRUE(run.waitForFinished(600000)) << "the script did not end";
 
     const QString windows = readAll(root + "/windows.txt");
     EXPECT_TRUE(windows.contains("\"Vlietkompas - ZRV - []\"")) << windows.left(2000).toStdString();

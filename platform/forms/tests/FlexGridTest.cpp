@@ -1,7 +1,6 @@
 #include "forms/FlexGrid.h"
 #include "forms/Screen.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -268,16 +267,15 @@ TEST(FlexGrid, TagPicturesAndAlignment)
     EXPECT_EQ(errorOf([&] { (void)images.ListImage(24); }), 35601);
 }
 
-// A few hundred rows by thirty columns: filling, colouring and painting stay
-// far below what a user notices (a generous bound, not a benchmark).
-TEST(FlexGrid, LargeGridStaysResponsive)
+// A few hundred rows by thirty columns: scrolling keeps the fixed rows and
+// columns in place and shows the rows it scrolled to (the speed is measured
+// by bench/FlexGridBench.cpp).
+TEST(FlexGrid, LargeGridScrollsByWholeRows)
 {
     FlexGrid grid;
     grid.resize(1000, 700);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    QElapsedTimer t;
-    t.start();
     grid.setRedraw(false);
     grid.setCols(30);
     grid.setRows(406);
@@ -291,9 +289,10 @@ TEST(FlexGrid, LargeGridStaysResponsive)
         grid.setCellBackColor(0xA8D6FB);
     }
     grid.setRedraw(true);
-    for (int i = 0; i < 50; ++i) {
-        grid.setTopRow(6 + i * 7);
-        grid.viewport()->repaint();
-    }
-    EXPECT_LT(t.elapsed(), 5000);
+    grid.setTopRow(100);
+    EXPECT_EQ(grid.TopRow(), 100);
+    EXPECT_EQ(grid.rowAt(grid.cellY(5) + 1), 5) << "the fixed rows stay on top";
+    EXPECT_EQ(grid.rowAt(grid.cellY(100) + 1), 100);
+    EXPECT_EQ(grid.cellY(50), -1) << "rows above the first in view are not shown";
+    EXPECT_EQ(grid.TextMatrix(405, 29), QString::number(405 * 29));
 }
