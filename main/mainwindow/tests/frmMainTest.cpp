@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QFile>
 #include <QGraphicsEffect>
 #include <QRadioButton>
 
@@ -315,4 +316,67 @@ TEST_F(MainWindowOnDemo, DraggingTheSplitBarMovesTheSplitWithinItsLimits)
     EXPECT_NEAR(forms::Height(main->vsFlexArray), 0.19 * mainwindow::freeHeight(in), 30);
     main->SetSplitFromDrag(float(in.clientHeight), float(in.clientHeight));
     EXPECT_FLOAT_EQ(gsngSplit, 0.65f);
+}
+
+// ---- the language menu for other language files -----------------------------------------------
+
+class LanguageFiles : public StagedStart {
+protected:
+    // Starts with a language file of the given names and active flags.
+    void startWith(const QStringList& names, const QStringList& active, int16_t stored = 1)
+    {
+        QString text = "0,\"version\",2.0\r\n-99999," + QString::number(names.size() + 1) + ",\"Sleutel\"";
+        for (const QString& n : names) text += ",\"" + n + "\"";
+        text += "\r\n-99998," + QString::number(names.size() + 1) + ",\"FALSE\"";
+        for (const QString& a : active) text += ",\"" + a + "\"";
+        text += "\r\n1,\"Referentie\"";
+        for (int i = 0; i < names.size(); ++i) text += ",\"\"";
+        text += "\r\n";
+        QFile file(dir.path() + "/bin/Vlietkompas.lng");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toLatin1());
+        file.close();
+        RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", stored);
+        CreateAllObjects();
+        prompts.acceptDefaults();
+        ASSERT_TRUE(InitApplication(QString()));
+        main = MainWindow();
+    }
+    std::vector<int> visibleItems() const
+    {
+        std::vector<int> out;
+        for (int i : main->mnuLanguage.indices())
+            if (main->mnuLanguage(i)->isVisible()) out.push_back(i);
+        return out;
+    }
+    std::shared_ptr<frmMain> main;
+};
+
+TEST_F(LanguageFiles, InactiveOrUnnamedLanguagesLeaveGaps)
+{
+    startWith({"Nederlands", "Deutsch", "", "English"}, {"TRUE", "FALSE", "TRUE", "TRUE"});
+    EXPECT_TRUE(main->mnuMain(6)->isVisible());
+    EXPECT_EQ(visibleItems(), (std::vector<int>{1, 4})) << "an inactive and an unnamed language get no item";
+    EXPECT_EQ(main->mnuLanguage(4)->text(), "English") << "an item beyond the designed four is made";
+    main.reset();
+}
+
+TEST_F(LanguageFiles, OneLanguageHidesTheMenu)
+{
+    startWith({"Nederlands"}, {"TRUE"});
+    EXPECT_FALSE(main->mnuMain(6)->isVisible());
+    main.reset();
+}
+
+TEST_F(LanguageFiles, AnInactiveStoredLanguageStartsWithTheFirstActiveOne)
+{
+    startWith({"Nederlands", "Deutsch", "English"}, {"FALSE", "TRUE", "TRUE"}, 1);
+    EXPECT_EQ(gobjLanguage->Index(), 2);
+    EXPECT_EQ(gintLanguage, 1) << "the stored number is kept";
+    EXPECT_TRUE(main->mnuLanguage(2)->isChecked());
+    EXPECT_FALSE(main->mnuLanguage(1)->isVisible());
+    main->mnuLanguage_Click(3);
+    EXPECT_EQ(gintLanguage, 3);
+    EXPECT_TRUE(main->mnuLanguage(3)->isChecked());
+    main.reset();
 }
