@@ -1,0 +1,288 @@
+// The chart control: pixel <-> value mapping on an inverted kilometre axis
+// and on the right axis, null points, axis writes one at a time, drawing,
+// pictures and printing.
+#include "forms/Chart.h"
+#include "forms/CommonDialogs.h"
+#include "forms/Prompts.h"
+#include "vb/Error.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QXmlStreamReader>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace forms;
+
+namespace {
+
+// A river-profile-like chart: km 860 .. 1000 on an inverted bottom axis,
+// a line on the left axis and markers on the right axis (0 .. 1).
+class ChartFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        chart.resize(800, 500);
+        chart.setPanelColor(0x00C0C0C0);
+        chart.BottomAxis().setMinimum(0);
+        chart.BottomAxis().setMaximum(1000);
+        chart.BottomAxis().setMinimum(860);
+        chart.BottomAxis().setInverted(true);
+        chart.LeftAxis().setAutomatic(false);
+        chart.LeftAxis().setMinimum(-9999.9);
+        chart.LeftAxis().setMaximum(9999.9);
+        chart.LeftAxis().setMaximum(3);
+        chart.LeftAxis().setMinimum(-1);
+        chart.RightAxis().setMinimum(-999.9);
+        chart.RightAxis().setMaximum(1);
+        chart.RightAxis().setMinimum(0);
+        line = chart.AddSeries(chartLine);
+        chart.Series(line).setColor(0x0000FF); // red
+        chart.Series(line).setLinePenWidth(3);
+        for (int km = 860; km <= 1000; km += 10) chart.Series(line).AddXY(km, 1.0, QString::number(km), 0x0000FF);
+        markers = chart.AddSeries(chartPoint);
+        chart.Series(markers).setVerticalAxis(1);
+        chart.Series(markers).setPointerStyle(chartMarkerDiamond);
+        chart.Series(markers).setPointerHorizontalSize(6);
+        chart.Series(markers).setPointerVerticalSize(6);
+        chart.Series(markers).AddXY(930, 0.5, "A", 0xFF0000); // blue
+    }
+
+    static QRgb rgbOf(int32_t bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+    Chart chart;
+    int32_t line = 0;
+    int32_t markers = 0;
+};
+
+} // namespace
+
+TEST_F(ChartFixture, PixelValuePixelRoundTripsWithinOnePixel)
+{
+    const ChartSeries& s = chart.Series(line);
+    const ChartSeries& r = chart.Series(markers);
+    const QRect plot = chart.plotRect();
+    // The km axis runs from right to left: the right edge is the minimum.
+    EXPECT_NEAR(s.XScreenToValue(plot.left() + plot.width() - 1), 860.0, 1e-9);
+    EXPECT_NEAR(s.XScreenToValue(plot.left()), 1000.0, 1e-9);
+    EXPECT_GT(s.XScreenToValue(plot.left() + 10), s.XScreenToValue(plot.left() + 20));
+    for (int px = plot.left(); px <= plot.right(); px += 7) {
+        EXPECT_LE(std::abs(s.CalcXPosValue(s.XScreenToValue(px)) - px), 1) << px;
+    }
+    for (int py = plot.top(); py <= plot.bottom(); py += 5) {
+        EXPECT_LE(std::abs(s.CalcYPosValue(s.YScreenToValue(py)) - py), 1) << py;
+        EXPECT_LE(std::abs(r.CalcYPosValue(r.YScreenToValue(py)) - py), 1) << py;
+    }
+    // The right axis is its own: 0 at the bottom, 1 at the top.
+    EXPECT_NEAR(r.YScreenToValue(plot.top()), 1.0, 1e-9);
+    EXPECT_NEAR(r.YScreenToValue(plot.top() + plot.height() - 1), 0.0, 1e-9);
+    for (double v : {0.05, 0.325, 0.95}) EXPECT_NEAR(r.YScreenToValue(r.CalcYPosValue(v)), v, 1.0 / plot.height());
+}
+
+TEST_F(ChartFixture, AxisWritesEndOnTheAskedRange)
+{
+    struct Case {
+        double wideMin, wideMax, min, max;
+        bool maxFirst;
+    };
+    const Case cases[] = {{-9999.9, 9999.9, -2, 3, true},
+                          {-9999.9, 9999.9, 10, 20, false},
+                          {-999.9, 1000, 860, 1000, false},
+                          {-9999.9, 9999.9, -1, 1, true}};
+    for (const Case& c : cases) {
+        ChartAxis& a = chart.LeftAxis();
+        a.setMinimum(c.wideMin);
+        a.setMaximum(c.wideMax);
+        if (c.maxFirst) {
+            a.setMaximum(c.max);
+            a.setMinimum(c.min);
+        } else {
+            a.setMinimum(c.min);
+            a.setMaximum(c.max);
+        }
+        EXPECT_EQ(a.Minimum(), c.min);
+        EXPECT_EQ(a.Maximum(), c.max);
+        EXPECT_FALSE(a.Automatic());
+    }
+    // Automatic scaling follows the data of the series on the axis.
+    chart.LeftAxis().setAutomatic(true);
+    EXPECT_EQ(chart.LeftAxis().Minimum(), 0.0);
+    EXPECT_EQ(chart.LeftAxis().Maximum(), 2.0);
+}
+
+TEST_F(ChartFixture, NullPointsSplitTheLineAndKeepNumbering)
+{
+    ChartSeries& s = chart.Series(chart.AddSeries(chartLine));
+    EXPECT_EQ(s.AddXY(880, 2, "a", 0x00FF00), 0);
+    EXPECT_EQ(s.AddNullXY(900, 2, "gap"), 1);
+    EXPECT_EQ(s.AddXY(920, 2, "c", 0x00FF00), 2);
+    EXPECT_EQ(s.AddXY(940, 2, "d", 0x00FF00), 3);
+    EXPECT_TRUE(s.IsNull(1));
+    EXPECT_EQ(s.PointLabel(1), "gap");
+    EXPECT_EQ(s.PointColor(1), 0);
+    EXPECT_EQ(s.XValue(2), 920);
+    EXPECT_THROW(s.YValue(4), vb::Error);
+    EXPECT_THROW(chart.Series(99), vb::Error);
+
+    s.setLinePenWidth(3);
+    const QImage image = chart.toImage(chart.size());
+    const int y = s.CalcYPosValue(2);
+    auto green = [&](double km) { return image.pixel(s.CalcXPosValue(km), y) == qRgb(0, 255, 0); };
+    EXPECT_FALSE(green(890)) << "a line through the gap";
+    EXPECT_FALSE(green(910)) << "a line through the gap";
+    EXPECT_TRUE(green(930));
+    s.setYValue(3, 2.5);
+    EXPECT_EQ(s.YValue(3), 2.5);
+}
+
+TEST_F(ChartFixture, RendersPanelAndSeriesColours)
+{
+    const QImage image = chart.toImage(chart.size());
+    EXPECT_EQ(image.pixel(2, 2), rgbOf(0x00C0C0C0));
+    const ChartSeries& s = chart.Series(line);
+    EXPECT_EQ(image.pixel(s.CalcXPosValue(905), s.CalcYPosValue(1.0)), qRgb(255, 0, 0));
+    const ChartSeries& r = chart.Series(markers);
+    EXPECT_EQ(image.pixel(r.CalcXPosValue(930), r.CalcYPosValue(0.5)), qRgb(0, 0, 255));
+    // An inactive series is not drawn.
+    chart.Series(markers).setActive(false);
+    const QImage without = chart.toImage(chart.size());
+    EXPECT_NE(without.pixel(r.CalcXPosValue(930), r.CalcYPosValue(0.5)), qRgb(0, 0, 255));
+    image.save(QStringLiteral("/tmp/vk-chart-control.png"));
+}
+
+TEST_F(ChartFixture, ZoomAndUndoZoom)
+{
+    const QRect plot = chart.plotRect();
+    chart.zoomToRect(QRect(plot.left() + plot.width() / 4, plot.top() + 10, plot.width() / 2, plot.height() / 2));
+    EXPECT_TRUE(chart.zoomed());
+    EXPECT_LT(chart.BottomAxis().Maximum() - chart.BottomAxis().Minimum(), 100);
+    chart.UndoZoom();
+    EXPECT_EQ(chart.BottomAxis().Minimum(), 860);
+    EXPECT_EQ(chart.BottomAxis().Maximum(), 1000);
+    EXPECT_EQ(chart.LeftAxis().Minimum(), -1);
+    EXPECT_EQ(chart.LeftAxis().Maximum(), 3);
+}
+
+TEST_F(ChartFixture, HeaderLines)
+{
+    chart.HeaderClear();
+    chart.HeaderAdd("Tak Waal");
+    chart.HeaderAdd("two");
+    chart.setHeaderLine(1, "second");
+    EXPECT_EQ(chart.HeaderCount(), 2);
+    EXPECT_EQ(chart.HeaderLine(1), "second");
+    EXPECT_THROW(chart.HeaderLine(2), vb::Error);
+}
+
+TEST_F(ChartFixture, ExportedPicturesOpen)
+{
+    QTemporaryDir dir;
+    for (const char* ext : {"png", "jpg", "bmp"}) {
+        const QString path = dir.filePath(QStringLiteral("chart.") + ext);
+        ASSERT_TRUE(chart.exportPicture(path)) << ext;
+        QImageReader reader(path);
+        const QImage read = reader.read();
+        ASSERT_FALSE(read.isNull()) << ext << ": " << reader.errorString().toStdString();
+        EXPECT_EQ(read.size(), chart.size()) << ext;
+    }
+    const QString svg = dir.filePath("chart.svg");
+    ASSERT_TRUE(chart.exportPicture(svg));
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    QString root;
+    int elements = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && elements++ == 0) root = xml.name().toString();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(root, "svg");
+    EXPECT_GT(elements, 20);
+    // The outside tool agrees on the raster files.
+    const QString file = QStandardPaths::findExecutable("file");
+    if (!file.isEmpty()) {
+        QProcess p;
+        p.start(file, {dir.filePath("chart.png"), dir.filePath("chart.bmp"), dir.filePath("chart.jpg")});
+        ASSERT_TRUE(p.waitForFinished());
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(out.contains("PNG image data, 800 x 500")) << out.toStdString();
+        EXPECT_TRUE(out.contains("PC bitmap")) << out.toStdString();
+        EXPECT_TRUE(out.contains("JPEG image data")) << out.toStdString();
+    }
+    // An unknown extension or an unwritable folder writes nothing.
+    EXPECT_FALSE(chart.exportPicture(dir.filePath("chart.xyz")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("chart.xyz")));
+    EXPECT_FALSE(chart.exportPicture("/nonexistent-folder/chart.png"));
+}
+
+TEST_F(ChartFixture, ExportDialogWritesTheChosenFile)
+{
+    QTemporaryDir dir;
+    DialogRecorder dialogs;
+    dialogs.answerFile(dir.filePath("picture.svg")).cancel().answerFile(dir.filePath("plain"));
+    EXPECT_TRUE(chart.ShowExportDialog());
+    EXPECT_TRUE(QFile::exists(dir.filePath("picture.svg")));
+    EXPECT_FALSE(chart.ShowExportDialog());
+    EXPECT_TRUE(chart.ShowExportDialog());
+    EXPECT_FALSE(QImageReader(dir.filePath("plain.png")).read().isNull());
+}
+
+TEST_F(ChartFixture, PreviewHookAndPrintingToPdf)
+{
+    QTemporaryDir dir;
+    chart.HeaderClear();
+    chart.HeaderAdd("Afgedrukt grafiek");
+    chart.PrintSettings().landscape = true;
+    chart.PrintSettings().margins = {5, 5, 5, 5};
+    QString seen;
+    {
+        ChartPreviewHook hook([&](Chart& c, const QString& title) {
+            seen = title;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath("chart.pdf"));
+            printer.setPageOrientation(QPageLayout::Landscape);
+            c.printOn(printer);
+        });
+        ChartPreviewer previewer;
+        previewer.setChart(&chart);
+        previewer.setTitle("Voorbeeld");
+        previewer.Execute();
+    }
+    EXPECT_EQ(seen, "Voorbeeld");
+    EXPECT_GT(QFileInfo(dir.filePath("chart.pdf")).size(), 1000);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext missing";
+    QProcess p;
+    p.start(pdftotext, {dir.filePath("chart.pdf"), "-"});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("Afgedrukt grafiek"));
+}
+
+TEST_F(ChartFixture, CancelMouseStopsTheZoomDrag)
+{
+    const QRect plot = chart.plotRect();
+    int downs = 0;
+    chart.OnMouseDown.connect([&](int32_t, int32_t, int32_t, int32_t) {
+        ++downs;
+        chart.CancelMouse();
+    });
+    const QPoint a = plot.topLeft() + QPoint(20, 20), b = plot.center();
+    QMouseEvent press(QEvent::MouseButtonPress, a, chart.mapToGlobal(a), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&chart, &press);
+    QMouseEvent move(QEvent::MouseMove, b, chart.mapToGlobal(b), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&chart, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, b, chart.mapToGlobal(b), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(&chart, &release);
+    EXPECT_EQ(downs, 1);
+    EXPECT_FALSE(chart.zoomed());
+}
