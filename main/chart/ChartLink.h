@@ -5,6 +5,7 @@
 // main window installs its own link when it loads; until then every member
 // does nothing (the chart routines then leave the chart alone).
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +69,8 @@ public:
     // window coordinates).
     virtual QPoint windowTopLeftTwips() { return {}; }
     virtual QPoint chartTopLeftTwips() { return {}; }
+    // The size of the group dialog in twips (kept on the screen when placed).
+    virtual QSize groupDialogSizeTwips() { return {}; }
     // The group dialog frmSelectFromGroup, placed at a screen position in
     // twips and shown modally. Answers the new check states in list order;
     // false when cancelled.

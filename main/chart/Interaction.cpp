@@ -71,12 +71,16 @@ void ChangeProjectFromSeriesPoint(int32_t Series, int32_t X, int32_t Y, float Lo
         // 300 twips above its bottom.
         const double tppX = forms::Screen().TwipsPerPixelX(), tppY = forms::Screen().TwipsPerPixelY();
         const QPoint chartAt = link.chartTopLeftTwips(), windowAt = link.windowTopLeftTwips();
-        const int32_t left = static_cast<int32_t>(std::nearbyint(chartAt.x() + X * tppX + windowAt.x()));
-        const int32_t top = static_cast<int32_t>(std::nearbyint(chartAt.y() + Y * tppY + windowAt.y()));
+        int32_t left = static_cast<int32_t>(std::nearbyint(chartAt.x() + X * tppX + windowAt.x()));
+        int32_t top = static_cast<int32_t>(std::nearbyint(chartAt.y() + Y * tppY + windowAt.y()));
         trace(QStringLiteral("X: ") + traceNumber(X) + traceNumber(tppX) + traceNumber(chartAt.x()) +
               traceNumber(windowAt.x()) + traceNumber(left));
         trace(QStringLiteral("Y: ") + traceNumber(Y) + traceNumber(tppY) + traceNumber(chartAt.y()) +
               traceNumber(windowAt.y()) + traceNumber(top));
+        const QSize size = link.groupDialogSizeTwips();
+        const int32_t screenWidth = forms::Screen().Width(), screenHeight = forms::Screen().Height();
+        if (left + size.width() > screenWidth) left = screenWidth - size.width();
+        if (top + size.height() > screenHeight - 300) top = screenHeight - size.height() - 300;
         if (!link.selectFromGroup(codes, indices, names, active, QPoint(left, top), chosen)) return;
         for (std::size_t i = 0; i < indices.size() && i < chosen.size(); ++i)
             if (active[i] && !chosen[i]) VK_CHART_STEP(R, ChangeProjectState(indices[i]));

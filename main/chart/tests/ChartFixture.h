@@ -21,6 +21,7 @@ public:
     std::optional<std::vector<bool>> groupAnswer;
     QStringList groupCodes;
     int scaleDialogs = 0;
+    QPoint groupPlace;
 
     TestChartLink() { chart.resize(1000, 600); }
     forms::Chart* objChart() override { return &chart; }
@@ -45,14 +46,17 @@ public:
         return codes;
     }
     bool selectFromGroup(const QStringList& codes, const std::vector<int32_t>&, const QStringList&,
-                         const std::vector<bool>&, QPoint, std::vector<bool>& chosen) override
+                         const std::vector<bool>&, QPoint place, std::vector<bool>& chosen) override
     {
         groupCodes = codes;
+        groupPlace = place;
         if (!groupAnswer) return false;
         chosen = *groupAnswer;
         return true;
     }
     void showSetScale() override { ++scaleDialogs; }
+    QSize groupDialogSizeTwips() override { return {4000, 3000}; }
+    QPoint windowTopLeftTwips() override { return {150000, 150000}; }
 };
 
 // The dike over-height option of the options menu, checked.
