@@ -5,6 +5,7 @@
 #include "map/rasterinfo/ProjectionFile.h"
 #include "map/rasterinfo/StatisticsFile.h"
 #include "map/rasterinfo/WorldFile.h"
+#include "map/rasterinfo/tests/RasterTestSupport.h"
 #include "vb/Locale.h"
 
 #include <gtest/gtest.h>
@@ -21,51 +22,10 @@
 using namespace ovninfo;
 
 namespace {
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Standard output of a GDAL tool; nullopt when it fails.
-std::optional<QString> runTool(const char* tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(QString::fromLatin1(tool), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Origin and pixel size as gdalinfo reports them.
-struct GeoTransform {
-    double originX = 0, originY = 0, pixelX = 0, pixelY = 0;
-};
-std::optional<GeoTransform> gdalGeoTransform(const QString& file)
-{
-#ifdef VK_GDALINFO
-    const auto out = runTool(VK_GDALINFO, {file});
-    if (!out)
-        return std::nullopt;
-    const QString number = QStringLiteral("([-+0-9.eE]+)");
-    const auto origin = QRegularExpression(QStringLiteral("Origin = \\(%1,%1\\)").arg(number)).match(*out);
-    const auto pixel = QRegularExpression(QStringLiteral("Pixel Size = \\(%1,%1\\)").arg(number)).match(*out);
-    if (!origin.hasMatch() || !pixel.hasMatch())
-        return std::nullopt;
-    return GeoTransform{origin.captured(1).toDouble(), origin.captured(2).toDouble(), pixel.captured(1).toDouble(),
-                        pixel.captured(2).toDouble()};
-#else
-    (void)file;
-    return std::nullopt;
-#endif
-}
+using rastertest::gdalGeoTransform;
+using rastertest::readBytes;
+using rastertest::runTool;
+using rastertest::writeBytes;
 
 // A 4 x 3 ASCII grid at (1000, 2000) with cells of 10.
 QString asciiGrid(const QTemporaryDir& dir)

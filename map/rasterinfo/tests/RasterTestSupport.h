@@ -1,0 +1,120 @@
+#pragma once
+// Small helpers of the raster tests: files from bytes, GDAL's tools (absent
+// tools make the outside checks skip).
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace rastertest {
+
+#ifdef VK_GDAL_TRANSLATE
+inline const char* const kGdalTranslate = VK_GDAL_TRANSLATE;
+#else
+inline const char* const kGdalTranslate = nullptr;
+#endif
+#ifdef VK_GDALINFO
+inline const char* const kGdalInfo = VK_GDALINFO;
+#else
+inline const char* const kGdalInfo = nullptr;
+#endif
+#ifdef VK_GDALLOCATIONINFO
+inline const char* const kGdalLocationInfo = VK_GDALLOCATIONINFO;
+#else
+inline const char* const kGdalLocationInfo = nullptr;
+#endif
+
+inline bool haveTool(const char* tool)
+{
+    return tool && QFileInfo(QString::fromLocal8Bit(tool)).isExecutable();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Standard output of a tool; nullopt when it fails.
+inline std::optional<QString> runTool(const char* tool, const QStringList& args)
+{
+    if (!haveTool(tool))
+        return std::nullopt;
+    QProcess p;
+    p.start(QString::fromLocal8Bit(tool), args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// An ASCII grid GDAL reads as a source: nCols x nRows, lower-left corner
+// (1000, 2000), cells of 10; value = row * 20 + column * 3 + 0.25 (rows from
+// the top, both from 1).
+inline QString writeSourceGrid(const QString& dir, int nCols, int nRows)
+{
+    QByteArray text = "ncols " + QByteArray::number(nCols) + "\nnrows " + QByteArray::number(nRows)
+                      + "\nxllcorner 1000\nyllcorner 2000\ncellsize 10\nNODATA_value -9999\n";
+    for (int r = 1; r <= nRows; ++r) {
+        for (int c = 1; c <= nCols; ++c)
+            text += ' ' + QByteArray::number(r * 20 + c * 3 + 0.25);
+        text += '\n';
+    }
+    const QString name = dir + QStringLiteral("/source.asc");
+    writeBytes(name, text);
+    return name;
+}
+
+struct GeoTransform {
+    double originX = 0, originY = 0, pixelX = 0, pixelY = 0;
+};
+inline std::optional<GeoTransform> gdalGeoTransform(const QString& file)
+{
+    const auto out = runTool(kGdalInfo, {file});
+    if (!out)
+        return std::nullopt;
+    const QString number = QStringLiteral("([-+0-9.eE]+)");
+    const auto origin = QRegularExpression(QStringLiteral("Origin = \\(%1,%1\\)").arg(number)).match(*out);
+    const auto pixel = QRegularExpression(QStringLiteral("Pixel Size = \\(%1,%1\\)").arg(number)).match(*out);
+    if (!origin.hasMatch() || !pixel.hasMatch())
+        return std::nullopt;
+    return GeoTransform{origin.captured(1).toDouble(), origin.captured(2).toDouble(), pixel.captured(1).toDouble(),
+                        pixel.captured(2).toDouble()};
+}
+
+// The value gdallocationinfo gives for a 0-based pixel and line.
+inline std::optional<double> gdalValue(const QString& file, int pixel, int line, int band = 1)
+{
+    const auto out = runTool(kGdalLocationInfo, {QStringLiteral("-valonly"), QStringLiteral("-b"),
+                                                 QString::number(band), file, QString::number(pixel),
+                                                 QString::number(line)});
+    if (!out)
+        return std::nullopt;
+    bool ok = false;
+    const double v = out->trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The value gdallocationinfo gives at a map position.
+inline std::optional<double> gdalValueAt(const QString& file, double x, double y)
+{
+    const auto out = runTool(kGdalLocationInfo, {QStringLiteral("-valonly"), QStringLiteral("-geoloc"), file,
+                                                 QString::number(x, 'g', 17), QString::number(y, 'g', 17)});
+    if (!out)
+        return std::nullopt;
+    bool ok = false;
+    const double v = out->trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace rastertest
