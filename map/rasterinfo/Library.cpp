@@ -4,6 +4,7 @@
 #include "map/contracts/AppObject.h"
 #include "map/rasterinfo/ProjectionFile.h"
 #include "map/rasterinfo/StatisticsFile.h"
+#include "map/rasterinfo/TopoInfo.h"
 #include "map/rasterinfo/WorldFile.h"
 
 namespace ovnInfo {
@@ -35,6 +36,7 @@ void registerClasses()
                                                            QStringLiteral("ovnInfo.CProjectionFile")));
     registry.add(com::classEntry<ovninfo::CStatisticsFile>(ovninfo::CStatisticsFile::CLSID,
                                                            QStringLiteral("ovnInfo.CStatisticsFile")));
+    registry.add(com::classEntry<ovninfo::CTopoInfo>(ovninfo::CTopoInfo::CLSID, QStringLiteral("ovnInfo.CTopoInfo")));
 }
 
 namespace {
