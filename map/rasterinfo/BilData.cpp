@@ -126,9 +126,14 @@ vb::Variant readCell(const RawFile& file, const TTopoHeaderExt& h, int64_t posit
     }
 }
 
-bool supportedBits(int32_t bits)
+// Text grids (layouts "ASC" and "GRID") are read through their binary
+// copies; read directly as binary they would give nonsense.
+bool readable(const TTopoHeaderExt& h)
 {
-    return bits == 8 || bits == 16 || bits == 32 || bits == 64;
+    const QString layout = vb::Trim(h.Layout).toUpper();
+    if (layout == QLatin1String("ASC") || layout == QLatin1String("GRID"))
+        return false;
+    return h.nBits == 8 || h.nBits == 16 || h.nBits == 32 || h.nBits == 64;
 }
 
 // First and last index of a list routine: 0 means the list's own bound.
@@ -191,7 +196,7 @@ bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& h, int32_t column, 
                    int32_t block)
 {
     try {
-        if (!supportedBits(h.nBits))
+        if (!readable(h))
             vb::raise(vb::err::InvalidProcedureCall, kSource);
         const RawFile file(h.FileName, false);
         value = readCell(file, h, cellPosition(h, column, row, band, block));
@@ -209,7 +214,7 @@ bool ReadCellSeries(vb::Array<vb::Variant>& values, int32_t& count, const TTopoH
         return false;
     count = h.nBlocks;
     try {
-        if (!supportedBits(h.nBits) || h.nBlocks < 1)
+        if (!readable(h) || h.nBlocks < 1)
             vb::raise(vb::err::InvalidProcedureCall, kSource);
         const RawFile file(h.FileName, false);
         vb::Array<vb::Variant> series(1, h.nBlocks);
@@ -228,7 +233,7 @@ bool ReadCellValues(vb::Array<double>& values, const TTopoHeaderExt& h, const vb
                     int32_t first, int32_t last)
 {
     try {
-        if (!supportedBits(h.nBits))
+        if (!readable(h))
             return false;
         const RawFile file(h.FileName, false);
         listRange(columns, rows, first, last);
@@ -249,7 +254,7 @@ bool WriteCellValues(const vb::Array<double>& values, const TTopoHeaderExt& h, c
                      int32_t first, int32_t last)
 {
     try {
-        if (!supportedBits(h.nBits))
+        if (!readable(h))
             return false;
         const RawFile file(h.FileName, true);
         const bool swap = bigEndian(h);

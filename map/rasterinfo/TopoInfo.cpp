@@ -1,5 +1,6 @@
 #include "map/rasterinfo/TopoInfo.h"
 
+#include "map/rasterinfo/AsciiGrid.h"
 #include "map/rasterinfo/BilData.h"
 #include "map/rasterinfo/BilHeader.h"
 #include "map/rasterinfo/Helpers.h"
@@ -176,8 +177,10 @@ bool CTopoInfo::GetHeaderInfoExt(const QString& FileName, TTopoHeaderExt& hInfo,
     QString drive, folder, base, extension;
     SplitPath(FileName, drive, folder, base, extension);
     const QString upper = extension.toUpper();
-    if (isAsciiExtension(upper) || upper == QLatin1String("GRD") || upper == QLatin1String("MAP")
-        || upper == QLatin1String("LAN") || upper == QLatin1String("GIS"))
+    if (isAsciiExtension(upper))
+        return ReadAsciiHeader(joinPath(drive, folder, base + QLatin1Char('.') + extension, FileName), hInfo);
+    if (upper == QLatin1String("GRD") || upper == QLatin1String("MAP") || upper == QLatin1String("LAN")
+        || upper == QLatin1String("GIS"))
         return false; // these formats have no reader here yet
     return ReadBilHeader(joinPath(drive, folder, base + QStringLiteral(".hdr"), FileName), hInfo, extension);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// ASCII grids: optional comment lines beginning with "/", exactly six
+// header lines (NCOLS, NROWS, XLLCORNER or XLLCENTER, YLLCORNER or
+// YLLCENTER, CELLSIZE, NODATA_VALUE, in any order and case), then the cells
+// row by row from the top, separated by blanks, commas or line ends.
+#include "map/contracts/Records.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace ovninfo {
+
+// Reads the header into header (Layout "ASC", nBits 64, FileName the file).
+// False for an empty name, a file that is no text (no CR or LF in its first
+// 2048 bytes, or a NUL byte with only LF), a first header line longer than
+// 10000 characters, a key line without a value, fewer than six lines, or a
+// negative size. Fields are stored as lines are read.
+bool ReadAsciiHeader(const QString& fileName, TTopoHeaderExt& header);
+
+// The cells of a whole grid, column fastest: value(col, row), both from 1.
+struct GridValues {
+    int32_t nCols = 0;
+    int32_t nRows = 0;
+    std::vector<double> cells;
+    double& at(int32_t col, int32_t row) { return cells[std::size_t(row - 1) * std::size_t(nCols) + std::size_t(col - 1)]; }
+    double at(int32_t col, int32_t row) const
+    {
+        return cells[std::size_t(row - 1) * std::size_t(nCols) + std::size_t(col - 1)];
+    }
+};
+
+// Reads every cell of the ASCII grid the header describes (its FileName).
+// The first value that differs from NoData sets maximum and minimum, later
+// ones widen them; without one they keep their values. False when the file
+// is missing, holds fewer numbers than cells, or text where a number is
+// expected; values then holds what was read.
+bool ReadAsciiGridData(const TTopoHeaderExt& header, GridValues& values, double& maximum, double& minimum);
+
+} // namespace ovninfo

@@ -1,0 +1,157 @@
+// ASCII grid headers and whole-grid reads, checked against GDAL's AAIGrid
+// driver (gdalinfo for the placement, gdallocationinfo for the cells).
+#include "map/rasterinfo/AsciiGrid.h"
+#include "map/rasterinfo/TopoInfo.h"
+#include "map/rasterinfo/tests/RasterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace ovninfo;
+using namespace rastertest;
+
+TEST(AsciiGrid, HeaderCases)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int cols, rows;
+        double xMin, yMin, ulx, uly, noData;
+    };
+    const Case cases[] = {
+        {"ncols 4\r\nnrows 3\r\nxllcenter 100\r\nyllcorner 200\r\ncellsize 10\r\nnodata_value -1\r\n", true, 4, 3, 95,
+         200, 100, 225, -1},
+        {"cellsize 10\r\nXLLCORNER 100\r\nNROWS 3\r\nNCols 4\r\nYLLCENTER 200\r\nNODATA_VALUE -1\r\n", true, 4, 3, 100,
+         195, 105, 220, -1},
+        // Comments before the header; LF line ends (as GDAL writes them).
+        {"/ one\n  / two\nncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nnodata_value -9\n1 2\n", true, 2, 1, 0,
+         0, 0.5, 0.5, -9},
+        // Halves to even; a tab does not separate, so that key is unknown.
+        {"ncols 10.5\r\nnrows 11.5\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", true, 10, 12, 0,
+         0, 0.5, 11.5, 0},
+        {"ncols\t100\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", true, 0, 1, 0, 0,
+         0.5, 0.5, 0},
+        // Five header lines: the first data line is the sixth; NoData kept.
+        {"ncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n1 2\r\n", true, 2, 1, 0, 0, 0.5, 0.5, 77},
+        {"ncols 2\r\nnrows 1\r\nxllcorner 0\r\n", false, 0, 0, 0, 0, 0, 0, 0},
+        // A key at the end of its line takes the line's empty last token.
+        {"ncols\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", true, 0, 1, 0, 0, 0.5,
+         0.5, 0},
+        // An empty header line has no key and value.
+        {"\r\nncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", false, 0, 0, 0,
+         0, 0, 0, 0},
+        {"ncols -2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", false, 0, 0, 0, 0, 0,
+         0, 0},
+    };
+    QTemporaryDir dir;
+    const QString name = dir.path() + QStringLiteral("/g.asc");
+    for (const Case& c : cases) {
+        writeBytes(name, c.text);
+        TTopoHeaderExt h;
+        h.NoData = 77;
+        ASSERT_EQ(ReadAsciiHeader(name, h), c.ok) << c.text;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(h.nCols, c.cols) << c.text;
+        EXPECT_EQ(h.nRows, c.rows) << c.text;
+        EXPECT_EQ(h.Extent.xMin, c.xMin) << c.text;
+        EXPECT_EQ(h.Extent.yMin, c.yMin) << c.text;
+        EXPECT_EQ(h.ULXmap, c.ulx) << c.text;
+        EXPECT_EQ(h.ULYmap, c.uly) << c.text;
+        EXPECT_EQ(h.NoData, c.noData) << c.text;
+        EXPECT_EQ(h.Layout, QLatin1String("ASC"));
+        EXPECT_EQ(h.nBits, 64);
+        EXPECT_EQ(h.FileName, name);
+        EXPECT_EQ(h.BandProperties[1].Name, QLatin1String("Band 1"));
+    }
+    // Binary files and overlong first lines are refused.
+    writeBytes(name, QByteArray("ncols 2\n\0\0\0", 11));
+    TTopoHeaderExt h;
+    EXPECT_FALSE(ReadAsciiHeader(name, h));
+    writeBytes(name, QByteArray(12000, 'x') + "\r\n");
+    EXPECT_FALSE(ReadAsciiHeader(name, h));
+    EXPECT_FALSE(ReadAsciiHeader(QString(), h));
+}
+
+TEST(AsciiGrid, WholeGridReadsAndDamage)
+{
+    QTemporaryDir dir;
+    const QString name = dir.path() + QStringLiteral("/g.asc");
+    writeBytes(name, "ncols 3\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value -9999\r\n"
+                     "1.5,-9999 +3\r\n 4e1\t-.5\r\n6\r\n");
+    TTopoHeaderExt h;
+    ASSERT_TRUE(ReadAsciiHeader(name, h));
+    GridValues values;
+    double maximum = -1, minimum = -1;
+    ASSERT_TRUE(ReadAsciiGridData(h, values, maximum, minimum));
+    EXPECT_EQ(values.at(1, 1), 1.5);
+    EXPECT_EQ(values.at(2, 1), -9999);
+    EXPECT_EQ(values.at(3, 1), 3);
+    EXPECT_EQ(values.at(1, 2), 40);
+    EXPECT_EQ(values.at(2, 2), -0.5);
+    EXPECT_EQ(values.at(3, 2), 6);
+    EXPECT_EQ(minimum, -0.5);
+    EXPECT_EQ(maximum, 40);
+
+    // Too few numbers, text in the data, and a header that promises far more
+    // cells than the file can hold all fail.
+    const char* damaged[] = {
+        "ncols 3\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value -9\r\n1 2 3 4 5\r\n",
+        "ncols 3\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value -9\r\n1 2 x 4 5 6\r\n",
+        "ncols 2000000000\r\nnrows 2000000000\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value -9\r\n1\r\n",
+    };
+    for (const char* text : damaged) {
+        writeBytes(name, text);
+        ASSERT_TRUE(ReadAsciiHeader(name, h)) << text;
+        EXPECT_FALSE(ReadAsciiGridData(h, values, maximum, minimum)) << text;
+    }
+    // All cells NoData: minimum and maximum keep their values.
+    writeBytes(name, "ncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value -9\r\n-9 -9\r\n");
+    ASSERT_TRUE(ReadAsciiHeader(name, h));
+    maximum = 5;
+    minimum = 4;
+    ASSERT_TRUE(ReadAsciiGridData(h, values, maximum, minimum));
+    EXPECT_EQ(maximum, 5);
+    EXPECT_EQ(minimum, 4);
+}
+
+TEST(AsciiGrid, AgreesWithGdalAAIGrid)
+{
+    if (!haveTool(kGdalTranslate) || !haveTool(kGdalLocationInfo) || !haveTool(kGdalInfo))
+        GTEST_SKIP() << "GDAL tools are not installed";
+    QTemporaryDir dir;
+    const QString src = writeSourceGrid(dir.path(), 8, 5);
+    // GDAL writes the grid again (LF line ends, its own number forms).
+    const QString asc = dir.path() + QStringLiteral("/gdal.asc");
+    ASSERT_TRUE(runTool(kGdalTranslate, {QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("AAIGrid"),
+                                         QStringLiteral("-ot"), QStringLiteral("Float32"), src, asc}));
+    TTopoHeaderExt h;
+    ASSERT_TRUE(ReadAsciiHeader(asc, h));
+    const auto gt = gdalGeoTransform(asc);
+    ASSERT_TRUE(gt);
+    EXPECT_DOUBLE_EQ(gt->originX, h.Extent.xMin);
+    EXPECT_DOUBLE_EQ(gt->originY, h.Extent.yMax);
+    EXPECT_DOUBLE_EQ(gt->pixelX, h.Xdim);
+    GridValues values;
+    double maximum = 0, minimum = 0;
+    ASSERT_TRUE(ReadAsciiGridData(h, values, maximum, minimum));
+    for (int r = 1; r <= 5; r += 2)
+        for (int c = 1; c <= 8; c += 3) {
+            const auto gdal = gdalValue(asc, c - 1, r - 1);
+            ASSERT_TRUE(gdal);
+            EXPECT_DOUBLE_EQ(values.at(c, r), *gdal) << c << "," << r;
+        }
+    EXPECT_DOUBLE_EQ(minimum, 1 * 20 + 3 + 0.25);
+    EXPECT_DOUBLE_EQ(maximum, 5 * 20 + 24 + 0.25);
+
+    // The facade opens ASCII tiles; their cells are not read as binary.
+    CTopoInfo info;
+    info.setPath(asc);
+    ASSERT_EQ(info.tileCount(), 1);
+    EXPECT_EQ(info.tile(1).FileName, asc);
+    EXPECT_EQ(info.GetCellData(1, 1, 1).toDouble(), h.NoData);
+    CTopoInfo folder;
+    folder.setPath(dir.path() + QStringLiteral("/.asc"));
+    EXPECT_EQ(folder.tileCount(), 2);
+}
