@@ -4,6 +4,7 @@
 #include "map/rasterinfo/BilData.h"
 #include "map/rasterinfo/BilHeader.h"
 #include "map/rasterinfo/Helpers.h"
+#include "map/rasterinfo/LanFile.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 #include "vb/Strings.h"
@@ -179,9 +180,10 @@ bool CTopoInfo::GetHeaderInfoExt(const QString& FileName, TTopoHeaderExt& hInfo,
     const QString upper = extension.toUpper();
     if (isAsciiExtension(upper))
         return ReadAsciiHeader(joinPath(drive, folder, base + QLatin1Char('.') + extension, FileName), hInfo);
-    if (upper == QLatin1String("GRD") || upper == QLatin1String("MAP") || upper == QLatin1String("LAN")
-        || upper == QLatin1String("GIS"))
-        return false; // these formats have no reader here yet
+    if (upper == QLatin1String("LAN") || upper == QLatin1String("GIS"))
+        return ReadLanHeader(FileName, hInfo, extension);
+    if (upper == QLatin1String("GRD") || upper == QLatin1String("MAP"))
+        return false; // point-list and map-result grids have no reader here yet
     return ReadBilHeader(joinPath(drive, folder, base + QStringLiteral(".hdr"), FileName), hInfo, extension);
 }
 
