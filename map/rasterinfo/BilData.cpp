@@ -7,10 +7,13 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
+#include <type_traits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +56,24 @@ public:
             offset += got;
             n -= got;
         }
+    }
+    // Up to n bytes at offset, fewer where the file ends; the count read.
+    int64_t readSome(int64_t offset, void* into, int64_t n) const
+    {
+        if (offset < 0 || n < 0)
+            vb::raise(vb::err::InputPastEndOfFile, kSource);
+        if (offset >= size_)
+            return 0;
+        n = std::min(n, size_ - offset);
+        auto* p = static_cast<char*>(into);
+        int64_t done = 0;
+        while (done < n) {
+            const ssize_t got = ::pread(fd_, p + done, std::size_t(n - done), off_t(offset + done));
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        return done;
     }
     void write(int64_t offset, const void* from, int64_t n) const
     {
@@ -145,7 +166,141 @@ void listRange(const vb::Array<int32_t>& columns, const vb::Array<int32_t>& rows
         last = rows.UBound();
 }
 
+template <class T>
+T swapped(T v)
+{
+    if constexpr (sizeof(T) == 2)
+        return SwapInteger(v);
+    else if constexpr (sizeof(T) == 4)
+        return SwapSingle(v);
+    else if constexpr (sizeof(T) == 8)
+        return SwapDouble(v);
+    else
+        return v;
+}
+
+// NoData in the cell type; 0 where the type cannot hold it.
+template <class T>
+T noDataAs(double noData)
+{
+    if constexpr (std::is_integral_v<T>) {
+        if (!(noData >= std::numeric_limits<T>::min() && noData <= std::numeric_limits<T>::max()))
+            return T(0);
+        return static_cast<T>(vb::roundHalfEven(noData));
+    } else {
+        return static_cast<T>(noData);
+    }
+}
+
+template <class T>
+bool readAreaTyped(AreaArray<T>& out, const RawFile& file, const TTopoHeaderExt& h, const AreaRequest& q,
+                   bool wantMinMax, bool& found, double& minimum, double& maximum)
+{
+    constexpr int64_t b = sizeof(T);
+    const bool bip = bilLayout(h) == BilLayout::BIP;
+    const TRectLong& s = q.source;
+    const TRectLong& t = q.target;
+    if (s.xMax < s.xMin || s.yMin < s.yMax || t.xMax < t.xMin || t.yMin < t.yMax)
+        return false;
+    int32_t padding = 0;
+    if (q.align) {
+        const int64_t w = (int64_t(t.xMax) - t.xMin + 1) * b;
+        padding = int32_t(((w + 3) / 4 * 4 - w) / b);
+    }
+    AreaArray<T> area;
+    area.firstCol = t.xMin;
+    area.lastCol = t.xMax + padding;
+    area.firstRow = t.yMax;
+    area.lastRow = t.yMin;
+    area.cells.assign(std::size_t(area.width()) * std::size_t(int64_t(t.yMin) - t.yMax + 1), T(0));
+
+    const int64_t spanCols = int64_t(s.xMax) - s.xMin + 1;
+    const int64_t perCol = bip ? h.nBands : 1;
+    std::vector<T> buffer(std::size_t(spanCols * perCol));
+    const int64_t bytes = spanCols * perCol * b;
+    const int64_t base = bip ? CellOffset(h, s.xMin, 1, q.block) : CellOffset(h, s.xMin, q.band, q.block);
+    const int64_t stride = rowStride(h);
+    const bool swap = bigEndian(h) && b > 1;
+    const T missing = noDataAs<T>(h.NoData);
+    const int32_t rowStep = q.destinationRows >= 1 ? std::max(q.rowStep, 1) : 1;
+    const int32_t colStep = q.destinationCols >= 1 ? std::max(q.colStep, 1) : 1;
+    const int64_t bandIndex = bip ? q.band - 1 : 0;
+
+    int32_t targetRow = q.destinationRows >= 1 ? 1 : s.yMax;
+    for (int64_t r = s.yMax; r <= s.yMin && targetRow <= t.yMin; r += rowStep, ++targetRow) {
+        if (targetRow < t.yMax)
+            continue;
+        const int64_t got = file.readSome(mulAdd(r - 1, stride, base), buffer.data(), bytes);
+        if (got < bytes) // a truncated file: the cells it lacks are NoData
+            std::fill(buffer.begin() + got / b, buffer.end(), missing);
+        int32_t targetCol = q.destinationCols >= 1 ? 1 : s.xMin;
+        T* row = &area.at(area.firstCol, targetRow);
+        for (int64_t c = s.xMin; c <= s.xMax && targetCol <= t.xMax; c += colStep, ++targetCol) {
+            if (targetCol < t.xMin)
+                continue;
+            const T v = buffer[std::size_t((c - s.xMin) * perCol + bandIndex)];
+            row[targetCol - area.firstCol] = swap ? swapped(v) : v;
+        }
+    }
+
+    if (wantMinMax && !found) {
+        const T noData = noDataAs<T>(h.NoData);
+        const bool noDataFits = !std::is_integral_v<T> || double(noData) == h.NoData;
+        T lo{}, hi{};
+        for (int32_t r = area.firstRow; r <= area.lastRow; ++r)
+            for (int32_t c = t.xMin; c <= t.xMax; ++c) { // the padding does not count
+                const T v = area.at(c, r);
+                if (noDataFits && v == noData)
+                    continue;
+                if (!found) {
+                    lo = hi = v;
+                    found = true;
+                } else if (v < lo) {
+                    lo = v;
+                } else if (v > hi) {
+                    hi = v;
+                }
+            }
+        if (found) {
+            minimum = double(lo);
+            maximum = double(hi);
+        }
+    }
+    out = std::move(area);
+    return true;
+}
+
 } // namespace
+
+bool ReadArea(AreaData& area, const TTopoHeaderExt& h, const AreaRequest& request, bool wantMinMax, bool& found,
+              double& minimum, double& maximum)
+{
+    if (!readable(h))
+        return false;
+    std::optional<RawFile> file;
+    try {
+        file.emplace(h.FileName, false);
+    } catch (const vb::Error&) {
+        return false;
+    }
+    const auto read = [&](auto cellType) {
+        AreaArray<decltype(cellType)> a;
+        if (!readAreaTyped(a, *file, h, request, wantMinMax, found, minimum, maximum))
+            return false;
+        area = std::move(a);
+        return true;
+    };
+    switch (h.nBits) {
+    case 8:
+        return read(uint8_t{});
+    case 16:
+        return read(int16_t{});
+    case 32:
+        return read(float{});
+    default:
+        return read(double{});
+    }
+}
 
 BilLayout bilLayout(const TTopoHeaderExt& h)
 {

@@ -16,6 +16,8 @@
 #include "vb/Variant.h"
 
 #include <cstdint>
+#include <variant>
+#include <vector>
 
 namespace ovninfo {
 
@@ -60,5 +62,48 @@ bool ReadCellValues(vb::Array<double>& values, const TTopoHeaderExt& header, con
 bool WriteCellValues(const vb::Array<double>& values, const TTopoHeaderExt& header,
                      const vb::Array<int32_t>& columns, const vb::Array<int32_t>& rows,
                      const vb::Array<bool>& marks, int32_t band, int32_t block, int32_t first, int32_t last);
+
+// A typed 2-D area: columns firstCol..lastCol (the first index, fastest in
+// memory; lastCol includes the row padding) by rows firstRow..lastRow.
+template <class T>
+struct AreaArray {
+    int32_t firstCol = 0, lastCol = -1, firstRow = 0, lastRow = -1;
+    std::vector<T> cells;
+    int32_t width() const { return lastCol - firstCol + 1; }
+    T& at(int32_t col, int32_t row)
+    {
+        return cells[std::size_t(row - firstRow) * std::size_t(width()) + std::size_t(col - firstCol)];
+    }
+    const T& at(int32_t col, int32_t row) const
+    {
+        return cells[std::size_t(row - firstRow) * std::size_t(width()) + std::size_t(col - firstCol)];
+    }
+};
+using AreaData = std::variant<AreaArray<uint8_t>, AreaArray<int16_t>, AreaArray<float>, AreaArray<double>>;
+
+// Column and row ranges of an area read: xMin first column, xMax last
+// column, yMax first (top) row, yMin last (bottom) row.
+struct AreaRequest {
+    TRectLong source;
+    TRectLong target;
+    bool align = false;  // pad each row to whole 4-byte units
+    int32_t rowStep = 1; // used when destinationRows >= 1
+    int32_t colStep = 1; // used when destinationCols >= 1
+    int32_t destinationRows = 0;
+    int32_t destinationCols = 0;
+    int32_t band = 1;
+    int32_t block = 1;
+};
+
+// Reads an area of one band and block: one positioned read of the row span
+// per source row, sub-sampled by the steps (the first cell of every step,
+// from the window's first column and row). Elements the read does not fill
+// hold 0; cells a truncated file lacks hold NoData. With wantMinMax and
+// found false on entry, minimum and maximum of the cells that differ from
+// NoData (the padding does not count) are returned and found set. False
+// when the file cannot be opened, the bit depth has no type, or the target
+// range is empty; 6 is raised when the offsets overflow.
+bool ReadArea(AreaData& area, const TTopoHeaderExt& header, const AreaRequest& request, bool wantMinMax,
+              bool& found, double& minimum, double& maximum);
 
 } // namespace ovninfo

@@ -515,3 +515,154 @@ TEST(BilData, BigEndianAndBipAgreeWithGdalThroughVrt)
                 EXPECT_EQ(v.toDouble(), *gdal);
             }
 }
+
+namespace {
+
+// A BIL (or BIP) of 16-bit values: value = band * 1000 + row * 100 + column.
+TTopoHeaderExt areaFixture(const QString& dir, int nCols, int nRows, int nBands, bool bip, int keepBytes = -1)
+{
+    TTopoHeaderExt h;
+    h.FileName = dir + (bip ? QStringLiteral("/area.bip") : QStringLiteral("/area.bil"));
+    h.Layout = bip ? QStringLiteral("BIP") : QStringLiteral("BIL");
+    h.ByteOrder = QStringLiteral("I");
+    h.nCols = nCols;
+    h.nRows = nRows;
+    h.nBands = nBands;
+    h.nBlocks = 1;
+    h.nBits = 16;
+    h.BandRowBytes = nCols * 2;
+    h.TotalRowBytes = nCols * 2 * nBands;
+    h.NoData = -9999;
+    QByteArray bytes(h.TotalRowBytes * nRows, '\0');
+    for (int r = 1; r <= nRows; ++r)
+        for (int b = 1; b <= nBands; ++b)
+            for (int c = 1; c <= nCols; ++c) {
+                const int16_t v = int16_t(b * 1000 + r * 100 + c);
+                std::memcpy(bytes.data() + cellPosition(h, c, r, b, 1), &v, 2);
+            }
+    writeBytes(h.FileName, keepBytes < 0 ? bytes : bytes.left(keepBytes));
+    return h;
+}
+
+AreaRequest window(int c0, int c1, int r0, int r1)
+{
+    AreaRequest q;
+    q.source = TRectLong{c0, r1, c1, r0};
+    q.target = q.source;
+    return q;
+}
+
+} // namespace
+
+TEST(BilArea, WindowsBandsAndPadding)
+{
+    QTemporaryDir dir;
+    for (const bool bip : {false, true}) {
+        const TTopoHeaderExt h = areaFixture(dir.path(), 5, 4, 3, bip);
+        AreaRequest q = window(2, 4, 2, 3);
+        q.band = 2;
+        q.align = true;
+        AreaData data;
+        bool found = false;
+        double lo = 0, hi = 0;
+        ASSERT_TRUE(ReadArea(data, h, q, true, found, lo, hi));
+        const auto& a = std::get<AreaArray<int16_t>>(data);
+        // Three 16-bit columns (6 bytes) padded to 8 bytes: four columns.
+        EXPECT_EQ(a.firstCol, 2);
+        EXPECT_EQ(a.lastCol, 5);
+        EXPECT_EQ(a.firstRow, 2);
+        EXPECT_EQ(a.lastRow, 3);
+        for (int r = 2; r <= 3; ++r) {
+            for (int c = 2; c <= 4; ++c)
+                EXPECT_EQ(a.at(c, r), 2000 + r * 100 + c) << bip;
+            EXPECT_EQ(a.at(5, r), 0);
+        }
+        // The padding's zeros do not count.
+        EXPECT_TRUE(found);
+        EXPECT_EQ(lo, 2202);
+        EXPECT_EQ(hi, 2304);
+    }
+}
+
+TEST(BilArea, StepsTargetsAndTruncation)
+{
+    QTemporaryDir dir;
+    // 95 columns, destination 10: step 9, columns 1, 10, 19 ... 91.
+    TTopoHeaderExt h = areaFixture(dir.path(), 95, 3, 1, false);
+    AreaRequest q = window(1, 95, 1, 3);
+    q.destinationCols = 10;
+    q.colStep = 9;
+    q.target = TRectLong{1, 3, 11, 1};
+    AreaData data;
+    bool found = true;
+    double lo = 7, hi = 8;
+    ASSERT_TRUE(ReadArea(data, h, q, true, found, lo, hi));
+    EXPECT_EQ(lo, 7); // found on entry: no scan
+    const auto& a = std::get<AreaArray<int16_t>>(data);
+    ASSERT_EQ(a.width(), 11);
+    for (int t = 1; t <= 11; ++t)
+        EXPECT_EQ(a.at(t, 2), 1000 + 200 + 1 + (t - 1) * 9);
+
+    // Rows stepped too: rows 1 and 3 become target rows 1 and 2.
+    q.destinationRows = 2;
+    q.rowStep = 2;
+    q.target = TRectLong{1, 2, 11, 1};
+    ASSERT_TRUE(ReadArea(data, h, q, false, found, lo, hi));
+    EXPECT_EQ(std::get<AreaArray<int16_t>>(data).at(2, 2), 1000 + 300 + 10);
+
+    // A truncated file: the missing cells are NoData, not stale values.
+    h = areaFixture(dir.path(), 4, 3, 1, false, 4 * 2 * 2 + 3);
+    q = window(1, 4, 1, 3);
+    found = false;
+    ASSERT_TRUE(ReadArea(data, h, q, true, found, lo, hi));
+    const auto& t = std::get<AreaArray<int16_t>>(data);
+    EXPECT_EQ(t.at(4, 2), 1204);
+    EXPECT_EQ(t.at(1, 3), 1301);
+    EXPECT_EQ(t.at(2, 3), -9999);
+    EXPECT_EQ(t.at(4, 3), -9999);
+    EXPECT_EQ(hi, 1301);
+
+    // Unreadable inputs.
+    h.nBits = 4;
+    EXPECT_FALSE(ReadArea(data, h, q, false, found, lo, hi));
+    h.nBits = 16;
+    h.FileName += QStringLiteral(".missing");
+    EXPECT_FALSE(ReadArea(data, h, q, false, found, lo, hi));
+}
+
+TEST(BilArea, BigEndianFloatsMatchCellReads)
+{
+    QTemporaryDir dir;
+    TTopoHeaderExt h;
+    h.FileName = dir.path() + QStringLiteral("/f.bil");
+    h.Layout = QStringLiteral("BIL");
+    h.ByteOrder = QStringLiteral("M");
+    h.nCols = 6;
+    h.nRows = 2;
+    h.nBands = h.nBlocks = 1;
+    h.nBits = 32;
+    h.BandRowBytes = h.TotalRowBytes = 24;
+    h.NoData = -9999;
+    QByteArray bytes;
+    for (int i = 0; i < 12; ++i) {
+        const float f = i * 1.5f - 3;
+        uint32_t u = 0;
+        std::memcpy(&u, &f, 4);
+        for (int k = 3; k >= 0; --k)
+            bytes += char((u >> (8 * k)) & 0xff);
+    }
+    writeBytes(h.FileName, bytes);
+    AreaData data;
+    bool found = false;
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(ReadArea(data, h, window(2, 6, 1, 2), true, found, lo, hi));
+    const auto& a = std::get<AreaArray<float>>(data);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 6; ++c) {
+            vb::Variant v;
+            ASSERT_TRUE(ReadCellValue(v, h, c, r, 1, 1));
+            EXPECT_EQ(double(a.at(c, r)), v.toDouble());
+        }
+    EXPECT_EQ(lo, -1.5);
+    EXPECT_EQ(hi, 13.5);
+}
