@@ -2,7 +2,7 @@
 include(GoogleTest)
 
 option(VK_TEST_PER_CASE "Register every test case with CTest on its own (one process each) instead of one entry per test program" OFF)
-option(VK_PCH "Precompile the common standard, Qt and runtime headers per target" ON)
+option(VK_PCH "Precompile the common standard, Qt and runtime headers per target (measured slower here; see docs/ARCHITECTURE.md)" OFF)
 
 # vk_use_pch(<target> <header>): precompile one of the shared header sets
 # (cmake/pch) for the target's C++ sources.
