@@ -16,6 +16,7 @@
 
 #include "forms/ControlArray.h"
 #include "forms/FlexGrid.h"
+#include "forms/Toolbar.h"
 #include "forms/Form.h"
 #include "vb/Array.h"
 

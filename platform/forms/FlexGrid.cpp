@@ -52,13 +52,6 @@ Qt::Alignment qtAlignment(int16_t code, const QString& text)
 
 } // namespace
 
-QPixmap ImageList::ListImage(int index) const
-{
-    const auto it = images_.find(index);
-    if (it == images_.end()) vb::raise(35601, QStringLiteral("ImageList"), QStringLiteral("Element not found"));
-    return it->second;
-}
-
 FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);

@@ -42,19 +42,6 @@ enum FlexSort : int16_t {
     flexSortStringDescending = 8,
 };
 
-// The pictures of an image list by their 1-based index.
-class ImageList {
-public:
-    void Add(int index, const QPixmap& picture) { images_[index] = picture; }
-    // The picture of image `index`; error 35601 (element not found) when
-    // the list has none under it.
-    QPixmap ListImage(int index) const;
-    int Count() const { return static_cast<int>(images_.size()); }
-
-private:
-    std::map<int, QPixmap> images_;
-};
-
 class FlexGrid : public QAbstractScrollArea {
 public:
     explicit FlexGrid(QWidget* parent = nullptr);

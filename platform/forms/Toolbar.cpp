@@ -22,6 +22,13 @@ QIcon ImageList::Item(int index) const
     return images_[static_cast<std::size_t>(index - 1)].second;
 }
 
+QPixmap ImageList::ListImage(int index) const
+{
+    const QIcon icon = Item(index);
+    const QList<QSize> sizes = icon.availableSizes();
+    return icon.pixmap(sizes.isEmpty() ? QSize(16, 16) : sizes.first());
+}
+
 QIcon ImageList::Item(const QString& key) const
 {
     const int i = IndexOf(key);

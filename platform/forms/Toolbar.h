@@ -7,6 +7,7 @@
 #include "vb/Event.h"
 
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <QToolBar>
 
@@ -27,6 +28,9 @@ public:
     // ListImages(i) / ListImages(key): 35600 outside 1..Count, 35601 for a missing key.
     QIcon Item(int index) const;
     QIcon Item(const QString& key) const;
+    // The picture of image `index` at its own size (controls that show
+    // pictures, such as the grid, take pixmaps); 35600 outside 1..Count.
+    QPixmap ListImage(int index) const;
     int IndexOf(const QString& key) const; // 0 when missing
     void Clear() { images_.clear(); }
 

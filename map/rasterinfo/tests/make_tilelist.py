@@ -9,15 +9,15 @@ import json
 import struct
 import sys
 
-out, spec = sys.argv[1], json.loads(sys.argv[2])
-b = spec.get('tag', 'MPT').encode('cp1252') + struct.pack('<i', spec.get('version', 1))
+out, desc = sys.argv[1], json.loads(sys.argv[2])
+b = desc.get('tag', 'MPT').encode('cp1252') + struct.pack('<i', desc.get('version', 1))
 b += b'Tiles'.ljust(16, b' ') + bytes(88)
-names = spec.get('names', [])
-b += struct.pack('<i', spec.get('count', len(names)))
+names = desc.get('names', [])
+b += struct.pack('<i', desc.get('count', len(names)))
 for i, n in enumerate(names):
     raw = n.encode('cp1252')
     b += struct.pack('<h', len(raw)) + raw + struct.pack('<4d', i, i, i + 1, i + 1)
-if spec.get('cut'):
-    b = b[:-spec['cut']]
+if desc.get('cut'):
+    b = b[:-desc['cut']]
 with open(out, 'wb') as f:
     f.write(b)

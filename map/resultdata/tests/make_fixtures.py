@@ -95,5 +95,5 @@ def pst(out, a):
 
 
 if __name__ == '__main__':
-    kind, out, spec = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
-    {'his': his, 'tdl': tdl, 'tdk': tdk, 'pst': pst}[kind](out, spec)
+    kind, out, desc = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+    {'his': his, 'tdl': tdl, 'tdk': tdk, 'pst': pst}[kind](out, desc)

@@ -1,5 +1,6 @@
 #include "forms/FlexGrid.h"
 #include "forms/Screen.h"
+#include "forms/Toolbar.h"
 
 #include <QImage>
 #include <QTest>
@@ -257,14 +258,14 @@ TEST(FlexGrid, TagPicturesAndAlignment)
     ImageList images;
     QPixmap pm(16, 16);
     pm.fill(Qt::red);
-    images.Add(4, pm);
-    grid.setCellPicture(images.ListImage(4));
+    images.Add(QStringLiteral("rood"), QIcon(pm));
+    grid.setCellPicture(images.ListImage(1));
     grid.setCellPictureAlignment(flexAlignRightCenter);
     EXPECT_FALSE(grid.CellPicture().isNull());
     EXPECT_EQ(grid.CellPictureAlignment(), flexAlignRightCenter);
     grid.setCellPicture(QPixmap());
     EXPECT_TRUE(grid.CellPicture().isNull());
-    EXPECT_EQ(errorOf([&] { (void)images.ListImage(24); }), 35601);
+    EXPECT_EQ(errorOf([&] { (void)images.ListImage(24); }), 35600);
 }
 
 // A few hundred rows by thirty columns: scrolling keeps the fixed rows and
