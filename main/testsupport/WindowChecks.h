@@ -4,7 +4,7 @@
 // controls, and a picture of the window kept with the test's output.
 #include "main/shell/Globals.h"
 
-#include "forms/Inspection.h"
+#include "forms/ClippedText.h"
 #include "forms/TranslatableWindow.h"
 #include "language/KVTlng.h"
 #include "vb/Error.h"

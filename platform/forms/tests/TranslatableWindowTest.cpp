@@ -376,7 +376,7 @@ TEST(TranslatableWindowTest, WindowListCountsAndIndexesFromZero)
 // ---- forms: building order, handles and grips ------------------------------------
 
 #include "forms/Form.h"
-#include "forms/Inspection.h"
+#include "forms/ClippedText.h"
 
 #include <QSplitter>
 #include <QStatusBar>
@@ -420,7 +420,7 @@ TEST(FormLabels, AnAccessKeyLabelGetsTheNextControlAsBuddy)
     EXPECT_EQ(lblLast->buddy(), txtName) << "after the last control the search starts again at the top";
 }
 
-TEST(Inspection, ClippedTextsAreFound)
+TEST(ClippedText, ClippedTextsAreFound)
 {
     QWidget w;
     auto* fits = new QLabel(QStringLiteral("Kort"), &w);

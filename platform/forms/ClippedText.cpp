@@ -1,4 +1,4 @@
-#include "forms/Inspection.h"
+#include "forms/ClippedText.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
