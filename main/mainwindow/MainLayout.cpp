@@ -2,10 +2,8 @@
 // table can be checked without a screen.
 #include "main/mainwindow/frmMain.h"
 
+#include "main/chart/RiverChart.h"
 #include "main/data/Records.h"
-#include "main/shell/Utilities.h"
-
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -72,17 +70,7 @@ std::vector<int32_t> statusPanelWidths(int32_t clientWidth, int32_t panel7, int3
     return widths;
 }
 
-std::vector<int16_t> memberList(int16_t riverID)
-{
-    if (riverID <= kFirstCombinationID) return {riverID};
-    QStringList fields;
-    const QString key = QStringLiteral("K%1").arg(riverID);
-    const QString text = gcolCombinations.Item(key);
-    SplitQuoted(text, QStringLiteral(","), true, fields);
-    std::vector<int16_t> members;
-    for (int i = 2; i < fields.size(); ++i) members.push_back(static_cast<int16_t>(fields[i].trimmed().toInt()));
-    return members;
-}
+std::vector<int16_t> memberList(int16_t riverID) { return chart::BranchMembers(riverID); }
 
 bool showsTaskText(int32_t riverID)
 {

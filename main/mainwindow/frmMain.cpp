@@ -1,9 +1,14 @@
 #include "main/mainwindow/frmMain.h"
 
 #include "main/data/Records.h"
+#include "main/dialogs/frmAltInfo.h"
+#include "main/dialogs/frmEffect.h"
 #include "main/data/ScenarioData.h"
-#include "main/mainwindow/ChartLink.h"
+#include "main/chart/ChartLink.h"
+#include "main/chart/RiverChart.h"
 #include "main/mainwindow/MainGlobals.h"
+#include "main/report/ReportWindows.h"
+#include "main/report/ShowReport.h"
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Globals.h"
 #include "main/shell/Settings.h"
@@ -14,9 +19,11 @@
 #include "main/shell/TraceLog.h"
 
 #include "forms/Application.h"
+#include "forms/Chart.h"
 #include "forms/Events.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
+#include "forms/StatusBar.h"
 #include "language/KVTlng.h"
 #include "vb/Conversion.h"
 
@@ -47,80 +54,50 @@ using forms::Move;
 
 namespace mainwindow {
 
-class StatusPanels : public QFrame {
-public:
-    explicit StatusPanels(QWidget* parent) : QFrame(parent)
-    {
-        setObjectName(QStringLiteral("stbStatus"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(2, 2, 2, 2);
-        row->setSpacing(2);
-        struct Design {
-            int32_t width;
-            Qt::Alignment align;
-            bool inset;
-            const char* text;
-            const char* tip;
-        };
-        const Design design[8] = {
-            {4410, Qt::AlignLeft, true, "", "Naam van het actuele project"},
-            {1058, Qt::AlignRight, true, "Max dH ", ""},
-            {2540, Qt::AlignRight, true, "% MHW area", ""},
-            {1764, Qt::AlignRight, true, "? M\u20AC", "Totale kosten ZRV, excl. dijkverh., scen. 2"},
-            {1764, Qt::AlignRight, true, "? M\u20AC", "ZRV invest. + baten, excl. dijkverh., scen 2"},
-            {3687, Qt::AlignLeft, false, "", ""},
-            {1323, Qt::AlignHCenter, true, "", ""},
-            {2117, Qt::AlignHCenter, true, "", ""},
-        };
-        for (int i = 0; i < 8; ++i) {
-            auto* label = new QLabel(QString::fromUtf8(design[i].text), this);
-            label->setObjectName(QStringLiteral("stbStatus_Panel%1").arg(i + 1));
-            label->setAlignment(design[i].align | Qt::AlignVCenter);
-            if (design[i].inset) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            if (*design[i].tip) label->setToolTip(QString::fromUtf8(design[i].tip));
-            panels_.push_back(label);
-            widths_.push_back(design[i].width);
-            row->addWidget(label, i == 5 ? 1 : 0);
-        }
-        panels_[5]->setMinimumWidth(forms::twipsToPixelsX(353));
-        applyWidths();
-        auto* clock = new QTimer(this);
-        connect(clock, &QTimer::timeout, this, [this] { tick(); });
-        clock->start(1000);
-        tick();
-    }
-    QLabel* panel(int index) const
-    {
-        if (index < 1 || index > 8) vb::raise(35600, QStringLiteral("stbStatus"), QStringLiteral("Index out of bounds"));
-        return panels_[size_t(index - 1)];
-    }
-    int32_t width(int index) const
-    {
-        panel(index);
-        return widths_[size_t(index - 1)];
-    }
-    void setWidth(int index, int32_t twips)
-    {
-        panel(index);
-        widths_[size_t(index - 1)] = twips;
-        applyWidths();
-    }
+std::shared_ptr<chart::ChartLink> makeChartLink(frmMain* window);
+std::shared_ptr<report::ReportWindows> makeReportWindows(frmMain* window);
 
-private:
-    void applyWidths()
-    {
-        for (int i = 0; i < 8; ++i)
-            if (i != 5) panels_[size_t(i)]->setFixedWidth(forms::twipsToPixelsX(widths_[size_t(i)]));
+namespace {
+
+// The eight panels: design width (twips), alignment, bevel, text, tool tip.
+// Panel 6 takes what the others leave; 7 and 8 show the time and the date.
+void buildStatusPanels(forms::StatusBar& bar)
+{
+    struct Design {
+        int32_t width;
+        int32_t align;
+        int32_t bevel;
+        const char* text;
+        const char* tip;
+    };
+    const Design design[8] = {
+        {4410, forms::sbrLeft, forms::sbrInset, "", "Naam van het actuele project"},
+        {1058, forms::sbrRight, forms::sbrInset, "Max dH ", ""},
+        {2540, forms::sbrRight, forms::sbrInset, "% MHW area", ""},
+        {1764, forms::sbrRight, forms::sbrInset, "? M\u20AC", "Totale kosten ZRV, excl. dijkverh., scen. 2"},
+        {1764, forms::sbrRight, forms::sbrInset, "? M\u20AC", "ZRV invest. + baten, excl. dijkverh., scen 2"},
+        {3687, forms::sbrLeft, forms::sbrNoBevel, "", ""},
+        {1323, forms::sbrCenter, forms::sbrInset, "", ""},
+        {2117, forms::sbrCenter, forms::sbrInset, "", ""},
+    };
+    while (bar.PanelCount() < 8) bar.addPanel();
+    for (int i = 1; i <= 8; ++i) {
+        const Design& d = design[i - 1];
+        forms::Panel& panel = bar.Panels(i);
+        panel.label()->setObjectName(QStringLiteral("stbStatus_Panel%1").arg(i));
+        panel.setAutoSize(i == 6 ? forms::sbrSpring : forms::sbrNoAutoSize);
+        if (i == 6) panel.setMinWidth(353);
+        panel.setWidth(d.width);
+        panel.setAlignment(d.align);
+        panel.setBevel(d.bevel);
+        panel.setText(QString::fromUtf8(d.text));
+        if (*d.tip) panel.setToolTipText(QString::fromUtf8(d.tip));
+        if (i == 7) panel.setStyle(forms::sbrTime);
+        if (i == 8) panel.setStyle(forms::sbrDate);
     }
-    void tick()
-    {
-        const QDateTime now = QDateTime::currentDateTime();
-        panels_[6]->setText(now.time().toString(QStringLiteral("HH:mm")));
-        panels_[7]->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
-    }
-    std::vector<QLabel*> panels_;
-    std::vector<int32_t> widths_;
-};
+}
+
+} // namespace
 
 } // namespace mainwindow
 
@@ -162,6 +139,7 @@ void releaseMainWindow()
     if (instance()) {
         installMainWindow(nullptr);
         instance()->hide();
+        unloadReportWindows();
     }
     instance().reset();
 }
@@ -171,6 +149,8 @@ void installMainWindow(const std::shared_ptr<frmMain>& window)
     shell::setMainWindowLink(window);
     data::setHooks(window);
     hydro::setHooks(window);
+    chart::setChartLink(window ? window->chartLink() : nullptr);
+    report::setReportWindows(window ? window->reportWindows() : nullptr);
 }
 
 // ---- building ------------------------------------------------------------------------
@@ -199,6 +179,9 @@ frmMain::frmMain()
 frmMain::~frmMain()
 {
     if (qApp) qApp->removeEventFilter(this);
+    // The chart routines must not reach a window that is gone.
+    if (&chart::chartLink() == chartLink_.get()) chart::setChartLink(nullptr);
+    if (&report::reportWindows() == reportWindows_.get()) report::setReportWindows(nullptr);
 }
 
 void frmMain::buildMenus()
@@ -255,8 +238,18 @@ void frmMain::buildMenus()
     menuItem(options, mnuOptions, 33, QStringLiteral("-"));
     QMenu* graph = options->addMenu(QStringLiteral("&Grafiek opties"));
     mnuOptions.add(34, graph->menuAction());
-    menuItem(graph, mnuGraphOptions, 0, QStringLiteral("&Schaal..."));
-    menuItem(graph, mnuGraphOptions, 8, QStringLiteral("Linker as relatief t.o.v. HR'96"))->setCheckable(true);
+    const std::pair<int, const char*> graphItems[] = {
+        {0, "Laat &Projecten zien"}, {2, "Linker &As in grafiek"}, {4, "&Grafiek uitzoomen"},
+        {6, "Vaste &schaal grafiek..."}, {8, "Linker as relatief t.o.v. HR'96"},
+    };
+    for (const auto& [i, caption] : graphItems) {
+        QAction* a = menuItem(graph, mnuGraphOptions, i, QString::fromUtf8(caption));
+        a->setCheckable(i == 0 || i == 2 || i == 8);
+        connect(a, &QAction::triggered, this, [this, i = i] {
+            forms::runGuarded(QStringLiteral("mnuGraphOptions_Click"), [&] { mnuGraphOptions_Click(i); });
+        });
+    }
+    SyncGraphOptionChecks();
     QMenu* spread = options->addMenu(QStringLiteral("&Spreadsheet opties"));
     mnuOptions.add(36, spread->menuAction());
     menuItem(spread, mnuSpreadOptions, 0, QStringLiteral("Kolominstellingen &opslaan bij einde programma"))->setCheckable(true);
@@ -274,7 +267,21 @@ void frmMain::buildMenus()
     menuItem(options, mnuOptions, 44, QStringLiteral("-"));
     QMenu* colours = options->addMenu(QStringLiteral("&Kleuren"));
     mnuOptions.add(45, colours->menuAction());
-    menuItem(colours, mnuColours, 0, QStringLiteral("Kleur &alternatief..."));
+    const char* colourItems[21] = {
+        "Inrichtings&Alternatief", "&Doelstellingen", "Overhoogte bandijk &Links", "Overhoogte bandijk &Rechts",
+        "Overhoogte bandijk links stabiel", "Overhoogte bandijk rechts stabiel", "Overhoogte bandijk links instabiel",
+        "Overhoogte bandijk rechts instabiel", "-", "&Niet geselecteerde projecten (grafiek)",
+        "&Geselecteerde projecten (grafiek)", "Geselecteerde s&peciale projecten (grafiek)",
+        "Niet &selecteerbare projecten (grafiek)", "-", "N&iet geselecteerde projecten (werkblad)",
+        "Geselecteer&de projecten (werkblad)", "Geselecteerde spe&ciale projecten (werkblad)",
+        "Niet selecteer&bare projecten (werkblad)", "Speciale &waarden (werkblad)", "-",
+        "Achtergrond ge\u00EB&xporteerd grafiek",
+    };
+    for (int i = 0; i <= 20; ++i) {
+        QAction* a = menuItem(colours, mnuColours, i, QString::fromUtf8(colourItems[i]), i < 4 || i > 7);
+        connect(a, &QAction::triggered, this,
+                [this, i] { forms::runGuarded(QStringLiteral("mnuColours_Click"), [&] { mnuColours_Click(i); }); });
+    }
     menuItem(options, mnuOptions, 46, QStringLiteral("-"));
     menuItem(options, mnuOptions, 47, QStringLiteral("&Leeg lijst recente alternatieven"));
     menuItem(options, mnuOptions, 48, QStringLiteral("-"));
@@ -359,10 +366,12 @@ void frmMain::buildControls()
     named(lblSplit, "lblSplit");
     lblSplit->setCursor(Qt::SizeVerCursor);
     lblSplit->setFrameStyle(QFrame::HLine | QFrame::Raised);
-    objChart = new QFrame(client);
+    objChart = new forms::Chart(client);
     named(objChart, "objChart");
-    static_cast<QFrame*>(objChart)->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    objChart->setAutoFillBackground(true);
+    objChart->setLegendVisible(true);
+    connectChartEvents(*objChart);
+    chartLink_ = mainwindow::makeChartLink(this);
+    reportWindows_ = mainwindow::makeReportWindows(this);
     fraReference = new QGroupBox(QStringLiteral(" Actieve doelstelling "), client);
     named(fraReference, "fraReference");
     picReference = new QWidget(fraReference);
@@ -388,7 +397,9 @@ void frmMain::buildControls()
     cmdScoreCard = new QPushButton(QStringLiteral("&Score tabel"), client);
     named(cmdScoreCard, "cmdScoreCard");
     cmdScoreCard->setToolTip(QStringLiteral("Druk op deze knop om de scoretabel te openen"));
-    stbStatus = new mainwindow::StatusPanels(client);
+    stbStatus = new forms::StatusBar(client);
+    stbStatus->setObjectName(QStringLiteral("stbStatus"));
+    mainwindow::buildStatusPanels(*stbStatus);
 
     // Design sizes the layout measures (twips).
     forms::setWidth(fraReference, 2800);
@@ -414,8 +425,9 @@ QAction* frmMain::toolbarButton(const QString& key) const
     return nullptr;
 }
 
-QString frmMain::panelText(int index) const { return stbStatus->panel(index)->text(); }
-int32_t frmMain::panelWidth(int index) const { return stbStatus->width(index); }
+QString frmMain::panelText(int index) const { return stbStatus->Panels(index).Text(); }
+int32_t frmMain::panelWidth(int index) const { return stbStatus->Panels(index).Width(); }
+void frmMain::setPanelText(int index, const QString& text) { stbStatus->Panels(index).setText(text); }
 
 // ---- load, layout, close ------------------------------------------------------------------
 
@@ -427,7 +439,9 @@ void frmMain::Form_Load()
     chkOnlySelected->setChecked(false);
     const QColor back = palette().color(QPalette::Window);
     const int32_t backColour = back.red() | (back.green() << 8) | (back.blue() << 16);
-    mainwindow::chartLink().SetBackColour(backColour);
+    objChart->setBackWallColor(backColour);
+    objChart->setLegendColor(backColour);
+    objChart->setPanelColor(backColour);
     vsFlexArray->setBackColorFixed(backColour);
     vsFlexArray->setFixedCols(0);
     vsFlexArray->setRows(6);
@@ -468,11 +482,9 @@ void frmMain::Form_Resize()
         if (forms::Width(this) < 11900) forms::setWidth(this, 11900);
     }
     mblnChangingRiver = true;
-    // The toolbar spans the top, the status bar the bottom.
+    // The toolbar spans the top; the status bar keeps itself at the bottom.
     const int w = client->width();
     tbrCommands->setGeometry(0, 0, w, tbrCommands->sizeHint().height());
-    const int sh = stbStatus->sizeHint().height();
-    stbStatus->setGeometry(0, client->height() - sh, w, sh);
 
     const auto l = mainwindow::computeLayout(layoutInput());
     auto place = [](QWidget* wgt, const mainwindow::Rect& r) { Move(wgt, r.left, r.top, r.width, r.height); };
@@ -485,7 +497,6 @@ void frmMain::Form_Resize()
     place(chkOnlySelected, l.chkOnlySelected);
     place(cmdResetSelection, l.cmdResetSelection);
     place(objChart, l.objChart);
-    if (QWidget* chart = mainwindow::chartLink().widget()) place(chart, l.objChart);
     place(fraReference, l.fraReference);
     place(picReference, l.picReference);
     place(txtAlternative, l.txtAlternative);
@@ -493,8 +504,9 @@ void frmMain::Form_Resize()
     place(cmdReport, l.cmdReport);
     place(cmdScoreCard, l.cmdScoreCard);
     ConfigureOptReference();
-    const auto widths = mainwindow::statusPanelWidths(forms::pixelsToTwipsX(w), stbStatus->width(7), stbStatus->width(8));
-    for (size_t i = 0; i < widths.size(); ++i) stbStatus->setWidth(int(i) + 1, widths[i]);
+    const auto widths = mainwindow::statusPanelWidths(forms::pixelsToTwipsX(w), stbStatus->Panels(7).Width(),
+                                                      stbStatus->Panels(8).Width());
+    for (size_t i = 0; i < widths.size(); ++i) stbStatus->Panels(int(i) + 1).setWidth(widths[i]);
     mblnChangingRiver = false;
     update();
 }
@@ -557,7 +569,7 @@ bool frmMain::handleShortcut(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_N: NewAlternative(); return true;
         case Qt::Key_O: OpenAlternative(-1); return true;
         case Qt::Key_P:
-            if (!gstrPrinterDevice.isEmpty()) ShowReport(1, false, -1);
+            if (!gstrPrinterDevice.isEmpty()) report::ShowReport(1, false, -1);
             return true;
         case Qt::Key_S:
             if (!gstrAltName.isEmpty() && glngAltID >= 0)
@@ -578,8 +590,8 @@ bool frmMain::handleShortcut(int key, Qt::KeyboardModifiers modifiers)
 
 void frmMain::mouseMoveEvent(QMouseEvent* event)
 {
-    stbStatus->panel(2)->clear();
-    stbStatus->panel(1)->clear();
+    setPanelText(2, QString());
+    setPanelText(1, QString());
     forms::Form::mouseMoveEvent(event);
 }
 
@@ -603,7 +615,6 @@ void frmMain::SetVisible(bool v)
     if (!((!v && hideCount_ == 1) || (v && hideCount_ == 0))) return;
     lblSplit->setVisible(v);
     objChart->setVisible(v);
-    if (QWidget* chart = mainwindow::chartLink().widget()) chart->setVisible(v);
     vsFlexArray->setVisible(v);
     if (!v) {
         txtAlternative->hide();
@@ -653,7 +664,7 @@ void frmMain::UpdateAreaPanel(double area)
     } catch (const vb::Error&) {
         text.clear();
     }
-    stbStatus->panel(3)->setText(QStringLiteral("  ") + text + QStringLiteral("  "));
+    setPanelText(3, QStringLiteral("  ") + text + QStringLiteral("  "));
 }
 
 void frmMain::UpdateCostPanels()
@@ -664,25 +675,24 @@ void frmMain::UpdateCostPanels()
     const QString t5 = gintZRVCostColumn >= 1
                            ? shell::LangFormat(T(QStringLiteral("ZRVKostEx. %1 M\u20AC")), {vb::Format(vb::Variant(gdblZRVCost), QStringLiteral("0.0"))})
                            : QString();
-    stbStatus->panel(4)->setText(QStringLiteral("  ") + t4 + QStringLiteral("  "));
-    stbStatus->panel(5)->setText(QStringLiteral("  ") + t5 + QStringLiteral("  "));
+    setPanelText(4, QStringLiteral("  ") + t4 + QStringLiteral("  "));
+    setPanelText(5, QStringLiteral("  ") + t5 + QStringLiteral("  "));
 }
 
 void frmMain::UpdateProjectValuePanel(const QString& text)
 {
-    QLabel* panel = stbStatus->panel(2);
     if (text.isEmpty()) {
-        panel->clear();
+        setPanelText(2, QString());
         return;
     }
     const int32_t p = GetProjectIndex(ShortLabel(text));
     const int32_t k = gintPanelColumn;
     if (p < 0 || k < 0) {
-        panel->clear();
+        setPanelText(2, QString());
         return;
     }
     const auto& row = gudtSpreadData(k);
-    panel->setText(QStringLiteral(" ") + T(QStringLiteral("MHW-winst")) + QStringLiteral(" = ")
+    setPanelText(2, QStringLiteral(" ") + T(QStringLiteral("MHW-winst")) + QStringLiteral(" = ")
                    + vb::Format(gudtProjects(p).MetaValues(k), row.Format) + QStringLiteral(" ") + T(row.Unit)
                    + QStringLiteral(" "));
 }
@@ -777,7 +787,7 @@ void frmMain::tbrCommands_ButtonClick(QAction* button)
     else if (k == QLatin1String("OPEN")) mnuFile_Click(1);
     else if (k == QLatin1String("SAVE")) SaveAlternative(false, QString(), QString(), -1);
     else if (k == QLatin1String("MAP")) ShowClickMap();
-    else if (k == QLatin1String("PRINT")) ShowReport(1, false, -1);
+    else if (k == QLatin1String("PRINT")) report::ShowReport(1, false, -1);
     else ToolbarCommand(k);
 }
 
@@ -840,6 +850,7 @@ void frmMain::EnableBranchReport()
     const bool single = gintCurrentRiver < kFirstCombinationID && !gstrPrinterDevice.isEmpty();
     mnuFile(15)->setEnabled(single);
     mnuFile(16)->setEnabled(single);
+    EffectWindow().setBranchReportEnabled(gintCurrentRiver < kFirstCombinationID);
 }
 
 // ---- link faces ----------------------------------------------------------------------------------
@@ -873,7 +884,6 @@ void frmMain::addRiverListItem(const QString& text, int32_t riverID)
     loadingRiverList_ = false;
 }
 void frmMain::unloadMainWindow() { Unload(); }
-void frmMain::UpdateVisualStateChart(int32_t project) { mainwindow::chartLink().UpdateVisualStateChart(project); }
 void frmMain::UpdateVisualStateClickmap() {}
 void frmMain::SetStatus(const QString& text) { shell::setSplashStatus(text); }
 void frmMain::UpdateRetentionFactors(int32_t project) { ::UpdateRetentionFactors(project); }

@@ -8,8 +8,9 @@
 // switch and offers the languages of the language file.
 //
 // It is the link the shell, the scenario readers and the computations talk
-// to (MainWindowLink, DataHooks, HydroHooks). The chart is reached through
-// mainwindow::chartLink().
+// to (MainWindowLink, DataHooks, HydroHooks). Its chart members forward to
+// the river-profile chart (main/chart/RiverChart.h), which reaches the window
+// through the chart link the window installs (chart::ChartLink).
 #include "main/data/DataHooks.h"
 #include "main/hydro/Hydro.h"
 #include "main/shell/MainWindowLink.h"
@@ -39,10 +40,18 @@ class QPushButton;
 class QRadioButton;
 class QToolBar;
 
-namespace mainwindow {
+namespace chart {
+class ChartLink;
+}
+namespace report {
+class ReportWindows;
+}
+namespace forms {
+class Chart;
+class StatusBar;
+}
 
-// The status bar of the main window: eight panels with widths in twips.
-class StatusPanels;
+namespace mainwindow {
 
 // Sizes the layout works with (twips) and where it puts each control.
 struct LayoutInput {
@@ -129,6 +138,32 @@ public:
     void mnuLanguage_Click(int index);
     void SetItemsLanguage();
 
+    // ---- river-profile chart (the routines of main/chart) ------------------------------
+    void InitGraph(int16_t riverID);
+    void InitProjects(int16_t riverID);
+    void PlotCities(int16_t riverID);
+    void InitDikeOverheight(int16_t riverID);
+    void RePlotTasks(int16_t riverID);
+    void TaskChange(int16_t riverID, int16_t taskIndex);
+    void SetTaskLegend();
+    QString KmLabel(const QString& code, double km);
+    QString ProjectTextAtPoint(int32_t x, int32_t y);
+    // Target series `index` gets a solid line and visible point markers.
+    void HighlightTaskSeries(int32_t index);
+    void PrintGraph();
+    void SaveGraph();
+    // The chart-options menu (items 0, 2, 4, 6, 8) and the colours menu
+    // (slots 0 to 20); the check marks follow chart::mnuGraphOptionsChecked.
+    void mnuGraphOptions_Click(int index);
+    void mnuColours_Click(int index);
+    void SyncGraphOptionChecks();
+    // The link the chart routines reach this window through.
+    const std::shared_ptr<chart::ChartLink>& chartLink() const { return chartLink_; }
+    // The report's windows as this window answers them.
+    const std::shared_ptr<report::ReportWindows>& reportWindows() const { return reportWindows_; }
+    // The measure the shared popup was last prepared for.
+    QString mstrPopupProject;
+
     // ---- spreadsheet (filled by the spreadsheet routines) --------------------------------------
     virtual void FillSpreadsheet(int16_t riverID) { (void)riverID; }
     void SetHeader(int32_t logicalColumn, const QString& caption, const QString& unit, int32_t number);
@@ -187,7 +222,7 @@ public:
     QCheckBox* chkOnlySelected;
     QPushButton* cmdResetSelection;
     QLabel* lblSplit;
-    QWidget* objChart;
+    forms::Chart* objChart;
     QGroupBox* fraReference;
     QWidget* picReference;
     forms::ControlArray<QRadioButton> optReference{QStringLiteral("optReference")};
@@ -196,11 +231,12 @@ public:
     QGroupBox* fraPlan;
     QPushButton* cmdReport;
     QPushButton* cmdScoreCard;
-    mainwindow::StatusPanels* stbStatus;
+    forms::StatusBar* stbStatus;
 
     // The text of status panel i (1..8), and its width in twips.
     QString panelText(int index) const;
     int32_t panelWidth(int index) const;
+    void setPanelText(int index, const QString& text);
 
 protected:
     void Form_Load() override;
@@ -226,6 +262,7 @@ private:
     void ClickMapCommand();
     void switchGroup(int group, bool on);
     bool handleShortcut(int key, Qt::KeyboardModifiers modifiers);
+    void SetChartTexts();
 
     bool mblnChangingRiver = false;
     bool selectingRiver_ = false;
@@ -233,6 +270,8 @@ private:
     bool loadingRiverList_ = false;
     int32_t lastRiverIndex_ = -1;
     bool splitDragging_ = false;
+    std::shared_ptr<chart::ChartLink> chartLink_;
+    std::shared_ptr<report::ReportWindows> reportWindows_;
 };
 
 // The one main window of the run, created on first use. releaseMainWindow
@@ -241,6 +280,6 @@ std::shared_ptr<frmMain> MainWindow();
 bool mainWindowExists();
 void releaseMainWindow();
 
-// Makes the main window the link of the shell, the readers and the
-// computations; nullptr returns them to links that do nothing.
+// Makes the main window the link of the shell, the readers, the computations
+// and the chart; nullptr returns them to links that do nothing.
 void installMainWindow(const std::shared_ptr<frmMain>& window);

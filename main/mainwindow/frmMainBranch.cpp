@@ -2,11 +2,11 @@
 // recomputation of the alternative.
 #include "main/mainwindow/frmMain.h"
 
+#include "main/chart/RiverChart.h"
 #include "main/data/Records.h"
 #include "main/data/ScenarioData.h"
 #include "main/data/frmReference.h"
 #include "main/hydro/frmSelectRiver.h"
-#include "main/mainwindow/ChartLink.h"
 #include "main/mainwindow/MainGlobals.h"
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Globals.h"
@@ -28,8 +28,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-
-using mainwindow::chartLink;
 
 namespace {
 
@@ -107,10 +105,9 @@ void frmMain::RiverChange()
     mblnChangingRiver = false;
     if (!ok) return leave();
     const int16_t b = gintCurrentRiver;
-    ok = step([&] { chartLink().InitGraph(b); }) && step([&] { chartLink().InitProjects(b); })
-         && step([&] { chartLink().PlotCities(b); }) && step([&] { chartLink().InitDikeOverheight(b); })
-         && step([&] { chartLink().HighlightTaskSeries(std::max<int16_t>(m, 0)); })
-         && step([&] { chartLink().RePlotTasks(b); }) && step([&] { RecalcAlt(b); })
+    ok = step([&] { InitGraph(b); }) && step([&] { InitProjects(b); }) && step([&] { PlotCities(b); })
+         && step([&] { InitDikeOverheight(b); }) && step([&] { HighlightTaskSeries(std::max<int16_t>(m, 0)); })
+         && step([&] { RePlotTasks(b); }) && step([&] { RecalcAlt(b); })
          && step([&] { SetItemsLanguage(); });
     leave();
 }
@@ -202,17 +199,7 @@ void frmMain::optReference_Click(int index)
     }
     if (!optReference(index)->isVisible() || mblnChangingRiver) return;
     SetVisible(false);
-    const int16_t river = gintCurrentRiver;
-    if (!chartLink().TaskChange(river, static_cast<int16_t>(index))) {
-        shell::runReported(QStringLiteral("TaskChange"), [&] {
-            for (int16_t r : mainwindow::memberList(river)) {
-                gudtRivers(r).TaskIndex = static_cast<int16_t>(index);
-                CopyTaskFrom(r);
-            }
-            RecalcAlt(river);
-            SetItemsLanguage();
-        });
-    }
+    TaskChange(gintCurrentRiver, static_cast<int16_t>(index));
     SetVisible(true);
 }
 
@@ -253,7 +240,7 @@ void frmMain::RecalcAlt(int16_t riverID)
         if (!step([&] { SplitTask(r); })) return;
         if (!step([&] { ComputeRiverDataResults(gudtRivers(r).TaskIndex, r); })) return;
     }
-    if (!step([&] { chartLink().UpdateAlternativeSeries(riverID); })) return;
+    if (!step([&] { UpdateAlternativeSeries(riverID); })) return;
     if (!step([&] {
             if (gintCurrentRiver > kFirstCombinationID || !inRivers(gintCurrentRiver))
                 UpdateAreaPanel(0);
@@ -278,9 +265,7 @@ void frmMain::ApplyLoadedAlternative(bool dikeOver, int16_t riverID)
                 break;
             }
     }
-    for (int16_t r : mainwindow::memberList(gintCurrentRiver)) {
-        if (!chartLink().TaskChange(r, gudtRivers(r).TaskIndex)) CopyTaskFrom(r);
-    }
+    for (int16_t r : mainwindow::memberList(gintCurrentRiver)) TaskChange(r, gudtRivers(r).TaskIndex);
     SetCaption();
     AddToMRUList(gstrAltName, glngAltID);
     bool retention = false;

@@ -4,7 +4,6 @@
 
 #include "main/data/Records.h"
 #include "main/data/ScenarioData.h"
-#include "main/mainwindow/ChartLink.h"
 #include "main/mainwindow/MainGlobals.h"
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Globals.h"
@@ -12,6 +11,7 @@
 #include "main/shell/Text.h"
 #include "main/shell/TraceLog.h"
 
+#include "forms/Chart.h"
 #include "forms/Events.h"
 #include "forms/Prompts.h"
 #include "forms/TranslatableWindow.h"
@@ -134,8 +134,7 @@ void frmMain::SetItemsLanguage()
 {
     const QString routine = QStringLiteral("SetItemsLanguage");
     auto step = [&](const std::function<void()>& f) { return shell::runReported(routine, f); };
-    // Header, axis and series titles belong to the chart.
-    if (!step([] { mainwindow::chartLink().SetItemsLanguage(); })) return;
+    if (!step([&] { SetChartTexts(); })) return;
     for (const auto& h : kFixedHeaders)
         if (!step([&] { SetHeader(h.column, QString::fromUtf8(h.caption), QString(), -1); })) return;
     if (!noElements(gudtSpreadData)) {

@@ -4,7 +4,6 @@
 #include "main/data/ScenarioData.h"
 #include "main/data/SpreadCaptions.h"
 #include "main/hydro/Hydro.h"
-#include "main/mainwindow/ChartLink.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Globals.h"
@@ -19,6 +18,7 @@
 #include "com/ClassRegistry.h"
 #include "dao/Dao.h"
 #include "forms/Application.h"
+#include "forms/Chart.h"
 #include "forms/Events.h"
 #include "forms/Help.h"
 #include "forms/Printers.h"
@@ -540,7 +540,7 @@ void Main()
         main->raise();
         main->activateWindow();
         forms::DoEvents();
-        mainwindow::chartLink().Refresh();
+        main->objChart->Repaint();
         main->repaint();
     });
     step([&] {
