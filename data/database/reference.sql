@@ -253,6 +253,13 @@ FROM "TaakStellingen" k JOIN pts p ON p."RiverID" = k."RiverID" JOIN refs r ON r
   JOIN share s ON s."RiverID" = k."RiverID"
 ORDER BY k.rowid, p.seq;
 
+-- A task's MHW area is in the unit of the remaining area the computation
+-- leaves (the positive levels of the points, each times the 500 m between
+-- two points): the whole task, so that no measures leave 100 %.
+UPDATE "TaakStellingen" SET "TaskArea" = (
+  SELECT round(500.0 * sum(max(d."Value", 0)), 1) FROM "TaakstellingenData" d WHERE d."Code" = "TaakStellingen"."Code")
+WHERE EXISTS (SELECT 1 FROM "TaakstellingenData" d WHERE d."Code" = "TaakStellingen"."Code");
+
 -- IVB task matrix over the extra discharges on the Waal and the Neder-Rijn
 -- (the shares of 0 to 3,000 m3/s extra at Lobith). Every grid row serves as
 -- a corner of the detention interpolation (DetentionUse); one row inside a

@@ -1,9 +1,16 @@
-#include "main/mainwindow/ChartLink.h"
+#include "main/chart/RiverChart.h"
+#include "main/data/ScenarioData.h"
+#include "main/dialogs/frmEffect.h"
+#include "main/shell/SmallRoutines.h"
+#include "main/report/ReportWindows.h"
 #include "main/mainwindow/MainGlobals.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/testsupport/StagedStart.h"
 
+#include "forms/Chart.h"
+#include "forms/ClippedText.h"
 #include "forms/Screen.h"
+#include "forms/StatusBar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,6 +20,7 @@
 #include <QFile>
 #include <QGraphicsEffect>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,23 +113,6 @@ TEST(MainLayout, StatusPanelProportionsOnlyWhenThereIsRoom)
 
 // ---- the window on the demo data --------------------------------------------------------
 
-namespace {
-
-class RecordingChart : public mainwindow::ChartLink {
-public:
-    void InitGraph(int16_t r) override { calls.push_back("InitGraph " + std::to_string(r)); }
-    void InitProjects(int16_t r) override { calls.push_back("InitProjects " + std::to_string(r)); }
-    void PlotCities(int16_t r) override { calls.push_back("PlotCities " + std::to_string(r)); }
-    void InitDikeOverheight(int16_t r) override { calls.push_back("InitDikeOverheight " + std::to_string(r)); }
-    void HighlightTaskSeries(int32_t i) override { calls.push_back("Highlight " + std::to_string(i)); }
-    void RePlotTasks(int16_t r) override { calls.push_back("RePlotTasks " + std::to_string(r)); }
-    void UpdateAlternativeSeries(int16_t r) override { calls.push_back("UpdateAlternativeSeries " + std::to_string(r)); }
-    void SetItemsLanguage() override { calls.push_back("SetItemsLanguage"); }
-    std::vector<std::string> calls;
-};
-
-} // namespace
-
 class MainWindowOnDemo : public StagedStart {
 protected:
     void SetUp() override
@@ -132,39 +123,180 @@ protected:
         ASSERT_TRUE(InitApplication(QString()));
         prompts.clear();
         main = MainWindow();
-        chart = std::make_shared<RecordingChart>();
-        mainwindow::setChartLink(chart);
     }
     void TearDown() override
     {
-        mainwindow::setChartLink(nullptr);
         main.reset();
         StagedStart::TearDown();
     }
     int entryOf(int32_t riverID) const { return main->cboRiver->findData(riverID); }
+    // The trace lines written from now on that start with one of the words.
+    qint64 logMark() const { return QFile(gstrLogFile).size(); }
+    QStringList tracedSince(qint64 mark, const QStringList& words) const
+    {
+        QFile f(gstrLogFile);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        f.seek(mark);
+        QStringList out;
+        for (const QString& line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")))
+            for (const QString& w : words)
+                if (line.startsWith(w)) out << line;
+        return out;
+    }
+    forms::Chart& chart() { return *main->objChart; }
 
     std::shared_ptr<frmMain> main;
-    std::shared_ptr<RecordingChart> chart;
 };
 
-TEST_F(MainWindowOnDemo, RiverChangeCallsInOrderForSingleAndCombinationBranches)
+TEST_F(MainWindowOnDemo, InstalledWindowIsTheChartsAndTheReportsLink)
 {
-    const std::vector<std::string> single = {"InitGraph 2", "InitProjects 2", "PlotCities 2", "InitDikeOverheight 2",
-                                             "Highlight 0", "RePlotTasks 2", "UpdateAlternativeSeries 2", "SetItemsLanguage"};
+    EXPECT_EQ(&chart::chartLink(), main->chartLink().get());
+    EXPECT_EQ(chart::chartLink().objChart(), main->objChart);
+    EXPECT_EQ(&report::reportWindows(), main->reportWindows().get());
+    main->mnuOptions(3)->setVisible(false);
+    EXPECT_FALSE(report::reportWindows().morphologyOptionVisible());
+    main->mnuOptions(3)->setVisible(true);
+    EXPECT_TRUE(report::reportWindows().morphologyOptionVisible());
+    installMainWindow(nullptr);
+    EXPECT_NE(&chart::chartLink(), main->chartLink().get());
+    EXPECT_EQ(chart::chartLink().objChart(), nullptr);
+    EXPECT_NE(&report::reportWindows(), main->reportWindows().get());
+}
+
+TEST_F(MainWindowOnDemo, RiverChangeBuildsTheChartInOrderForSingleAndCombinationBranches)
+{
+    const QStringList words = {"InitGraph(", "InitProjects(", "RePlotTasks(", "RecalcAlt("};
+    qint64 mark = logMark();
     main->selectRiverEntry(entryOf(2));
     EXPECT_EQ(gintCurrentRiver, 2);
-    EXPECT_EQ(chart->calls, single);
+    EXPECT_EQ(tracedSince(mark, words),
+              (QStringList{"InitGraph( 2 )", "InitProjects( 2 )", "RePlotTasks( 2 )", "RecalcAlt( 2 )"}));
     EXPECT_EQ(main->hideCount(), 0) << "the change made the window busy and free again";
+    // The series of the branch: its targets, the alternative, the zero line,
+    // the measure rows, the cities and both dike over-heights.
+    const int32_t targets = gudtTasks(2).LastTaskIndex + 1;
+    EXPECT_EQ(glngAltSeries, targets);
+    EXPECT_EQ(chart().SeriesCount(), glngAltSeries + 12);
+    EXPECT_EQ(chart().Series(0).LinePenStyle(), 0) << "the chosen target is drawn solid";
+    EXPECT_EQ(chart().Series(1).LinePenStyle(), 2);
+    const auto& alt = chart().Series(glngAltSeries);
+    ASSERT_EQ(alt.Count(), gudtRiverData(2).LastIndex + 1);
+    bool levels = false;
+    for (int32_t i = 0; i < alt.Count(); ++i) levels = levels || alt.YValue(i) != 0.0;
+    EXPECT_TRUE(levels) << "the recalculation wrote the alternative's levels after the set-up";
+    EXPECT_EQ(alt.Title(), "Inrichtingsalternatief");
+    EXPECT_EQ(chart().Series(0).Title(), "Actieve doelstelling");
+    EXPECT_EQ(chart().HeaderLine(0), "Tak " + gudtRivers(2).Name);
+    EXPECT_EQ(chart().LeftAxis().Title(), "MHW overschrijding [m]");
+    EXPECT_TRUE(EffectWindow().optReport[0]->isEnabled()) << "a single branch has a branch report";
 
-    chart->calls.clear();
     gudtRivers(3).TaskIndex = 1;
+    mark = logMark();
     main->selectRiverEntry(entryOf(1001));
     EXPECT_EQ(gintCurrentRiver, 1001);
-    const std::vector<std::string> combination = {"InitGraph 1001", "InitProjects 1001", "PlotCities 1001",
-                                                  "InitDikeOverheight 1001", "Highlight 1", "RePlotTasks 1001",
-                                                  "UpdateAlternativeSeries 1001", "SetItemsLanguage"};
-    EXPECT_EQ(chart->calls, combination) << "the members are computed, the series updated once for the combination";
+    EXPECT_EQ(tracedSince(mark, words), (QStringList{"InitGraph( 1001 )", "InitProjects( 1001 )", "RePlotTasks( 1001 )",
+                                                     "RecalcAlt( 1001 )"}))
+        << "the members are computed, the series updated once for the combination";
+    EXPECT_EQ(chart().Series(1).LinePenStyle(), 0) << "the highest chosen target among the members";
+    int32_t rows = 0;
+    for (int16_t b : chart::BranchMembers(1001)) rows += gudtRiverData(b).LastIndex + 1;
+    EXPECT_EQ(chart().Series(glngAltSeries).Count(), rows);
     EXPECT_EQ(main->panelText(3), "    ") << "a combination branch has no remaining area";
+    EXPECT_FALSE(EffectWindow().optReport[0]->isEnabled()) << "a combination branch has no branch report";
+}
+
+TEST_F(MainWindowOnDemo, ChartFillsTheChartAreaAndAClickOnASymbolSwitchesTheMeasure)
+{
+    main->resize(1280, 900);
+    main->Show();
+    main->selectRiverEntry(entryOf(2));
+    QCoreApplication::processEvents();
+    const auto l = mainwindow::computeLayout(main->layoutInput());
+    const QRect area = main->objChart->geometry();
+    const int px = 1;
+    EXPECT_NEAR(area.left(), forms::twipsToPixelsX(l.objChart.left), px);
+    EXPECT_NEAR(area.top(), forms::twipsToPixelsY(l.objChart.top), px);
+    EXPECT_NEAR(area.width(), forms::twipsToPixelsX(l.objChart.width), px);
+    EXPECT_NEAR(area.height(), forms::twipsToPixelsY(l.objChart.height), px);
+    EXPECT_TRUE(main->objChart->isVisible());
+    forms::saveWindowPicture(main.get(), QDir::tempPath() + "/vk_main_window_chart.png");
+
+    // A measure of the branch that belongs to no group, found by its symbol.
+    int32_t series = -1, point = -1;
+    for (int32_t s : chart::ProjectRowSeries()) {
+        if (s < 0) continue;
+        const auto& row = chart().Series(s);
+        for (int32_t i = 0; i < row.Count() && point < 0; ++i)
+            if (!gcolProjectGroups.Exists(ShortLabel(row.PointLabel(i)))) {
+                series = s;
+                point = i;
+            }
+        if (point >= 0) break;
+    }
+    ASSERT_GE(point, 0) << "the demo branch has a measure outside the groups";
+    const auto& row = chart().Series(series);
+    const int32_t p = GetProjectIndex(ShortLabel(row.PointLabel(point)));
+    ASSERT_GE(p, 0);
+    const int16_t before = gudtProjects(p).State;
+    const QPoint at(row.CalcXPosValue(row.XValue(point)), row.CalcYPosValue(row.YValue(point)));
+    QTest::mouseMove(main->objChart, at);
+    EXPECT_FALSE(main->panelText(1).isEmpty()) << "the pointer names the measure in the status bar";
+    QTest::mouseClick(main->objChart, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_NE(gudtProjects(p).State, before) << "the click switched the measure";
+}
+
+TEST_F(MainWindowOnDemo, ChartOptionsMenuShowsTheChartsCheckMarks)
+{
+    main->selectRiverEntry(entryOf(2));
+    for (int i : {0, 2, 8}) EXPECT_EQ(main->mnuGraphOptions(i)->isChecked(), chart::graphOption(i)) << i;
+    ASSERT_TRUE(main->mnuGraphOptions(2)->isChecked());
+    main->mnuGraphOptions(2)->trigger();
+    EXPECT_FALSE(chart::graphOption(2));
+    EXPECT_FALSE(main->mnuGraphOptions(2)->isChecked());
+    EXPECT_FALSE(chart().LeftAxis().Visible());
+    main->mnuGraphOptions(2)->trigger();
+    EXPECT_TRUE(main->mnuGraphOptions(2)->isChecked());
+    EXPECT_TRUE(chart().LeftAxis().Visible());
+
+    main->mnuGraphOptions(8)->trigger();
+    EXPECT_FALSE(main->mnuGraphOptions(8)->isChecked());
+    EXPECT_EQ(chart().LeftAxis().Title(), "Waterstand [m +NAP]");
+    EXPECT_EQ(chart().Series(0).Title(), "Actieve waterstand");
+    main->mnuGraphOptions(8)->trigger();
+    EXPECT_EQ(chart().LeftAxis().Title(), "MHW overschrijding [m]");
+}
+
+TEST_F(MainWindowOnDemo, StatusBarPanelsAreSizedByTheWindowAndShowTheirTexts)
+{
+    main->resize(1280, 900);
+    main->Show();
+    main->selectRiverEntry(entryOf(2));
+    QCoreApplication::processEvents();
+    const int32_t client = forms::pixelsToTwipsX(main->client->width());
+    const auto widths = mainwindow::statusPanelWidths(client, 1323, 2117);
+    ASSERT_EQ(widths.size(), 5u);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(main->panelWidth(i), widths[size_t(i - 1)]) << i;
+    EXPECT_EQ(main->panelWidth(7), 1323);
+    EXPECT_EQ(main->panelWidth(8), 2117);
+    EXPECT_EQ(main->stbStatus->Panels(7).Style(), forms::sbrTime);
+    EXPECT_EQ(main->stbStatus->Panels(8).Style(), forms::sbrDate);
+    EXPECT_TRUE(main->panelText(3).startsWith("  Rest MHW opp. ")) << main->panelText(3).toStdString();
+    const QStringList clipped = forms::clippedControls(main.get()).filter("stbStatus");
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join("\n").toStdString();
+}
+
+TEST_F(MainWindowOnDemo, RemainingAreaIsAShareOfTheTasksArea)
+{
+    // No measure switched on leaves the whole task: the task's area is in
+    // the unit of the remaining area.
+    for (int32_t p = gudtProjects.LBound(); p <= gudtProjects.UBound(); ++p) gudtProjects(p).State = 1;
+    main->selectRiverEntry(entryOf(2));
+    EXPECT_EQ(main->panelText(3), "  Rest MHW opp. 100.0 %  ");
+
+    gintCurrentRiver = 2;
+    gudtTasks(2).TaskArea(gudtRivers(2).TaskIndex) = 5000;
+    main->UpdateAreaPanel(1234.5);
+    EXPECT_EQ(main->panelText(3), "  Rest MHW opp. 24.7 %  ");
 }
 
 TEST_F(MainWindowOnDemo, SetVisibleNestsAndChoosesTheReferenceArea)
