@@ -41,6 +41,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
@@ -173,7 +175,18 @@ frmMain::frmMain()
     buildControls();
     client->installEventFilter(this);
     lblSplit->installEventFilter(this);
-    resize(forms::twipsToPixelsX(10995), forms::twipsToPixelsY(8310) + menuBar->sizeHint().height());
+    // Without a stored placement the window takes most of the screen, so
+    // that the spreadsheet, the chart and the status texts have room; never
+    // less than its minimum size.
+    QSize size(forms::twipsToPixelsX(11900), forms::twipsToPixelsY(9000));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        size = size.expandedTo(QSize(free.width() * 9 / 10, free.height() * 9 / 10));
+        resize(size);
+        move(free.center() - rect().center());
+    } else {
+        resize(size);
+    }
 }
 
 frmMain::~frmMain()
@@ -455,6 +468,7 @@ void frmMain::Form_Load()
     if (!noElements(gintDisplayColumn))
         for (int32_t i = 0; i <= gintDisplayColumn.UBound(); ++i)
             if (gintDisplayColumn(i) < vsFlexArray->Cols()) vsFlexArray->setColWidth(gintDisplayColumn(i), glngColumnWidth(i));
+    fitFixedHeaderWidths();
     if (qApp) qApp->installEventFilter(this);
 }
 

@@ -263,6 +263,7 @@ private:
     void switchGroup(int group, bool on);
     bool handleShortcut(int key, Qt::KeyboardModifiers modifiers);
     void SetChartTexts();
+    void fitFixedHeaderWidths();
 
     bool mblnChangingRiver = false;
     bool selectingRiver_ = false;

@@ -14,10 +14,12 @@
 #include "forms/Chart.h"
 #include "forms/Events.h"
 #include "forms/Prompts.h"
+#include "forms/Screen.h"
 #include "forms/TranslatableWindow.h"
 #include "language/KVTlng.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -137,6 +139,7 @@ void frmMain::SetItemsLanguage()
     if (!step([&] { SetChartTexts(); })) return;
     for (const auto& h : kFixedHeaders)
         if (!step([&] { SetHeader(h.column, QString::fromUtf8(h.caption), QString(), -1); })) return;
+    if (!step([&] { fitFixedHeaderWidths(); })) return;
     if (!noElements(gudtSpreadData)) {
         for (int32_t j = 1; j <= gudtSpreadData.UBound(); ++j) {
             const bool ok = step([&] {
@@ -211,6 +214,27 @@ void frmMain::SetHeader(int32_t logicalColumn, const QString& caption, const QSt
     write(0, number > 0 ? QString::number(number) : QString());
     for (int32_t k = 0; k < 4; ++k) write(k + 1, k < parts.size() ? parts[k] : QString());
     write(5, unit.isEmpty() ? QString() : QStringLiteral("[") + T(unit) + QStringLiteral("]"));
+}
+
+// The words of a fixed column's heading are not cut: a column narrower than
+// its longest heading line (with the cell's margins) is widened to it. Only
+// the twelve fixed columns; the metadata columns keep the study's widths.
+void frmMain::fitFixedHeaderWidths()
+{
+    const QFontMetrics fm(vsFlexArray->font());
+    const int margins = 6;
+    for (int32_t logical = 0; logical < 12; ++logical) {
+        if (!noElements(gintDisplayColumn) && logical > gintDisplayColumn.UBound()) break;
+        const int32_t c = noElements(gintDisplayColumn) ? logical : gintDisplayColumn(logical);
+        if (c >= vsFlexArray->Cols() || vsFlexArray->ColWidth(c) <= 0) continue;
+        int needed = 0;
+        for (int32_t r = 1; r <= 4; ++r) needed = std::max(needed, fm.horizontalAdvance(vsFlexArray->TextMatrix(r, c)));
+        if (needed == 0) continue;
+        const int32_t twips = forms::pixelsToTwipsX(needed + margins);
+        if (vsFlexArray->ColWidth(c) >= twips) continue;
+        vsFlexArray->setColWidth(c, twips);
+        if (!noElements(glngColumnWidth) && logical <= glngColumnWidth.UBound()) glngColumnWidth(logical) = twips;
+    }
 }
 
 void frmMain::SetDefaultColumnWidths()

@@ -393,7 +393,7 @@ bool InitApplication(const QString& commandLine)
     add("openen database", [&] {
         gdbReference = dao::Database::OpenDatabase(refPath, dao::OpenOptions{true, true, false});
         GetReference();
-        splash.lblCompanyProduct[0]->setText(gstrStudy + QStringLiteral(" ") + TranslateStr(QStringLiteral("tarnel versie")));
+        splash.setCompanyProduct(gstrStudy + QStringLiteral(" ") + TranslateStr(QStringLiteral("tarnel versie")));
         splash.repaint();
         forms::DoEvents();
     });

@@ -62,6 +62,21 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int pointS
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
+// One line in the largest bold Arial from 14 points down to 8 that fits the
+// label's width; a text that does not fit even then wraps.
+void fitOneLine(QLabel* label)
+{
+    QFont f = label->font();
+    int points = 14;
+    for (; points > 8; --points) {
+        f.setPointSize(points);
+        if (QFontMetrics(f).horizontalAdvance(label->text()) <= label->contentsRect().width()) break;
+    }
+    f.setPointSize(points);
+    label->setFont(f);
+    label->setWordWrap(QFontMetrics(f).horizontalAdvance(label->text()) > label->contentsRect().width());
+}
+
 } // namespace
 
 QStringList frmSplash::disclaimerParagraphs()
@@ -246,7 +261,14 @@ void frmSplash::Resizer()
         forms::Move(lblCompanyProduct[0], tw + 400, 450, nn(a - tw - 200), nn(h - 250));
         paintLogo();
     }
+    fitOneLine(lblCompanyProduct[0]);
     update();
+}
+
+void frmSplash::setCompanyProduct(const QString& text)
+{
+    lblCompanyProduct[0]->setText(text);
+    Resizer();
 }
 
 void frmSplash::paintLogo()

@@ -34,6 +34,9 @@ public:
     void Translate();
     // Lays the controls out for the window's size.
     void Resizer();
+    // The study and edition beside the product name, in a font that fits
+    // the room the layout leaves it (14 points at most).
+    void setCompanyProduct(const QString& text);
 
     // Controls.
     QLabel* lblProductName;

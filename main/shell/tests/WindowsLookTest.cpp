@@ -96,6 +96,8 @@ TEST_P(WindowsLookTest, SplashBothLayouts)
         w.Load();
         w.SetStatus(shell::TranslateStr(QStringLiteral("Klik op OK om het scherm te sluiten")));
         w.setInitOver(true);
+        // The longest study name of the demo data beside the product name.
+        w.setCompanyProduct("Ruimte voor de Rivier " + shell::TranslateStr(QStringLiteral("tarnel versie")));
         look(w, QStringLiteral("frmSplash-") + (w.ShowDisclaimer() ? "disclaimer" : "information"));
         EXPECT_NE(w.lblVersion->text(), QStringLiteral("Version"));
         if (!w.ShowDisclaimer()) {
