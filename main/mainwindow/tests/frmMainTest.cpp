@@ -2,12 +2,14 @@
 #include "main/data/ScenarioData.h"
 #include "main/dialogs/frmEffect.h"
 #include "main/shell/SmallRoutines.h"
+#include "main/report/PrintRTF.h"
 #include "main/report/ReportWindows.h"
 #include "main/mainwindow/MainGlobals.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/testsupport/StagedStart.h"
 
 #include "forms/Chart.h"
+#include "forms/Printers.h"
 #include "forms/ClippedText.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
@@ -19,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QGraphicsEffect>
+#include <QPageSize>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
 
@@ -297,6 +301,29 @@ TEST_F(MainWindowOnDemo, RemainingAreaIsAShareOfTheTasksArea)
     gudtTasks(2).TaskArea(gudtRivers(2).TaskIndex) = 5000;
     main->UpdateAreaPanel(1234.5);
     EXPECT_EQ(main->panelText(3), "  Rest MHW opp. 24.7 %  ");
+}
+
+TEST_F(MainWindowOnDemo, CtrlPPrintsTheWholeAreaReportWhenThereIsAPrinter)
+{
+    const QString pdf = dir.path() + "/report.pdf";
+    const auto previous = report::setPrinterFactory([&](bool forOutput) {
+        auto printer = forms::PrinterObject(forms::pdfPrinterName).createQPrinter();
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        if (forOutput) printer->setOutputFileName(pdf);
+        return printer;
+    });
+    main->Show();
+    main->selectRiverEntry(entryOf(2));
+    prompts.acceptDefaults();
+
+    gstrPrinterDevice.clear();
+    QTest::keyClick(main.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(pdf)) << "no printer, no report";
+
+    gstrPrinterDevice = forms::pdfPrinterName;
+    QTest::keyClick(main.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(pdf)) << "the whole-area report went to the printer";
+    report::setPrinterFactory(previous);
 }
 
 TEST_F(MainWindowOnDemo, SetVisibleNestsAndChoosesTheReferenceArea)
