@@ -1,0 +1,248 @@
+// The builder and the score-table window as a user meets them: the list of
+// stored alternatives, the finished table, its CSV file and its printout.
+#include "ScoreFixture.h"
+
+#include "main/score/ScoreOutput.h"
+#include "main/score/frmAltScore.h"
+#include "main/score/frmScoreTable.h"
+#include "main/report/PrintRTF.h"
+
+#include "forms/CommonDialogs.h"
+#include "forms/FlexGrid.h"
+#include "vb/Locale.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace score;
+
+class ScoreWindowsTest : public ScoreFixture {
+protected:
+    void TearDown() override
+    {
+        report::setPrinterFactory({});
+        // Every test meets the windows afresh.
+        AltScoreWindow().Unload();
+        ScoreTableWindow().Unload();
+        ScoreFixture::TearDown();
+    }
+
+    // The grid of a small table: a header with a line break, a name holding
+    // the separator, one with quotes, a heading and a value row.
+    static void smallTable(forms::FlexGrid& g)
+    {
+        ResetScoreGrid(g);
+        g.setCols(5);
+        g.setRows(3);
+        const QStringList cells = {"Aspecten", "Eenheid", "Huidige\r\nSituatie", "Alt; A", "Alt \"B\"",
+                                   "Kosten", "", "", "", "",
+                                   "Investering", "M€", "0", "   12,5", "    3.0"};
+        for (int i = 0; i < cells.size(); ++i) g.setTextMatrix(i / 5, i % 5, cells[i]);
+    }
+
+    // The file read back by Python's csv module: rows of cells.
+    std::optional<QJsonArray> parseCsv(const QString& path, const QString& separator)
+    {
+        const auto out = runTool(QStringLiteral("python3"),
+                                 {QStringLiteral("-c"),
+                                  QStringLiteral("import csv,json,sys; print(json.dumps(list(csv.reader(open(sys.argv[1], "
+                                                 "newline='', encoding='cp1252'), delimiter=sys.argv[2]))))"),
+                                  path, separator});
+        if (!out) return std::nullopt;
+        return QJsonDocument::fromJson(out->toUtf8()).array();
+    }
+};
+
+TEST_F(ScoreWindowsTest, CsvUsesTheLocaleSeparatorAndQuotesOnlyWhereNeeded)
+{
+    struct Case {
+        const char* locale;
+        const char* separator;
+        QByteArray expected;
+    } const cases[] = {
+        {"nl_NL", ";",
+         "Aspecten;Eenheid;Huidige Situatie;\"Alt; A\";\"Alt \"\"B\"\"\"\r\nKosten;;;;\r\n"
+         "Investering;M\x80;0;   12,5;    3.0\r\n"},
+        {"C", ",",
+         "Aspecten,Eenheid,Huidige Situatie,Alt; A,\"Alt \"\"B\"\"\"\r\nKosten,,,,\r\n"
+         "Investering,M\x80,0,\"   12,5\",    3.0\r\n"},
+    };
+    frmScoreTable& w = ScoreTableWindow();
+    smallTable(*w.grdScoreTable);
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    gdbAlternatives = CreateAlternativesDatabase(dir.filePath(QStringLiteral("sub/alts.mdb")));
+    for (const Case& c : cases) {
+        vb::LocaleScope locale{QString::fromLatin1(c.locale)};
+        EXPECT_EQ(CsvSeparator(), QString::fromLatin1(c.separator));
+        const QString path = dir.filePath(QStringLiteral("score-%1.csv").arg(QString::fromLatin1(c.locale)));
+        forms::DialogRecorder dialogs;
+        dialogs.answerFile(path);
+        w.SaveScoreTable();
+        ASSERT_EQ(dialogs.records().size(), 1u);
+        const forms::FileDialogRequest& asked = dialogs.records().front().file;
+        EXPECT_EQ(asked.fileName, QStringLiteral("scoretabel.csv"));
+        EXPECT_EQ(QDir(asked.initDir).absolutePath(), QDir(dir.filePath(QStringLiteral("sub"))).absolutePath());
+        EXPECT_EQ(asked.filter, QStringLiteral("CSV Files (*.csv)|*.csv"));
+        EXPECT_EQ(readFile(path), c.expected) << c.locale;
+        const auto rows = parseCsv(path, QString::fromLatin1(c.separator));
+        if (!rows) continue; // no python3 here
+        ASSERT_EQ(rows->size(), 3) << c.locale;
+        for (int r = 0; r < 3; ++r) {
+            ASSERT_EQ((*rows)[r].toArray().size(), 5) << c.locale << " row " << r;
+            for (int col = 0; col < 5; ++col)
+                EXPECT_EQ((*rows)[r].toArray()[col].toString(),
+                          w.grdScoreTable->TextMatrix(r, col).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        }
+    }
+    // Cancelling the dialog writes nothing.
+    forms::DialogRecorder dialogs;
+    dialogs.cancel();
+    w.SaveScoreTable();
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+TEST_F(ScoreWindowsTest, PrintoutThroughPdf)
+{
+    const QString pdf = dir.filePath(QStringLiteral("score.pdf"));
+    report::setPrinterFactory([pdf](bool) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return p;
+    });
+    frmScoreTable& w = ScoreTableWindow();
+    smallTable(*w.grdScoreTable);
+    w.grdScoreTable->setTextMatrix(0, 3, QStringLiteral("Een heel erg lange naam van een alternatief"));
+    w.lblHeader->setText(QStringLiteral("Score voor gehele gebied, Qmax = 16000"));
+    w.PrintScoreTable();
+    EXPECT_TRUE(w.cmdPrint->isEnabled());
+    const auto text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text) GTEST_SKIP() << "pdftotext is not installed";
+    for (const char* expected : {"Scoretabel voor een aantal alternatieven", "Score voor gehele gebied, Qmax = 16000",
+                                 "Afgedrukt op", "Legenda:", "Alternatief1: Een heel erg lange naam van een alternatief",
+                                 "Alternatief2: Alt \"B\"", "Investering", "12,5"})
+        EXPECT_TRUE(text->contains(QString::fromUtf8(expected))) << expected << "\n" << text->toStdString();
+    // The header shows the name's characters 1 to 30 over three lines.
+    EXPECT_TRUE(text->contains(QStringLiteral("Een heel e"))) << text->toStdString();
+    EXPECT_TRUE(text->contains(QStringLiteral("rg lange n")));
+    EXPECT_TRUE(text->contains(QStringLiteral("aam van ee")));
+
+    // One alternative: the other title.
+    w.grdScoreTable->setCols(4);
+    const auto lines = ScoreTablePrintLines(*w.grdScoreTable, QString(), QString());
+    EXPECT_EQ(lines.front().text, QStringLiteral("Scoretabel voor een alternatief"));
+    EXPECT_EQ(lines[5].text.left(8), QStringLiteral("Aspecten"));
+    EXPECT_TRUE(lines[7].underline);
+    EXPECT_TRUE(lines[8].bold) << "a heading row: no unit";
+    EXPECT_FALSE(lines[9].bold);
+}
+
+TEST_F(ScoreWindowsTest, BuilderListAndSelection)
+{
+    frmAltScore& w = AltScoreWindow();
+    prompts.clear();
+    w.Load();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Geen alternatieven aanwezig in de database."));
+    EXPECT_FALSE(w.cmdOK->isEnabled());
+    EXPECT_FALSE(w.ListOkay());
+
+    // Stored since: the list is read again when the window becomes active.
+    store(QStringLiteral("Waal ruimer"), {"WL_NG_01", "WL_DV_01"});
+    const int32_t second = store(QStringLiteral("IJssel"), {"IJ_DV_01"});
+    store(QStringLiteral("Maas"), {"MA_UV_01"});
+    prompts.clear();
+    w.Show(forms::vbModeless);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(w.lstAltern->count(), 3);
+    EXPECT_TRUE(w.cmdOK->isEnabled());
+    EXPECT_TRUE(w.ListOkay());
+
+    w.cmdSelect_Click();
+    EXPECT_EQ(w.lstAltern->selectedItems().size(), 3);
+    EXPECT_EQ(w.cmdSelect->text(), QStringLiteral("&Selecteer niets"));
+    w.cmdSelect_Click();
+    EXPECT_EQ(w.lstAltern->selectedItems().size(), 0);
+    EXPECT_EQ(w.cmdSelect->text(), QStringLiteral("&Selecteer alles"));
+
+    // Nothing selected.
+    prompts.clear();
+    w.cmdOK_Click();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Geen alternatieven geselecteerd."));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Score tabel"));
+
+    // A deleted alternative leaves the list once it is read again.
+    gdbAlternatives->Execute(QStringLiteral("DELETE FROM \"Alternatieven\" WHERE \"AltID\" = ?"), {vb::Variant(second)});
+    AlternativesChanged();
+    w.Hide();
+    w.Show(forms::vbModeless);
+    QApplication::processEvents();
+    ASSERT_EQ(w.lstAltern->count(), 2);
+    EXPECT_EQ(w.lstAltern->item(1)->text(), QStringLiteral("Maas"));
+    w.grab().save(QStringLiteral("/tmp/issue15-frmAltScore.png"));
+    w.Hide();
+}
+
+TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
+{
+    const int32_t first = store(QStringLiteral("Waal ruimer"), {"WL_NG_01", "WL_DV_01", "WL_UV_01"});
+    store(QStringLiteral("Leeg"), {});
+    store(QStringLiteral("IJssel en Maas"), {"IJ_DV_01", "MA_UV_01"});
+    const CurrentPicture before = picture();
+    glngAltID = first;
+    frmAltScore& w = AltScoreWindow();
+    w.Load();
+    w.lstAltern->item(0)->setSelected(true);
+    w.lstAltern->item(2)->setSelected(true);
+    w.setReportType(report::ALL);
+
+    QString title;
+    int32_t cols = 0, currentWidth = -1;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        frmScoreTable& t = ScoreTableWindow();
+        if (!t.isVisible()) return;
+        title = t.lblHeader->text();
+        cols = t.grdScoreTable->Cols();
+        currentWidth = t.grdScoreTable->ColWidth(2);
+        t.grab().save(QStringLiteral("/tmp/issue15-frmScoreTable.png"));
+        t.Unload();
+    });
+    watch.start();
+    prompts.clear();
+    w.cmdOK_Click();
+    watch.stop();
+    ASSERT_EQ(prompts.count(), 1u) << "the changed current alternative is scored as stored";
+    EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("Het huidige alternatief is veranderd")));
+    EXPECT_EQ(title, QStringLiteral("Score voor gehele gebied, Qmax = 16000"));
+    EXPECT_EQ(cols, 5);
+    EXPECT_EQ(currentWidth, 1300);
+    EXPECT_EQ(picture(), before);
+    EXPECT_FALSE(w.isVisible()) << "the builder stays hidden";
+}
+
+TEST_F(ScoreWindowsTest, CombinationBranchIsRefused)
+{
+    store(QStringLiteral("Waal ruimer"), {"WL_NG_01"});
+    frmAltScore& w = AltScoreWindow();
+    w.Load();
+    w.lstAltern->item(0)->setSelected(true);
+    w.setReportType(report::BRANCH);
+    w.setAreaID(1001);
+    prompts.clear();
+    w.cmdOK_Click();
+    ASSERT_EQ(prompts.count(), 2u);
+    EXPECT_EQ(prompts.records()[0].text, QStringLiteral("Waarschuwing: GetScoreData aangeroepen met RiverID>1000 !"));
+    EXPECT_EQ(prompts.records()[1].text, QStringLiteral("Waarschuwing: ShowScore aangeroepen met RiverID>1000 !"));
+    EXPECT_FALSE(ScoreTableWindow().isVisible());
+    EXPECT_FALSE(w.IsLoaded());
+}
