@@ -1,0 +1,194 @@
+// The column settings dialog over a small spreadsheet: millimetres and
+// twips, visibility, moves within a kind of column, editing a width and
+// applying everything to the column arrays.
+#include "main/testsupport/MainProgramTest.h"
+
+#include "main/dialogs/frmColumnSettings.h"
+
+#include "forms/FlexGrid.h"
+#include "forms/Screen.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Five fixed grid columns (two never listed), widths in twips by logical
+// column; identity order to start with.
+const int32_t kWidths[] = {0, 0, 1000, 1021, 0, 964, 850, 28, 1200, 284};
+const int32_t kDefaults[] = {0, 0, 1000, 800, 800, 800, 800, 4000, 2000, 4000};
+constexpr int32_t kN = 9;
+
+class TestSpreadsheet : public ColumnSpreadsheet {
+public:
+    int32_t FixedCols() override { return 5; }
+    QString HeaderText(int32_t row, int32_t col) override
+    {
+        return row == 1 ? QStringLiteral("Kolom") : row == 2 ? QStringLiteral("%1").arg(col) : QString();
+    }
+    void setVisible(bool v) override { visibility.push_back(v); }
+    std::vector<int32_t> DefaultWidths(int32_t n) override
+    {
+        return std::vector<int32_t>(std::begin(kDefaults), std::begin(kDefaults) + n + 1);
+    }
+    void Refill() override { ++refills; }
+    std::vector<bool> visibility;
+    int refills = 0;
+};
+
+} // namespace
+
+class ColumnSettingsTest : public MainProgramTest {
+protected:
+    void SetUp() override
+    {
+        MainProgramTest::SetUp();
+        forms::Screen().setTwipsPerPixel(15, 15);
+        prompts.acceptDefaults(true);
+        sheet = std::make_shared<TestSpreadsheet>();
+        setColumnSpreadsheet(sheet);
+        glngColumnWidth.ReDim(0, kN);
+        gintDisplayColumn.ReDim(0, kN);
+        glngLogicalColumn.ReDim(0, kN);
+        for (int32_t i = 0; i <= kN; ++i) {
+            glngColumnWidth(i) = kWidths[i];
+            gintDisplayColumn(i) = i;
+            glngLogicalColumn(i) = i;
+        }
+        w.Load();
+    }
+    void TearDown() override
+    {
+        w.Unload();
+        setColumnSpreadsheet(nullptr);
+        MainProgramTest::TearDown();
+    }
+    QString cell(int32_t r, int32_t c) const { return w.vsfColumns->TextMatrix(r, c); }
+
+    std::shared_ptr<TestSpreadsheet> sheet;
+    frmColumnSettings w;
+};
+
+TEST_F(ColumnSettingsTest, MillimetresRoundHalfToEven)
+{
+    struct Case {
+        double mm;
+        int32_t twips;
+    } const toTwips[] = {{18, 1021}, {17, 964}, {15, 850}, {5, 284}, {0, 0}};
+    for (const Case& c : toTwips) EXPECT_EQ(MmToTwips(c.mm), c.twips) << c.mm;
+    struct Back {
+        int32_t twips;
+        int16_t mm;
+    } const toMm[] = {{1000, 18}, {28, 0}, {29, 1}, {850, 15}, {0, 0}};
+    for (const Back& c : toMm) EXPECT_EQ(TwipsToMm(c.twips), c.mm) << c.twips;
+}
+
+TEST_F(ColumnSettingsTest, RowsShowTheColumnsInForce)
+{
+    ASSERT_EQ(w.vsfColumns->Rows(), kN);
+    EXPECT_EQ(w.TotalColumns(), kN - 1);
+    EXPECT_EQ(w.VisibleColumns(), 7);
+    EXPECT_EQ(cell(0, 4), QStringLiteral("Breedte\n[mm]"));
+    const char* keys[] = {"F00002", "F00003", "F00004", "V00005", "V00006", "V00007", "V00008", "V00009"};
+    const char* mm[] = {"18", "18", "0", "17", "15", "0", "21", "5"};
+    const char* marks[] = {"X", "X", "", "X", "X", "X", "X", "X"};
+    for (int32_t r = 1; r < kN; ++r) {
+        EXPECT_EQ(cell(r, 0), QString::fromLatin1(keys[r - 1])) << r;
+        EXPECT_EQ(cell(r, 1), cell(r, 0));
+        EXPECT_EQ(cell(r, 2), QStringLiteral("Kolom %1").arg(r + 1));
+        EXPECT_EQ(cell(r, 3), QString::fromLatin1(marks[r - 1])) << r;
+        EXPECT_EQ(cell(r, 4), QString::fromLatin1(mm[r - 1])) << r;
+    }
+    EXPECT_TRUE(w.cmdAll->isEnabled());
+    EXPECT_TRUE(w.cmdNone->isEnabled());
+}
+
+TEST_F(ColumnSettingsTest, VisibilityByKeyAndButtons)
+{
+    // The hidden column gets its default width when marked.
+    w.vsfColumns->setRow(3);
+    int16_t space = 32;
+    w.vsfColumns_KeyPress(space);
+    EXPECT_EQ(cell(3, 3), QStringLiteral("X"));
+    EXPECT_EQ(cell(3, 4), QStringLiteral("14"));
+    EXPECT_FALSE(w.cmdAll->isEnabled());
+    // Unmarking keeps the width; OK stores 0 for it.
+    w.vsfColumns_KeyPress(space = 32);
+    EXPECT_EQ(cell(3, 3), QString());
+    EXPECT_EQ(cell(3, 4), QStringLiteral("14"));
+    w.cmdNone_Click();
+    for (int32_t r = 1; r < kN; ++r) EXPECT_EQ(cell(r, 3), QString());
+    EXPECT_FALSE(w.cmdNone->isEnabled());
+    EXPECT_TRUE(w.cmdAll->isEnabled());
+    w.cmdAll_Click();
+    EXPECT_EQ(w.VisibleColumns(), kN - 1);
+    EXPECT_EQ(cell(6, 4), QStringLiteral("71")) << "the narrow column's 0 mm becomes its default";
+    EXPECT_FALSE(w.cmdAll->isEnabled());
+}
+
+TEST_F(ColumnSettingsTest, MovesStayWithinTheirKind)
+{
+    // Up from the first variable row: the kind message, nothing moves.
+    w.vsfColumns->setRow(4);
+    w.cmdUp_Click();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("De eerste 3 vaste kolommen kunnen alleen verwisseld worden met andere vaste kolommen."));
+    EXPECT_EQ(cell(4, 1), QStringLiteral("V00005"));
+    // Up on the first row, down on the last: nothing.
+    w.vsfColumns->setRow(1);
+    w.cmdUp_Click();
+    w.vsfColumns->setRow(kN - 1);
+    w.cmdDown_Click();
+    EXPECT_EQ(prompts.count(), 1u);
+
+    // First on the third variable row: it becomes the first variable row.
+    w.vsfColumns->setRow(6);
+    w.cmdFirst_Click();
+    EXPECT_EQ(w.vsfColumns->Row(), 4);
+    EXPECT_EQ(w.vsfColumns->ColSel(), 4);
+    QStringList order;
+    for (int32_t r = 1; r < kN; ++r) order << cell(r, 1);
+    EXPECT_EQ(order, (QStringList{"F00002", "F00003", "F00004", "V00007", "V00005", "V00006", "V00008", "V00009"}));
+    // Last on a fixed row: the last fixed row.
+    w.vsfColumns->setRow(1);
+    w.cmdLast_Click();
+    EXPECT_EQ(w.vsfColumns->Row(), 3);
+    EXPECT_EQ(cell(3, 1), QStringLiteral("F00002"));
+
+    w.cmdOK_Click();
+    const int32_t display[] = {0, 1, 4, 2, 3, 6, 7, 5, 8, 9};
+    for (int32_t L = 0; L <= kN; ++L) EXPECT_EQ(gintDisplayColumn(L), display[L]) << L;
+    for (int32_t p = 0; p <= kN; ++p) EXPECT_EQ(gintDisplayColumn(glngLogicalColumn(p)), p) << p;
+    EXPECT_EQ(sheet->refills, 1);
+    EXPECT_EQ(sheet->visibility, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ColumnSettingsTest, ApplyStoresWholeMillimetresAndTheOpenEdit)
+{
+    // A width typed but not yet confirmed is applied by OK.
+    w.vsfColumns->setRow(2);
+    w.vsfColumns->setCol(2);
+    int16_t digit = '7';
+    w.vsfColumns_KeyPress(digit);
+    EXPECT_FALSE(w.txtEdit->isHidden());
+    EXPECT_EQ(w.txtEdit->text(), QStringLiteral("7"));
+    EXPECT_EQ(w.vsfColumns->Col(), 4);
+    // Anything but a digit or control character starts nothing.
+    int16_t letter = 'a';
+    w.MSHFlexGridEdit(letter);
+    EXPECT_EQ(w.txtEdit->text(), QStringLiteral("7"));
+    w.cmdOK_Click();
+    const int32_t widths[] = {0, 0, 1021, 397, 0, 964, 850, 0, 1191, 284};
+    for (int32_t L = 0; L <= kN; ++L) EXPECT_EQ(glngColumnWidth(L), widths[L]) << L;
+    EXPECT_FALSE(w.IsLoaded());
+}
+
+TEST_F(ColumnSettingsTest, Picture)
+{
+    w.Show(forms::vbModeless);
+    w.vsfColumns->setRow(4);
+    w.vsfColumns->setColSel(4);
+    w.grab().save(QStringLiteral("/tmp/issue15-frmColumnSettings.png"));
+    w.Hide();
+}
