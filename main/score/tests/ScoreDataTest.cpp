@@ -63,6 +63,8 @@ TEST_F(ScoreDataTest, EachStoredAlternativeGetsTheReportValuesOfItsOwnProjects)
     ASSERT_TRUE(GetScoreData(data, grid, report::ALL, 0, true));
     const QString log = closeTrace(tracePath);
     EXPECT_EQ(picture(), before) << "the current alternative came back";
+    EXPECT_EQ(hooks->unblockedCalls, 0) << "user input was held back during the run";
+    EXPECT_FALSE(forms::InputBlocker::active());
     EXPECT_EQ(grid.Cols(), 5);
     const int32_t m = HighestMetaRow();
     for (int32_t r = 0; r <= m; ++r) {

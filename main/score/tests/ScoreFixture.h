@@ -9,6 +9,8 @@
 #include "main/report/ReportScope.h"
 #include "main/shell/Utilities.h"
 
+#include "forms/InputBlocker.h"
+
 #include <QStringList>
 
 #include <vector>
@@ -18,11 +20,14 @@ class FailingHooks : public hydro::HydroHooks {
 public:
     bool useDikeOverheight() const override
     {
+        // Stored alternatives are being evaluated: user input must be held back.
+        if (!forms::InputBlocker::active()) ++unblockedCalls;
         if (failWith == 1) vb::raise(5, QStringLiteral("test"), QStringLiteral("kapot"));
         if (failWith == 2) throw report::ReportAbandoned();
         return false;
     }
     int failWith = 0;
+    mutable int unblockedCalls = 0;
 };
 
 struct CurrentPicture {
