@@ -5,6 +5,7 @@
 
 #include "main/dialogs/frmColumnSettings.h"
 
+#include "forms/ClippedText.h"
 #include "forms/FlexGrid.h"
 #include "forms/Screen.h"
 
@@ -189,6 +190,7 @@ TEST_F(ColumnSettingsTest, Picture)
     w.Show(forms::vbModeless);
     w.vsfColumns->setRow(4);
     w.vsfColumns->setColSel(4);
+    EXPECT_EQ(forms::clippedControls(&w), QStringList());
     w.grab().save(QStringLiteral("/tmp/issue15-frmColumnSettings.png"));
     w.Hide();
 }

@@ -8,6 +8,7 @@
 #include "main/shell/SmallRoutines.h"
 
 #include "language/KVTlng.h"
+#include "forms/ClippedText.h"
 #include "registry/Registry.h"
 
 #include <QLabel>
@@ -104,6 +105,8 @@ TEST_F(SmallDialogsTest, GroupEditorKeepsLongCodesAndAddsAMissingRow)
     EXPECT_EQ(prompts.last().text, QStringLiteral("Ongeldig groepsnummer 11 !"));
     EXPECT_FALSE(ends.ended());
     EXPECT_EQ(w.GroupID(), 0);
+    w.Show(forms::vbModeless);
+    EXPECT_EQ(forms::clippedControls(&w), QStringList());
     w.grab().save(QStringLiteral("/tmp/issue15-frmEditGroup.png"));
     w.Unload();
 }
@@ -159,6 +162,8 @@ TEST_F(SmallDialogsTest, AboutShowsTheVersionAndSystemInformation)
     EXPECT_EQ(text, QString());
     about::setProgramStarter(previous);
     about::setSysInfoPrograms({QStringLiteral("gnome-system-monitor")});
+    w.Show(forms::vbModeless);
+    EXPECT_EQ(forms::clippedControls(&w), QStringList());
     w.grab().save(QStringLiteral("/tmp/issue15-frmAbout.png"));
     w.Unload();
 }
@@ -182,6 +187,8 @@ TEST_F(SmallDialogsTest, LoginReportsCancelAndPassword)
     EXPECT_FALSE(w.Canceled());
     EXPECT_EQ(w.Password(), QString());
     w.setPassword(QStringLiteral("x"));
+    w.Show(forms::vbModeless);
+    EXPECT_EQ(forms::clippedControls(&w), QStringList());
     w.grab().save(QStringLiteral("/tmp/issue15-frmLogin.png"));
     // Unloading forgets the password and counts as cancelled.
     w.Unload();

@@ -7,6 +7,7 @@
 #include "main/score/frmScoreTable.h"
 #include "main/report/PrintRTF.h"
 
+#include "forms/ClippedText.h"
 #include "forms/CommonDialogs.h"
 #include "forms/FlexGrid.h"
 #include "vb/Locale.h"
@@ -187,6 +188,7 @@ TEST_F(ScoreWindowsTest, BuilderListAndSelection)
     QApplication::processEvents();
     ASSERT_EQ(w.lstAltern->count(), 2);
     EXPECT_EQ(w.lstAltern->item(1)->text(), QStringLiteral("Maas"));
+    EXPECT_EQ(forms::clippedControls(&w), QStringList());
     w.grab().save(QStringLiteral("/tmp/issue15-frmAltScore.png"));
     w.Hide();
 }
@@ -205,6 +207,7 @@ TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
     w.setReportType(report::ALL);
 
     QString title;
+    QStringList clipped;
     int32_t cols = 0, currentWidth = -1;
     QTimer watch;
     watch.setInterval(20);
@@ -214,6 +217,7 @@ TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
         title = t.lblHeader->text();
         cols = t.grdScoreTable->Cols();
         currentWidth = t.grdScoreTable->ColWidth(2);
+        clipped = forms::clippedControls(&t);
         t.grab().save(QStringLiteral("/tmp/issue15-frmScoreTable.png"));
         t.Unload();
     });
@@ -226,6 +230,7 @@ TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
     EXPECT_EQ(title, QStringLiteral("Score voor gehele gebied, Qmax = 16000"));
     EXPECT_EQ(cols, 5);
     EXPECT_EQ(currentWidth, 1300);
+    EXPECT_EQ(clipped, QStringList());
     EXPECT_EQ(picture(), before);
     EXPECT_FALSE(w.isVisible()) << "the builder stays hidden";
 }
