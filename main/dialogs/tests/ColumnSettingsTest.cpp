@@ -10,6 +10,7 @@
 #include "forms/Screen.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 
 namespace {
@@ -183,6 +184,35 @@ TEST_F(ColumnSettingsTest, ApplyStoresWholeMillimetresAndTheOpenEdit)
     const int32_t widths[] = {0, 0, 1021, 397, 0, 964, 850, 0, 1191, 284};
     for (int32_t L = 0; L <= kN; ++L) EXPECT_EQ(glngColumnWidth(L), widths[L]) << L;
     EXPECT_FALSE(w.IsLoaded());
+}
+
+TEST_F(ColumnSettingsTest, EditBoxKeys)
+{
+    w.Show(forms::vbModeless);
+    w.vsfColumns->setRow(1);
+    // Escape: the old text stays.
+    int16_t digit = '3';
+    w.MSHFlexGridEdit(digit);
+    QTest::keyClick(w.txtEdit, Qt::Key_5);
+    EXPECT_EQ(w.txtEdit->text(), QStringLiteral("35"));
+    QTest::keyClick(w.txtEdit, Qt::Key_A);
+    EXPECT_EQ(w.txtEdit->text(), QStringLiteral("35")) << "only digits reach the box";
+    QTest::keyClick(w.txtEdit, Qt::Key_Escape);
+    EXPECT_TRUE(w.txtEdit->isHidden());
+    EXPECT_EQ(cell(1, 4), QStringLiteral("18"));
+    EXPECT_TRUE(w.IsLoaded()) << "Escape in the box does not cancel the dialog";
+    // Down: stored, and the next row.
+    int16_t space = 32;
+    w.MSHFlexGridEdit(space);
+    EXPECT_EQ(w.txtEdit->text(), QStringLiteral("18"));
+    QTest::keyClick(w.txtEdit, Qt::Key_Backspace);
+    QTest::keyClick(w.txtEdit, Qt::Key_2);
+    QTest::keyClick(w.txtEdit, Qt::Key_Down);
+    EXPECT_TRUE(w.txtEdit->isHidden());
+    EXPECT_EQ(cell(1, 4), QStringLiteral("12"));
+    EXPECT_EQ(w.vsfColumns->Row(), 2);
+    EXPECT_EQ(w.vsfColumns->ColSel(), 3);
+    w.Hide();
 }
 
 TEST_F(ColumnSettingsTest, Picture)
