@@ -119,6 +119,20 @@ TEST_F(ScoreDataTest, DeparturesFromTheReport)
         EXPECT_EQ(data.mvarScore(1, row(tab)).toString(), QString()) << tab;
 }
 
+TEST_F(ScoreDataTest, ProjectListsOfTheChosenAlternatives)
+{
+    const QString tracePath = openTrace();
+    storeThree({1, 2});
+    const QString log = closeTrace(tracePath);
+    EXPECT_EQ(data.gudtAlternatives(1).ProjectCodes.UBound(), 4);
+    EXPECT_EQ(data.gudtAlternatives(1).ProjectCodes(1), QStringLiteral("WL_NG_01"));
+    EXPECT_EQ(data.gudtAlternatives(2).ProjectCodes.UBound(), 0);
+    EXPECT_EQ(data.gudtAlternatives(3).ProjectCodes.UBound(), 0) << "not chosen: no codes read";
+    EXPECT_TRUE(log.contains(QStringLiteral("      Maximum ID of alternatives selected =  2 ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("       Alt.ID & Name=  2 , Leeg: Geen projecten gevonden.")));
+    EXPECT_TRUE(log.contains(QStringLiteral("subGetAltData: Einde lezen projecten in alternatieven")));
+}
+
 TEST_F(ScoreDataTest, RefusedScopesComputeNothing)
 {
     storeThree({1});
