@@ -1,9 +1,10 @@
 // The report's windows as the main window answers them: the morphology
-// option of the options menu; the viewer and the scope dialog are the
-// program's own (main/dialogs).
+// option of the options menu and the score-table builder; the viewer and
+// the scope dialog are the program's own (main/dialogs).
 #include "main/mainwindow/frmMain.h"
 
 #include "main/report/ReportWindows.h"
+#include "main/score/frmAltScore.h"
 
 #include <QAction>
 
@@ -13,6 +14,8 @@ class MainReportWindows : public report::ReportWindows {
 public:
     explicit MainReportWindows(frmMain* window) : w_(window) {}
     bool morphologyOptionVisible() override { return w_->mnuOptions(3)->isVisible(); }
+    // The scope dialog in score mode hands its choice to the score-table builder.
+    void ShowScoreDialog(int32_t type, int32_t id) override { score::ShowScoreDialog(type, id); }
 
 private:
     frmMain* w_; // observer: the window uninstalls these before it goes
