@@ -1,15 +1,17 @@
 #include "map/rasterinfo/AsciiGrid.h"
 
+#include "map/rasterinfo/BilData.h"
+#include "map/rasterinfo/BinaryCopy.h"
 #include "map/rasterinfo/DefinitionFile.h"
 #include "map/rasterinfo/Helpers.h"
+#include "map/rasterinfo/TextGrid.h"
 #include "vb/Codec.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 #include "vb/Strings.h"
 
-#include <QFile>
+#include <QSaveFile>
 
-#include <charconv>
 #include <optional>
 
 namespace ovninfo {
@@ -18,40 +20,14 @@ namespace {
 
 constexpr int kLongestFirstLine = 10000;
 
-// One line ended by CR LF, LF or CR; nullopt at the end of the file. A line
-// longer than limit gives what was read so far plus one character.
-std::optional<QByteArray> nextLine(QFile& f, int limit)
-{
-    QByteArray line;
-    char c = 0;
-    bool any = false;
-    while (f.getChar(&c)) {
-        any = true;
-        if (c == '\n')
-            return line;
-        if (c == '\r') {
-            char next = 0;
-            if (f.peek(&next, 1) == 1 && next == '\n')
-                f.getChar(&next);
-            return line;
-        }
-        line += c;
-        if (line.size() > limit)
-            return line;
-    }
-    if (!any)
-        return std::nullopt;
-    return line;
-}
-
-// Skips the comment lines and reads the six header lines; nullopt when the
-// file ends first or the first line is too long.
-std::optional<QList<QByteArray>> headerLines(QFile& f)
+// Skips the comment lines and takes the six header lines; nullopt when the
+// text ends first or the first line is too long.
+std::optional<QList<QByteArray>> headerLines(TextCursor& text)
 {
     QList<QByteArray> lines;
     std::optional<QByteArray> line;
     do {
-        line = nextLine(f, kLongestFirstLine);
+        line = text.line(kLongestFirstLine);
         if (!line)
             return std::nullopt;
     } while (line->trimmed().startsWith('/'));
@@ -59,7 +35,7 @@ std::optional<QList<QByteArray>> headerLines(QFile& f)
         return std::nullopt;
     lines << *line;
     while (lines.size() < 6) {
-        line = nextLine(f, 1 << 20);
+        line = text.line(1 << 20);
         if (!line)
             return std::nullopt;
         lines << *line;
@@ -69,10 +45,11 @@ std::optional<QList<QByteArray>> headerLines(QFile& f)
 
 bool readHeader(const QString& fileName, TTopoHeaderExt& h)
 {
-    QFile f(localName(fileName));
-    if (!f.open(QIODevice::ReadOnly))
+    MappedText file;
+    if (!file.open(fileName))
         return false;
-    const auto lines = headerLines(f);
+    TextCursor text = file.cursor();
+    const auto lines = headerLines(text);
     if (!lines)
         return false;
     bool xCentre = false, yCentre = false;
@@ -109,26 +86,41 @@ bool readHeader(const QString& fileName, TTopoHeaderExt& h)
     h.Extent.yMax = h.Extent.yMin + h.nRows * h.Ydim;
     h.ULXmap = h.Extent.xMin + h.Xdim / 2;
     h.ULYmap = h.Extent.yMax - h.Ydim / 2;
-    h.Layout = QStringLiteral("ASC");
-    h.ByteOrder = QStringLiteral("I");
-    h.nBands = 1;
-    h.nBlocks = 1;
-    h.nBits = 64;
-    h.FileName = fileName;
-    h.BandProperties.ReDim(1, 1);
-    h.BlockProperties.ReDim(1, 1);
-    QString drive, folder, base, ext;
-    SplitPath(fileName, drive, folder, base, ext);
-    ReadDefinitions(fileName, ext, h);
+    setTextGridFields(fileName, h, QStringLiteral("ASC"));
     return true;
 }
 
-bool isSeparator(char c)
+// The data of an ASCII grid: the cursor after its header; false when the
+// file cannot be read, has no complete header, or promises more cells than
+// it can hold (every cell needs a digit and a separator).
+bool openData(const TTopoHeaderExt& h, MappedText& file, TextCursor& text)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',';
+    if (h.nCols < 0 || h.nRows < 0 || !file.open(h.FileName))
+        return false;
+    text = file.cursor();
+    if (!headerLines(text))
+        return false;
+    const int64_t cells = int64_t(h.nCols) * int64_t(h.nRows);
+    return cells <= text.remaining() / 2 + 1;
 }
 
 } // namespace
+
+int32_t bytesOf(int32_t fileType)
+{
+    switch (fileType) {
+    case binBil8:
+        return 1;
+    case binBil16:
+        return 2;
+    case binBil32:
+        return 4;
+    case binBil64:
+        return 8;
+    default:
+        return 0;
+    }
+}
 
 bool ReadAsciiHeader(const QString& fileName, TTopoHeaderExt& header)
 {
@@ -143,38 +135,26 @@ bool ReadAsciiHeader(const QString& fileName, TTopoHeaderExt& header)
 
 bool ReadAsciiGridData(const TTopoHeaderExt& h, GridValues& values, double& maximum, double& minimum)
 {
-    if (h.nCols < 0 || h.nRows < 0)
+    MappedText file;
+    TextCursor text;
+    if (!openData(h, file, text))
         return false;
-    QFile f(localName(h.FileName));
-    if (!f.open(QIODevice::ReadOnly) || !headerLines(f))
-        return false;
-    // Every cell needs at least two bytes (a digit and a separator): a
-    // header that promises more cells than that is refused before anything
-    // is sized by it.
-    const qint64 remaining = f.size() - f.pos();
-    const qint64 cells = qint64(h.nCols) * qint64(h.nRows);
-    if (cells > remaining / 2 + 1)
-        return false;
+    const std::size_t cells = std::size_t(h.nCols) * std::size_t(h.nRows);
     values.nCols = h.nCols;
     values.nRows = h.nRows;
-    values.cells.assign(std::size_t(cells), 0.0);
-    const QByteArray text = f.read(remaining);
-    const char* p = text.constData();
-    const char* const end = p + text.size();
+    values.cells.resize(cells);
+    double* out = values.cells.data();
+    const double noData = h.NoData;
     bool found = false;
     double lo = 0, hi = 0;
-    for (qint64 i = 0; i < cells; ++i) {
-        while (p < end && isSeparator(*p))
-            ++p;
-        if (p < end && *p == '+')
-            ++p;
+    for (std::size_t i = 0; i < cells; ++i) {
         double v = 0;
-        const auto [next, ec] = std::from_chars(p, end, v);
-        if (ec != std::errc() || (next < end && !isSeparator(*next)))
+        if (!text.number(v)) {
+            std::fill(out + i, out + cells, 0.0);
             return false;
-        p = next;
-        values.cells[std::size_t(i)] = v;
-        if (v != h.NoData) {
+        }
+        out[i] = v;
+        if (v != noData) {
             if (!found) {
                 lo = hi = v;
                 found = true;
@@ -190,6 +170,90 @@ bool ReadAsciiGridData(const TTopoHeaderExt& h, GridValues& values, double& maxi
         maximum = hi;
     }
     return true;
+}
+
+bool ConvertAsciiToBil(const TTopoHeaderExt& header, int32_t fileType, double& maximum, double& minimum, bool& found,
+                       const QString& folder, TTopoHeaderExt& out)
+{
+    found = false;
+    try {
+        MappedText file;
+        TextCursor text;
+        if (!openData(header, file, text))
+            return false;
+        BinaryCopy copy;
+        if (!copy.begin(header, fileType, folder))
+            return false;
+        std::vector<double> row(std::size_t(header.nCols));
+        for (int32_t r = 1; r <= header.nRows; ++r) {
+            for (double& v : row)
+                if (!text.number(v))
+                    return false;
+            copy.writeRow(row.data(), header.nCols);
+        }
+        return copy.finish(maximum, minimum, found, out);
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+bool WriteAsciiGrid(const QString& fileName, const TTopoHeaderExt& h)
+{
+    QSaveFile f(localName(fileName));
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray text;
+    const auto line = [&](const char* key, double value) {
+        text += key;
+        text += ' ';
+        text += vb::compactNumberText(value).toLatin1();
+        text += "\r\n";
+    };
+    line("ncols", h.nCols);
+    line("nrows", h.nRows);
+    line("xllcorner", h.Extent.xMin);
+    line("yllcorner", h.Extent.yMin);
+    line("cellsize", h.Xdim);
+    line("nodata_value", h.NoData);
+    bool ok = true;
+    try {
+        for (int32_t r = 1; r <= h.nRows && ok; ++r) {
+            AreaRequest q;
+            q.source = TRectLong{1, r, h.nCols, r};
+            q.target = q.source;
+            AreaData area;
+            bool found = false;
+            double lo = 0, hi = 0;
+            if (!ReadArea(area, h, q, false, found, lo, hi)) {
+                ok = false;
+                break;
+            }
+            std::visit(
+                [&](const auto& a) {
+                    using T = std::decay_t<decltype(a.cells[0])>;
+                    for (int32_t c = 1; c <= h.nCols; ++c) {
+                        const T v = a.at(c, r);
+                        text += ' ';
+                        if constexpr (std::is_same_v<T, float>)
+                            text += vb::Str(v).trimmed().toLatin1();
+                        else
+                            text += vb::compactNumberText(double(v)).toLatin1();
+                    }
+                },
+                area);
+            text += "\r\n";
+            if (text.size() > (1 << 20)) {
+                ok = f.write(text) == text.size();
+                text.clear();
+            }
+        }
+    } catch (const vb::Error&) {
+        ok = false;
+    }
+    ok = f.write(text) == text.size() && ok;
+    // What was written stays, also after a failure.
+    return f.commit() && ok;
 }
 
 } // namespace ovninfo

@@ -38,4 +38,25 @@ struct GridValues {
 // expected; values then holds what was read.
 bool ReadAsciiGridData(const TTopoHeaderExt& header, GridValues& values, double& maximum, double& minimum);
 
+// Output types of binary copies.
+enum binFileType : int32_t { binBil8 = 1, binBil16 = 2, binBil32 = 3, binBil64 = 4 };
+// Bytes per value of a binary file type (0 for another code).
+int32_t bytesOf(int32_t fileType);
+
+// Makes a little-endian BIL copy of the ASCII grid the header describes:
+// <folder>/<unique>_<ascii base>.bil with its .hdr and .stx (folder empty:
+// the system's temporary folder). out becomes the header read back from the
+// written .hdr. maximum, minimum and found give the extremes of the values
+// that differ from NoData. False on any failure (a value the type cannot
+// hold, too few numbers, a file that cannot be written); no .bil or .hdr is
+// left behind then.
+bool ConvertAsciiToBil(const TTopoHeaderExt& header, int32_t fileType, double& maximum, double& minimum, bool& found,
+                       const QString& folder, TTopoHeaderExt& out);
+
+// Writes band 1 of block 1 of the grid the header describes (a file the
+// area reads can read) as an ASCII grid: six lower-case key lines, then one
+// line per row, every value after one blank, CR LF. False when a row cannot
+// be read or the file cannot be written; what was written stays.
+bool WriteAsciiGrid(const QString& fileName, const TTopoHeaderExt& header);
+
 } // namespace ovninfo

@@ -1,5 +1,6 @@
 #include "map/rasterinfo/BilData.h"
 
+#include "map/rasterinfo/Compare.h"
 #include "map/rasterinfo/Helpers.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
@@ -147,6 +148,41 @@ vb::Variant readCell(const RawFile& file, const TTopoHeaderExt& h, int64_t posit
     }
 }
 
+// NoData in the cell type of a comparison; 6 when the type cannot hold it.
+template <class T>
+T noDataFor(double noData)
+{
+    if constexpr (std::is_same_v<T, uint8_t>)
+        return vb::CByte(vb::Variant(noData));
+    else if constexpr (std::is_same_v<T, int16_t>)
+        return vb::CInt(noData);
+    else
+        return static_cast<T>(noData);
+}
+
+// The difference of the cells at p (read) and q (compared), typed as the
+// comparison kernels give it.
+vb::Variant readComparedCell(const RawFile& file, const TTopoHeaderExt& h, int64_t p, int64_t q, int32_t option)
+{
+    const bool swap = bigEndian(h);
+    switch (h.nBits) {
+    case 8:
+        return vb::Variant(CompareByteValue(readValue<uint8_t>(file, p, false), readValue<uint8_t>(file, q, false),
+                                            noDataFor<uint8_t>(h.NoData), option));
+    case 16:
+        return vb::Variant(CompareIntegerValue(readValue<int16_t>(file, p, swap), readValue<int16_t>(file, q, swap),
+                                               noDataFor<int16_t>(h.NoData), option));
+    case 32:
+        return vb::Variant(CompareSingleValue(readValue<float>(file, p, swap), readValue<float>(file, q, swap),
+                                              noDataFor<float>(h.NoData), option));
+    case 64:
+        return vb::Variant(CompareDoubleValue(readValue<double>(file, p, swap), readValue<double>(file, q, swap),
+                                              h.NoData, option));
+    default:
+        vb::raise(vb::err::InvalidProcedureCall, kSource, QStringLiteral("Unsupported bit depth"));
+    }
+}
+
 // Text grids (layouts "ASC" and "GRID") are read through their binary
 // copies; read directly as binary they would give nonsense.
 bool readable(const TTopoHeaderExt& h)
@@ -202,11 +238,7 @@ bool readAreaTyped(AreaArray<T>& out, const RawFile& file, const TTopoHeaderExt&
     const TRectLong& t = q.target;
     if (s.xMax < s.xMin || s.yMin < s.yMax || t.xMax < t.xMin || t.yMin < t.yMax)
         return false;
-    int32_t padding = 0;
-    if (q.align) {
-        const int64_t w = (int64_t(t.xMax) - t.xMin + 1) * b;
-        padding = int32_t(((w + 3) / 4 * 4 - w) / b);
-    }
+    const int32_t padding = q.align ? rowPadding(int64_t(t.xMax) - t.xMin + 1, b) : 0;
     AreaArray<T> area;
     area.firstCol = t.xMin;
     area.lastCol = t.xMax + padding;
@@ -273,7 +305,7 @@ bool readAreaTyped(AreaArray<T>& out, const RawFile& file, const TTopoHeaderExt&
 } // namespace
 
 bool ReadArea(AreaData& area, const TTopoHeaderExt& h, const AreaRequest& request, bool wantMinMax, bool& found,
-              double& minimum, double& maximum)
+              double& minimum, double& maximum, const CCompare* compare)
 {
     if (!readable(h))
         return false;
@@ -283,11 +315,37 @@ bool ReadArea(AreaData& area, const TTopoHeaderExt& h, const AreaRequest& reques
     } catch (const vb::Error&) {
         return false;
     }
+    int32_t cBand = 0, cBlock = 0;
+    const bool compared = CompareActive(h, compare, request.band, request.block, cBand, cBlock);
+    AreaRequest other = request;
+    other.band = cBand;
+    other.block = cBlock;
+    const int32_t option = compared ? compare->CompareOption() : 0;
+    const TRectLong& range = request.target;
     const auto read = [&](auto cellType) {
-        AreaArray<decltype(cellType)> a;
+        using T = decltype(cellType);
+        AreaArray<T> a;
         if (!readAreaTyped(a, *file, h, request, wantMinMax, found, minimum, maximum))
             return false;
-        area = std::move(a);
+        if (!compared) {
+            area = std::move(a);
+            return true;
+        }
+        AreaArray<T> b;
+        if (!readAreaTyped(b, *file, h, other, wantMinMax, found, minimum, maximum))
+            return false;
+        const T noData = noDataFor<T>(h.NoData);
+        if constexpr (std::is_same_v<T, uint8_t>)
+            area = CompareByteArea(a, b, range, request.align, noData, option);
+        else if constexpr (std::is_same_v<T, int16_t>)
+            area = CompareIntegerArea(a, b, range, request.align, noData, option);
+        else if constexpr (std::is_same_v<T, float>) {
+            CompareSingleArea(a, b, range, noData, option);
+            area = std::move(a);
+        } else {
+            CompareDoubleArea(a, b, range, noData, option);
+            area = std::move(a);
+        }
         return true;
     };
     switch (h.nBits) {
@@ -348,13 +406,18 @@ int64_t cellPosition(const TTopoHeaderExt& h, int32_t column, int32_t row, int32
 }
 
 bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& h, int32_t column, int32_t row, int32_t band,
-                   int32_t block)
+                   int32_t block, const CCompare* compare)
 {
     try {
         if (!readable(h))
             vb::raise(vb::err::InvalidProcedureCall, kSource);
+        int32_t cBand = 0, cBlock = 0;
+        const bool compared = CompareActive(h, compare, band, block, cBand, cBlock);
         const RawFile file(h.FileName, false);
-        value = readCell(file, h, cellPosition(h, column, row, band, block));
+        const int64_t p = cellPosition(h, column, row, band, block);
+        value = compared ? readComparedCell(file, h, p, cellPosition(h, column, row, cBand, cBlock),
+                                            compare->CompareOption())
+                         : readCell(file, h, p);
         return true;
     } catch (const vb::Error&) {
         value = vb::Variant(h.NoData);
@@ -363,18 +426,24 @@ bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& h, int32_t column, 
 }
 
 bool ReadCellSeries(vb::Array<vb::Variant>& values, int32_t& count, const TTopoHeaderExt& h, int32_t column,
-                    int32_t row, int32_t band)
+                    int32_t row, int32_t band, const CCompare* compare)
 {
     if (band < 1 || band > h.nBands)
         return false;
+    int32_t cBand = 0, cBlock = 0;
+    const bool compared = CompareActive(h, compare, band, 1, cBand, cBlock);
     count = h.nBlocks;
     try {
         if (!readable(h) || h.nBlocks < 1)
             vb::raise(vb::err::InvalidProcedureCall, kSource);
         const RawFile file(h.FileName, false);
         vb::Array<vb::Variant> series(1, h.nBlocks);
-        for (int32_t k = 1; k <= h.nBlocks; ++k)
-            series[k] = readCell(file, h, cellPosition(h, column, row, band, k));
+        for (int32_t k = 1; k <= h.nBlocks; ++k) {
+            const int64_t p = cellPosition(h, column, row, band, k);
+            series[k] = compared ? readComparedCell(file, h, p, cellPosition(h, column, row, cBand, k),
+                                                    compare->CompareOption())
+                                 : readCell(file, h, p);
+        }
         values = std::move(series);
         return true;
     } catch (const vb::Error&) {
@@ -385,18 +454,25 @@ bool ReadCellSeries(vb::Array<vb::Variant>& values, int32_t& count, const TTopoH
 
 bool ReadCellValues(vb::Array<double>& values, const TTopoHeaderExt& h, const vb::Array<int32_t>& columns,
                     const vb::Array<int32_t>& rows, const vb::Array<bool>& marks, int32_t band, int32_t block,
-                    int32_t first, int32_t last)
+                    int32_t first, int32_t last, const CCompare* compare)
 {
     try {
         if (!readable(h))
             return false;
+        int32_t cBand = 0, cBlock = 0;
+        const bool compared = CompareActive(h, compare, band, block, cBand, cBlock);
         const RawFile file(h.FileName, false);
         listRange(columns, rows, first, last);
         for (int32_t i = first; i <= last; ++i) {
-            if (marks[i])
-                values[i] = readCell(file, h, cellPosition(h, columns[i], rows[i], band, block)).toDouble();
-            else
+            if (!marks[i]) {
                 values[i] = h.NoData;
+                continue;
+            }
+            const int64_t p = cellPosition(h, columns[i], rows[i], band, block);
+            values[i] = (compared ? readComparedCell(file, h, p, cellPosition(h, columns[i], rows[i], cBand, cBlock),
+                                                     compare->CompareOption())
+                                  : readCell(file, h, p))
+                            .toDouble();
         }
         return true;
     } catch (const vb::Error&) {

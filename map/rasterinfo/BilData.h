@@ -21,7 +21,16 @@
 
 namespace ovninfo {
 
+class CCompare;
+
 enum class BilLayout { BIL, BIP, BSQ, BMA };
+
+// Whether a grid or tile of that extent holds the point: the western and
+// northern edges belong to it, the eastern and southern edges do not.
+inline bool extentHolds(const TRectDouble& e, double x, double y)
+{
+    return e.xMin <= x && x < e.xMax && e.yMin < y && y <= e.yMax;
+}
 
 // Layout trimmed and in upper case; every other text is BIL.
 BilLayout bilLayout(const TTopoHeaderExt& header);
@@ -38,14 +47,19 @@ int64_t cellPosition(const TTopoHeaderExt& header, int32_t column, int32_t row, 
 // One cell, typed by the bit depth (Byte, Integer, Single, Double). On
 // failure (another bit depth, a missing file, a cell beyond the end) value
 // becomes NoData as a Double and the result is false.
+// With a comparison in force (compare enabled, CompareActive) the value is
+// the difference to the compared band and block, typed as the comparison
+// kernels give it (8 bits: Integer, 16 bits: Single).
 bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& header, int32_t column, int32_t row, int32_t band,
-                   int32_t block);
+                   int32_t block, const CCompare* compare = nullptr);
 
 // The cell through all blocks: values(1..nBlocks), typed as ReadCellValue's.
 // A band outside 1..nBands gives false and touches nothing; another failure
 // sets count to nBlocks and leaves values not dimensioned.
+// With a comparison every block is compared with the compared band of the
+// same block.
 bool ReadCellSeries(vb::Array<vb::Variant>& values, int32_t& count, const TTopoHeaderExt& header, int32_t column,
-                    int32_t row, int32_t band);
+                    int32_t row, int32_t band, const CCompare* compare = nullptr);
 
 // values(i) = the cell (columns(i), rows(i)) as a double for each marked i
 // from first to last (0 and 0: the whole lists), NoData for each unmarked
@@ -53,7 +67,7 @@ bool ReadCellSeries(vb::Array<vb::Variant>& values, int32_t& count, const TTopoH
 // filled before it keep their values.
 bool ReadCellValues(vb::Array<double>& values, const TTopoHeaderExt& header, const vb::Array<int32_t>& columns,
                     const vb::Array<int32_t>& rows, const vb::Array<bool>& marks, int32_t band, int32_t block,
-                    int32_t first, int32_t last);
+                    int32_t first, int32_t last, const CCompare* compare = nullptr);
 
 // Writes each marked values(i) into its cell, converted to the cell type
 // (8 and 16 bits rounded half to even; a value outside the type's range is
@@ -79,6 +93,14 @@ struct AreaArray {
         return cells[std::size_t(row - firstRow) * std::size_t(width()) + std::size_t(col - firstCol)];
     }
 };
+// Elements added at the end of a row of width elements of b bytes so that
+// the row fills whole 4-byte units.
+inline int32_t rowPadding(int64_t width, int64_t b)
+{
+    const int64_t w = width * b;
+    return int32_t(((w + 3) / 4 * 4 - w) / b);
+}
+
 using AreaData = std::variant<AreaArray<uint8_t>, AreaArray<int16_t>, AreaArray<float>, AreaArray<double>>;
 
 // Column and row ranges of an area read: xMin first column, xMax last
@@ -102,8 +124,12 @@ struct AreaRequest {
 // found false on entry, minimum and maximum of the cells that differ from
 // NoData (the padding does not count) are returned and found set. False
 // when the file cannot be opened, the bit depth has no type, or the target
-// range is empty; 6 is raised when the offsets overflow.
+// range is empty; 6 is raised when the offsets overflow. With a comparison
+// in force the compared band and block are read the same way and combined
+// by the area kernels (8 bits give 16-bit cells, 16 bits float cells); the
+// minimum and maximum stay those of the values read, not of the
+// differences.
 bool ReadArea(AreaData& area, const TTopoHeaderExt& header, const AreaRequest& request, bool wantMinMax,
-              bool& found, double& minimum, double& maximum);
+              bool& found, double& minimum, double& maximum, const CCompare* compare = nullptr);
 
 } // namespace ovninfo

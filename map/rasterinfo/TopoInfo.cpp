@@ -5,6 +5,9 @@
 #include "map/rasterinfo/BilHeader.h"
 #include "map/rasterinfo/Helpers.h"
 #include "map/rasterinfo/LanFile.h"
+#include "map/rasterinfo/MappedGrid.h"
+#include "map/rasterinfo/PointGrid.h"
+#include "forms/Prompts.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 #include "vb/Strings.h"
@@ -42,11 +45,6 @@ QString separatorOf(const QString& path)
                                                                                  : QStringLiteral("/");
 }
 
-bool holds(const TRectDouble& e, double x, double y)
-{
-    return e.xMin <= x && x < e.xMax && e.yMin < y && y <= e.yMax;
-}
-
 // Column and row of a map point within a header: Int rounds towards minus
 // infinity. False when a cell size is 0 or the cell lies beyond 32 bits.
 bool cellOf(const TTopoHeaderExt& h, double x, double y, int32_t& col, int32_t& row)
@@ -69,9 +67,12 @@ bool inGrid(const TTopoHeaderExt& h, int32_t col, int32_t row)
 
 } // namespace
 
-CTopoInfo::CTopoInfo() : areaWindow_(std::make_shared<CAreaWindow>()), validArrayExtent_(std::make_shared<CArrayExtent>())
+CTopoInfo::CTopoInfo()
+    : areaWindow_(std::make_shared<CAreaWindow>()), validArrayExtent_(std::make_shared<CArrayExtent>()),
+      compare_(std::make_shared<CCompare>())
 {
     areaWindow_->SetParent(this);
+    compare_->SetParent(this);
     clearTiles();
 }
 
@@ -79,6 +80,8 @@ CTopoInfo::~CTopoInfo()
 {
     if (areaWindow_ && areaWindow_->parent() == this)
         areaWindow_->SetParent(nullptr);
+    if (compare_ && compare_->parent() == this)
+        compare_->SetParent(nullptr);
     // Binary copies of ASCII grids last as long as the object that made
     // them: exactly the data, header and statistics files of each copy go.
     if (!binaryCopies_.isDimensioned())
@@ -182,8 +185,10 @@ bool CTopoInfo::GetHeaderInfoExt(const QString& FileName, TTopoHeaderExt& hInfo,
         return ReadAsciiHeader(joinPath(drive, folder, base + QLatin1Char('.') + extension, FileName), hInfo);
     if (upper == QLatin1String("LAN") || upper == QLatin1String("GIS"))
         return ReadLanHeader(FileName, hInfo, extension);
-    if (upper == QLatin1String("GRD") || upper == QLatin1String("MAP"))
-        return false; // point-list and map-result grids have no reader here yet
+    if (upper == QLatin1String("GRD"))
+        return ReadPointGridHeader(joinPath(drive, folder, base + QLatin1Char('.') + extension, FileName), hInfo);
+    if (upper == QLatin1String("MAP"))
+        return ReadMappedGridHeader(FileName, hInfo);
     return ReadBilHeader(joinPath(drive, folder, base + QStringLiteral(".hdr"), FileName), hInfo, extension);
 }
 
@@ -239,7 +244,7 @@ bool CTopoInfo::SetClientExtent(const QString& FileName, double xMin, double xMa
 int32_t CTopoInfo::findTile(double x, double y) const
 {
     for (int32_t i = 1; i <= tileCount_; ++i)
-        if (holds(tiles_[i].Extent, x, y))
+        if (extentHolds(tiles_[i].Extent, x, y))
             return i;
     return 0;
 }
@@ -271,7 +276,7 @@ vb::Variant CTopoInfo::GetCellData(int32_t Col, int32_t Row, int32_t TileIndex)
         if (!inGrid(h, Col, Row) || !areaWindow_)
             return vb::Variant(noData);
         vb::Variant value;
-        ReadCellValue(value, h, Col, Row, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock());
+        ReadCellValue(value, h, Col, Row, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(), compare_.get());
         return value;
     } catch (const vb::Error&) {
         return vb::Variant(noData);
@@ -292,7 +297,7 @@ vb::Variant CTopoInfo::GetPointData(double X, double Y)
             return vb::Variant(noData);
         checkBandAndBlock(h);
         vb::Variant value;
-        ReadCellValue(value, h, col, row, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock());
+        ReadCellValue(value, h, col, row, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(), compare_.get());
         return value;
     } catch (const vb::Error&) {
         return vb::Variant(noData);
@@ -327,7 +332,7 @@ bool CTopoInfo::GetCellsData(const vb::Array<int32_t>& Cols, const vb::Array<int
         }
         checkBandAndBlock(h);
         return ReadCellValues(Values, h, Cols, Rows, marks, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(),
-                              IndexStart, IndexEnd);
+                              IndexStart, IndexEnd, compare_.get());
     } catch (const vb::Error&) {
         return false;
     }
@@ -369,14 +374,14 @@ bool CTopoInfo::GetPointsData(const vb::Array<double>& X, const vb::Array<double
         for (int32_t i = lower; i <= upper; ++i) {
             // Points of other tiles are not looked up: they get this tile's
             // NoData.
-            if (holds(extent, X[i], Y[i]) && cellOf(h, X[i], Y[i], cols[i], rows[i]))
+            if (extentHolds(extent, X[i], Y[i]) && cellOf(h, X[i], Y[i], cols[i], rows[i]))
                 marks[i] = true;
             else
                 Values[i] = h.NoData;
         }
         checkBandAndBlock(h);
         return ReadCellValues(Values, h, cols, rows, marks, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(),
-                              lower, upper);
+                              lower, upper, compare_.get());
     } catch (const vb::Error&) {
         return false;
     }
@@ -389,7 +394,7 @@ bool CTopoInfo::GetCellBlockSeries(int32_t Col, int32_t Row, int32_t Band, int32
         const TTopoHeaderExt& h = workingHeader(TileIndex);
         if (Band < 1 || Band > h.nBands)
             return false;
-        return ReadCellSeries(Values, NrOfValues, h, Col, Row, Band);
+        return ReadCellSeries(Values, NrOfValues, h, Col, Row, Band, compare_.get());
     } catch (const vb::Error&) {
         return false;
     }

@@ -12,6 +12,9 @@
 #include "com/Object.h"
 #include "map/contracts/Records.h"
 #include "map/rasterinfo/AreaWindow.h"
+#include "map/rasterinfo/AsciiGrid.h"
+#include "map/rasterinfo/BilData.h"
+#include "map/rasterinfo/Compare.h"
 #include "vb/Array.h"
 #include "vb/Variant.h"
 
@@ -21,9 +24,6 @@
 #include <vector>
 
 namespace ovninfo {
-
-// Types of the binary copies of ASCII grids.
-enum binFileType : int32_t { binBil8 = 1, binBil16 = 2, binBil32 = 3, binBil64 = 4 };
 
 class CTopoInfo : public virtual com::Object {
 public:
@@ -82,7 +82,7 @@ public:
     bool GetPointBlockSeries(double X, double Y, int32_t Band, int32_t& NrOfValues, vb::Array<vb::Variant>& Values,
                              bool IgnoreCompare = true);
 
-    // ---- settings of the area reads ----
+    // ---- area reads (the window of the AreaWindow in one tile) ----
     std::shared_ptr<CAreaWindow> AreaWindow() const { return areaWindow_; }
     void setAreaWindow(std::shared_ptr<CAreaWindow> v) { areaWindow_ = std::move(v); }
     std::shared_ptr<CArrayExtent> ValidArrayExtent() const { return validArrayExtent_; }
@@ -91,8 +91,43 @@ public:
     void setAlignToLongBoundary(bool v) { alignToLongBoundary_ = v; }
     bool ReturnValidMinMax() const { return returnValidMinMax_; }
     void setReturnValidMinMax(bool v) { returnValidMinMax_ = v; }
+
+    // Reads the window of the current band and block. The window must lie
+    // in one tile (all four corners by the point rule); its file columns
+    // and rows go into the window, the array's index range into
+    // ValidArrayExtent. mMaxValue and mMinValue (empty counts as 0) are
+    // replaced by the maximum and minimum of the valid values when these
+    // are known. An ASCII tile without a binary copy is read whole: the
+    // array then holds columns 1..nCols by rows 1..nRows and
+    // ValidArrayExtent names the window's cells in it. Failures show a
+    // message titled "DoGetAreaData" and leave the arguments untouched.
+    bool GetAreaData(AreaData& mAreaData, vb::Variant& mMaxValue, vb::Variant& mMinValue);
+    // Reads a whole ASCII grid, independent of the tiles; false for any
+    // other format.
+    bool GetData(const QString& mFileName, AreaData& mData, vb::Variant& mMaxValue, vb::Variant& mMinValue);
+    // Writes the window of an 8- or 16-bit tile to FileName: type 1 the
+    // bytes in the tile's layout, 2 16-bit, 3 float, 4 double values row
+    // after row, 5 a text line per row. Types 1 to 4 get a header file that
+    // describes what was written.
+    bool SaveAreaData(const QString& FileName, int32_t FileType);
+
+    // ---- comparison ----
+    std::shared_ptr<CCompare> Compare() const { return compare_; }
+    void setCompare(std::shared_ptr<CCompare> v) { compare_ = std::move(v); }
+
+    // ---- binary copies of ASCII tiles ----
+    // Turns the copies on (with the value type, values outside 1..4 giving
+    // 3, the smallest ASCII file to copy, and the folder for the copies;
+    // empty: the system's temporary folder) or off (then only the flag
+    // changes). False, changing nothing, for a folder that does not exist.
+    bool SetBinaryForAscii(bool UseBinaryForAscii, int32_t BinaryFileType, int32_t AsciiFileSizeForConversion,
+                           const QString& PathToUse = QString());
     bool UseBinaryForAscii() const { return useBinaryForAscii_; }
+    // True when every tile has a copy whose data and header files exist.
+    bool ValidBinaryForAscii() const;
     int32_t binaryFileType() const { return binaryFileType_; }
+    int32_t asciiFileSizeForConversion() const { return asciiSizeThreshold_; }
+    QString pathToUse() const { return pathToUse_; }
 
 private:
     void clearTiles();
@@ -107,6 +142,12 @@ private:
     void checkBandAndBlock(const TTopoHeaderExt& header);
     bool listRange(const vb::Array<int32_t>& cols, const vb::Array<int32_t>& rows, int32_t& start,
                    int32_t& end) const;
+    // The window's tile (0 with a message titled title when there is none)
+    // and its file cells, stored in the window.
+    int32_t windowTile(const QString& title, const QString& spanMessage);
+    void windowCells(const TTopoHeaderExt& h);
+    bool doGetAreaData(AreaData& area, vb::Variant& maxValue, vb::Variant& minValue);
+    bool doSaveAreaData(const QString& fileName, int32_t fileType);
 
     int32_t tileCount_ = 0;
     vb::Array<TTopoHeaderExt> tiles_;
@@ -116,10 +157,13 @@ private:
     bool tilesActive_ = false;
     bool useBinaryForAscii_ = false;
     int32_t binaryFileType_ = binBil32;
+    int32_t asciiSizeThreshold_ = 0;
+    QString pathToUse_;
     bool alignToLongBoundary_ = false;
     bool returnValidMinMax_ = false;
     std::shared_ptr<CAreaWindow> areaWindow_;
     std::shared_ptr<CArrayExtent> validArrayExtent_;
+    std::shared_ptr<CCompare> compare_;
 };
 
 } // namespace ovninfo
