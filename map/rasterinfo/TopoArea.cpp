@@ -252,7 +252,7 @@ bool CTopoInfo::doSaveAreaData(const QString& fileName, int32_t fileType)
     } else if (inPlace) {
         const int64_t b = h.nBits / 8;
         out.BandRowBytes = out.TotalRowBytes = int32_t(int64_t(h.nCols) * b);
-        data.fill('\0', qsizetype((int64_t(w.LastRow()) - 1) * h.nCols * b + int64_t(w.LastCol()) * b));
+        data.fill('\0', qsizetype(int64_t(h.nRows) * h.nCols * b));
         for (int32_t r = w.FirstRow(); r <= w.LastRow(); ++r)
             for (int32_t c = w.FirstCol(); c <= w.LastCol(); ++c) {
                 const int64_t at = ((int64_t(r) - 1) * h.nCols + c - 1) * b;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace rastertest {
@@ -44,6 +45,26 @@ inline QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A 16-bit BIL of nCols x nRows x nBlocks with its upper-left corner at
+// (x0, y0) and cells of 10; value = block * 1000 + row * 10 + column.
+inline void makeGrid(const QString& dir, const QString& base, int nCols, int nRows, double x0, double y0, int nBlocks = 1,
+              const char* dataExtension = "bil")
+{
+    QByteArray hdr = "NROWS " + QByteArray::number(nRows) + "\r\nNCOLS " + QByteArray::number(nCols)
+                     + "\r\nNBITS 16\r\nNBLOCKS " + QByteArray::number(nBlocks) + "\r\nNODATA -32768\r\nULXMAP "
+                     + QByteArray::number(x0 + 5) + "\r\nULYMAP " + QByteArray::number(y0 - 5)
+                     + "\r\nXDIM 10\r\nYDIM 10\r\n";
+    writeBytes(dir + QLatin1Char('/') + base + QStringLiteral(".hdr"), hdr);
+    QByteArray data;
+    for (int k = 1; k <= nBlocks; ++k)
+        for (int r = 1; r <= nRows; ++r)
+            for (int c = 1; c <= nCols; ++c) {
+                const int16_t v = int16_t(k * 1000 + r * 10 + c);
+                data += QByteArray(reinterpret_cast<const char*>(&v), 2);
+            }
+    writeBytes(dir + QLatin1Char('/') + base + QLatin1Char('.') + QLatin1String(dataExtension), data);
 }
 
 // Standard output of a tool; nullopt when it fails.

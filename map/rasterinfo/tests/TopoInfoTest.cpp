@@ -15,26 +15,6 @@ using namespace rastertest;
 
 namespace {
 
-// A 16-bit BIL of nCols x nRows x nBlocks with its upper-left corner at
-// (x0, y0) and cells of 10; value = block * 1000 + row * 10 + column.
-void makeGrid(const QString& dir, const QString& base, int nCols, int nRows, double x0, double y0, int nBlocks = 1,
-              const char* dataExtension = "bil")
-{
-    QByteArray hdr = "NROWS " + QByteArray::number(nRows) + "\r\nNCOLS " + QByteArray::number(nCols)
-                     + "\r\nNBITS 16\r\nNBLOCKS " + QByteArray::number(nBlocks) + "\r\nNODATA -32768\r\nULXMAP "
-                     + QByteArray::number(x0 + 5) + "\r\nULYMAP " + QByteArray::number(y0 - 5)
-                     + "\r\nXDIM 10\r\nYDIM 10\r\n";
-    writeBytes(dir + QLatin1Char('/') + base + QStringLiteral(".hdr"), hdr);
-    QByteArray data;
-    for (int k = 1; k <= nBlocks; ++k)
-        for (int r = 1; r <= nRows; ++r)
-            for (int c = 1; c <= nCols; ++c) {
-                const int16_t v = int16_t(k * 1000 + r * 10 + c);
-                data += QByteArray(reinterpret_cast<const char*>(&v), 2);
-            }
-    writeBytes(dir + QLatin1Char('/') + base + QLatin1Char('.') + QLatin1String(dataExtension), data);
-}
-
 vb::Array<int32_t> longs(std::initializer_list<int32_t> v, int lower = 1)
 {
     vb::Array<int32_t> a(lower, lower + int(v.size()) - 1);
