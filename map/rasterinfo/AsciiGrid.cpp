@@ -145,8 +145,7 @@ bool ReadAsciiGridData(const TTopoHeaderExt& h, GridValues& values, double& maxi
     values.cells.resize(cells);
     double* out = values.cells.data();
     const double noData = h.NoData;
-    bool found = false;
-    double lo = 0, hi = 0;
+    RunningRange range;
     for (std::size_t i = 0; i < cells; ++i) {
         double v = 0;
         if (!text.number(v)) {
@@ -154,20 +153,12 @@ bool ReadAsciiGridData(const TTopoHeaderExt& h, GridValues& values, double& maxi
             return false;
         }
         out[i] = v;
-        if (v != noData) {
-            if (!found) {
-                lo = hi = v;
-                found = true;
-            } else if (v < lo) {
-                lo = v;
-            } else if (v > hi) {
-                hi = v;
-            }
-        }
+        if (v != noData)
+            range.add(v);
     }
-    if (found) {
-        minimum = lo;
-        maximum = hi;
+    if (range.found) {
+        minimum = range.minimum;
+        maximum = range.maximum;
     }
     return true;
 }

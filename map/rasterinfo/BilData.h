@@ -93,6 +93,24 @@ struct AreaArray {
         return cells[std::size_t(row - firstRow) * std::size_t(width()) + std::size_t(col - firstCol)];
     }
 };
+// The smallest and largest of the values added, once one was.
+struct RunningRange {
+    bool found = false;
+    double minimum = 0;
+    double maximum = 0;
+    void add(double v)
+    {
+        if (!found) {
+            minimum = maximum = v;
+            found = true;
+        } else if (v < minimum) {
+            minimum = v;
+        } else if (v > maximum) {
+            maximum = v;
+        }
+    }
+};
+
 // Elements added at the end of a row of width elements of b bytes so that
 // the row fills whole 4-byte units.
 inline int32_t rowPadding(int64_t width, int64_t b)

@@ -132,14 +132,14 @@ bool BinaryCopy::finish(double& maximum, double& minimum, bool& found, TTopoHead
         back.FileName = work_.FileName;
         TTopoStatistics stats;
         stats.Band = 1;
-        stats.Minimum = found_ ? minimum_ : work_.NoData;
-        stats.Maximum = found_ ? maximum_ : work_.NoData;
+        stats.Minimum = range_.found ? range_.minimum : work_.NoData;
+        stats.Maximum = range_.found ? range_.maximum : work_.NoData;
         stats.Mean = stats.StDev = work_.NoData;
         CStatisticsFile().WriteStatisticsFile(statisticsFile_, stats);
-        found = found_;
-        if (found_) {
-            minimum = minimum_;
-            maximum = maximum_;
+        found = range_.found;
+        if (found) {
+            minimum = range_.minimum;
+            maximum = range_.maximum;
         }
         out = back;
         done_ = true;

@@ -6,6 +6,7 @@
 // and read back and the statistics file written. A copy that does not
 // finish removes its .bil and .hdr.
 #include "map/contracts/Records.h"
+#include "map/rasterinfo/BilData.h"
 
 #include <QString>
 
@@ -34,16 +35,8 @@ public:
     // Counts a value in the minimum and maximum unless it equals NoData.
     void track(double value)
     {
-        if (value == work_.NoData)
-            return;
-        if (!found_) {
-            minimum_ = maximum_ = value;
-            found_ = true;
-        } else if (value < minimum_) {
-            minimum_ = value;
-        } else if (value > maximum_) {
-            maximum_ = value;
-        }
+        if (value != work_.NoData)
+            range_.add(value);
     }
     // Converts one row of values (each first tracked when track is set) and
     // appends it; raises 6 for a value the type cannot hold, 57 when the
@@ -67,9 +60,7 @@ private:
     int fd_ = -1;
     int32_t bytes_ = 0;
     bool done_ = false;
-    bool found_ = false;
-    double minimum_ = 0;
-    double maximum_ = 0;
+    RunningRange range_;
     std::vector<char> row_;
 };
 

@@ -2,6 +2,8 @@
 // registration.
 #include "com/ClassRegistry.h"
 #include "map/contracts/AppObject.h"
+#include "map/rasterinfo/Compare.h"
+#include "map/rasterinfo/Convert.h"
 #include "map/rasterinfo/ProjectionFile.h"
 #include "map/rasterinfo/StatisticsFile.h"
 #include "map/rasterinfo/TopoInfo.h"
@@ -37,6 +39,8 @@ void registerClasses()
     registry.add(com::classEntry<ovninfo::CStatisticsFile>(ovninfo::CStatisticsFile::CLSID,
                                                            QStringLiteral("ovnInfo.CStatisticsFile")));
     registry.add(com::classEntry<ovninfo::CTopoInfo>(ovninfo::CTopoInfo::CLSID, QStringLiteral("ovnInfo.CTopoInfo")));
+    registry.add(com::classEntry<ovninfo::CCompare>(ovninfo::CCompare::CLSID, QStringLiteral("ovnInfo.CCompare")));
+    registry.add(com::classEntry<ovninfo::CD2File>(ovninfo::CD2File::CLSID, QStringLiteral("ovnInfo.CD2File")));
 }
 
 namespace {

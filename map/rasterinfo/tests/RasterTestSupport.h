@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers of the raster tests: files from bytes, GDAL's tools (absent
 // tools make the outside checks skip).
+#include "map/rasterinfo/BilData.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace rastertest {
 
@@ -65,6 +68,19 @@ inline void makeGrid(const QString& dir, const QString& base, int nCols, int nRo
                 data += QByteArray(reinterpret_cast<const char*>(&v), 2);
             }
     writeBytes(dir + QLatin1Char('/') + base + QLatin1Char('.') + QLatin1String(dataExtension), data);
+}
+
+// Band 1 of block 1 of a band-interleaved file, cell by cell, as doubles.
+inline std::vector<double> bandCells(const TTopoHeaderExt& h)
+{
+    std::vector<double> out;
+    for (int r = 1; r <= h.nRows; ++r)
+        for (int c = 1; c <= h.nCols; ++c) {
+            vb::Variant v;
+            ovninfo::ReadCellValue(v, h, c, r, 1, 1);
+            out.push_back(v.toDouble());
+        }
+    return out;
 }
 
 // Standard output of a tool; nullopt when it fails.

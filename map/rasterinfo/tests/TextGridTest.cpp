@@ -48,19 +48,6 @@ QByteArray kdhHeader(int nx, int ny, const char* lineEnd)
     return h;
 }
 
-// Band 1 of a copy, cell by cell as doubles.
-std::vector<double> cellsOf(const TTopoHeaderExt& h)
-{
-    std::vector<double> out;
-    for (int r = 1; r <= h.nRows; ++r)
-        for (int c = 1; c <= h.nCols; ++c) {
-            vb::Variant v;
-            EXPECT_TRUE(ReadCellValue(v, h, c, r, 1, 1));
-            out.push_back(v.toDouble());
-        }
-    return out;
-}
-
 } // namespace
 
 TEST(TextGrid, NumbersReadExactly)
@@ -140,7 +127,7 @@ TEST(TextGrid, AsciiCopiesByValueType)
         EXPECT_EQ(copy.ULXmap, 5);
         EXPECT_EQ(copy.ULYmap, 15);
         EXPECT_TRUE(copy.FileName.endsWith(QLatin1String("_dem.bil"))) << copy.FileName.toStdString();
-        EXPECT_EQ(cellsOf(copy), c.cells);
+        EXPECT_EQ(bandCells(copy), c.cells);
         QString d, f, base, e;
         SplitPath(copy.FileName, d, f, base, e);
         EXPECT_EQ(readBytes(out + QLatin1Char('/') + base + QStringLiteral(".stx")), "1 -7 300\r\n");
@@ -277,7 +264,7 @@ TEST(TextGrid, PointListCopiesAgreeWithGdalXyz)
         double maximum = 0, minimum = 0;
         bool found = false;
         ASSERT_TRUE(ConvertPointGridToBil(h, type, maximum, minimum, found, dir.path(), copy)) << type;
-        const std::vector<double> cells = cellsOf(copy);
+        const std::vector<double> cells = bandCells(copy);
         for (int r = 1; r <= 4; ++r)
             for (int c = 1; c <= 5; ++c) {
                 const auto v = gdalValue(src, c - 1, r - 1);
@@ -312,7 +299,7 @@ TEST(TextGrid, KdhAndTxtCopiesTurnTheRows)
     int32_t computed = 0;
     ASSERT_TRUE(ConvertKdhToBil(h, binBil64, maximum, minimum, found, out, copy, computed));
     EXPECT_EQ(computed, start); // the values are the last doubles of the file
-    EXPECT_EQ(cellsOf(copy), (std::vector<double>{4, 5, 6, 1, 2, 3}));
+    EXPECT_EQ(bandCells(copy), (std::vector<double>{4, 5, 6, 1, 2, 3}));
     EXPECT_EQ(maximum, 6);
 
     // TXT: the same grid as text rows, with CR LF, LF and no line end.
@@ -326,7 +313,7 @@ TEST(TextGrid, KdhAndTxtCopiesTurnTheRows)
         ASSERT_TRUE(ReadKdhHeader(txt, t, at));
         TTopoHeaderExt c;
         ASSERT_TRUE(ConvertKdhToBil(t, binBil32, maximum, minimum, found, out, c, at)) << body.constData();
-        EXPECT_EQ(cellsOf(c), (std::vector<double>{4, 5, 6, 1, 2, 3.5}));
+        EXPECT_EQ(bandCells(c), (std::vector<double>{4, 5, 6, 1, 2, 3.5}));
     }
     const QString one = dir.path() + QStringLiteral("/one.txt");
     writeBytes(one, kdhHeader(2, 1, "\r\n") + "7 8");
@@ -334,7 +321,7 @@ TEST(TextGrid, KdhAndTxtCopiesTurnTheRows)
     int32_t at = 0;
     ASSERT_TRUE(ReadKdhHeader(one, t, at));
     ASSERT_TRUE(ConvertKdhToBil(t, binBil16, maximum, minimum, found, out, copy, at));
-    EXPECT_EQ(cellsOf(copy), (std::vector<double>{7, 8}));
+    EXPECT_EQ(bandCells(copy), (std::vector<double>{7, 8}));
 
     // Two blanks, a blank in front: the copy fails and leaves nothing.
     for (QString file : filesIn(out))
