@@ -193,6 +193,11 @@ bool ConvertPointGridToBil(const TTopoHeaderExt& h, int32_t fileType, double& ma
         if (!file.open(h.FileName))
             return false;
         TextCursor text = file.cursor();
+        // In raster order every cell needs a line ("GRID x y v"); placed by
+        // coordinates a list may leave cells out, but not without bound.
+        const int64_t cells = int64_t(h.nCols) * h.nRows;
+        if (cells > (fileType == binBil32 ? file.size() * 16 : file.size() / 8))
+            return false;
         BinaryCopy copy;
         if (!copy.begin(h, fileType, folder))
             return false;
@@ -330,10 +335,14 @@ bool ConvertKdhToBil(const TTopoHeaderExt& h, int32_t fileType, double& maximum,
         }
         if (dataStart < 1 || dataStart > length + 1)
             return false;
+        // Every value needs 8 bytes (binary) or a character and a separator
+        // (text): a header that promises more is refused before anything is
+        // sized by it.
+        const int64_t remaining = length - (dataStart - 1);
+        if (cells > (txt ? remaining / 2 + 1 : remaining / 8))
+            return false;
         std::vector<double> grid(std::size_t(cells), 0.0);
         if (!txt) {
-            if (cells * 8 > length - (dataStart - 1))
-                return false; // fewer values than the header promises
             f.seek(dataStart - 1);
             if (f.read(reinterpret_cast<char*>(grid.data()), cells * 8) != cells * 8)
                 return false;

@@ -101,6 +101,11 @@ void ResampleRows(QFile& input, QFile& output, const TResamplePlan& plan, bool g
     const int64_t span = int64_t(plan.OutCols) * plan.Block; // values of one input row
     const int64_t b = plan.InBits / 8;
     const int64_t rowBytes = (span - 1) * plan.ValueStride + b;
+    // The last row read must lie in the file: a header that claims more is
+    // refused before anything is sized by it.
+    const int64_t lastRow = int64_t(plan.StartRow) + int64_t(plan.OutRows) * plan.Block - 1;
+    if ((lastRow - 1) * plan.RowStride + plan.StartOffset + rowBytes > input.size())
+        vb::raise(vb::err::InputPastEndOfFile, kSource);
     std::vector<char> raw(static_cast<std::size_t>(rowBytes));
     std::vector<double> block(std::size_t(span) * std::size_t(plan.Block));
     std::vector<double> out(std::size_t(plan.OutCols));

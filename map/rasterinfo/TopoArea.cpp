@@ -132,6 +132,7 @@ bool CTopoInfo::doGetAreaData(AreaData& area, vb::Variant& maxValue, vb::Variant
             double hi = maximum, lo = minimum;
             bool any = false;
             if (ConvertAsciiToBil(*h, binaryFileType_, hi, lo, any, pathToUse_, copy)) {
+                removeCopyFiles(binaryCopies_[t]); // what is left of a copy whose data file went
                 binaryCopies_[t] = copy;
                 h = &binaryCopies_[t];
                 maximum = hi;

@@ -86,15 +86,19 @@ CTopoInfo::~CTopoInfo()
     // them: exactly the data, header and statistics files of each copy go.
     if (!binaryCopies_.isDimensioned())
         return;
-    for (const TTopoHeaderExt& copy : binaryCopies_) {
-        const QString name = vb::Trim(copy.FileName);
-        if (name.isEmpty())
-            continue;
-        QString drive, folder, base, ext;
-        SplitPath(name, drive, folder, base, ext);
-        for (const char* e : {"bil", "hdr", "stx"})
-            QFile::remove(localName(joinPath(drive, folder, base + QLatin1Char('.') + QLatin1String(e), name)));
-    }
+    for (const TTopoHeaderExt& copy : binaryCopies_)
+        removeCopyFiles(copy);
+}
+
+void CTopoInfo::removeCopyFiles(const TTopoHeaderExt& copy)
+{
+    const QString name = vb::Trim(copy.FileName);
+    if (name.isEmpty())
+        return;
+    QString drive, folder, base, ext;
+    SplitPath(name, drive, folder, base, ext);
+    for (const char* e : {"bil", "hdr", "stx"})
+        QFile::remove(localName(joinPath(drive, folder, base + QLatin1Char('.') + QLatin1String(e), name)));
 }
 
 void CTopoInfo::clearTiles()

@@ -131,6 +131,7 @@ public:
 
 private:
     void clearTiles();
+    static void removeCopyFiles(const TTopoHeaderExt& copy);
     void addTile(const TTopoHeaderExt& header);
     void openSingleFile(const QString& name, bool ascii);
     void scanTiles(bool ascii);

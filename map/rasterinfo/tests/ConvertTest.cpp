@@ -140,6 +140,12 @@ TEST(Resample, ByteOrderPixelInterleavedAndTruncatedInput)
     EXPECT_FALSE(ConvertGridFile(dir.path() + QStringLiteral("/p.bil"), out, 8, kWhole));
     EXPECT_EQ(readBytes(out), before);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    // A header that claims far more than its file holds is refused before
+    // anything is sized by it.
+    writeBytes(dir.path() + QStringLiteral("/big.hdr"), "NROWS 20\r\nNCOLS 500000000\r\nNBITS 32\r\n");
+    writeBytes(dir.path() + QStringLiteral("/big.bil"), QByteArray(16, '\0'));
+    EXPECT_FALSE(ConvertGridFile(dir.path() + QStringLiteral("/big.bil"), out, 32, kWhole, 4));
+    EXPECT_EQ(readBytes(out), before);
 }
 
 TEST(Convert, DriverNamingTable)
@@ -169,6 +175,9 @@ TEST(Convert, DriverNamingTable)
     EXPECT_EQ(d2->ConvertFiles(src, base + QStringLiteral("h.xyz"), 16, kWhole), 0);
     EXPECT_EQ(d2->ConvertFiles(src, base + QStringLiteral("h"), 16, kWhole), 1);
     EXPECT_EQ(cellsOf(base + QStringLiteral("h.bil")), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    if (const auto v = gdalValue(base + QStringLiteral("h.bil"), 2, 1)) {
+        EXPECT_EQ(*v, 6); // GDAL reads the output through the header as written
+    }
     EXPECT_EQ(d2->ConvertFiles(src, base + QStringLiteral("new/sub/"), 32, kWhole), 1);
     EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("new/sub/g.bil")));
     EXPECT_EQ(readBytes(base + QStringLiteral("new/sub/g.stx")), "1 1 6\r\n");
@@ -265,6 +274,19 @@ TEST(Convert, WindowsAndMeansAgreeWithGdal)
             const auto v = gdalValue(base + QStringLiteral("w.tif"), c, r);
             ASSERT_TRUE(v);
             EXPECT_DOUBLE_EQ(cells[std::size_t(r * 6 + c)], *v);
+        }
+    // A LAN file GDAL wrote, converted to 16 bits.
+    ASSERT_TRUE(runTool(kGdalTranslate, {QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("LAN"),
+                                         QStringLiteral("-ot"), QStringLiteral("Int16"), src,
+                                         base + QStringLiteral("x.lan")}));
+    ASSERT_EQ(ConvertFileOrList(base + QStringLiteral("x.lan"), base + QStringLiteral("lan/"), 16, kWhole), 1);
+    const std::vector<double> lan = cellsOf(base + QStringLiteral("lan/x.bil"), &h);
+    ASSERT_EQ(lan.size(), 63u);
+    for (int r = 0; r < 7; r += 3)
+        for (int c = 0; c < 9; c += 4) {
+            const auto v = gdalValue(base + QStringLiteral("x.lan"), c, r);
+            ASSERT_TRUE(v);
+            EXPECT_EQ(lan[std::size_t(r * 9 + c)], *v);
         }
     // Blocks of 3 by their mean, against gdalwarp's average.
     if (!haveTool(kGdalWarp))

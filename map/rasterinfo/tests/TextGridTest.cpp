@@ -301,6 +301,19 @@ TEST(TextGrid, KdhAndTxtCopiesTurnTheRows)
     EXPECT_EQ(computed, start); // the values are the last doubles of the file
     EXPECT_EQ(bandCells(copy), (std::vector<double>{4, 5, 6, 1, 2, 3}));
     EXPECT_EQ(maximum, 6);
+    // Fewer values than the header promises: refused, nothing left.
+    writeBytes(kdh, kdhHeader(3, 2, "\r\n") + QByteArray(reinterpret_cast<const char*>(values), 40));
+    ASSERT_TRUE(ReadKdhHeader(kdh, h, start));
+    EXPECT_FALSE(ConvertKdhToBil(h, binBil64, maximum, minimum, found, out, copy, start));
+    writeBytes(kdh, kdhHeader(300000, 300000, "\r\n") + "1 2\r\n");
+    ASSERT_TRUE(ReadKdhHeader(kdh, h, start));
+    computed = 0;
+    EXPECT_FALSE(ConvertKdhToBil(h, binBil64, maximum, minimum, found, out, copy, computed));
+    EXPECT_FALSE(ConvertKdhToBil(h, binBil64, maximum, minimum, found, out, copy, start));
+    h.FileName = dir.path() + QStringLiteral("/big.txt");
+    QFile::copy(kdh, h.FileName);
+    EXPECT_FALSE(ConvertKdhToBil(h, binBil64, maximum, minimum, found, out, copy, start));
+    EXPECT_EQ(filesIn(out).size(), 3); // the first copy's files alone
 
     // TXT: the same grid as text rows, with CR LF, LF and no line end.
     const vb::LocaleScope locale(QLocale(QLocale::Dutch, QLocale::Netherlands));
