@@ -308,3 +308,28 @@ TEST(Convert, WindowsAndMeansAgreeWithGdal)
             EXPECT_NEAR(means[std::size_t(r * 3 + c)], *v, 1e-9);
         }
 }
+
+TEST(Convert, MostFrequentValueAgreesWithGdalwarpMode)
+{
+    if (!haveTool(kGdalWarp) || !haveTool(kGdalLocationInfo))
+        GTEST_SKIP() << "GDAL tools are not installed";
+    QTemporaryDir dir;
+    const QString base = dir.path() + QLatin1Char('/');
+    // Two blocks of 3 x 3 with a clear majority each (5 and 9).
+    const QString src = writeBil<uint8_t>(dir.path(), QStringLiteral("c"), 6, 3,
+                                          {5, 5, 5, 9, 9, 1, 1, 2, 3, 9, 2, 2, 5, 7, 8, 3, 4, 9}, 0);
+    ASSERT_EQ(ConvertFileOrList(src, base + QStringLiteral("out/"), 8, kWhole, 3, 1, true, infOccurence), 1);
+    TTopoHeaderExt h;
+    const std::vector<double> ours = cellsOf(base + QStringLiteral("out/c.bil"), &h);
+    EXPECT_EQ(ours, (std::vector<double>{5, 9}));
+    ASSERT_TRUE(runTool(kGdalWarp, {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("mode"),
+                                    QStringLiteral("-tr"), QStringLiteral("30"), QStringLiteral("30"),
+                                    QStringLiteral("-te"), QString::number(h.Extent.xMin),
+                                    QString::number(h.Extent.yMin), QString::number(h.Extent.xMax),
+                                    QString::number(h.Extent.yMax), src, base + QStringLiteral("mode.tif")}));
+    for (int c = 0; c < 2; ++c) {
+        const auto v = gdalValue(base + QStringLiteral("mode.tif"), c, 0);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(ours[std::size_t(c)], *v);
+    }
+}
