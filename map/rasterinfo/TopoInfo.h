@@ -1,8 +1,10 @@
 #pragma once
 // CTopoInfo: the raster information facade. It opens one grid file or a
 // folder of tiles (path), describes each tile by its header record, and
-// reads cells, points and block series and writes cell lists through the
-// band-interleaved data access.
+// reads cells, points, block series and areas and writes cell lists
+// through the band-interleaved data access; every read can be a comparison
+// with another band or block (Compare). Large ASCII tiles can be served
+// from temporary binary copies that last as long as the object.
 //
 // Tiles are numbered from 1 in the order the folder scan lists them (names
 // sorted); point reads use the first tile whose extent holds the point
