@@ -126,10 +126,12 @@ bool makeFolder(const QString& folder, const QString& like)
 
 } // namespace
 
-bool ConvertGridFile(const QString& SourceFile, const QString& OutputFile, int32_t NrOfBitsOut,
+bool ConvertGridFile(const QString& SourceName, const QString& OutputName, int32_t NrOfBitsOut,
                      const TRectLong& ClipExtent, int32_t BlockWidthToCompress, int32_t MinValidCells,
                      bool GenerateStatistics, int32_t ConvertOption)
 {
+    const QString SourceFile = absoluteName(SourceName);
+    const QString OutputFile = absoluteName(OutputName);
     const int32_t code = codeOf(NrOfBitsOut);
     if (code == 0)
         return false;
@@ -244,11 +246,13 @@ bool ConvertGridFile(const QString& SourceFile, const QString& OutputFile, int32
     }
 }
 
-int32_t ConvertFileOrList(const QString& SourceFile, const QString& DestinationFileOrPath, int32_t NrOfBitsOut,
+int32_t ConvertFileOrList(const QString& SourceName, const QString& DestinationFileOrPath, int32_t NrOfBitsOut,
                           const TRectLong& ClipExtent, int32_t BlockWidthToCompress, int32_t MinValidCells,
                           bool GenerateStatistics, int32_t ConvertOption)
 {
-    const QString destination = vb::Trim(DestinationFileOrPath);
+    // Relative names are taken against the current folder.
+    const QString SourceFile = absoluteName(vb::Trim(SourceName));
+    const QString destination = absoluteName(vb::Trim(DestinationFileOrPath));
     const Parts s(SourceFile), d(destination);
     const QString x = s.ext.toUpper();
     const auto convert = [&](const QString& from, const QString& to) {

@@ -77,6 +77,14 @@ QString localName(const QString& name)
     return tools::resolvePath(name, QDir::currentPath());
 }
 
+QString absoluteName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
+        || (name.size() > 1 && name.at(1) == QLatin1Char(':')))
+        return name;
+    return QDir::currentPath() + QLatin1Char('/') + name;
+}
+
 bool FileExists(const QString& name)
 {
     if (name.isEmpty())

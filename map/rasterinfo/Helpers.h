@@ -26,6 +26,10 @@ QString joinPath(const QString& drive, const QString& folder, const QString& nam
 // Windows separators).
 QString localName(const QString& name);
 
+// A name taken against the current folder when it names no root or drive
+// (a relative folder part would otherwise read as one below the root).
+QString absoluteName(const QString& name);
+
 // True when the file can be opened for reading (not a folder).
 bool FileExists(const QString& name);
 

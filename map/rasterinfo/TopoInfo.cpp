@@ -30,15 +30,6 @@ bool isAsciiExtension(const QString& extension)
     return kAscii.contains(extension.toUpper());
 }
 
-// A name taken against the current folder when it names no root or drive.
-QString absoluteName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
-        || (name.size() > 1 && name.at(1) == QLatin1Char(':')))
-        return name;
-    return QDir::currentPath() + QLatin1Char('/') + name;
-}
-
 QString separatorOf(const QString& path)
 {
     return path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('/')) ? QStringLiteral("\\")

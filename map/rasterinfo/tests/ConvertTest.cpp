@@ -246,6 +246,11 @@ TEST(Convert, TileListsToAnotherFolder)
     EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("D/a.bil")));
     EXPECT_EQ(cellsOf(base + QStringLiteral("D/b.bil")), (std::vector<double>{1, 2}));
     EXPECT_EQ(QDir::currentPath(), cwd);
+    // Relative names are taken against the current folder.
+    QDir::setCurrent(base);
+    EXPECT_EQ(ConvertFileOrList(QStringLiteral("L/a.asc"), QStringLiteral("R/"), 16, kWhole), 1);
+    QDir::setCurrent(cwd);
+    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("R/a.bil")));
     // Into the list's own folder: nothing.
     EXPECT_EQ(ConvertFileOrList(grt, base + QStringLiteral("L/"), 16, kWhole), 0);
 }
