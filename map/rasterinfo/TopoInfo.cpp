@@ -173,18 +173,21 @@ void CTopoInfo::scanTiles(bool ascii)
 
 bool CTopoInfo::GetHeaderInfoExt(const QString& FileName, TTopoHeaderExt& hInfo, int32_t /*hFlags*/)
 {
+    // A relative folder part is taken against the current folder, not the
+    // root.
+    const QString name = absoluteName(FileName);
     QString drive, folder, base, extension;
-    SplitPath(FileName, drive, folder, base, extension);
+    SplitPath(name, drive, folder, base, extension);
     const QString upper = extension.toUpper();
     if (isAsciiExtension(upper))
-        return ReadAsciiHeader(joinPath(drive, folder, base + QLatin1Char('.') + extension, FileName), hInfo);
+        return ReadAsciiHeader(joinPath(drive, folder, base + QLatin1Char('.') + extension, name), hInfo);
     if (upper == QLatin1String("LAN") || upper == QLatin1String("GIS"))
-        return ReadLanHeader(FileName, hInfo, extension);
+        return ReadLanHeader(name, hInfo, extension);
     if (upper == QLatin1String("GRD"))
-        return ReadPointGridHeader(joinPath(drive, folder, base + QLatin1Char('.') + extension, FileName), hInfo);
+        return ReadPointGridHeader(joinPath(drive, folder, base + QLatin1Char('.') + extension, name), hInfo);
     if (upper == QLatin1String("MAP"))
-        return ReadMappedGridHeader(FileName, hInfo);
-    return ReadBilHeader(joinPath(drive, folder, base + QStringLiteral(".hdr"), FileName), hInfo, extension);
+        return ReadMappedGridHeader(name, hInfo);
+    return ReadBilHeader(joinPath(drive, folder, base + QStringLiteral(".hdr"), name), hInfo, extension);
 }
 
 bool CTopoInfo::GetHeaderInfo(const QString& FileName, TTopoHeader& hInfo, int32_t hFlags)

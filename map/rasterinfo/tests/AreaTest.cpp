@@ -265,6 +265,14 @@ TEST(AreaRead, WholeAsciiGridsAndSaves)
     EXPECT_EQ(hi.toDouble(), 0);
     EXPECT_EQ(lo.toDouble(), 0);
     EXPECT_EQ(std::get<AreaArray<double>>(data).lastCol, 2);
+    // A relative name with a folder part is taken against the current folder.
+    QDir().mkpath(dir.path() + QStringLiteral("/sub"));
+    QFile::copy(asc, dir.path() + QStringLiteral("/sub/nd.asc"));
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const bool relative = info.GetData(QStringLiteral("sub/nd.asc"), data, hi, lo);
+    QDir::setCurrent(cwd);
+    EXPECT_TRUE(relative);
 
     // Saves of a 16-bit tile: floats of the window with a header for it,
     // text lines; 8-byte output has no form for 16-bit cells.
