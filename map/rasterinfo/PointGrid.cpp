@@ -351,7 +351,8 @@ bool ConvertKdhToBil(const TTopoHeaderExt& h, int32_t fileType, double& maximum,
             const QByteArray text = f.readAll();
             const qsizetype crlf = text.indexOf("\r\n");
             const QByteArray sep = (crlf >= 0 && crlf + 1 < 14 * int64_t(h.nCols)) ? QByteArray("\r\n") : QByteArray("\n");
-            const QList<QByteArray> lines = text.split(sep.size() == 2 ? '\n' : '\n');
+            // Split at LF; with CR LF line ends each line then loses its CR.
+            const QList<QByteArray> lines = text.split('\n');
             if (lines.size() < h.nRows)
                 return false;
             for (int32_t v = 0; v < h.nRows; ++v) {
