@@ -119,3 +119,43 @@ TEST(Compare, FloatAreasInPlace)
     EXPECT_EQ(a.cells[0], 5.f);
     EXPECT_EQ(a.cells[1], -1.f);
 }
+
+TEST(Compare, BlocksOfSixteenBitGridsAsFloats)
+{
+    QTemporaryDir dir;
+    makeGrid(dir.path(), QStringLiteral("g"), 3, 2, 0, 20, 2); // value = block * 1000 + row * 10 + column
+    CTopoInfo info;
+    info.setPath(dir.path() + QStringLiteral("/g.bil"));
+    info.AreaWindow()->setCurrentBlock(2);
+    info.Compare()->setEnabled(true);
+    info.Compare()->setBlock(1);
+    CAreaWindow& w = *info.AreaWindow();
+    w.setLeft(0);
+    w.setTop(20);
+    w.setRight(29);
+    w.setBottom(1);
+    AreaData area;
+    vb::Variant hi, lo;
+    info.setReturnValidMinMax(true);
+    ASSERT_TRUE(info.GetAreaData(area, hi, lo));
+    const auto& a = std::get<AreaArray<float>>(area);
+    EXPECT_EQ(a.at(1, 1), 1000.f);
+    EXPECT_EQ(a.at(3, 2), 1000.f);
+    // The extremes are those of the values read, not of the differences.
+    EXPECT_EQ(lo.toDouble(), 2011);
+    EXPECT_EQ(hi.toDouble(), 2023);
+    vb::Array<double> x(1, 2), y(1, 2), values;
+    x[1] = 5;
+    y[1] = 15;
+    x[2] = 25;
+    y[2] = 5;
+    ASSERT_TRUE(info.GetPointsData(x, y, values));
+    EXPECT_EQ(values[1], 1000);
+    EXPECT_EQ(values[2], 1000);
+    // A series compares every block with the compared band of that block.
+    int32_t n = 0;
+    vb::Array<vb::Variant> series;
+    ASSERT_TRUE(info.GetCellBlockSeries(2, 2, 1, n, series));
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(series[2].toDouble(), 0);
+}
