@@ -323,10 +323,12 @@ TEST(AreaRead, SavedWindowAgreesWithGdal)
     const QString out = dir.path() + QStringLiteral("/w.bil");
     ASSERT_TRUE(info.SaveAreaData(out, 2));
     // The 16-bit bytes stay in the tile's layout, described by its header.
+    std::vector<std::pair<int, int>> at;
     for (int r = 1; r <= 3; ++r)
-        for (int c = 2; c <= 5; ++c) {
-            const auto v = gdalValueAt(out, (c - 0.5) * 10, 40 - (r - 0.5) * 10);
-            ASSERT_TRUE(v);
-            EXPECT_EQ(*v, 1000 + r * 10 + c);
-        }
+        for (int c = 2; c <= 5; ++c)
+            at.emplace_back(c - 1, r - 1);
+    const auto values = gdalValues(out, at);
+    ASSERT_TRUE(values);
+    for (std::size_t i = 0; i < at.size(); ++i)
+        EXPECT_EQ((*values)[i], 1000 + (at[i].second + 1) * 10 + at[i].first + 1);
 }

@@ -274,12 +274,14 @@ TEST(Convert, WindowsAndMeansAgreeWithGdal)
     ASSERT_TRUE(gt);
     EXPECT_DOUBLE_EQ(h.Extent.xMin, gt->originX);
     EXPECT_DOUBLE_EQ(h.Extent.yMax, gt->originY);
-    for (int r = 0; r < 5; r += 2)
-        for (int c = 0; c < 6; c += 2) {
-            const auto v = gdalValue(base + QStringLiteral("w.tif"), c, r);
-            ASSERT_TRUE(v);
-            EXPECT_DOUBLE_EQ(cells[std::size_t(r * 6 + c)], *v);
-        }
+    std::vector<std::pair<int, int>> at;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 6; ++c)
+            at.emplace_back(c, r);
+    const auto window = gdalValues(base + QStringLiteral("w.tif"), at);
+    ASSERT_TRUE(window);
+    for (std::size_t i = 0; i < at.size(); ++i)
+        EXPECT_DOUBLE_EQ(cells[i], (*window)[i]);
     // A LAN file GDAL wrote, converted to 16 bits.
     ASSERT_TRUE(runTool(kGdalTranslate, {QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("LAN"),
                                          QStringLiteral("-ot"), QStringLiteral("Int16"), src,
@@ -287,12 +289,13 @@ TEST(Convert, WindowsAndMeansAgreeWithGdal)
     ASSERT_EQ(ConvertFileOrList(base + QStringLiteral("x.lan"), base + QStringLiteral("lan/"), 16, kWhole), 1);
     const std::vector<double> lan = cellsOf(base + QStringLiteral("lan/x.bil"), &h);
     ASSERT_EQ(lan.size(), 63u);
-    for (int r = 0; r < 7; r += 3)
-        for (int c = 0; c < 9; c += 4) {
-            const auto v = gdalValue(base + QStringLiteral("x.lan"), c, r);
-            ASSERT_TRUE(v);
-            EXPECT_EQ(lan[std::size_t(r * 9 + c)], *v);
-        }
+    at.clear();
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 9; ++c)
+            at.emplace_back(c, r);
+    const auto lanValues = gdalValues(base + QStringLiteral("x.lan"), at);
+    ASSERT_TRUE(lanValues);
+    EXPECT_EQ(lan, *lanValues);
     // Blocks of 3 by their mean, against gdalwarp's average.
     if (!haveTool(kGdalWarp))
         GTEST_SKIP() << "gdalwarp is not installed";
@@ -306,12 +309,11 @@ TEST(Convert, WindowsAndMeansAgreeWithGdal)
                                     QString::number(h.Extent.xMin), QString::number(h.Extent.yMin),
                                     QString::number(h.Extent.xMax), QString::number(h.Extent.yMax), src,
                                     base + QStringLiteral("m.tif")}));
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const auto v = gdalValue(base + QStringLiteral("m.tif"), c, r);
-            ASSERT_TRUE(v);
-            EXPECT_NEAR(means[std::size_t(r * 3 + c)], *v, 1e-9);
-        }
+    at = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+    const auto average = gdalValues(base + QStringLiteral("m.tif"), at);
+    ASSERT_TRUE(average);
+    for (std::size_t i = 0; i < at.size(); ++i)
+        EXPECT_NEAR(means[i], (*average)[i], 1e-9);
 }
 
 TEST(Convert, MostFrequentValueAgreesWithGdalwarpMode)
@@ -332,9 +334,7 @@ TEST(Convert, MostFrequentValueAgreesWithGdalwarpMode)
                                     QStringLiteral("-te"), QString::number(h.Extent.xMin),
                                     QString::number(h.Extent.yMin), QString::number(h.Extent.xMax),
                                     QString::number(h.Extent.yMax), src, base + QStringLiteral("mode.tif")}));
-    for (int c = 0; c < 2; ++c) {
-        const auto v = gdalValue(base + QStringLiteral("mode.tif"), c, 0);
-        ASSERT_TRUE(v);
-        EXPECT_EQ(ours[std::size_t(c)], *v);
-    }
+    const auto mode = gdalValues(base + QStringLiteral("mode.tif"), {{0, 0}, {1, 0}});
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(ours, *mode);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace rastertest {
@@ -140,6 +141,37 @@ inline std::optional<double> gdalValue(const QString& file, int pixel, int line,
     bool ok = false;
     const double v = out->trimmed().toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The values gdallocationinfo gives for many 0-based pixels and lines of
+// band 1, in one run (the positions go in on its standard input); nullopt
+// when it fails or answers fewer lines.
+inline std::optional<std::vector<double>> gdalValues(const QString& file, const std::vector<std::pair<int, int>>& at)
+{
+    if (!haveTool(kGdalLocationInfo))
+        return std::nullopt;
+    QProcess p;
+    p.start(QString::fromLocal8Bit(kGdalLocationInfo), {QStringLiteral("-valonly"), file});
+    QByteArray input;
+    for (const auto& [pixel, line] : at)
+        input += QByteArray::number(pixel) + ' ' + QByteArray::number(line) + '\n';
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+    std::vector<double> out;
+    for (const QByteArray& l : lines) {
+        if (out.size() == at.size())
+            break;
+        bool ok = false;
+        out.push_back(l.trimmed().toDouble(&ok));
+        if (!ok)
+            return std::nullopt;
+    }
+    if (out.size() != at.size())
+        return std::nullopt;
+    return out;
 }
 
 // The value gdallocationinfo gives at a map position.

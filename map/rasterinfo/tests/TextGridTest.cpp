@@ -265,12 +265,14 @@ TEST(TextGrid, PointListCopiesAgreeWithGdalXyz)
         bool found = false;
         ASSERT_TRUE(ConvertPointGridToBil(h, type, maximum, minimum, found, dir.path(), copy)) << type;
         const std::vector<double> cells = bandCells(copy);
-        for (int r = 1; r <= 4; ++r)
-            for (int c = 1; c <= 5; ++c) {
-                const auto v = gdalValue(src, c - 1, r - 1);
-                ASSERT_TRUE(v);
-                EXPECT_FLOAT_EQ(float(cells[std::size_t((r - 1) * 5 + c - 1)]), float(*v)) << c << "," << r;
-            }
+        std::vector<std::pair<int, int>> at;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                at.emplace_back(c, r);
+        const auto gdal = gdalValues(src, at);
+        ASSERT_TRUE(gdal);
+        for (std::size_t i = 0; i < at.size(); ++i)
+            EXPECT_FLOAT_EQ(float(cells[i]), float((*gdal)[i])) << at[i].first << "," << at[i].second;
         EXPECT_DOUBLE_EQ(minimum, 20 + 3 + 0.25);
     }
 }
