@@ -342,21 +342,6 @@ void frmMain::buildControls()
         w->setObjectName(QString::fromLatin1(name));
         return w;
     };
-    tbrCommands = new QToolBar(client);
-    tbrCommands->setObjectName(QStringLiteral("tbrCommands"));
-    tbrCommands->setIconSize(QSize(16, 16));
-    tbrCommands->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const char* keys[] = {"new", "open", "save", "import", "export", "preview", "print", "score", "map", "help", "exit"};
-    const char* labels[] = {"Nieuw", "Open", "Opslaan", "Import", "Export", "Voorbeeld", "Print", "Score", "Kaart", "Help", "Stop"};
-    for (int i = 0; i < 11; ++i) {
-        QAction* a = tbrCommands->addAction(QString::fromLatin1(labels[i]));
-        a->setData(QString::fromLatin1(keys[i]));
-        a->setObjectName(QStringLiteral("tbrCommands_%1").arg(QString::fromLatin1(keys[i])));
-        if (i == 2 || i == 4 || i == 6 || i == 8) tbrCommands->addSeparator();
-        connect(a, &QAction::triggered, this,
-                [this, a] { forms::runGuarded(QStringLiteral("tbrCommands_ButtonClick"), [&] { tbrCommands_ButtonClick(a); }); });
-    }
-
     vsFlexArray = new forms::FlexGrid(client);
     vsFlexArray->setObjectName(QStringLiteral("vsFlexArray"));
     txtOneMoment = new QPlainTextEdit(client);
@@ -413,6 +398,7 @@ void frmMain::buildControls()
     stbStatus = new forms::StatusBar(client);
     stbStatus->setObjectName(QStringLiteral("stbStatus"));
     mainwindow::buildStatusPanels(*stbStatus);
+    buildToolbar();
 
     // Design sizes the layout measures (twips).
     forms::setWidth(fraReference, 2800);
@@ -429,13 +415,6 @@ void frmMain::buildControls()
         forms::runGuarded(QStringLiteral("cboRiver_Click"), [&] { cboRiver_Click(); });
     });
     connect(cmdRiver, &QPushButton::clicked, this, [this] { forms::runGuarded(QStringLiteral("cmdRiver_Click"), [&] { cmdRiver_Click(); }); });
-}
-
-QAction* frmMain::toolbarButton(const QString& key) const
-{
-    for (QAction* a : tbrCommands->actions())
-        if (a->data().toString() == key) return a;
-    return nullptr;
 }
 
 QString frmMain::panelText(int index) const { return stbStatus->Panels(index).Text(); }
@@ -761,11 +740,9 @@ void frmMain::mnuOptions_Click(int index)
 {
     if (index == 0) {
         changeReference();
-    } else if (index == 2) {
-        mnuOptions(2)->setChecked(mnuOptions(2)->isChecked());
     } else if (index >= 6 && index <= 25) {
         switchGroup((index - 6) / 2 + 1, index % 2 == 0);
-    } else if (index == 42 || index == 71) {
+    } else if (index == 42) {
         // The check mark is the setting.
     } else if (index == 43) {
         gsngSplit = 0.4f;
@@ -789,20 +766,6 @@ void frmMain::mnuSpreadOptions_Click(int index)
 void frmMain::mnuHelp_Click(int index)
 {
     HelpCommand(index);
-}
-
-void frmMain::tbrCommands_ButtonClick(QAction* button)
-{
-    const QString key = button->data().toString();
-    shell::LogLine(QStringLiteral("Toolbar / ") + key);
-    const QString k = key.toUpper();
-    if (k == QLatin1String("EXIT")) mnuFile_Click(29);
-    else if (k == QLatin1String("NEW")) mnuFile_Click(0);
-    else if (k == QLatin1String("OPEN")) mnuFile_Click(1);
-    else if (k == QLatin1String("SAVE")) SaveAlternative(false, QString(), QString(), -1);
-    else if (k == QLatin1String("MAP")) ShowClickMap();
-    else if (k == QLatin1String("PRINT")) report::ShowReport(1, false, -1);
-    else ToolbarCommand(k);
 }
 
 void frmMain::switchGroup(int group, bool on)
@@ -861,10 +824,13 @@ void frmMain::SyncMenus()
 
 void frmMain::EnableBranchReport()
 {
-    const bool single = gintCurrentRiver < kFirstCombinationID && !gstrPrinterDevice.isEmpty();
-    mnuFile(15)->setEnabled(single);
-    mnuFile(16)->setEnabled(single);
-    EffectWindow().setBranchReportEnabled(gintCurrentRiver < kFirstCombinationID);
+    shell::LogLine(QStringLiteral("EnableBranchReport()"));
+    const bool single = gintCurrentRiver < kFirstCombinationID;
+    const bool printer = !gstrPrinterDevice.isEmpty();
+    if (!printer) cmdReport->setEnabled(false);
+    mnuFile(15)->setEnabled(printer && single);
+    mnuFile(16)->setEnabled(printer && single);
+    EffectWindow().setBranchReportEnabled(single);
 }
 
 // ---- link faces ----------------------------------------------------------------------------------

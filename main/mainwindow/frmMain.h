@@ -172,14 +172,32 @@ public:
     void SaveColumnSettings() override;
     void UpdateVisualStateSpreadSheet(int32_t project) override;
 
-    // ---- commands of the alternatives, report and media routines -------------------
-    // They act once those routines exist; until then they do nothing.
+    // ---- alternatives, exchange files, media, report (frmMainCommands.cpp) ----------
     void NewAlternative();
+    // A negative id lets the user choose.
     void OpenAlternative(int32_t altID);
     void SaveAlternative(bool asNew, const QString& name, const QString& description, int32_t altID);
     void SaveAlternativeAs();
     void DeleteAlternative();
+    void ExportAlternative();
+    void WriteAlternativeToFile(const QString& path);
+    void ImportAlternative(bool asNew);
+    void ExportWaterLevels();
+    void WriteLevelsToFile(const QString& path);
+    void ExportDikeInfo();
+    void ShowAerialPhoto(const QString& code);
+    void ShowVisualisation(const QString& code);
+    void ShowLandscapes(const QString& code);
     void ShowReport(int16_t kind, bool viewer, int32_t id);
+    void cmdReport_Click();
+    void cmdScoreCard_Click();
+    void PrinterSetup();
+    void EditGroup(int group);
+    void ClearRecentList();
+    void mnuFile_Click(int index);
+    void mnuOptions_Click(int index);
+    void mnuHelp_Click(int index);
+    void tbrCommands_ButtonClick(forms::ToolbarButton& button);
 
     // ---- link faces ------------------------------------------------------------------------------
     QWidget* window() override { return this; }
@@ -212,7 +230,7 @@ public:
     forms::ControlArray<QAction> mnuHelp{QStringLiteral("mnuHelp")};
     forms::ControlArray<QAction> mnuPopup{QStringLiteral("mnuPopup")};
     QWidget* client;
-    QToolBar* tbrCommands;
+    forms::Toolbar* tbrCommands;
     forms::ImageList imlCommands;
     forms::FlexGrid* vsFlexArray;
     QPlainTextEdit* txtOneMoment;
@@ -248,17 +266,13 @@ protected:
 private:
     void buildMenus();
     void buildControls();
+    void buildToolbar();
     QAction* toolbarButton(const QString& key) const;
-    void mnuFile_Click(int index);
-    void mnuOptions_Click(int index);
     void mnuSpreadOptions_Click(int index);
-    void mnuHelp_Click(int index);
-    void tbrCommands_ButtonClick(QAction* button);
     void changeReference();
     void FileCommand(int index);
     void OptionsCommand(int index);
     void HelpCommand(int index);
-    void ToolbarCommand(const QString& key);
     void ClickMapCommand();
     void switchGroup(int group, bool on);
     bool handleShortcut(int key, Qt::KeyboardModifiers modifiers);
