@@ -1,0 +1,380 @@
+// Alternatives saved, overwritten, opened and deleted in the alternatives
+// database, each checked with the sqlite3 program on the file.
+#include "AlternativesFixture.h"
+
+#include "main/alternatives/AlternativeStore.h"
+#include "main/mainwindow/CommandLink.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingCommands : public mainwindow::CommandLink {
+public:
+    void setAltScoreListOkay(bool okay) override { listOkay.push_back(okay); }
+    std::vector<bool> listOkay;
+};
+
+} // namespace
+
+class StoredAlternatives : public AlternativesOnDemo {
+protected:
+    void SetUp() override
+    {
+        AlternativesOnDemo::SetUp();
+        if (!haveTool("sqlite3")) GTEST_SKIP() << "sqlite3 is not installed";
+        mainwindow::setCommandLink(commands);
+    }
+    void TearDown() override
+    {
+        mainwindow::setCommandLink(nullptr);
+        AlternativesOnDemo::TearDown();
+    }
+    QString rowsOf(int32_t id) const
+    {
+        return sqlite(altDb(), QStringLiteral("SELECT ProjectCode FROM ProjectsInAlternative WHERE AltID=%1 ORDER BY rowid;"
+                                              "SELECT count(*), sum(Target) FROM Targets WHERE AltID=%1;"
+                                              "SELECT Target FROM Targets WHERE AltID=%1 AND RiverID=2;")
+                                   .arg(id));
+    }
+    // The codes of the active projects in project order, one a line.
+    static QString activeCodes()
+    {
+        QStringList codes;
+        for (int32_t p = gudtProjects.LBound(); p <= gudtProjects.UBound(); ++p)
+            if (gudtProjects(p).State == kStateActive) codes << gudtProjects(p).Code;
+        return codes.join('\n');
+    }
+    std::shared_ptr<RecordingCommands> commands = std::make_shared<RecordingCommands>();
+};
+
+TEST_F(StoredAlternatives, SaveAsNewOverwriteAndSaveUnderAnExistingName)
+{
+    MakeProjectActive(project("WL_NG_01"));
+    MakeProjectActive(project("IJ_NG_01"));
+    gudtRivers(2).TaskIndex = 1;
+    gblnOptionFlags = {true, false, true};
+    main->mnuOptions(2)->setChecked(true);
+    gblnAltChanged = true;
+
+    // A name with quotes and a leading blank is stored trimmed; the window
+    // keeps it as typed. An empty description is stored as one blank.
+    const QString typed = QStringLiteral(" Plan \"A\" 'x'");
+    main->SaveAlternative(true, typed, QString(), -1);
+    EXPECT_EQ(prompts.count(), 0u);
+    ASSERT_GE(glngAltID, 0);
+    const int32_t a = glngAltID;
+    EXPECT_EQ(gstrAltName, typed);
+    EXPECT_FALSE(gblnAltChanged);
+    EXPECT_EQ(sqlite(altDb(), QStringLiteral("SELECT AltID, Alternatief, '[' || Description || ']', RiverID, Korvelin, Korvelin2, "
+                                             "Korvelin3, DikeOver FROM Alternatieven")),
+              QStringLiteral("%1|Plan \"A\" 'x'|[ ]|%2|-1|0|-1|-1").arg(a).arg(gintCurrentRiver));
+    const int branches = gudtRivers(glngFirstRiverID).LastRiverID - glngFirstRiverID + 1;
+    // One row per active project in project order, one target row per single branch.
+    EXPECT_EQ(rowsOf(a), activeCodes() + QStringLiteral("\n%1|1\n1").arg(branches));
+    EXPECT_TRUE(activeCodes().contains("IJ_NG_01") && activeCodes().contains("WL_NG_01"));
+    EXPECT_EQ(commands->listOkay, std::vector<bool>{false}) << "the score builder rebuilds its list";
+    EXPECT_EQ(gstrMRUNames[0], typed);
+
+    // Overwrite after the question; the stored name and description stay.
+    gblnWarnGroupMember = false;
+    MakeProjectInactive(project("IJ_NG_01"));
+    gudtRivers(2).TaskIndex = 0;
+    gblnAltChanged = true;
+    prompts.answer(forms::vbYes);
+    main->SaveAlternative(false, QString(), QString(), -1);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Weet u zeker dat u alternatief '%1' opnieuw wilt bewaren?").arg(typed));
+    EXPECT_EQ(glngAltID, a);
+    EXPECT_EQ(sqlite(altDb(), "SELECT count(*) FROM Alternatieven"), "1");
+    const QString overwritten = activeCodes() + QStringLiteral("\n%1|0\n0").arg(branches);
+    EXPECT_EQ(rowsOf(a), overwritten);
+    EXPECT_FALSE(overwritten.contains("IJ_NG_01"));
+
+    // "No" stores nothing.
+    MakeProjectActive(project("IJ_NG_01"));
+    prompts.answer(forms::vbNo);
+    main->SaveAlternative(false, QString(), QString(), -1);
+    EXPECT_EQ(rowsOf(a), overwritten);
+
+    // A second alternative, then a save under the first one's name (typed
+    // with a leading blank): the question names the alternative that is
+    // overwritten, whose name and description stay.
+    main->SaveAlternative(true, "B", "beschrijving B", -1);
+    const int32_t b = glngAltID;
+    ASSERT_NE(b, a);
+    MakeProjectActive(project("NR_UV_01"));
+    whenSelectAltShows([](frmSelectAlt& w) {
+        w.cboAlt->setEditText(" Plan \"A\" 'x'");
+        w.txtMemo->setPlainText("niet bewaard");
+        w.cmdOK_Click();
+    });
+    prompts.answer(forms::vbYes);
+    main->SaveAlternativeAs();
+    EXPECT_EQ(prompts.last().text, "Weet u zeker dat u alternatief ' Plan \"A\" 'x'' opnieuw wilt bewaren?");
+    EXPECT_EQ(glngAltID, a) << "the overwritten alternative becomes the current one";
+    EXPECT_EQ(sqlite(altDb(), "SELECT AltID, Alternatief, Description FROM Alternatieven ORDER BY AltID"),
+              QStringLiteral("%1|Plan \"A\" 'x'| \n%2|B|beschrijving B").arg(a).arg(b));
+    EXPECT_TRUE(rowsOf(a).contains("NR_UV_01"));
+    EXPECT_FALSE(rowsOf(b).contains("NR_UV_01")) << "the other alternative is untouched";
+
+    // Save as under a new name adds a row.
+    whenSelectAltShows([](frmSelectAlt& w) {
+        w.cboAlt->setEditText("C");
+        w.cmdOK_Click();
+    });
+    main->SaveAlternativeAs();
+    EXPECT_EQ(sqlite(altDb(), "SELECT Alternatief FROM Alternatieven ORDER BY AltID"), "Plan \"A\" 'x'\nB\nC");
+    EXPECT_EQ(sqlite(altDb(), "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(StoredAlternatives, AnEmptyNameIsRefusedBeforeTheDatabaseIsTouched)
+{
+    gblnAltChanged = true;
+    prompts.answer(forms::vbOK);
+    main->SaveAlternative(true, "   ", "x", -1);
+    EXPECT_EQ(prompts.last().text, "U heeft geen naam opgegeven voor het inrichtingsalternatief. Dit is niet toegestaan.");
+    EXPECT_EQ(sqlite(altDb(), "SELECT count(*) FROM Alternatieven; SELECT count(*) FROM Targets"), "0\n0");
+    EXPECT_EQ(glngAltID, -1);
+    EXPECT_TRUE(gblnAltChanged);
+}
+
+TEST_F(StoredAlternatives, AFailureInTheMiddleOfASaveLeavesTheDatabaseAsItWas)
+{
+    MakeProjectActive(project("WL_NG_01"));
+    main->SaveAlternative(true, "Basis", "", -1);
+    const int32_t id = glngAltID;
+    const QString before = sqlite(altDb(), "SELECT * FROM Alternatieven; SELECT * FROM ProjectsInAlternative; SELECT * FROM Targets");
+
+    // The target rows are written last: make them fail.
+    gdbAlternatives->Execute("CREATE TRIGGER refuse BEFORE INSERT ON Targets BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    MakeProjectActive(project("NR_UV_01"));
+    gblnAltChanged = true;
+    prompts.answer(forms::vbIgnore);
+    main->SaveAlternative(true, "Nieuw", "", -1);
+    EXPECT_TRUE(prompts.last().text.startsWith("Fout nummer ")) << prompts.last().text.toStdString();
+    EXPECT_TRUE(prompts.last().text.endsWith("is opgetreden bij het bewaren van de inrichtingsalternatief gegevens in de database. Maak uw keuze."));
+    EXPECT_EQ(glngAltID, id);
+    EXPECT_TRUE(gblnAltChanged) << "nothing was saved";
+
+    prompts.answer(forms::vbYes).answer(forms::vbIgnore);
+    main->SaveAlternative(false, QString(), QString(), -1);
+    EXPECT_EQ(sqlite(altDb(), "SELECT * FROM Alternatieven; SELECT * FROM ProjectsInAlternative; SELECT * FROM Targets"), before);
+
+    // Retry runs the whole save again.
+    prompts.answer(forms::vbYes).answer(forms::vbRetry);
+    gdbAlternatives->Execute("DROP TRIGGER refuse");
+    main->SaveAlternative(false, QString(), QString(), -1);
+    EXPECT_TRUE(sqlite(altDb(), QStringLiteral("SELECT ProjectCode FROM ProjectsInAlternative WHERE AltID=%1").arg(id)).contains("NR_UV_01"));
+    EXPECT_FALSE(gblnAltChanged);
+}
+
+TEST_F(StoredAlternatives, DeleteRemovesEveryRowButNeverTheOpenAlternative)
+{
+    main->SaveAlternative(true, "Eerste", "", -1);
+    const int32_t first = glngAltID;
+    MakeProjectActive(project("WL_NG_01"));
+    main->SaveAlternative(true, "Tweede", "", -1);
+    const int32_t second = glngAltID;
+    commands->listOkay.clear();
+
+    // Cancelling deletes nothing.
+    whenSelectAltShows([](frmSelectAlt& w) { w.cmdCancel_Click(); });
+    main->DeleteAlternative();
+    EXPECT_EQ(sqlite(altDb(), "SELECT count(*) FROM Alternatieven"), "2");
+
+    // The open one is refused.
+    whenSelectAltShows([second](frmSelectAlt& w) {
+        w.setAltID(second);
+        w.cmdOK_Click();
+    });
+    prompts.answer(forms::vbOK);
+    main->DeleteAlternative();
+    EXPECT_EQ(prompts.last().text, "U mag het in gebruik zijnde inrichtingsalternatief niet verwijderen!");
+    EXPECT_EQ(SelectAltWindow().windowTitle(), "Selecteer te verwijderen inrichtingsalternatief");
+
+    whenSelectAltShows([first](frmSelectAlt& w) {
+        w.setAltID(first);
+        w.cmdOK_Click();
+    });
+    main->DeleteAlternative();
+    EXPECT_EQ(sqlite(altDb(), QStringLiteral("SELECT count(*) FROM Alternatieven WHERE AltID=%1;"
+                                             "SELECT count(*) FROM ProjectsInAlternative WHERE AltID=%1;"
+                                             "SELECT count(*) FROM Targets WHERE AltID=%1;"
+                                             "SELECT count(*) FROM Targets")
+                                  .arg(first)),
+              QStringLiteral("0\n0\n0\n%1").arg(gudtRivers(glngFirstRiverID).LastRiverID - glngFirstRiverID + 1));
+    EXPECT_EQ(commands->listOkay, std::vector<bool>{false});
+}
+
+TEST_F(StoredAlternatives, OpenBringsBackProjectsTargetsAndOptions)
+{
+    MakeProjectActive(project("WL_DV_01"));
+    MakeProjectActive(project("NR_UV_01"));
+    gudtRivers(2).TaskIndex = 1;
+    gblnOptionFlags = {false, true, false};
+    main->mnuOptions(2)->setChecked(true);
+    main->SaveAlternative(true, "Opgeslagen", "met beschrijving", -1);
+    const int32_t id = glngAltID;
+    const auto savedStates = states();
+    const auto savedTargets = targets();
+    const double savedCost = gdblTotalCost;
+
+    // A new alternative asks about unsaved changes first.
+    MakeProjectActive(project("IJ_NG_01"));
+    prompts.answer(forms::vbNo);
+    main->NewAlternative();
+    EXPECT_EQ(glngAltID, id);
+    prompts.answer(forms::vbYes);
+    main->NewAlternative();
+    EXPECT_EQ(glngAltID, -1);
+    EXPECT_EQ(gstrAltName, "");
+    EXPECT_NE(states(), savedStates);
+    MakeProjectActive(project("IJ_NG_01"));
+    EXPECT_TRUE(gblnAltChanged);
+
+    // Opening asks about unsaved changes; No keeps everything.
+    prompts.answer(forms::vbNo);
+    main->OpenAlternative(id);
+    EXPECT_EQ(prompts.last().text,
+              "Het huidige inrichtingsalternatief is veranderd. Weet u zeker dat u een nieuwe inrichtingsalternatief wilt starten?");
+    EXPECT_EQ(glngAltID, -1);
+
+    prompts.answer(forms::vbYes);
+    main->OpenAlternative(id);
+    EXPECT_EQ(glngAltID, id);
+    EXPECT_EQ(gstrAltName, "Opgeslagen");
+    EXPECT_EQ(gstrAltDescription, "met beschrijving");
+    EXPECT_EQ(states(), savedStates);
+    EXPECT_EQ(targets(), savedTargets);
+    EXPECT_DOUBLE_EQ(gdblTotalCost, savedCost);
+    EXPECT_TRUE(main->mnuOptions(2)->isChecked());
+    EXPECT_EQ(gblnOptionFlags, (std::array<bool, 3>{false, true, false}));
+    EXPECT_FALSE(gblnAltChanged);
+    EXPECT_EQ(main->hideCount(), 0);
+
+    // Through the dialog (a negative id).
+    whenSelectAltShows([id](frmSelectAlt& w) {
+        w.setAltID(id);
+        w.cmdOK_Click();
+    });
+    main->OpenAlternative(-1);
+    EXPECT_EQ(glngAltID, id);
+}
+
+TEST_F(StoredAlternatives, OpenPassesOverUnknownCodesTargetsAndRefusesAnUnknownBranch)
+{
+    main->SaveAlternative(true, "Basis", "", -1);
+    const int32_t id = glngAltID;
+    gdbAlternatives->Execute("INSERT INTO ProjectsInAlternative VALUES(?, 'XX_99')", {vb::Variant(id)});
+    gdbAlternatives->Execute("INSERT INTO ProjectsInAlternative VALUES(?, 'WL_NG_01')", {vb::Variant(id)});
+    gdbAlternatives->Execute("INSERT INTO Targets VALUES(?, 77, 1)", {vb::Variant(id)});
+    gdbAlternatives->Execute("UPDATE Targets SET Target = 40 WHERE AltID = ? AND RiverID = 2", {vb::Variant(id)});
+    prompts.answer(forms::vbOK);
+    main->OpenAlternative(id);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith("Het alternatief bevat een project 'XX_99' dat niet meer voorkomt"));
+    EXPECT_EQ(gudtProjects(project("WL_NG_01")).State, kStateActive);
+    EXPECT_EQ(gudtRivers(2).TaskIndex, 0) << "a target beyond the branch's targets becomes 0";
+
+    // An alternative of a branch this reference does not know is not
+    // opened, whatever the answer, and the current one stays.
+    gdbAlternatives->Execute("UPDATE Alternatieven SET RiverID = 555");
+    const auto before = states();
+    gstrAltName = "huidig";
+    for (int answer : {forms::vbOK, forms::vbCancel}) {
+        prompts.clear();
+        prompts.answer(answer);
+        main->OpenAlternative(id);
+        EXPECT_EQ(prompts.last().text, "Dit alternatief bevat een onbekende riviertak. Verdergaan?");
+        EXPECT_EQ(gstrAltName, "huidig");
+        EXPECT_EQ(states(), before);
+        EXPECT_EQ(main->hideCount(), 0);
+    }
+}
+
+// Databases of older program versions lack option fields.
+TEST_F(StoredAlternatives, OlderDatabaseLayoutsOpenAndSaveWithTheirMessages)
+{
+    struct Case {
+        const char* version;
+        const char* columns;
+        std::vector<QString> openMessages;
+        std::vector<QString> saveMessages;
+    };
+    const QString v101 = "Uw alternatieven database is waarschijnlijk nog van een Vlietkompas versie 1.01 en bevat geen informatie over de Korvelin ruimte en dijkoverhoogte!";
+    const QString v103a = "Uw alternatieven database is waarschijnlijk nog van een Vlietkompas versie 1.03 en bevat geen informatie over de tweede speelruimte!";
+    const QString v103b = "Uw alternatieven database is waarschijnlijk nog van een Vlietkompas versie 1.03 en bevat geen informatie over de derde speelruimte!";
+    const Case cases[] = {
+        {"1.01", "", {v101, v103a, v103b}, {v101 + " Overweeg om de database door de nieuwe versie te vervangen."}},
+        {"1.03", ", Korvelin BOOLEAN, DikeOver BOOLEAN", {v103a, v103b}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const QString path = dir.path() + "/alt" + c.version + ".mdb";
+        auto db = dao::Database::OpenDatabase(path, {.create = true});
+        db->ExecuteScript(QStringLiteral("CREATE TABLE Alternatieven(AltID INTEGER PRIMARY KEY AUTOINCREMENT, Alternatief TEXT, "
+                                         "Description MEMO, RiverID SMALLINT%1);"
+                                         "CREATE TABLE ProjectsInAlternative(AltID INTEGER, ProjectCode TEXT);"
+                                         "CREATE TABLE Targets(AltID INTEGER, RiverID SMALLINT, Target SMALLINT);"
+                                         "INSERT INTO Alternatieven(Alternatief, Description, RiverID) VALUES('Oud', ' ', 2);"
+                                         "INSERT INTO ProjectsInAlternative VALUES(1, 'WL_NG_01');")
+                              .arg(QString::fromLatin1(c.columns)));
+        gdbAlternatives = db;
+        gblnOptionFlags = {true, true, true};
+        main->mnuOptions(2)->setChecked(true);
+        gblnAltChanged = false;
+        prompts.clear();
+        prompts.acceptDefaults();
+        main->OpenAlternative(1);
+        EXPECT_EQ(promptTexts(), c.openMessages);
+        EXPECT_FALSE(main->mnuOptions(2)->isChecked()) << "no dike option stored";
+        EXPECT_EQ(gblnOptionFlags[1], true) << "a missing room option keeps its value";
+        EXPECT_EQ(gudtProjects(project("WL_NG_01")).State, kStateActive);
+
+        prompts.clear();
+        main->SaveAlternative(true, "Nieuw", "", -1);
+        EXPECT_EQ(promptTexts(), c.saveMessages);
+        prompts.acceptDefaults(false);
+        EXPECT_EQ(sqlite(path, "SELECT Alternatief, RiverID FROM Alternatieven WHERE AltID=2; SELECT count(*) FROM Targets WHERE AltID=2"),
+                  QStringLiteral("Nieuw|%1\n%2").arg(gintCurrentRiver).arg(gudtRivers(glngFirstRiverID).LastRiverID - glngFirstRiverID + 1));
+        gdbAlternatives.reset();
+    }
+}
+
+TEST_F(StoredAlternatives, RecentListMovesClearsAndOpensADeletedAlternative)
+{
+    main->SaveAlternative(true, "Een", "", -1);
+    const int32_t one = glngAltID;
+    main->SaveAlternative(true, "Twee", "", -1);
+    AddToMRUList("Een", one);
+    EXPECT_EQ(main->mnuFile(21)->text(), "&1 Een");
+    EXPECT_EQ(main->mnuFile(22)->text(), "&2 Twee");
+    EXPECT_EQ(main->mnuFile(21)->data().toString(), QString::number(one));
+
+    // The alternative of a recent item was deleted meanwhile: a message, and
+    // the current alternative stays.
+    gdbAlternatives->Execute("DELETE FROM Alternatieven WHERE AltID = ?", {vb::Variant(one)});
+    const QString name = gstrAltName;
+    const int32_t id = glngAltID;
+    prompts.answer(forms::vbOK);
+    main->mnuFile_Click(21);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Kan inrichtingsalternatief %1 niet vinden. Waarschijnlijk is dit inrichtingsalternatief in de tussentijd gewist!").arg(one));
+    EXPECT_EQ(gstrAltName, name);
+    EXPECT_EQ(glngAltID, id);
+    EXPECT_EQ(main->hideCount(), 0);
+
+    shell::WriteMRUList();
+    EXPECT_FALSE(RegGetString(HKEY_CURRENT_USER, RegSubKey("MRU Names"), "0", QString()).isEmpty());
+    main->mnuOptions_Click(47);
+    for (int i = 20; i <= 24; ++i) EXPECT_FALSE(main->mnuFile(i)->isVisible()) << i;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, RegSubKey("MRU Names"), QString::number(i), "<none>"), "<none>");
+        EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, RegSubKey("MRU IDs"), QString::number(i), -7), -7);
+        EXPECT_EQ(glngMRUIDs[size_t(i)], -1);
+    }
+    AddToMRUList("Een", one);
+    EXPECT_TRUE(main->mnuFile(20)->isVisible());
+    EXPECT_TRUE(main->mnuFile(21)->isVisible());
+}
