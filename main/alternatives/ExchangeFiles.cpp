@@ -60,50 +60,57 @@ public:
     explicit RecordReader(const QByteArray& bytes) : bytes_(bytes) {}
 
     bool atEnd() const { return qsizetype(record_) * kRecordLength >= bytes_.size(); }
-    int recordNumber() const { return record_ + 1; }
 
     QString text()
     {
         const char* p = value(2);
+        valueRecord_ = record_ + 1;
         const int16_t n = qFromLittleEndian<int16_t>(p);
         if (n < 0 || n > kMaxTextBytes)
             invalid(QStringLiteral("text length %1 outside 0..%2").arg(n).arg(kMaxTextBytes));
         p = value(2 + n);
-        ++record_;
+        next();
         return vb::fromCp1252(QByteArrayView(p + 2, n));
     }
     int32_t int32()
     {
         const int32_t v = qFromLittleEndian<int32_t>(value(4));
-        ++record_;
+        next();
         return v;
     }
     int16_t int16()
     {
         const int16_t v = qFromLittleEndian<int16_t>(value(2));
-        ++record_;
+        next();
         return v;
     }
     bool flag() { return int16() != 0; }
 
+    // Refuses the value read last (or being read).
     [[noreturn]] void invalid(const QString& what) const
     {
-        vb::raise(vb::err::InvalidPropertyValue, kSource, QStringLiteral("Record %1: %2").arg(recordNumber()).arg(what));
+        vb::raise(vb::err::InvalidPropertyValue, kSource, QStringLiteral("Record %1: %2").arg(valueRecord_).arg(what));
     }
 
 private:
+    void next()
+    {
+        valueRecord_ = record_ + 1;
+        ++record_;
+    }
     // The first `n` bytes of the current record; 62 when the file ends before.
     const char* value(int n) const
     {
         const qsizetype start = qsizetype(record_) * kRecordLength;
         if (start + n > bytes_.size())
             vb::raise(vb::err::InputPastEndOfFile, kSource,
-                      QStringLiteral("Record %1: the file ends after %2 bytes").arg(recordNumber()).arg(bytes_.size()));
+                      QStringLiteral("Record %1: the file ends after %2 bytes").arg(record_ + 1).arg(bytes_.size()));
         return bytes_.constData() + start;
     }
 
     const QByteArray& bytes_;
-    int record_ = 0;
+    int record_ = 0;       // the next record to read, from 0
+    int valueRecord_ = 1;  // the record number of the value read last
 };
 
 } // namespace
