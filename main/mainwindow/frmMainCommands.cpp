@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStyle>
 
 #include <functional>
@@ -717,7 +718,16 @@ void frmMain::buildToolbar()
         {"help", "help-browser", QStyle::SP_DialogHelpButton, "Toon het helpbestand", false},
         {"exit", "application-exit", QStyle::SP_DialogCloseButton, "Sluit het programma af", false},
     };
-    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("Adwaita"));
+    // The desktop's theme, else the standard theme of the Debian desktop,
+    // else Qt's own pictures.
+    if (QIcon::themeName().isEmpty()) {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& p : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                          QStandardPaths::LocateDirectory))
+            if (!paths.contains(p)) paths << p;
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
     tbrCommands = new forms::Toolbar(client);
     tbrCommands->setObjectName(QStringLiteral("tbrCommands"));
     tbrCommands->setIconSize(QSize(24, 24));
