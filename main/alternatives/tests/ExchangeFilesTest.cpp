@@ -332,4 +332,57 @@ TEST_F(ExchangeFiles, WaterLevelExportMatchesItsGoldenFile)
     EXPECT_EQ(bytes.count("Riviertak:    \""), last - first + 1) << "every single branch, whatever is on screen";
     EXPECT_TRUE(bytes.contains("Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling\r\n"));
     EXPECT_TRUE(bytes.contains("\" ( 1 )\r\n")) << "the Waal's second target";
+
+    // A branch without a chosen target: no description, its index, and the
+    // kilometres only.
+    gudtRivers(6).TaskIndex = -1;
+    main->WriteLevelsToFile(path);
+    const QByteArray lek = readFile(path);
+    const qsizetype at = lek.indexOf("Riviertak:    \"Lek\"\r\nDoelstelling: \"\" (-1 )\r\n");
+    ASSERT_GE(at, 0);
+    const QList<QByteArray> block = lek.mid(at).split('\n');
+    EXPECT_EQ(block[3], "      950.0\r") << "the first row of the Lek";
+}
+
+// Every cut and many flipped bytes of a good file end in a clean refusal
+// or a valid result; nothing reads past the end or sizes anything by a
+// damaged count.
+TEST(ExchangeFileReader, CutsAndFlipsAreRefusedCleanly)
+{
+    alternatives::ExchangeFile f;
+    f.branchName = QString::fromUtf8("Waal \u00EB");
+    f.lastRiverID = 3;
+    for (int32_t b = 0; b <= 3; ++b) f.targets.push_back({b, int16_t(b % 2)});
+    f.room = {true, false, true};
+    f.dikeOver = true;
+    f.codes = {"A1", "B2", QString(126, 'c')};
+    const QByteArray good = alternatives::writeExchangeFile(f);
+    const alternatives::ExchangeFile back = alternatives::readExchangeFile(good, 0, 3);
+    EXPECT_EQ(back.branchName, f.branchName);
+    EXPECT_EQ(back.targets, f.targets);
+    EXPECT_EQ(back.room, f.room);
+    EXPECT_EQ(back.codes, f.codes);
+
+    auto attempt = [](const QByteArray& bytes) {
+        try {
+            alternatives::readExchangeFile(bytes, 0, 3);
+        } catch (const vb::Error&) {
+        } catch (const alternatives::BranchCountMismatch&) {
+        }
+    };
+    for (qsizetype n = 0; n < good.size(); ++n) attempt(good.left(n));
+    uint32_t seed = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray bytes = good;
+        seed = seed * 1103515245u + 12345u;
+        const qsizetype at = qsizetype((seed >> 8) % uint32_t(bytes.size()));
+        bytes[at] = char(bytes[at] ^ char(1 + (seed >> 24) % 255));
+        attempt(bytes);
+    }
+    EXPECT_THROW(alternatives::writeExchangeFile([&] {
+                     auto g = f;
+                     g.codes << QString(127, 'x');
+                     return g;
+                 }()),
+                 vb::Error);
 }
