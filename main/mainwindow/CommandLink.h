@@ -1,8 +1,7 @@
 #pragma once
-// The windows the main window's menus and toolbar open that belong to other
-// parts of the program: the score-table builder, the group editor and the
-// about window. Each installs its own link when it exists; until then the
-// members do nothing.
+// The windows of other parts of the program that the main window's menus and
+// toolbar open: the score-table builder, the group editor and the about
+// window. By default the program's own; tests install a recording link.
 #include <cstdint>
 #include <memory>
 
@@ -11,19 +10,19 @@ namespace mainwindow {
 class CommandLink {
 public:
     virtual ~CommandLink() = default;
-    // frmAltScore: ReportType, then shown modally.
-    virtual void ShowAltScore(int32_t reportType) { (void)reportType; }
-    // frmAltScore.ListOkay: the builder's list of stored alternatives is
-    // no longer valid (after every save and delete).
-    virtual void setAltScoreListOkay(bool okay) { (void)okay; }
+    // frmAltScore for the scope type (1: the whole area), shown modally.
+    virtual void ShowAltScore(int32_t reportType);
+    // frmAltScore.ListOkay: false after every save and delete, so the
+    // builder reads its list of stored alternatives again.
+    virtual void setAltScoreListOkay(bool okay);
     // frmEditGroup: MakeList, GroupID = group (1..10), shown modally.
-    virtual void EditGroup(int16_t group) { (void)group; }
+    virtual void EditGroup(int16_t group);
     // frmAbout, shown modally.
-    virtual void ShowAbout() {}
+    virtual void ShowAbout();
 };
 
 CommandLink& commandLink();
-// Installs a link; nullptr returns to the one that does nothing.
+// Installs a link; nullptr returns to the program's windows.
 void setCommandLink(std::shared_ptr<CommandLink> link);
 
 } // namespace mainwindow

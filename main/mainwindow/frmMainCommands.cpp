@@ -16,11 +16,14 @@
 #include "main/data/Records.h"
 #include "main/data/ScenarioData.h"
 #include "main/data/frmSelectAlt.h"
+#include "main/dialogs/frmAbout.h"
+#include "main/dialogs/frmEditGroup.h"
 #include "main/dialogs/frmEffect.h"
 #include "main/mainwindow/CommandLink.h"
 #include "main/mainwindow/MainGlobals.h"
 #include "main/media/MediaLaunchers.h"
 #include "main/report/ShowReport.h"
+#include "main/score/frmAltScore.h"
 #include "main/shell/Globals.h"
 #include "main/shell/Settings.h"
 #include "main/shell/Shutdown.h"
@@ -62,6 +65,17 @@ std::shared_ptr<CommandLink>& installedCommandLink()
     return link;
 }
 } // namespace
+
+void CommandLink::ShowAltScore(int32_t reportType)
+{
+    frmAltScore& w = AltScoreWindow();
+    w.setReportType(reportType);
+    w.Show(forms::vbModal);
+}
+
+void CommandLink::setAltScoreListOkay(bool okay) { AltScoreWindow().setListOkay(okay); }
+void CommandLink::EditGroup(int16_t group) { ShowGroupEditor(group); }
+void CommandLink::ShowAbout() { ::ShowAbout(); }
 
 CommandLink& commandLink()
 {

@@ -30,9 +30,11 @@ protected:
         CreateAllObjects();
         prompts.acceptDefaults();
         ASSERT_TRUE(InitApplication(QString()));
+        main = MainWindow();
+        // As the program starts: the first branch on screen with its chart.
+        main->selectRiverEntry(main->cboRiver->findData(gintCurrentRiver));
         prompts.acceptDefaults(false);
         prompts.clear();
-        main = MainWindow();
         ASSERT_TRUE(gdbAlternatives);
     }
     void TearDown() override
@@ -60,10 +62,13 @@ protected:
     }
 
     static int32_t project(const char* code) { return GetProjectIndex(QString::fromLatin1(code)); }
+    // The states of the projects a user switches; the partitions at the
+    // bifurcations (type 20) follow the targets through the task split.
     static std::vector<int32_t> states()
     {
         std::vector<int32_t> out;
-        for (int32_t p = gudtProjects.LBound(); p <= gudtProjects.UBound(); ++p) out.push_back(gudtProjects(p).State);
+        for (int32_t p = gudtProjects.LBound(); p <= gudtProjects.UBound(); ++p)
+            if (gudtProjects(p).Type != 20) out.push_back(gudtProjects(p).State);
         return out;
     }
     static std::vector<int16_t> targets()

@@ -67,15 +67,15 @@ protected:
         last = gudtRivers(glngFirstRiverID).LastRiverID;
     }
     // The demo alternative the golden files hold: two measures, a second
-    // target on the Waal, two room options and the dike option, the Waal on
-    // screen.
+    // target on the Waal, the second and third room options (the reference
+    // ZRV has no first) and the dike option, the Waal on screen.
     void composeDemoAlternative()
     {
         main->selectRiverEntry(main->cboRiver->findData(2));
         MakeProjectActive(project("WL_NG_01"));
         MakeProjectActive(project("IJ_NG_01"));
         gudtRivers(2).TaskIndex = 1;
-        gblnOptionFlags = {true, false, true};
+        gblnOptionFlags = {false, true, true};
         main->mnuOptions(2)->setChecked(true);
         gstrAltName = "Demo";
     }
@@ -121,7 +121,7 @@ TEST_F(ExchangeFiles, ExportMatchesItsGoldenFileAndAnIndependentReader)
     if (!haveTool("python3")) GTEST_SKIP() << "python3 is not installed";
     QStringList expected = {"header Vlietkompas 1.05", "branch Waal", QStringLiteral("last %1").arg(last)};
     for (int32_t b = first; b <= last; ++b) expected << QStringLiteral("target %1 %2").arg(b).arg(gudtRivers(b).TaskIndex);
-    expected << "flag -1" << "flag 0" << "flag -1" << "flag -1";
+    expected << "flag 0" << "flag -1" << "flag -1" << "flag -1";
     for (int32_t p = gudtProjects.LBound(); p <= gudtProjects.UBound(); ++p)
         if (gudtProjects(p).State == kStateActive) expected << "code " + gudtProjects(p).Code;
     expected << "padding ok";
@@ -180,18 +180,18 @@ TEST_F(ExchangeFiles, OlderVersionsAreReadWithTheirDefaults)
         bool dike;
         bool message;
     };
-    // Written with room flags -1 -1 -1 and the dike flag -1; the current
-    // alternative has room 0 set.
+    // Written with room flags -1 -1 -1 and the dike flag -1. The reference
+    // ZRV has no first room option, so it always ends false.
     const Case cases[] = {
-        {"1.01", {true, false, false}, false, true},
-        {"1.03", {true, false, false}, true, false},
-        {"1.05", {true, true, true}, true, false},
+        {"1.01", {false, false, false}, false, true},
+        {"1.03", {false, false, false}, true, false},
+        {"1.05", {false, true, true}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const QString path = dir.path() + "/v" + c.version + ".rvr";
         python({"write", path, c.version, "Lek", QString::number(first), QString::number(last), "0", "-1", "-1", "-1", "-1", "WL_NG_02"});
-        gblnOptionFlags = {true, false, false};
+        gblnOptionFlags = {false, true, true};
         gblnAltChanged = false;
         prompts.clear();
         prompts.acceptDefaults();

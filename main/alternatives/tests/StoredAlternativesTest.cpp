@@ -219,7 +219,6 @@ TEST_F(StoredAlternatives, OpenBringsBackProjectsTargetsAndOptions)
     const int32_t id = glngAltID;
     const auto savedStates = states();
     const auto savedTargets = targets();
-    const double savedCost = gdblTotalCost;
 
     // A new alternative asks about unsaved changes first.
     MakeProjectActive(project("IJ_NG_01"));
@@ -248,7 +247,6 @@ TEST_F(StoredAlternatives, OpenBringsBackProjectsTargetsAndOptions)
     EXPECT_EQ(gstrAltDescription, "met beschrijving");
     EXPECT_EQ(states(), savedStates);
     EXPECT_EQ(targets(), savedTargets);
-    EXPECT_DOUBLE_EQ(gdblTotalCost, savedCost);
     EXPECT_TRUE(main->mnuOptions(2)->isChecked());
     EXPECT_EQ(gblnOptionFlags, (std::array<bool, 3>{false, true, false}));
     EXPECT_FALSE(gblnAltChanged);

@@ -6,141 +6,141 @@ Uitvoerdatum : 2026-03-14 09:26
 Riviertak:    "Boven-Rijn"
 Doelstelling: "Boven-Rijn: taakstelling ZRV bij 16.000 m3/s" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      858.0                0.045                0.180
-      860.0                0.030                0.170
-      862.0                0.015                0.160
-      864.0                0.030                0.180
-      866.0                0.046                0.170
+      858.0                0.065                0.200
+      860.0                0.060                0.200
+      862.0                0.055                0.200
+      864.0                0.050                0.200
+      866.0                0.076                0.200
 
 
 Riviertak:    "Pannerdensch Kanaal"
 Doelstelling: "Pannerdensch Kanaal: taakstelling ZRV bij 16.000 m3/s" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      868.0                0.180                0.180
-      871.0                0.170                0.170
-      874.0                0.160                0.160
-      877.0                0.180                0.180
+      868.0                0.200                0.200
+      871.0                0.200                0.200
+      874.0                0.200                0.200
+      877.0                0.200                0.200
 
 
 Riviertak:    "Waal"
 Doelstelling: "Waal: taakstelling ZRV bij 17.000 m3/s" ( 1 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      870.0                0.350                0.430
-      880.0                0.425                0.425
-      890.0                0.420                0.420
-      900.0                0.445                0.445
-      910.0                0.440                0.440
-      920.0                0.428                0.435
-      930.0                0.448                0.460
-      940.0                0.438                0.455
-      950.0                0.428                0.450
+      870.0                0.370                0.450
+      880.0                0.455                0.455
+      890.0                0.460                0.460
+      900.0                0.465                0.465
+      910.0                0.470                0.470
+      920.0                0.468                0.475
+      930.0                0.468                0.480
+      940.0                0.468                0.485
+      950.0                0.468                0.490
 
 
 Riviertak:    "IJssel"
 Doelstelling: "IJssel: taakstelling ZRV bij 16.000 m3/s" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      880.0                0.180                0.180
-      900.0                0.146                0.172
-      920.0                0.112                0.165
-      940.0                0.108                0.188
-      960.0                0.180                0.180
-      980.0                0.172                0.172
+      880.0                0.200                0.200
+      900.0                0.176                0.203
+      920.0                0.152                0.205
+      940.0                0.127                0.207
+      960.0                0.210                0.210
+      980.0                0.212                0.212
 
 
 Riviertak:    "Neder-Rijn"
 Doelstelling: "Neder-Rijn: taakstelling ZRV bij 16.000 m3/s" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      880.0                0.180                0.180
-      890.0                0.172                0.172
-      900.0                0.165                0.165
-      910.0                0.188                0.188
-      920.0                0.180                0.180
-      940.0                0.172                0.172
+      880.0                0.200                0.200
+      890.0                0.203                0.203
+      900.0                0.205                0.205
+      910.0                0.207                0.207
+      920.0                0.210                0.210
+      940.0                0.212                0.212
 
 
 Riviertak:    "Boven-Merwede"
 Doelstelling: "taak 'IVB_ZRV_W635_N211', WL +635.0, NR +211.0" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      953.0                0.164                0.188
-      956.0                0.158                0.183
-      959.0                0.151                0.178
-      962.0                0.175                0.203
+      953.0                0.184                0.208
+      956.0                0.188                0.213
+      959.0                0.191                0.218
+      962.0                0.195                0.223
 
 
 Riviertak:    "Lek"
 Doelstelling: "taak 'IVB_ZRV_W635_N211', WL +635.0, NR +211.0" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      950.0                0.185                0.185
-      960.0                0.180                0.180
-      970.0                0.175                0.175
-      980.0                0.200                0.200
+      950.0                0.205                0.205
+      960.0                0.210                0.210
+      970.0                0.215                0.215
+      980.0                0.220                0.220
 
 
 Riviertak:    "Beneden-Merwede"
 Doelstelling: "taak 'IVB_ZRV_W635_N211', WL +635.0, NR +211.0" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      965.0                0.164                0.194
-      970.0                0.189                0.189
-      975.0                0.184                0.184
+      965.0                0.184                0.214
+      970.0                0.219                0.219
+      975.0                0.224                0.224
 
 
 Riviertak:    "Maas"
 Doelstelling: "taak 'IVB_ZRV_W635_N211', WL +635.0, NR +211.0" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-       20.0                0.130                0.130
-       60.0                0.126                0.126
-      100.0                0.123                0.123
-      140.0                0.149                0.149
-      180.0                0.145                0.145
-      220.0                0.142                0.142
+       20.0                0.150                0.150
+       60.0                0.156                0.156
+      100.0                0.163                0.163
+      140.0                0.169                0.169
+      180.0                0.175                0.175
+      220.0                0.182                0.182
 
 
 Riviertak:    "IJsseldelta"
 Doelstelling: "IJsseldelta: taakstelling ZRV bij 16.000 m3/s" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      996.0                0.180                0.180
-      998.0                0.172                0.172
-     1000.0                0.165                0.165
-        0.5                0.188                0.188
-        1.5                0.180                0.180
+      996.0                0.200                0.200
+      998.0                0.203                0.203
+     1000.0                0.205                0.205
+        0.5                0.207                0.207
+        1.5                0.210                0.210
 
 
 Riviertak:    "Overijsselse Vecht"
 Doelstelling: "Overijsselse Vecht: taakstelling ZRV" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-       30.0                0.180                0.180
-       40.0                0.172                0.172
-       50.0                0.165                0.165
+       30.0                0.200                0.200
+       40.0                0.203                0.203
+       50.0                0.205                0.205
 
 
 Riviertak:    "Zwarte Water"
 Doelstelling: "Zwarte Water: taakstelling ZRV" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-        2.0                0.180                0.180
-        6.0                0.172                0.172
-       10.0                0.165                0.165
+        2.0                0.200                0.200
+        6.0                0.203                0.203
+       10.0                0.205                0.205
 
 
 Riviertak:    "Zwarte Meer"
 Doelstelling: "Zwarte Meer: taakstelling ZRV" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-       14.0                0.180                0.180
-       18.0                0.172                0.172
+       14.0                0.200                0.200
+       18.0                0.203                0.203
 
 
 Riviertak:    "Nieuwe Merwede"
 Doelstelling: "taak 'IVB_ZRV_W635_N211', WL +635.0, NR +211.0" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      963.0                0.183                0.183
-      968.0                0.178                0.178
-      973.0                0.173                0.173
-      978.0                0.198                0.198
+      963.0                0.203                0.203
+      968.0                0.208                0.208
+      973.0                0.213                0.213
+      978.0                0.218                0.218
 
 
 Riviertak:    "Amer"
 Doelstelling: "taak 'IVB_ZRV_W635_N211', WL +635.0, NR +211.0" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
-      244.0                0.154                0.154
-      247.0                0.144                0.144
-      250.0                0.134                0.134
+      244.0                0.174                0.174
+      247.0                0.174                0.174
+      250.0                0.174                0.174
 
