@@ -732,15 +732,18 @@ void frmMain::buildToolbar()
         {"help", "help-browser", QStyle::SP_DialogHelpButton, "Toon het helpbestand", false},
         {"exit", "application-exit", QStyle::SP_DialogCloseButton, "Sluit het programma af", false},
     };
-    // The desktop's theme, else the standard theme of the Debian desktop,
-    // else Qt's own pictures.
-    if (QIcon::themeName().isEmpty()) {
+    // The desktop's theme, else the standard theme of the Debian desktop
+    // (searched in the XDG data folders, which the off-screen platform
+    // leaves out), else Qt's own pictures.
+    const QString probe = QStringLiteral("document-open");
+    if (!QIcon::hasThemeIcon(probe)) {
         QStringList paths = QIcon::themeSearchPaths();
         for (const QString& p : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
                                                           QStandardPaths::LocateDirectory))
             if (!paths.contains(p)) paths << p;
         QIcon::setThemeSearchPaths(paths);
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        if (!QIcon::hasThemeIcon(probe)) QIcon::setThemeName(QStringLiteral("Adwaita"));
     }
     tbrCommands = new forms::Toolbar(client);
     tbrCommands->setObjectName(QStringLiteral("tbrCommands"));
