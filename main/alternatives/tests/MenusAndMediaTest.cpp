@@ -197,6 +197,28 @@ TEST_F(Menus, BranchReportFollowsTheBranchAndThePrinter)
     EXPECT_FALSE(main->cmdReport->isEnabled());
 }
 
+// The report buttons set the scope dialog's action; the file menu's report
+// item and the toolbar's preview keep the action of its last use.
+TEST_F(Menus, ReportButtonsAndPreviewShowTheScopeDialog)
+{
+    std::vector<int32_t> actions;
+    auto closeWhenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            actions.push_back(EffectWindow().Action());
+            EffectWindow().cmdCancel_Click();
+        });
+    };
+    closeWhenShown();
+    main->cmdScoreCard_Click();
+    closeWhenShown();
+    main->mnuFile_Click(13);
+    closeWhenShown();
+    main->cmdReport_Click();
+    closeWhenShown();
+    click("preview");
+    EXPECT_EQ(actions, (std::vector<int32_t>{2, 2, 1, 1}));
+}
+
 // The main window as a user sees it, written to a picture when
 // VK_GRAB_DIR names a folder.
 TEST_F(Menus, MainWindowPicture)
