@@ -302,6 +302,22 @@ TEST_F(ExchangeFiles, CancelledDialogsChangeNothing)
     EXPECT_EQ(dialogs.records()[3].kind, forms::DialogRecorder::Open);
 }
 
+TEST_F(ExchangeFiles, ExportsWriteTheChosenFiles)
+{
+    composeDemoAlternative();
+    const QString levels = dir.path() + "/levels.brs", dikes = dir.path() + "/dikes.dww";
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(levels).answerFile(dikes);
+    main->mnuFile_Click(9);
+    main->mnuFile_Click(10);
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_TRUE(readFile(levels).startsWith("Inrichtingsalternatief: \"Demo\"\r\n"));
+    EXPECT_FALSE(readFile(dikes).isEmpty());
+    ASSERT_EQ(dialogs.records().size(), 2u);
+    EXPECT_EQ(dialogs.records()[0].file.defaultExt, "brs");
+    EXPECT_EQ(dialogs.records()[1].file.filter, QString::fromUtf8("Geëxporteerde dijkinformatie (*.dww)|*.dww|Alle bestanden (*.*)|*.*"));
+}
+
 TEST(ExchangeFileNames, AlternativeNameIsTheFileNameWithoutItsLastExtension)
 {
     const std::pair<const char*, const char*> cases[] = {
