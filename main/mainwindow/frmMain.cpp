@@ -714,7 +714,7 @@ void frmMain::RestoreTransparency()
 
 // ---- menus -----------------------------------------------------------------------------------
 
-void frmMain::mnuFile_Click(int index)
+void frmMain::fileMenuCommand(int index)
 {
     switch (index) {
     case 0: shell::LogLine(QStringLiteral("Menu Bestand / Nieuw alternatief gekozen")); NewAlternative(); break;

@@ -270,6 +270,8 @@ private:
     QAction* toolbarButton(const QString& key) const;
     void mnuSpreadOptions_Click(int index);
     void changeReference();
+    // The file menu's commands, under mnuFile_Click's error handler.
+    void fileMenuCommand(int index);
     void FileCommand(int index);
     void OptionsCommand(int index);
     void HelpCommand(int index);

@@ -608,6 +608,16 @@ void frmMain::cmdScoreCard_Click()
 
 // ---- menus ------------------------------------------------------------------------------
 
+// The file menu's handler: every error of its commands is answered here;
+// Abort leaves, Retry runs the command again, Ignore goes on.
+void frmMain::mnuFile_Click(int index)
+{
+    const auto message = [](const vb::Error& e) {
+        return shell::LangFormat(T(QStringLiteral("Fout %1 (%2) in routine %3.")), {e.number(), e.description(), QStringLiteral("mnuFile_Click()")});
+    };
+    runCommandStep(message, false, [&] { fileMenuCommand(index); });
+}
+
 void frmMain::FileCommand(int index)
 {
     static const std::map<int, const char*> traces = {
@@ -618,29 +628,23 @@ void frmMain::FileCommand(int index)
         {10, "Menu Bestand / Exporteer dijkinformatie"},
     };
     if (auto t = traces.find(index); t != traces.end()) shell::LogLine(QString::fromUtf8(t->second));
-    // The file menu's own handler: Abort leaves it, Retry repeats, Ignore goes on.
-    const auto message = [](const vb::Error& e) {
-        return shell::LangFormat(T(QStringLiteral("Fout %1 (%2) in routine %3.")), {e.number(), e.description(), QStringLiteral("mnuFile_Click()")});
-    };
-    runCommandStep(message, false, [&] {
-        switch (index) {
-        case 6: ExportAlternative(); break;
-        case 7: ImportAlternative(true); break;
-        case 8: ImportAlternative(false); break;
-        case 9: ExportWaterLevels(); break;
-        case 10: ExportDikeInfo(); break;
-        case 12: PrinterSetup(); break;
-        case 13: EffectWindow().Show(forms::vbModal); break;
-        case 14:
-        case 15:
-        case 16: break;
-        case 17: PrintGraph(); break;
-        case 18: SaveGraph(); break;
-        default:
-            forms::MsgBox(QStringLiteral("File menu %1: '%2'").arg(index).arg(mnuFile.exists(index) ? mnuFile(index)->text() : QString()),
-                          forms::vbOKOnly);
-        }
-    });
+    switch (index) {
+    case 6: ExportAlternative(); break;
+    case 7: ImportAlternative(true); break;
+    case 8: ImportAlternative(false); break;
+    case 9: ExportWaterLevels(); break;
+    case 10: ExportDikeInfo(); break;
+    case 12: PrinterSetup(); break;
+    case 13: EffectWindow().Show(forms::vbModal); break;
+    case 14:
+    case 15:
+    case 16: break;
+    case 17: PrintGraph(); break;
+    case 18: SaveGraph(); break;
+    default:
+        forms::MsgBox(QStringLiteral("File menu %1: '%2'").arg(index).arg(mnuFile.exists(index) ? mnuFile(index)->text() : QString()),
+                      forms::vbOKOnly);
+    }
 }
 
 void frmMain::PrinterSetup()
