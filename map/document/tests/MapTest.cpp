@@ -22,6 +22,9 @@ protected:
     {
         registerTestLayerKind(mplLTVectorMPL);
         registerTestLayerKind(mplLTVectorSHP);
+        // These tests see the map without its document file code.
+        savedIO = ovnMap::mapDocumentIO();
+        ovnMap::setMapDocumentIO({});
         madeLayers().clear();
         figuresFor().clear();
         ASSERT_TRUE(dir.isValid());
@@ -30,7 +33,9 @@ protected:
     {
         ovnMap::unregisterLayerKind(mplLTVectorMPL);
         ovnMap::unregisterLayerKind(mplLTVectorSHP);
+        ovnMap::setMapDocumentIO(savedIO);
     }
+    ovnMap::MapDocumentIO savedIO;
     QString file(const QString& name)
     {
         const QString path = dir.filePath(name);

@@ -1,0 +1,70 @@
+#pragma once
+// The text layer of the map document file: sections of "Key=value" lines,
+// read forward only, and the value notation every section shares.
+//
+// Lines are 8-bit Windows-1252 text ended by CR LF (CR or LF alone read as
+// well). A section is its "[...]" header and the lines up to the next line
+// that begins with "[". A key is found on the first line of the current
+// section that begins with it (blanks before it allowed, letter case
+// ignored); the value is the text after the first "=", trimmed.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class CExtent;
+
+namespace mapfile {
+
+class MapFileReader {
+public:
+    explicit MapFileReader(const QByteArray& bytes);
+    // The next line containing text (no letter case) from the position on,
+    // the position then after it; "" and the position unchanged otherwise.
+    QString FindLine(const QString& text);
+    // The key's value in the section at the position, or the default when
+    // the key is missing or its value empty. The position never moves.
+    QString ReadKeyValue(const QString& key, const QString& defaultValue) const;
+    bool atEnd() const { return pos_ >= lines_.size(); }
+
+private:
+    QStringList lines_;
+    qsizetype pos_ = 0;
+};
+
+// Field n (from 1) of text split at separator, leading blanks removed; ""
+// beyond the last field.
+QString GetToken(const QString& text, const QString& separator, int n);
+
+// ---- values ----------------------------------------------------------------------------------
+// Real numbers: "." and at most 15 significant digits, no zero before the
+// point (".5"), exponent form for very large and small values.
+QString realText(double v);
+QString singleText(float v);
+QString boolText(bool v);
+// Upper-case hexadecimal without prefix or leading zeros.
+QString colorText(int32_t v);
+QString extentText(const CExtent& e);
+
+// The longest leading number (0 for text that does not begin with one).
+double readReal(const QString& text);
+// Rounded half to even; 6 when it does not fit 32 bits.
+int32_t readLong(const QString& text);
+bool readBool(const QString& text);
+// Leading hexadecimal digits as a signed 32-bit value (0 when there are none).
+int32_t readColor(const QString& text);
+
+// Lines written with CR LF in Windows-1252.
+class MapFileWriter {
+public:
+    void line(const QString& text) { lines_ << text; }
+    void key(const QString& key, const QString& value) { lines_ << key + value; }
+    void blank() { lines_ << QString(); }
+    QByteArray bytes() const;
+
+private:
+    QStringList lines_;
+};
+
+} // namespace mapfile

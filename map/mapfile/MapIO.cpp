@@ -1,0 +1,593 @@
+#include "map/mapfile/MapIO.h"
+
+#include "map/classify/SystemColors.h"
+#include "map/document/Extents.h"
+#include "map/document/Map.h"
+#include "map/document/MapDraw.h"
+#include "map/objects/DataValue.h"
+#include "map/tools/Paths.h"
+#include "map/tools/ovnFileMan.h"
+#include "map/vector/VectorLayer.h"
+#include "vb/Conversion.h"
+#include "vb/Error.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <map>
+
+using namespace mapfile;
+
+namespace {
+
+// Runs one statement of a reader; a failing one is passed over and reading
+// goes on with the next.
+template <class F>
+void step(F&& body)
+{
+    try {
+        body();
+    } catch (const vb::Error& e) {
+        ovnMap::setPendingError(e);
+    }
+}
+
+QString folderOf(const QString& file)
+{
+    const QString f = tools::toSlashes(file);
+    const qsizetype slash = f.lastIndexOf(QChar('/'));
+    return slash < 0 ? QString() : f.left(slash);
+}
+
+QString toBackslashes(QString s) { return s.replace(QChar('/'), QChar('\\')); }
+
+// The layer file as written under "Path=": relative to the document's folder
+// (".\x.shp", "..\data\x.shp"), or the full name when nothing is shared.
+QString relativePath(const QString& folder, const QString& file)
+{
+    if (folder.isEmpty()) return file;
+    QString from = toBackslashes(folder).toUpper();
+    const QString rel = ovnMap::FileMan().MakePathRelative(from, toBackslashes(file));
+    return rel.isEmpty() ? file : rel;
+}
+
+QString resolveLayerPath(const QString& value, const QString& folder)
+{
+    QString p = value;
+    if (p.startsWith(QStringLiteral(".\\")) || p.startsWith(QStringLiteral("./"))) p = p.mid(2);
+    if (p.isEmpty()) return {};
+    return tools::resolvePath(p, folder.isEmpty() ? QStringLiteral(".") : folder);
+}
+
+const char* const kLegendSections[3] = {"[Legend]", "[Title]", "[Info]"};
+
+// The number in a sub-section header: from the 7th character to the first ":".
+int32_t headerNumber(const QString& line)
+{
+    const qsizetype colon = line.indexOf(QChar(':'));
+    return readLong(line.mid(6, colon < 0 ? -1 : colon - 6));
+}
+
+// ---- [Map] -----------------------------------------------------------------------------------
+
+void writeMapSection(MapFileWriter& w, CMap& map)
+{
+    const auto& app = ovnMap::App();
+    w.line(QStringLiteral("[Map]"));
+    w.key(QStringLiteral("Version="), app.Property(QStringLiteral("EXEName")).toString() + QChar(' ') +
+                                          app.Property(QStringLiteral("Major")).toString() + QChar('.') +
+                                          app.Property(QStringLiteral("Minor")).toString() + QChar('.') +
+                                          app.Property(QStringLiteral("Revision")).toString());
+    const auto& win = *map.Window();
+    w.key(QStringLiteral("Window="), singleText(win.Left()) + QChar(',') + singleText(win.Top()) + QChar(',') +
+                                         singleText(win.Width()) + QChar(',') + singleText(win.Height()) + QChar(',') +
+                                         (win.WindowState() == 2 ? QStringLiteral("-1") : QStringLiteral("0")));
+    w.key(QStringLiteral("ZoomExtent="), extentText(*map.ZoomExtent()));
+    w.key(QStringLiteral("BorderStyle="), QString::number(map.BorderStyle()));
+    w.key(QStringLiteral("Transparent="), QString::number(map.BackStyle()));
+    w.key(QStringLiteral("Text="), map.Caption());
+    const auto& font = *map.Font();
+    w.key(QStringLiteral("ForeColor="), colorText(font.Color()));
+    w.key(QStringLiteral("BackColor="), colorText(map.BackColor()));
+    w.key(QStringLiteral("FontName="), font.Name());
+    w.key(QStringLiteral("FontSize="), realText(font.Size()));
+    w.key(QStringLiteral("FontBold="), boolText(font.Bold()));
+    w.key(QStringLiteral("FontItalic="), boolText(font.Italic()));
+    w.key(QStringLiteral("FontUnderLine="), boolText(font.Underline()));
+    w.key(QStringLiteral("FontStrikethru="), boolText(font.StrikeThru()));
+    w.key(QStringLiteral("UnitMeter="), realText(map.UnitMeter()));
+    w.key(QStringLiteral("DataThematic="), boolText(map.DataThematic()));
+    w.blank();
+}
+
+void readMapSection(const MapFileReader& r, CMap& map)
+{
+    auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
+    const QString version = key("Version=", "");
+    step([&] {
+        const QString window = key("Window=", "");
+        if (window.isEmpty()) return;
+        auto& win = *map.Window();
+        win.setWidth(0);
+        win.setHeight(0);
+        auto el = [&](int n) { return float(readReal(GetToken(window, QStringLiteral(","), n))); };
+        if (!version.isEmpty()) {
+            win.setLeft(el(1));
+            win.setTop(el(2));
+            win.setWidth(el(3));
+            win.setHeight(el(4));
+        } else {
+            win.setWidth(el(1));
+            win.setHeight(el(2));
+        }
+    });
+    step([&] {
+        const QString zoom = key("ZoomExtent=", "");
+        if (zoom.isEmpty()) return;
+        auto& z = *map.ZoomExtent();
+        z.setxMin(readReal(GetToken(zoom, QStringLiteral(","), 1)));
+        z.setyMin(readReal(GetToken(zoom, QStringLiteral(","), 2)));
+        z.setxMax(readReal(GetToken(zoom, QStringLiteral(","), 3)));
+        z.setyMax(readReal(GetToken(zoom, QStringLiteral(","), 4)));
+    });
+    step([&] { map.setBorderStyle(readLong(key("BorderStyle=", "0"))); });
+    step([&] { map.setBackStyle(readLong(key("Transparent=", "-1"))); });
+    step([&] { map.setCaption(key("Text=", "")); });
+    auto& font = *map.Font();
+    step([&] { font.setColor(readColor(key("ForeColor=", "FFFFFF"))); });
+    step([&] {
+        const int32_t c = readColor(key("BackColor=", "FFFFFF"));
+        map.setBackColor((uint32_t(c) >> 24) != 0 ? ovnclsfy::sysColor(c & 0xFFFFFF) : c);
+    });
+    step([&] { font.setName(key("FontName=", "Arial")); });
+    step([&] { font.setSize(readReal(key("FontSize=", "8"))); });
+    step([&] { font.setBold(readBool(key("FontBold=", "0"))); });
+    step([&] { font.setItalic(readBool(key("FontItalic=", "0"))); });
+    step([&] { font.setUnderline(readBool(key("FontUnderLine=", "0"))); });
+    step([&] { font.setStrikeThru(readBool(key("FontStrikeThru=", "0"))); });
+    step([&] { map.setUnitMeter(readReal(key("UnitMeter=", "0"))); });
+    step([&] { map.setDataThematic(readBool(key("DataThematic=", "0"))); });
+}
+
+// ---- legend boxes ----------------------------------------------------------------------------
+
+void writeLegends(MapFileWriter& w, CMap& map)
+{
+    const auto legends = map.Legends();
+    if (!legends) return;
+    for (int32_t i = 1; i <= legends->Count(); ++i) {
+        const auto box = legends->Item(i);
+        if (box->Section().isEmpty()) continue;
+        w.line(box->Section());
+        w.key(QStringLiteral("Visible="), boolText(box->Visible()));
+        w.key(QStringLiteral("BorderStyle="), QString::number(box->BorderStyle()));
+        w.key(QStringLiteral("Transparent="), QString::number(box->BackStyle()));
+        w.key(QStringLiteral("Position="), realText(box->Left()) + QChar(',') + realText(box->Top()));
+        w.key(QStringLiteral("Text="), box->Caption());
+        w.key(QStringLiteral("ForeColor="), colorText(box->ForeColor()));
+        w.key(QStringLiteral("BackColor="), colorText(box->BackColor()));
+        const auto& f = *box->Font();
+        w.key(QStringLiteral("FontName="), f.Name());
+        w.key(QStringLiteral("FontSize="), realText(f.Size()));
+        w.key(QStringLiteral("FontBold="), boolText(f.Bold()));
+        w.key(QStringLiteral("FontItalic="), boolText(f.Italic()));
+        w.key(QStringLiteral("FontUnderLine="), boolText(f.Underline()));
+        w.key(QStringLiteral("FontStrikethru="), boolText(f.StrikeThru()));
+        w.blank();
+    }
+}
+
+int32_t limitColor(int32_t c) { return c > 0xFFFFFF ? 0xFFFFFF : c; }
+
+// The first failure ends the legend reading; the layers are read still.
+void readLegends(MapFileReader& r, CMap& map)
+{
+    auto legends = map.Legends();
+    if (!legends) {
+        legends = std::make_shared<CLegends>();
+        map.setLegends(legends);
+    }
+    while (legends->Count() < 3) {
+        auto box = std::make_shared<CLegend>();
+        InitLegend(*box);
+        box->setSection(QString::fromLatin1(kLegendSections[legends->Count()]));
+        legends->Add(box);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QString s = QString::fromLatin1(kLegendSections[i]);
+        r.FindLine(s);
+        auto box = legends->Item(i + 1);
+        box->setSection(s);
+        auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
+        const bool visible = readBool(key("Visible=", "0"));
+        box->setVisible(visible);
+        box->setEnabled(visible);
+        box->setBorderStyle(readLong(key("BorderStyle=", "1")));
+        box->setBackStyle(readLong(key("Transparent=", "0")));
+        const QString position = key("Position=", "");
+        if (!position.isEmpty()) {
+            box->setLeft(readReal(GetToken(position, QStringLiteral(","), 1)));
+            box->setTop(readReal(GetToken(position, QStringLiteral(","), 2)));
+        }
+        box->setCaption(key("Text=", ""));
+        box->setForeColor(limitColor(readColor(key("ForeColor=", "0"))));
+        box->setBackColor(limitColor(readColor(key("BackColor=", "FFFFFF"))));
+        auto& f = *box->Font();
+        f.setName(key("FontName=", "Arial"));
+        f.setSize(readReal(key("FontSize=", "8")));
+        f.setBold(readBool(key("FontBold=", "-1")));
+        f.setItalic(readBool(key("FontItalic=", "0")));
+        f.setUnderline(readBool(key("FontUnderLine=", "0")));
+        f.setStrikeThru(readBool(key("FontStrikeThru=", "0")));
+    }
+}
+
+// ---- layers ----------------------------------------------------------------------------------
+
+bool isVectorKind(int32_t t) { return t == mplLTVectorMPL || t == mplLTVectorSHP || t == mplLTVectorGIS; }
+
+void writeLayers(MapFileWriter& w, CMap& map, const QString& folder)
+{
+    const auto layers = map.Layers();
+    for (int32_t n = 1; n <= layers->Count(); ++n) {
+        const auto layer = layers->Item(n);
+        w.line(QStringLiteral("[Layer%1]").arg(n));
+        w.key(QStringLiteral("Path="), relativePath(folder, layer->File()));
+        w.key(QStringLiteral("Name="), layer->Name());
+        w.key(QStringLiteral("Visible="), boolText(layer->Visible()));
+        w.key(QStringLiteral("Selectable="), boolText(layer->Selectable()));
+        w.key(QStringLiteral("InLegend="), boolText(layer->InLegend()));
+        w.key(QStringLiteral("Transparency="), QString::number(vb::CLng(layer->Transparency())));
+        WriteZoomRangeKeys(w, layer->ZoomRange().get());
+        const int32_t type = layer->LayerType();
+        if (isVectorKind(type)) {
+            if (const auto v = std::dynamic_pointer_cast<CVectorLayer>(layer)) {
+                WriteLineKeys(w, {}, v->Line().get());
+                WriteFillKeys(w, {}, v->Fill().get());
+                WriteLabelKeys(w, {}, v->Label().get());
+                const auto symbol = v->Symbol();
+                const auto label = v->Label();
+                const int32_t pointStyle = symbol->Style() == mplSTInvisible && label->Style() != mplLBNone
+                                               ? int32_t(label->Style())
+                                               : int32_t(symbol->Style());
+                w.key(QStringLiteral("PointStyle="), QString::number(pointStyle));
+                w.key(QStringLiteral("PointLabelStyle="), QString::number(label->Style()));
+                WriteSymbolKeys(w, symbol.get());
+                QString hot = v->HotLink();
+                if (!hot.isEmpty()) {
+                    const QString f = toBackslashes(folder) + QChar('\\');
+                    if (!folder.isEmpty() && toBackslashes(hot).startsWith(f, Qt::CaseInsensitive)) hot = hot.mid(f.size());
+                    w.key(QStringLiteral("HotLink="), hot);
+                }
+            }
+        } else if (type == mplLTGrid) {
+            if (const auto s = std::dynamic_pointer_cast<LayerStyleSource>(layer)) {
+                WriteLineKeys(w, {}, s->Line().get());
+                WriteFillKeys(w, {}, s->Fill().get());
+            }
+        }
+        w.blank();
+    }
+}
+
+void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString& folder)
+{
+    // Sub-sections name their layer by the number of its section; a section
+    // that gave no layer leaves its sub-sections without one.
+    std::map<int32_t, std::shared_ptr<ILayer>> bySection;
+    for (;;) {
+        const QString line = r.FindLine(QStringLiteral("["));
+        if (line.isEmpty()) break;
+        const QString u = line.toUpper();
+        if (!u.contains(QStringLiteral("LAYER"))) continue; // old thematic headers: thematic data is not read here
+        if (u.contains(QStringLiteral("THEMATIC"))) {
+            if (!ignoreThematic) step([&] { (void)headerNumber(line); });
+            continue;
+        }
+        if (u.contains(QStringLiteral("GEOREFERENCE"))) continue; // image placement: see the image layer
+        step([&] {
+            const QString path = resolveLayerPath(r.ReadKeyValue(QStringLiteral("Path="), {}), folder);
+            if (path.isEmpty()) return;
+            const auto layer = map.Layers()->Add(path);
+            if (!layer) return;
+            int32_t number = 0;
+            step([&] { number = headerNumber(line); });
+            bySection[number] = layer;
+            auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
+            step([&] { layer->setVisible(readBool(key("Visible=", "-1"))); });
+            step([&] { layer->setInLegend(readBool(key("InLegend=", "-1"))); });
+            step([&] { layer->setSelectable(readBool(key("Selectable=", "-1"))); });
+            step([&] {
+                const QString name = r.ReadKeyValue(QStringLiteral("Name="), layer->Name());
+                layer->setName(name);
+            });
+            step([&] { layer->setTransparency(readReal(key("Transparency=", "0"))); });
+            step([&] {
+                const auto range = layer->ZoomRange();
+                if (!range) return;
+                double mn = readReal(key("MinScale=", "0")), mx = readReal(key("MaxScale=", "0"));
+                if (mn == 0 && mx == 0) {
+                    mn = -readReal(key("MinZoom=", "0"));
+                    mx = -readReal(key("MaxZoom=", "0"));
+                }
+                range->setMin(mn);
+                range->setMax(mx);
+            });
+            const int32_t type = layer->LayerType();
+            if (type != mplLTCollection) ReadLayerStyles(r, *layer);
+            // The hot link is read back too (it would be lost on every save),
+            // relative to the document's folder as the writer stores it.
+            if (const auto v = std::dynamic_pointer_cast<CVectorLayer>(layer)) {
+                step([&] {
+                    const QString hot = r.ReadKeyValue(QStringLiteral("HotLink="), {});
+                    if (hot.isEmpty()) return;
+                    const bool relative = !hot.contains(QChar(':')) && !hot.startsWith(QChar('/')) && !hot.startsWith(QChar('\\'));
+                    v->setHotLink(relative && !folder.isEmpty() ? folder + QChar('/') + tools::toSlashes(hot) : hot);
+                });
+            }
+        });
+    }
+}
+
+} // namespace
+
+// ---- key groups --------------------------------------------------------------------------
+
+void WriteLineKeys(MapFileWriter& w, const QString& prefix, const CLine* line)
+{
+    if (!line) return;
+    w.key(prefix + QStringLiteral("LineStyle="), QString::number(line->Style()));
+    w.key(prefix + QStringLiteral("LineColor="), colorText(line->Color()));
+    w.key(prefix + QStringLiteral("LineWidth="), realText(line->Width()));
+}
+
+void WriteFillKeys(MapFileWriter& w, const QString& prefix, const CFill* fill)
+{
+    if (!fill) return;
+    w.key(prefix + QStringLiteral("FillStyle="), QString::number(fill->Style()));
+    w.key(prefix + QStringLiteral("FillColor="), colorText(fill->Color()));
+}
+
+void WriteZoomRangeKeys(MapFileWriter& w, IZoomRange* range)
+{
+    if (!range) return;
+    w.key(QStringLiteral("MinScale="), realText(range->Min()));
+    w.key(QStringLiteral("MaxScale="), realText(range->Max()));
+}
+
+void WriteLabelKeys(MapFileWriter& w, const QString& prefix, const CLabel* label)
+{
+    if (!label) return;
+    const QString p = prefix + QStringLiteral("Label");
+    w.key(p + QStringLiteral("Scale="), boolText(label->ScaleLabel()));
+    const auto& f = *label->Font();
+    w.key(QStringLiteral("FontAngleBaseLine="), realText(f.AngleBaseLine()));
+    w.key(QStringLiteral("FontAngleCharacters="), realText(f.AngleCharacters()));
+    w.key(QStringLiteral("FontBold="), boolText(f.Bold()));
+    w.key(QStringLiteral("FontColor="), colorText(f.Color()));
+    w.key(QStringLiteral("FontItalic="), boolText(f.Italic()));
+    w.key(QStringLiteral("FontName="), f.Name().trimmed());
+    w.key(QStringLiteral("FontSize="), QString::number(vb::CLng(f.Size())));
+    w.key(QStringLiteral("FontStrikethru="), boolText(f.StrikeThru()));
+    w.key(QStringLiteral("FontTransparent="), boolText(f.Transparent()));
+    w.key(QStringLiteral("FontUnderline="), boolText(f.Underline()));
+    if (const auto border = label->Border()) {
+        const QString b = p + QStringLiteral("Border");
+        WriteFillKeys(w, b, border->Fill().get());
+        WriteLineKeys(w, b, border->Line().get());
+        w.key(b + QStringLiteral("Style="), QString::number(border->Style()));
+    }
+}
+
+void WriteSymbolKeys(MapFileWriter& w, const CSymbol* symbol)
+{
+    if (!symbol) return;
+    w.key(QStringLiteral("PointSize="), realText(symbol->Size()));
+    w.key(QStringLiteral("PointCharacter="), QString::number(symbol->Character()));
+    w.key(QStringLiteral("PointAngleBaseLine="), realText(symbol->Font()->AngleBaseLine()));
+    w.key(QStringLiteral("PointFontName="), symbol->Font()->Name().trimmed());
+}
+
+void WriteDataValue(MapFileWriter& w, const QString& prefix, CDataValue& value)
+{
+    w.key(prefix + QStringLiteral("Enabled="), boolText(value.Enabled()));
+    w.key(prefix + QStringLiteral("Color="), colorText(value.Color()));
+    w.key(prefix + QStringLiteral("InLegend="), boolText(value.InLegend()));
+    w.key(prefix + QStringLiteral("Min="), realText(value.Min()));
+    w.key(prefix + QStringLiteral("Max="), realText(value.Max()));
+    w.key(prefix + QStringLiteral("Transparent="), boolText(value.Transparent()));
+}
+
+void ReadDataValue(const MapFileReader& r, const QString& prefix, CDataValue& value)
+{
+    auto key = [&](const char* k, const QString& def) { return r.ReadKeyValue(prefix + QString::fromLatin1(k), def); };
+    value.setEnabled(readBool(key("Enabled=", boolText(value.Enabled()))));
+    value.setColor(readColor(key("Color=", colorText(value.Color()))));
+    value.setInLegend(readBool(key("InLegend=", boolText(value.InLegend()))));
+    value.setMin(readReal(key("Min=", realText(value.Min()))));
+    value.setMax(readReal(key("Max=", realText(value.Max()))));
+    value.setTransparent(readBool(key("Transparent=", boolText(value.Transparent()))));
+}
+
+void ReadLayerStyles(const MapFileReader& r, ILayer& layer)
+{
+    auto key = [&](const char* k, const QString& def) { return r.ReadKeyValue(QString::fromLatin1(k), def); };
+    step([&] {
+        const QString name = key("Name=", {});
+        if (!name.isEmpty()) layer.setName(name.trimmed());
+    });
+    auto* src = dynamic_cast<LayerStyleSource*>(&layer);
+    if (!src) return;
+    if (const auto line = src->Line()) {
+        step([&] { line->setStyle(mplLineStyle(readLong(key("LineStyle=", QString::number(line->Style()))))); });
+        step([&] { line->setColor(readColor(key("LineColor=", colorText(line->Color())))); });
+        step([&] { line->setWidth(readReal(key("LineWidth=", realText(line->Width())))); });
+    }
+    const auto label = src->Label();
+    if (label) {
+        step([&] { label->setStyle(mplLabelStyle(readLong(key("PointLabelStyle=", QString::number(label->Style()))))); });
+        step([&] { label->setScaleLabel(readBool(key("LabelScale=", boolText(label->ScaleLabel())))); });
+        auto& f = *label->Font();
+        step([&] { f.setAngleBaseLine(readReal(key("FontAngleBaseLine=", realText(f.AngleBaseLine())))); });
+        step([&] { f.setAngleCharacters(readReal(key("FontAngleCharacters=", realText(f.AngleCharacters())))); });
+        step([&] { f.setBold(readBool(key("FontBold=", boolText(f.Bold())))); });
+        step([&] { f.setColor(readColor(key("FontColor=", colorText(f.Color())))); });
+        step([&] { f.setItalic(readBool(key("FontItalic=", boolText(f.Italic())))); });
+        step([&] { f.setName(key("FontName=", f.Name()).trimmed()); });
+        step([&] { f.setSize(readReal(key("FontSize=", QString::number(vb::CLng(f.Size()))))); });
+        step([&] { f.setStrikeThru(readBool(key("FontStrikethru=", boolText(f.StrikeThru())))); });
+        step([&] { f.setTransparent(readBool(key("FontTransparent=", boolText(f.Transparent())))); });
+        step([&] { f.setUnderline(readBool(key("FontUnderline=", boolText(f.Underline())))); });
+        if (const auto border = label->Border()) {
+            const auto bf = border->Fill();
+            const auto bl = border->Line();
+            step([&] { bf->setStyle(mplFillStyle(readLong(key("LabelBorderFillStyle=", QString::number(bf->Style()))))); });
+            step([&] { bf->setColor(readColor(key("LabelBorderFillColor=", colorText(bf->Color())))); });
+            step([&] { bl->setStyle(mplLineStyle(readLong(key("LabelBorderLineStyle=", QString::number(bl->Style()))))); });
+            step([&] { bl->setColor(readColor(key("LabelBorderLineColor=", colorText(bl->Color())))); });
+            step([&] { bl->setWidth(readReal(key("LabelBorderLineWidth=", realText(bl->Width())))); });
+            step([&] { border->setStyle(mplBorderStyle(readLong(key("LabelBorderStyle=", QString::number(border->Style()))))); });
+        }
+    }
+    if (const auto symbol = src->Symbol()) {
+        step([&] {
+            if (symbol->Style() != mplSTRectangle && symbol->Style() != mplSTLine)
+                symbol->setStyle(mplSymbolStyle(readLong(key("PointStyle=", QString::number(symbol->Style())))));
+            const int32_t s = symbol->Style();
+            if (s >= 64 && s <= 69) {
+                if (label) label->setStyle(mplLabelStyle(s));
+                symbol->setStyle(mplSTInvisible);
+            }
+        });
+        step([&] { symbol->setSize(readReal(key("PointSize=", realText(symbol->Size())))); });
+        step([&] { symbol->setCharacter(readLong(key("PointCharacter=", QString::number(symbol->Character())))); });
+        step([&] {
+            auto& f = *symbol->Font();
+            // The writer's own key is read too, so the angle survives a save.
+            QString angle = key("PointFontAngleBaseLine=", {});
+            if (angle.isEmpty()) angle = key("PointAngleBaseLine=", realText(f.AngleBaseLine()));
+            f.setAngleBaseLine(readReal(angle));
+            f.setAngleCharacters(f.AngleBaseLine());
+        });
+        step([&] { symbol->Font()->setName(key("PointFontName=", symbol->Font()->Name()).trimmed()); });
+    }
+    if (const auto fill = src->Fill()) {
+        step([&] { fill->setStyle(mplFillStyle(readLong(key("FillStyle=", QString::number(fill->Style()))))); });
+        step([&] { fill->setColor(readColor(key("FillColor=", colorText(fill->Color())))); });
+    }
+}
+
+int32_t ScaleToZoom(double Factor, double Span, double MeterFactor)
+{
+    if (Factor == 0) return 0;
+    double v = Span / Factor;
+    if (MeterFactor == 0) v *= 100000;
+    return vb::CLng(v / 0.3);
+}
+
+// ---- the whole file ----------------------------------------------------------------------------
+
+bool WriteMap(const QString& Filename, CMap& map)
+{
+    try {
+        MapFileWriter w;
+        const QString folder = folderOf(Filename);
+        writeMapSection(w, map);
+        writeLegends(w, map);
+        writeLayers(w, map, folder);
+        QSaveFile out(tools::toSlashes(Filename));
+        const QByteArray bytes = w.bytes();
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            vb::raise(vb::err::PathFileAccessError, QStringLiteral("WriteMap"), out.errorString());
+        if (!out.commit()) vb::raise(vb::err::PathFileAccessError, QStringLiteral("WriteMap"), out.errorString());
+    } catch (const vb::Error& e) {
+        ovnMap::raiseMapError(mplErrWriteMapFile, QStringLiteral("Write map file"), &e);
+    }
+    map.setFilename(Filename);
+    return true;
+}
+
+bool ReadMap(CMap& map, bool IgnoreDataThematic)
+{
+    const QString file = map.Filename();
+    auto& parts = ovnMap::LastFile();
+    step([&] { ovnMap::FileMan().AnalyseFilename(file, parts.Drive, parts.Path, parts.Name, parts.Extension); });
+    for (const auto& e : {map.ZoomExtent(), map.FullExtent()}) {
+        e->setxMin(0);
+        e->setyMin(0);
+        e->setxMax(0);
+        e->setyMax(0);
+    }
+    QFile f(tools::resolvePath(file, QStringLiteral(".")));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    MapFileReader r(f.readAll());
+    f.close();
+    if (r.FindLine(QStringLiteral("[Map]")).isEmpty()) return false;
+    readMapSection(r, map);
+    try {
+        readLegends(r, map);
+    } catch (const vb::Error& e) {
+        ovnMap::setPendingError(e);
+    }
+    readLayers(r, map, IgnoreDataThematic, folderOf(QFileInfo(f.fileName()).absoluteFilePath()));
+    if (map.Layers()->Count() == 0) return false;
+
+    ReboxMap(map);
+    step([&] {
+        auto z = map.ZoomExtent();
+        auto full = map.FullExtent();
+        if (z->xMin() == z->xMax() || z->yMin() == z->yMax() || !ExtentsOverlap(*z, *full)) map.setZoomExtent(full->Clone());
+    });
+    const auto full = map.FullExtent();
+    step([&] {
+        if (map.UnitMeter() == 0) {
+            if (full->xMax() - full->xMin() > 720) map.setUnitMeter(1);
+            if (full->yMax() - full->yMin() > 360) map.setUnitMeter(1);
+        }
+    });
+    const double span = ((full->xMax() - full->xMin()) + (full->yMax() - full->yMin())) / 2;
+    for (int32_t i = 1; i <= map.Layers()->Count(); ++i) {
+        step([&] {
+            const auto range = map.Layers()->Item(i)->ZoomRange();
+            if (!range || (range->Min() >= 0 && range->Max() >= 0)) return;
+            const double mn = ScaleToZoom(std::fabs(range->Min()), span, map.UnitMeter());
+            const double mx = ScaleToZoom(std::fabs(range->Max()), span, map.UnitMeter());
+            range->setMin(mx);
+            range->setMax(mn);
+        });
+    }
+    return true;
+}
+
+std::shared_ptr<CLayers> LoadMapAsLayer(const QString& Filename, bool IgnoreDataThematic)
+{
+    CMap nested;
+    nested.setFilename(Filename);
+    ReadMap(nested, IgnoreDataThematic);
+    if (!nested.Valid() || nested.Layers()->Count() < 1) return nullptr;
+    auto layers = nested.Layers();
+    // The reading map goes away: its layers keep no link to it.
+    for (int32_t i = 1; i <= layers->Count(); ++i)
+        if (const auto v = std::dynamic_pointer_cast<CVectorLayer>(layers->Item(i))) v->setMap(nullptr);
+    layers->setName(nested.Caption());
+    layers->setFile(Filename);
+    return layers;
+}
+
+namespace ovnMap {
+
+void registerMapDocumentIO()
+{
+    MapDocumentIO io = mapDocumentIO();
+    io.ReadMap = [](CMap& map, bool ignore) { return ::ReadMap(map, ignore); };
+    io.WriteMap = [](const QString& file, CMap& map) { return ::WriteMap(file, map); };
+    io.LoadMapAsLayer = [](const QString& file, bool ignore) { return ::LoadMapAsLayer(file, ignore); };
+    setMapDocumentIO(io);
+}
+
+namespace {
+const bool registered = (registerMapDocumentIO(), true);
+} // namespace
+
+} // namespace ovnMap

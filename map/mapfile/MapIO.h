@@ -1,0 +1,51 @@
+#pragma once
+// The map document file: WriteMap and ReadMap of a whole map (the "[Map]"
+// section, the legend boxes, one section per layer with its display keys and
+// georeference), LoadMapAsLayer for a map document named as a layer, and the
+// key groups of the layer sections. Installed as the map's document reader
+// and writer when the library loads.
+#include "map/mapfile/MapFileText.h"
+
+#include <QString>
+
+#include <memory>
+
+class CMap;
+class CLayers;
+class CLine;
+class CFill;
+class CLabel;
+class CSymbol;
+class CDataValue;
+class ILayer;
+class IZoomRange;
+
+// Writes the map to the file: through a temporary file in the same folder
+// renamed over the old one, so a failing save leaves the old document whole.
+// The map's Filename becomes the file once written. mplErrWriteMapFile on
+// failure.
+bool WriteMap(const QString& Filename, CMap& map);
+// Reads the map's Filename into the map (adding its layers): true when the
+// file had "[Map]" and the map then holds a layer.
+bool ReadMap(CMap& map, bool IgnoreDataThematic);
+// The layer collection of the map document in the file, named after its
+// caption; null when it has no layer.
+std::shared_ptr<CLayers> LoadMapAsLayer(const QString& Filename, bool IgnoreDataThematic);
+
+// ---- key groups of the layer sections ----------------------------------------------------
+void WriteLineKeys(mapfile::MapFileWriter& w, const QString& prefix, const CLine* line);
+void WriteFillKeys(mapfile::MapFileWriter& w, const QString& prefix, const CFill* fill);
+void WriteZoomRangeKeys(mapfile::MapFileWriter& w, IZoomRange* range);
+void WriteLabelKeys(mapfile::MapFileWriter& w, const QString& prefix, const CLabel* label);
+void WriteSymbolKeys(mapfile::MapFileWriter& w, const CSymbol* symbol);
+void WriteDataValue(mapfile::MapFileWriter& w, const QString& prefix, CDataValue& value);
+void ReadDataValue(const mapfile::MapFileReader& r, const QString& prefix, CDataValue& value);
+// Name, line, label, symbol and fill keys into the layer's objects.
+void ReadLayerStyles(const mapfile::MapFileReader& r, ILayer& layer);
+// A zoom factor of old files as a scale: span / factor (x 100000 without
+// metre units) / 0.3, rounded; 0 for factor 0.
+int32_t ScaleToZoom(double Factor, double Span, double MeterFactor);
+
+namespace ovnMap {
+void registerMapDocumentIO();
+}

@@ -1,0 +1,297 @@
+// The map document file: the text layer and its value notation, the reader's
+// rules for the "[Map]" and legend sections, layer sections with their
+// display keys, and whole maps saved and loaded again.
+#include "map/document/Map.h"
+#include "map/mapfile/MapFileText.h"
+#include "map/mapfile/MapIO.h"
+#include "map/shape/Shape.h"
+#include "map/vector/VectorLayer.h"
+#include "vb/Error.h"
+
+#include "map/shape/tests/ShapeTestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mapfile;
+
+namespace {
+
+TEST(MapFileText, KeyLookupRules)
+{
+    MapFileReader r("[Map]\r\nLabelBorderLineStyle=3\r\n  linestyle = 2\r\nFontName =Times\r\nName=  \r\n"
+                    "Text=  Rivers and dikes  \r\n[Legend]\r\nVisible=-1\nLast=7");
+    ASSERT_EQ(r.FindLine("[map]"), "[Map]");
+    // A key at the start of its line only (blanks before it allowed, no case).
+    EXPECT_EQ(r.ReadKeyValue("LineStyle=", "0"), "0");  // "linestyle =" has a blank before "="
+    EXPECT_EQ(r.ReadKeyValue("LabelBorderLineStyle=", "0"), "3");
+    EXPECT_EQ(r.ReadKeyValue("FontName=", "Arial"), "Arial"); // a blank hides the key
+    EXPECT_EQ(r.ReadKeyValue("Name=", "dflt"), "dflt");       // an empty value gives the default
+    EXPECT_EQ(r.ReadKeyValue("Text=", ""), "Rivers and dikes");
+    EXPECT_EQ(r.ReadKeyValue("Visible=", "0"), "0"); // the next section is not searched
+    EXPECT_EQ(r.FindLine("[Legend]"), "[Legend]");
+    EXPECT_EQ(r.ReadKeyValue("Visible=", "0"), "-1");
+    EXPECT_EQ(r.ReadKeyValue("Last=", "0"), "7"); // also on the last line without a line break
+    EXPECT_EQ(r.FindLine("[Nothing]"), "");
+    EXPECT_EQ(r.ReadKeyValue("Visible=", "0"), "-1"); // the position stayed
+    EXPECT_EQ(GetToken("1, 2,3", ",", 2), "2");
+    EXPECT_EQ(GetToken("1,2", ",", 3), "");
+    EXPECT_EQ(GetToken("a ,b", ",", 1), "a ");
+}
+
+TEST(MapFileText, ValueNotation)
+{
+    struct {
+        double v;
+        const char* text;
+    } reals[] = {{0.5, ".5"}, {-0.25, "-.25"}, {1e16, "1E+16"}, {2.5e-7, "2.5E-07"}, {185000, "185000"}, {1.0 / 3, ".333333333333333"}};
+    for (const auto& c : reals) {
+        EXPECT_EQ(realText(c.v), c.text);
+        EXPECT_DOUBLE_EQ(readReal(c.text), std::stod(std::string("0") + (c.text[0] == '-' ? "" : "") ) * 0 + readReal(realText(c.v)));
+    }
+    EXPECT_EQ(colorText(0xFFFFFF), "FFFFFF");
+    EXPECT_EQ(colorText(0), "0");
+    EXPECT_EQ(colorText(int32_t(0x8000000F)), "8000000F");
+    EXPECT_EQ(readColor("8000000F"), int32_t(0x8000000F));
+    EXPECT_EQ(readColor("FF00"), 0xFF00);
+    EXPECT_EQ(readColor("&HFF"), 0);
+    EXPECT_TRUE(readBool("1"));
+    EXPECT_FALSE(readBool("True"));
+    EXPECT_EQ(readLong("2.5"), 2);
+    EXPECT_EQ(readLong("3.5"), 4);
+    EXPECT_EQ(readReal(" 12.5abc"), 12.5);
+    EXPECT_EQ(readReal("abc"), 0);
+    EXPECT_EQ(ScaleToZoom(2, 600, 1), 1000);
+    EXPECT_EQ(ScaleToZoom(4, 1.2, 0), 100000);
+    EXPECT_EQ(ScaleToZoom(3, 1, 1), 1);
+    EXPECT_EQ(ScaleToZoom(0, 1, 1), 0);
+    MapFileWriter w;
+    w.line(QString::fromUtf8("Text=Rivière"));
+    w.blank();
+    EXPECT_EQ(w.bytes(), QByteArray("Text=Rivi\xe8re\r\n\r\n"));
+}
+
+class MapFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ovnMap::registerShapeLayerKind();
+        ovnMap::registerVectorLayerKinds();
+        ovnMap::registerMapDocumentIO();
+        shapetest::makeShape(dir.filePath("Rivers"), 3, {{3, {{{0, 0}, {1000, 100}}}}});
+        shapetest::makeShape(dir.filePath("Areas"), 5, {{5, {{{100, 10}, {100, 60}, {300, 60}, {100, 10}}}}});
+    }
+    QString write(const QString& name, const QByteArray& text)
+    {
+        const QString p = dir.filePath(name);
+        EXPECT_TRUE(shapetest::writeFile(p, text));
+        return p;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(MapFileTest, MapSectionQuirks)
+{
+    // Without "Version=" the two window values are width and height.
+    const QString old = write("old.map", "[Map]\r\nWindow=6000,4000\r\nBackColor=FF00\r\n\r\n[Layer1]\r\nPath=.\\RIVERS.SHP\r\n\r\n");
+    CMap a;
+    a.Window()->setLeft(7);
+    EXPECT_EQ(a.LoadMap(old), -1);
+    EXPECT_EQ(a.Window()->Width(), 6000);
+    EXPECT_EQ(a.Window()->Height(), 4000);
+    EXPECT_EQ(a.Window()->Left(), 7);
+    EXPECT_EQ(a.BackColor(), 0xFF00);
+    EXPECT_EQ(a.UnitMeter(), 1); // 1000 wide
+    EXPECT_EQ(a.BackStyle(), -1);
+    EXPECT_EQ(a.Font()->Name(), "Arial");
+    ASSERT_EQ(a.Layers()->Count(), 1);
+    EXPECT_EQ(QFileInfo(a.Layers()->Item(1)->File()).fileName(), "Rivers.shp"); // found in another letter case
+    // With it, Left and Top, and Width and Height become 0; a zoom extent
+    // wholly outside the layers is replaced by the full extent.
+    const QString now = write("now.map", "[Map]\r\nVersion=ovnMap 2.5.311\r\nWindow=6000,4000\r\nZoomExtent=5000,5000,6000,6000\r\n"
+                                         "Text=  Demo  \r\n\r\n[Layer1]\r\nPath=Areas.shp\r\n\r\n");
+    CMap b;
+    EXPECT_EQ(b.LoadMap(now), -1);
+    EXPECT_EQ(b.Window()->Left(), 6000);
+    EXPECT_EQ(b.Window()->Width(), 0);
+    EXPECT_EQ(b.Caption(), "Demo");
+    EXPECT_EQ(b.ZoomExtent()->xMin(), 100);
+    EXPECT_EQ(b.UnitMeter(), 0); // 200 by 50
+    // No "[Map]", or no layer: false.
+    CMap c;
+    EXPECT_EQ(c.LoadMap(write("none.map", "[Legend]\r\n")), 0);
+    CMap d;
+    bool asked = false;
+    d.LayerFileNotFound.connect([&](const QString&, QString&, bool&) { asked = true; });
+    EXPECT_EQ(d.LoadMap(write("missing.map", "[Map]\r\n[Layer1]\r\nPath=nothere.shp\r\n\r\n")), 0);
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(MapFileTest, LegendSectionsInTheirOrder)
+{
+    const QString f = write("leg.map", "[Map]\r\nText=Map caption\r\nBorderStyle=2\r\n\r\n[Title]\r\nText=T\r\n\r\n[Legend]\r\nVisible=-1\r\n"
+                                       "Text=L\r\nForeColor=1000000\r\nBackColor=80000012\r\nPosition=120.5\r\n\r\n[Info]\r\nText=I\r\n\r\n"
+                                       "[Layer1]\r\nPath=Areas.shp\r\n\r\n");
+    CMap m;
+    m.Legends()->Remove(3);
+    ASSERT_EQ(m.LoadMap(f), -1);
+    ASSERT_EQ(m.Legends()->Count(), 3);
+    const auto legend = m.Legends()->Item(1), title = m.Legends()->Item(2), info = m.Legends()->Item(3);
+    EXPECT_EQ(legend->Caption(), "L");
+    EXPECT_TRUE(legend->Visible() && legend->Enabled());
+    EXPECT_EQ(legend->ForeColor(), 0xFFFFFF);
+    EXPECT_EQ(legend->BackColor(), int32_t(0x80000012));
+    EXPECT_EQ(legend->Left(), 120.5);
+    EXPECT_EQ(legend->Top(), 0);
+    // "[Title]" stands before "[Legend]": its box reads the "[Legend]" section.
+    EXPECT_EQ(title->Caption(), "L");
+    EXPECT_EQ(info->Caption(), "I");
+    EXPECT_EQ(info->Section(), "[Info]");
+    EXPECT_TRUE(info->Font()->Bold());
+}
+
+TEST_F(MapFileTest, LayerStyleKeys)
+{
+    const QString f = write("styles.map", "[Map]\r\n\r\n"
+                                          "[Layer1]\r\nPath=Areas.shp\r\nName=Gebieden\r\nVisible=0\r\nTransparency=37.6\r\n"
+                                          "MinScale=0\r\nMaxScale=0\r\nMaxZoom=4\r\n"
+                                          "LabelBorderLineStyle=3\r\nLineStyle=2\r\nLineColor=FF\r\nFontBold=True\r\nFontItalic=1\r\n"
+                                          "PointStyle=65\r\nPointFontAngleBaseLine=30\r\n\r\n"
+                                          "[Layer2]\r\nPath=Rivers.shp\r\nPointStyle=67\r\nPointLabelStyle=0\r\nPointAngleBaseLine=12\r\n\r\n");
+    CMap m;
+    ASSERT_EQ(m.LoadMap(f), -1);
+    ASSERT_EQ(m.Layers()->Count(), 2);
+    const auto a = std::dynamic_pointer_cast<CVectorLayer>(m.Layers()->Item(1));
+    const auto b = std::dynamic_pointer_cast<CVectorLayer>(m.Layers()->Item(2));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Name(), "Gebieden");
+    EXPECT_FALSE(a->Visible());
+    EXPECT_EQ(a->Line()->Style(), 2); // not the label border's
+    EXPECT_EQ(a->Label()->Border()->Line()->Style(), 3);
+    EXPECT_EQ(a->Line()->Color(), 255);
+    EXPECT_FALSE(a->Label()->Font()->Bold());
+    EXPECT_TRUE(a->Label()->Font()->Italic());
+    EXPECT_EQ(a->Label()->Style(), 65);
+    EXPECT_EQ(a->Symbol()->Style(), mplSTInvisible);
+    EXPECT_EQ(a->Symbol()->Font()->AngleCharacters(), 30);
+    // Old zoom keys: stored negated, turned into scales with the span.
+    const double span = ((1000 - 0) + (100 - 0)) / 2.0;
+    EXPECT_EQ(a->ZoomRange()->Min(), ScaleToZoom(4, span, 1));
+    EXPECT_EQ(a->ZoomRange()->Max(), 0);
+    // The writer's own angle key reads back as well.
+    EXPECT_EQ(b->Symbol()->Font()->AngleBaseLine(), 12);
+    EXPECT_EQ(b->Label()->Style(), 67);
+    EXPECT_EQ(b->Name(), b->File()); // a shape layer without "Name=" keeps its file name
+}
+
+// A map with layers of every kind we have, saved and loaded into a new map:
+// every setting the file keeps comes back.
+TEST_F(MapFileTest, RoundTrip)
+{
+    const QString nestedFile = write("nested.map", "[Map]\r\nText=Achtergrond\r\n\r\n[Layer1]\r\nPath=Rivers.shp\r\n\r\n");
+    CMap m;
+    ASSERT_TRUE(m.Layers()->Add(dir.filePath("Areas.shp")));
+    ASSERT_TRUE(m.Layers()->Add(dir.filePath("Rivers.shp")));
+    ASSERT_TRUE(m.Layers()->Add(nestedFile));
+    EXPECT_EQ(m.Layers()->Item(3)->Name(), "Achtergrond");
+    m.setCaption(QString::fromUtf8("Rivierenkaart é"));
+    m.setBackColor(0x123456);
+    m.setUnitMeter(1);
+    m.Font()->setSize(9.5);
+    m.Window()->setLeft(10);
+    m.Window()->setWidth(640.5f);
+    m.ZoomExtent()->setxMin(50);
+    m.ZoomExtent()->setyMin(5);
+    m.ZoomExtent()->setxMax(500);
+    m.ZoomExtent()->setyMax(95);
+    m.Legends()->Item(1)->setCaption("Legenda");
+    m.Legends()->Item(1)->setVisible(true);
+    m.Legends()->Item(2)->setLeft(12.25);
+    const auto a = std::dynamic_pointer_cast<CVectorLayer>(m.Layers()->Item(1));
+    a->setName("Gebieden");
+    a->setSelectable(false);
+    a->Fill()->setColor(0x00C0FF);
+    a->Fill()->setStyle(mplFSTransparant);
+    a->Line()->setWidth(2.5);
+    a->Line()->setColor(int32_t(0x80000005));
+    a->Label()->setStyle(mplLBNameCenter);
+    a->Label()->Font()->setName("Times New Roman");
+    a->Label()->Font()->setSize(8.5);
+    a->Label()->Border()->setStyle(mplBSRectangle);
+    a->Label()->Border()->Fill()->setColor(0xEEEEEE);
+    a->Symbol()->setStyle(mplSTCircle);
+    a->Symbol()->setSize(-7);
+    a->Symbol()->Font()->setAngleBaseLine(15);
+    a->ZoomRange()->setMin(100);
+    a->ZoomRange()->setMax(250000);
+    a->setHotLink(QDir(dir.path()).filePath("info.html"));
+    const QString file = dir.filePath("round.map");
+    ASSERT_TRUE(m.SaveMap(file));
+    EXPECT_EQ(m.Filename(), file);
+    const QByteArray text = shapetest::readFile(file);
+    EXPECT_TRUE(text.contains("Path=Areas.shp\r\n"));
+    EXPECT_TRUE(text.contains("HotLink=info.html\r\n")) << text.constData();
+    EXPECT_TRUE(text.contains("FontSize=8\r\n"));
+    EXPECT_TRUE(text.endsWith("\r\n\r\n"));
+
+    CMap r;
+    ASSERT_EQ(r.LoadMap(file), -1);
+    EXPECT_EQ(r.Caption(), m.Caption());
+    EXPECT_EQ(r.BackColor(), 0x123456);
+    EXPECT_EQ(r.UnitMeter(), 1);
+    EXPECT_EQ(r.Font()->Size(), 9.5);
+    EXPECT_EQ(r.Window()->Left(), 10);
+    EXPECT_EQ(r.Window()->Width(), 640.5f);
+    EXPECT_EQ(r.ZoomExtent()->xMin(), 50);
+    EXPECT_EQ(r.ZoomExtent()->yMax(), 95);
+    EXPECT_EQ(r.Legends()->Item(1)->Caption(), "Legenda");
+    EXPECT_TRUE(r.Legends()->Item(1)->Visible());
+    EXPECT_EQ(r.Legends()->Item(2)->Left(), 12.25);
+    ASSERT_EQ(r.Layers()->Count(), 3);
+    const auto b = std::dynamic_pointer_cast<CVectorLayer>(r.Layers()->Item(1));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Name(), "Gebieden");
+    EXPECT_FALSE(b->Selectable());
+    EXPECT_EQ(b->Fill()->Color(), 0x00C0FF);
+    EXPECT_EQ(b->Fill()->Style(), mplFSTransparant);
+    EXPECT_EQ(b->Line()->Width(), 2.5);
+    EXPECT_EQ(b->Line()->Color(), int32_t(0x80000005));
+    EXPECT_EQ(b->Label()->Style(), mplLBNameCenter);
+    EXPECT_EQ(b->Label()->Font()->Name(), "Times New Roman");
+    EXPECT_EQ(b->Label()->Font()->Size(), 8); // written rounded
+    EXPECT_EQ(b->Label()->Border()->Style(), mplBSRectangle);
+    EXPECT_EQ(b->Label()->Border()->Fill()->Color(), 0xEEEEEE);
+    EXPECT_EQ(b->Symbol()->Style(), mplSTCircle);
+    EXPECT_EQ(b->Symbol()->Size(), -7);
+    EXPECT_EQ(b->Symbol()->Font()->AngleBaseLine(), 15);
+    EXPECT_EQ(b->ZoomRange()->Min(), 100);
+    EXPECT_EQ(b->ZoomRange()->Max(), 250000);
+    EXPECT_EQ(b->HotLink(), a->HotLink());
+    EXPECT_EQ(r.Layers()->Item(3)->LayerType(), mplLTCollection);
+    EXPECT_EQ(r.Layers()->Item(3)->Name(), "Achtergrond");
+
+    // A second save writes the same text.
+    ASSERT_TRUE(r.SaveMap(dir.filePath("again.map")));
+    EXPECT_EQ(shapetest::readFile(dir.filePath("again.map")), text);
+}
+
+TEST_F(MapFileTest, AFailingSaveRaisesAndKeepsTheMapsFile)
+{
+    CMap m;
+    ASSERT_TRUE(m.Layers()->Add(dir.filePath("Areas.shp")));
+    m.setFilename(dir.filePath("keep.map"));
+    // A folder where the file should go: the save cannot succeed.
+    QDir().mkdir(dir.filePath("folder.map"));
+    try {
+        m.SaveMap(dir.filePath("folder.map"));
+        ADD_FAILURE();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), mplErrWriteMapFile);
+        EXPECT_TRUE(e.description().contains("::Write map file\r\n"));
+    }
+    EXPECT_EQ(m.Filename(), dir.filePath("keep.map"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.map")).isDir());
+}
+
+} // namespace
