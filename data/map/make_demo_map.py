@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Writes the demo clickable map's layer sources (GeoJSON, Amersfoort / RD New)
+and turns them into shape files with ogr2ogr: the river axes of the Rhine
+branches around the Pannerdensche Kop, the measures' polygons keyed by their
+project codes (several codes joined by '#'), and places. Run it from this
+folder after changing the data; the shape files are kept in the repository so
+the build needs no GDAL."""
+import json
+import subprocess
+
+RD = {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::28992"}}
+
+RIVERS = [
+    ("Boven-Rijn", [(210500, 428300), (207000, 429800), (204500, 431400), (201500, 432600), (198600, 433300)]),
+    ("Waal", [(198600, 433300), (196800, 431400), (194500, 430200), (191500, 429900), (188200, 429700), (185000, 429300), (182000, 428900)]),
+    ("Pannerdensch Kanaal", [(198600, 433300), (199100, 435500), (198600, 437800), (197300, 439800), (195800, 441400)]),
+    ("Neder-Rijn", [(195800, 441400), (193500, 442300), (191000, 443200), (188500, 443400), (185500, 443000)]),
+    ("IJssel", [(195800, 441400), (196300, 443000), (196600, 444800), (197200, 446500)]),
+]
+
+# (codes, name, ring)
+PROJECTS = [
+    ("BR_UV_01", "Uiterwaardverlaging Rijnwaarden", [(203500, 431200), (205200, 431600), (205400, 430600), (203700, 430300)]),
+    ("BR_OB_01#RET_BR_01", "Spijkse Overlaat en Rijnstrangen", [(206300, 429200), (208200, 430000), (208600, 429200), (206700, 428400)]),
+    ("PK_NG_01", "Nevengeul Doornenburg", [(198600, 432400), (200400, 432900), (200600, 432300), (198800, 431800)]),
+    ("PK_DV_01", "Dijkverlegging Loo", [(199300, 437200), (200300, 437500), (200500, 436200), (199600, 435900)]),
+    ("WL_NG_01#WL_NG_02", "Nevengeulen Millingen en Ooij", [(193000, 429600), (198000, 430400), (198300, 429400), (193300, 428600)]),
+    ("WL_DV_01", "Dijkverlegging Lent", [(187200, 430200), (188600, 430500), (188800, 429700), (187400, 429400)]),
+    ("NR_UV_01", "Uiterwaardverlaging Meinerswijk", [(188600, 442900), (190800, 442700), (190700, 441900), (188700, 442100)]),
+]
+
+PLACES = [
+    ("LOB", "Lobith", (206600, 431300)),
+    ("NIJ", "Nijmegen", (187800, 428400)),
+    ("ARN", "Arnhem", (190500, 444300)),
+    ("MIL", "Millingen", (198400, 428700)),
+    ("PAN", "Pannerden", (200300, 434300)),
+    ("WES", "Westervoort", (197000, 442000)),
+]
+
+
+def write(name, features):
+    with open(name + ".geojson", "w", encoding="utf-8") as f:
+        json.dump({"type": "FeatureCollection", "name": name, "crs": RD, "features": features}, f, ensure_ascii=False, indent=1)
+    subprocess.run(["ogr2ogr", "-f", "ESRI Shapefile", "-lco", "ENCODING=CP1252", name + ".shp", name + ".geojson"], check=True)
+
+
+def feature(props, geometry):
+    return {"type": "Feature", "properties": props, "geometry": geometry}
+
+
+write("Rivieren", [feature({"NAAM": n}, {"type": "LineString", "coordinates": pts}) for n, pts in RIVERS])
+write("Projecten", [feature({"CODES": c, "NAAM": n}, {"type": "Polygon", "coordinates": [ring + [ring[0]]]}) for c, n, ring in PROJECTS])
+write("Plaatsen", [feature({"CODE": c, "NAAM": n}, {"type": "Point", "coordinates": p}) for c, n, p in PLACES])
