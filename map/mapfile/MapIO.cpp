@@ -4,6 +4,8 @@
 #include "map/document/Extents.h"
 #include "map/document/Map.h"
 #include "map/document/MapDraw.h"
+#include "map/image/ImageLayer.h"
+#include "map/rasterinfo/WorldFile.h"
 #include "map/objects/DataValue.h"
 #include "map/tools/Paths.h"
 #include "map/tools/ovnFileMan.h"
@@ -267,6 +269,7 @@ void writeLayers(MapFileWriter& w, CMap& map, const QString& folder)
                 WriteFillKeys(w, {}, s->Fill().get());
             }
         }
+        WriteGeoreference(w, *layer, n);
         w.blank();
     }
 }
@@ -285,7 +288,13 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
             if (!ignoreThematic) step([&] { (void)headerNumber(line); });
             continue;
         }
-        if (u.contains(QStringLiteral("GEOREFERENCE"))) continue; // image placement: see the image layer
+        if (u.contains(QStringLiteral("GEOREFERENCE"))) {
+            step([&] {
+                const auto it = bySection.find(headerNumber(line));
+                if (it != bySection.end()) ReadGeoreference(r, *it->second, *map.Layers());
+            });
+            continue;
+        }
         step([&] {
             const QString path = resolveLayerPath(r.ReadKeyValue(QStringLiteral("Path="), {}), folder);
             if (path.isEmpty()) return;
@@ -476,6 +485,57 @@ void ReadLayerStyles(const MapFileReader& r, ILayer& layer)
         step([&] { fill->setStyle(mplFillStyle(readLong(key("FillStyle=", QString::number(fill->Style()))))); });
         step([&] { fill->setColor(readColor(key("FillColor=", colorText(fill->Color())))); });
     }
+}
+
+void WriteGeoreference(MapFileWriter& w, ILayer& layer, int32_t n)
+{
+    auto* image = dynamic_cast<CImageLayer*>(&layer);
+    auto* dims = dynamic_cast<IRowColDim*>(&layer);
+    if (!image || !dims) return;
+    const auto extent = layer.FullExtent();
+    TWorldInfo info;
+    const bool found = ovninfo::WorldFileObject().GetWorldFile(layer.File(), info);
+    const bool needed = !found || info.xCULPixel - info.xPixel * 0.5 != extent->xMin() ||
+                        info.yCULPixel - info.yPixel * 0.5 != extent->yMax() || dims->ColWidth() != info.xPixel ||
+                        dims->RowHeight() != info.yPixel;
+    if (!needed) return;
+    w.blank();
+    w.line(QStringLiteral("[Layer%1:Georeference]").arg(n));
+    w.key(QStringLiteral("Name="), layer.Name().trimmed());
+    w.key(QStringLiteral("FullExtent="), realText(extent->xMin()) + QChar(',') + realText(extent->yMin()) + QChar(',') +
+                                             realText(extent->xMax()) + QChar(',') + realText(extent->yMax()));
+    w.key(QStringLiteral("NCOLS="), QString::number(dims->Cols()));
+    w.key(QStringLiteral("NROWS="), QString::number(dims->Rows()));
+    w.key(QStringLiteral("XDIM="), realText(dims->ColWidth()));
+    w.key(QStringLiteral("YDIM="), realText(dims->RowHeight()));
+}
+
+void ReadGeoreference(const MapFileReader& r, ILayer& layer, CLayers& layers)
+{
+    auto* dims = dynamic_cast<IRowColDim*>(&layer);
+    if (!dims) return;
+    const auto extent = layer.FullExtent();
+    const QString current = realText(extent->xMin()) + QChar(',') + realText(extent->yMin()) + QChar(',') +
+                            realText(extent->xMax()) + QChar(',') + realText(extent->yMax());
+    const QString full = r.ReadKeyValue(QStringLiteral("FullExtent="), current);
+    const int32_t cols = readLong(r.ReadKeyValue(QStringLiteral("NCOLS="), QStringLiteral("0")));
+    const int32_t rows = readLong(r.ReadKeyValue(QStringLiteral("NROWS="), QStringLiteral("0")));
+    const double xdim = readReal(r.ReadKeyValue(QStringLiteral("XDIM="), QStringLiteral("1")));
+    const double ydim = readReal(r.ReadKeyValue(QStringLiteral("YDIM="), QStringLiteral("1")));
+    // A placement stored for another number of rows or columns is stale.
+    if (cols != dims->Cols() || rows != dims->Rows()) return;
+    extent->setxMin(readReal(GetToken(full, QStringLiteral(","), 1)));
+    extent->setyMin(readReal(GetToken(full, QStringLiteral(","), 2)));
+    extent->setxMax(readReal(GetToken(full, QStringLiteral(","), 3)));
+    extent->setyMax(readReal(GetToken(full, QStringLiteral(","), 4)));
+    if (auto* image = dynamic_cast<CImageLayer*>(&layer)) {
+        image->setColWidth(xdim);
+        image->setRowWidth(ydim);
+    } else {
+        dims->setColWidth(xdim);
+        dims->setRowHeight(ydim);
+    }
+    ReboxLayers(layers);
 }
 
 int32_t ScaleToZoom(double Factor, double Span, double MeterFactor)

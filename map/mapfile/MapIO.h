@@ -42,6 +42,11 @@ void WriteDataValue(mapfile::MapFileWriter& w, const QString& prefix, CDataValue
 void ReadDataValue(const mapfile::MapFileReader& r, const QString& prefix, CDataValue& value);
 // Name, line, label, symbol and fill keys into the layer's objects.
 void ReadLayerStyles(const mapfile::MapFileReader& r, ILayer& layer);
+// The placement of an image layer whose extent or cell size differ from its
+// world file (or that has none); applied on reading only while the layer
+// still has the stored number of rows and columns.
+void WriteGeoreference(mapfile::MapFileWriter& w, ILayer& layer, int32_t n);
+void ReadGeoreference(const mapfile::MapFileReader& r, ILayer& layer, CLayers& layers);
 // A zoom factor of old files as a scale: span / factor (x 100000 without
 // metre units) / 0.3, rounded; 0 for factor 0.
 int32_t ScaleToZoom(double Factor, double Span, double MeterFactor);

@@ -1,0 +1,178 @@
+#pragma once
+// CImageLayer: a raster image on the map. A picture (BMP, GIF, JPEG and the
+// other formats Qt's image readers know) placed by its world file, or, when
+// it has none, inside the view current when it was added; an ECW or MrSID
+// image placed by its own georeference (these need an outside decoder, see
+// ImageDecoders.h). Editing the full extent moves and stretches the image.
+#include "map/contracts/Contracts.h"
+#include "map/document/MapRecords.h"
+#include "map/objects/Geometry.h"
+
+#include <QImage>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CMap;
+
+namespace ovnImage {
+class EcwDecoder;
+}
+
+class CImageLayer : public ILayer, public IRowColDim, public std::enable_shared_from_this<CImageLayer> {
+public:
+    static constexpr com::Guid CLSID = com::guid("{1EDB6525-A04B-11D4-932B-00600895A623}");
+    static constexpr com::Guid IID = com::guid("{22385528-C086-11D4-9372-00600895A623}");
+    static constexpr com::Guid IID_v0 = com::guid("{6ABB7DD9-75BA-4F80-9DC7-B35E79FD0DE1}");
+    std::vector<com::Guid> interfaceIds() const override
+    {
+        return com::joinIds({{IID, IID_v0}, ILayer::ids(), IRowColDim::ids()});
+    }
+
+    // The kind of image the layer shows, which chooses its drawing.
+    enum Kind : int32_t { NoImage = 0, Picture = 1, Ecw = 2, MrSID = 3 };
+
+    CImageLayer();
+    ~CImageLayer() override;
+    CImageLayer(const CImageLayer&) = delete;
+    CImageLayer& operator=(const CImageLayer&) = delete;
+
+    QString Name() const { return Name_; }
+    void setName(const QString& v) { Name_ = v; }
+    bool InLegend() const { return InLegend_; }
+    void setInLegend(bool v) { InLegend_ = v; }
+    bool Selectable() const { return Selectable_; }
+    void setSelectable(bool v) { Selectable_ = v; }
+    std::shared_ptr<CExtent> FullExtent() const { return FullExtent_; }
+    // Watches the new object; nothing is recomputed until it changes.
+    void setFullExtent(const std::shared_ptr<CExtent>& v);
+    int32_t ImageDC() const { return 0; }
+    int32_t Cols() const { return Cols_; }
+    int32_t Rows() const { return Rows_; }
+    // Loads Filename; 0, or the number of the error that stopped the load
+    // (LastLoadError() then tells it).
+    int32_t LoadHeader();
+    QString LastLoadError() const { return lastLoadError_; }
+    QString Filename() const { return Filename_; }
+    void setFilename(const QString& v) { Filename_ = v; }
+    bool Visible() const { return Visible_; }
+    void setVisible(bool v) { Visible_ = v; }
+    bool WorldFileValid() const { return WorldFileValid_; }
+    bool Valid() const { return Valid_; }
+    // Writes the placement into the image's world file.
+    bool SaveDefaults();
+    double RowWidth() const { return Info_.yPixel; }
+    void setRowWidth(double v) { Info_.yPixel = v; }
+    double ColWidth() const { return Info_.xPixel; }
+    void setColWidth(double v) { Info_.xPixel = v; }
+    std::shared_ptr<CZoomRange> ZoomRange() const { return ZoomRange_; }
+    void setZoomRange(const std::shared_ptr<CZoomRange>& v) { ZoomRange_ = v; }
+    QString Tag() const { return Tag_; }
+    void setTag(const QString& v) { Tag_ = v; }
+    QString HotLink() const { return HotLink_; }
+    void setHotLink(const QString& v) { HotLink_ = v; }
+    int32_t TilesCount() const { return int32_t(Tiles_.size()); }
+    QString TilesFileName(int32_t Index) const;
+    TRectDouble TilesFullExtent(int32_t Index) const;
+
+    // Library-internal.
+    void setMap(CMap* map) { Map_ = map; }
+    CMap* Map() const { return Map_; }
+    const QImage& PictureImage() const { return Picture_; }
+    Kind ImageKind() const { return Kind_; }
+    const TWorldInfo& WorldInfo() const { return Info_; }
+    ovnImage::EcwDecoder* Decoder() const { return Decoder_.get(); }
+    void setValid(bool v) { Valid_ = v; }
+    void setWorldFileValid(bool v) { WorldFileValid_ = v; }
+
+protected:
+    bool ILayer_Visible() override { return Visible_; }
+    void ILayer_setVisible(bool v) override { Visible_ = v; }
+    bool ILayer_InLegend() override { return InLegend_; }
+    void ILayer_setInLegend(bool v) override { InLegend_ = v; }
+    bool ILayer_Selectable() override { return Selectable_; }
+    void ILayer_setSelectable(bool v) override { Selectable_ = v; }
+    double ILayer_Transparency() override { return -999; }
+    void ILayer_setTransparency(double) override {}
+    QString ILayer_Key() override { return Key_; }
+    void ILayer_setKey(const QString& v) override
+    {
+        if (Key_.isEmpty()) Key_ = v;
+    }
+    QString ILayer_Name() override { return Name_; }
+    void ILayer_setName(const QString& v) override { Name_ = v; }
+    QString ILayer_File() override { return Filename_; }
+    void ILayer_setFile(const QString& v) override { Filename_ = v; }
+    std::shared_ptr<IExtent> ILayer_FullExtent() override { return FullExtent_; }
+    void ILayer_setFullExtent(const std::shared_ptr<IExtent>& v) override;
+    int32_t ILayer_LayerType() override { return 3; }
+    com::ObjectPtr ILayer_Item() override;
+    bool ILayer_InView(TRectDouble& ZoomExtent) override;
+    bool ILayer_Draw(TDevice& Dev, bool Printing, bool Thematic) override;
+    bool ILayer_Store() override;
+    bool ILayer_Restore() override;
+    bool ILayer_RemoveStore() override { return false; }
+    bool ILayer_SaveDefaults() override { return SaveDefaults(); }
+    std::shared_ptr<IZoomRange> ILayer_ZoomRange() override { return ZoomRange_; }
+    void ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v) override;
+    std::shared_ptr<ISymbol> ILayer_Symbol() override { return nullptr; }
+    void ILayer_setSymbol(const std::shared_ptr<ISymbol>&) override {}
+
+    int32_t IRowColDim_Rows() override { return Rows_; }
+    void IRowColDim_setRows(int32_t) override {}
+    int32_t IRowColDim_Cols() override { return Cols_; }
+    void IRowColDim_setCols(int32_t) override {}
+    double IRowColDim_RowHeight() override { return Info_.yPixel; }
+    void IRowColDim_setRowHeight(double) override {}
+    double IRowColDim_ColWidth() override { return Info_.xPixel; }
+    void IRowColDim_setColWidth(double) override {}
+
+private:
+    void watchExtent();
+    void onExtentChanged();
+    void extentFromInfo();
+    void loadPicture();
+    void loadEcw();
+    void loadMrSID();
+
+    CMap* Map_ = nullptr; // the owning map; not counted
+    QString Name_, Filename_, Tag_, HotLink_, Key_, lastLoadError_;
+    bool Visible_ = false, InLegend_ = false, Selectable_ = false, Valid_ = false, WorldFileValid_ = false;
+    Kind Kind_ = NoImage;
+    int32_t Cols_ = 0, Rows_ = 0;
+    TWorldInfo Info_;
+    std::shared_ptr<CExtent> FullExtent_;
+    std::size_t extentConnection_ = 0;
+    std::shared_ptr<CZoomRange> ZoomRange_;
+    QImage Picture_;
+    std::unique_ptr<ovnImage::EcwDecoder> Decoder_;
+    std::vector<TTile> Tiles_;
+
+    struct Store {
+        QString Filename, HotLink, Name, Tag;
+        bool InLegend = false, Selectable = false, Visible = false;
+        TZoomRange ZoomRange;
+    };
+    std::optional<Store> store_;
+};
+
+// The part of Extent in the device's zoom extent (false when none) and its
+// device rectangle, as the decoded images place it.
+struct ImageView {
+    TRectDouble r;
+    int32_t left = 0, top = 0, width = 0, height = 0;
+};
+bool ImageViewOnDevice(const TRectDouble& Extent, const TDevice& Dev, ImageView& View);
+
+// Draws a picture layer (kind 1) clipped to the device's frame; false after
+// an error.
+bool DrawPictureLayer(CImageLayer& Layer, TDevice& Dev);
+// Draws an ECW layer through its decoder: the result of the last image.
+bool DrawEcwLayer(CImageLayer& Layer, TDevice& Dev, ovnImage::EcwDecoder& Decoder);
+bool DrawEcwImage(const QString& FileName, const TRectDouble& Extent, TDevice& Dev, ovnImage::EcwDecoder& Decoder);
+
+namespace ovnMap {
+// Registers image layers with the layer factory; loading the library does so.
+void registerImageLayerKind();
+} // namespace ovnMap
