@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Writes the demo clickable map's layer sources (GeoJSON, Amersfoort / RD New)
 and turns them into shape files with ogr2ogr: the river axes of the Rhine
-branches around the Pannerdensche Kop, the measures' polygons keyed by their
-project codes (several codes joined by '#'), and places. Run it from this
-folder after changing the data; the shape files are kept in the repository so
-the build needs no GDAL."""
+branches around the Pannerdensche Kop, the measures' polygons (layer file
+"Projects.shp": the clickable map finds its project layer by that name; ID is
+the polygon's identifier, CODES its projects' codes joined by '#'), places,
+and a background picture (Achtergrond.bmp with its world file: floodplains
+along the rivers on polder land). Run it from this folder after changing the
+data; the files are kept in the repository so the build needs no GDAL."""
 import json
+import math
+import struct
 import subprocess
 
 RD = {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::28992"}}
@@ -50,5 +54,41 @@ def feature(props, geometry):
 
 
 write("Rivieren", [feature({"NAAM": n}, {"type": "LineString", "coordinates": pts}) for n, pts in RIVERS])
-write("Projecten", [feature({"CODES": c, "NAAM": n}, {"type": "Polygon", "coordinates": [ring + [ring[0]]]}) for c, n, ring in PROJECTS])
+write("Projects", [feature({"ID": i + 1, "CODES": c, "NAAM": n}, {"type": "Polygon", "coordinates": [ring + [ring[0]]]})
+                   for i, (c, n, ring) in enumerate(PROJECTS)])
 write("Plaatsen", [feature({"CODE": c, "NAAM": n}, {"type": "Point", "coordinates": p}) for c, n, p in PLACES])
+
+
+def distance_to_rivers(x, y):
+    best = 1e30
+    for _, pts in RIVERS:
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+            best = min(best, math.hypot(x - (ax + t * dx), y - (ay + t * dy)))
+    return best
+
+
+def background(name, x0, y0, x1, y1, cell):
+    """A 24-bit bottom-up BMP: water, floodplain and polder by the distance to
+    the nearest river axis; the world file places it (pixel centres)."""
+    cols, rows = int((x1 - x0) / cell), int((y1 - y0) / cell)
+    stride = (cols * 3 + 3) // 4 * 4
+    pixels = bytearray()
+    for r in range(rows - 1, -1, -1):  # bottom row first
+        y = y1 - (r + 0.5) * cell
+        row = bytearray()
+        for c in range(cols):
+            d = distance_to_rivers(x0 + (c + 0.5) * cell, y)
+            rgb = (170, 205, 235) if d < 150 else (214, 232, 196) if d < 900 else (243, 239, 226)
+            row += bytes((rgb[2], rgb[1], rgb[0]))
+        pixels += row + bytes(stride - len(row))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, cols, rows, 1, 24, 0, len(pixels), 3780, 3780, 0, 0)
+    with open(name + ".bmp", "wb") as f:
+        f.write(header + info + pixels)
+    with open(name + ".bpw", "w", newline="\r\n") as f:
+        f.write("%g\n0\n0\n%g\n%g\n%g\n" % (cell, -cell, x0 + cell / 2, y1 - cell / 2))
+
+
+background("Achtergrond", 182000, 427000, 211000, 447000, 200)
