@@ -63,14 +63,19 @@ void WriteClassification(MapFileWriter& w, CDataProperties& p)
     w.key(QStringLiteral("Transparency="), realText(p.Transparency()));
     w.key(QStringLiteral("OutOfRangeAsMissing="), boolText(p.OutOfRangeAsMissing()));
     w.key(QStringLiteral("Ranges="), QString::number(n));
-    w.key(QStringLiteral("Range0="), realText(p.Limit(0)) + QStringLiteral(",0,\"\""));
+    // A class whose values cannot be read costs its line only.
+    step([&] { w.key(QStringLiteral("Range0="), realText(p.Limit(0)) + QStringLiteral(",0,\"\"")); });
     for (int32_t i = 1; i <= n; ++i)
-        w.key(QStringLiteral("Range%1=").arg(i), realText(p.Limit(i)) + QChar(',') + colorText(p.Color(i)) +
-                                                   QStringLiteral(",\"") + p.Label(i).trimmed() + QChar('"'));
+        step([&] {
+            w.key(QStringLiteral("Range%1=").arg(i), realText(p.Limit(i)) + QChar(',') + colorText(p.Color(i)) +
+                                                       QStringLiteral(",\"") + p.Label(i).trimmed() + QChar('"'));
+        });
     auto writeFixed = [&](const QString& count, const QString& item, auto fixed) {
         std::vector<int32_t> classes;
         for (int32_t i = 1; i <= n; ++i)
-            if (fixed(i)) classes.push_back(i);
+            step([&] {
+                if (fixed(i)) classes.push_back(i);
+            });
         w.key(count, QString::number(classes.size()));
         for (size_t k = 0; k < classes.size(); ++k) w.key(item.arg(k + 1), QString::number(classes[k]));
     };

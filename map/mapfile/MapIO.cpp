@@ -1,5 +1,7 @@
 #include "map/mapfile/MapIO.h"
 
+#include "map/mapfile/Thematic.h"
+
 #include "map/classify/SystemColors.h"
 #include "map/document/Extents.h"
 #include "map/document/Map.h"
@@ -270,8 +272,16 @@ void writeLayers(MapFileWriter& w, CMap& map, const QString& folder)
             }
         }
         WriteGeoreference(w, *layer, n);
+        WriteThematic(w, *layer, n, folder);
         w.blank();
     }
+}
+
+int32_t positionOf(CMap& map, const std::shared_ptr<ILayer>& layer)
+{
+    for (int32_t i = 1; i <= map.Layers()->Count(); ++i)
+        if (map.Layers()->Item(i) == layer) return i;
+    return 0;
 }
 
 void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString& folder)
@@ -283,26 +293,38 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
         const QString line = r.FindLine(QStringLiteral("["));
         if (line.isEmpty()) break;
         const QString u = line.toUpper();
-        if (!u.contains(QStringLiteral("LAYER"))) continue; // old thematic headers: thematic data is not read here
+        // Thematic sub-sections name their layer by its section's number; an
+        // old header without "LAYER" names it in its "Layer=" key.
+        auto thematic = [&](int32_t section) {
+            if (ignoreThematic || section <= 0) return;
+            const auto it = bySection.find(section);
+            const int32_t position = it == bySection.end() ? section : it->second ? positionOf(map, it->second) : 0;
+            step([&] { ReadThematic(r, position, map, folder); });
+            map.setDataThematic(true);
+        };
+        if (!u.contains(QStringLiteral("LAYER"))) {
+            if (u.contains(QStringLiteral("THEMATIC")))
+                step([&] { thematic(readLong(GetToken(r.ReadKeyValue(QStringLiteral("Layer="), QStringLiteral("0")), QStringLiteral(","), 1))); });
+            continue;
+        }
         if (u.contains(QStringLiteral("THEMATIC"))) {
-            if (!ignoreThematic) step([&] { (void)headerNumber(line); });
+            step([&] { thematic(headerNumber(line)); });
             continue;
         }
         if (u.contains(QStringLiteral("GEOREFERENCE"))) {
             step([&] {
                 const auto it = bySection.find(headerNumber(line));
-                if (it != bySection.end()) ReadGeoreference(r, *it->second, *map.Layers());
+                if (it != bySection.end() && it->second) ReadGeoreference(r, *it->second, *map.Layers());
             });
             continue;
         }
         step([&] {
             const QString path = resolveLayerPath(r.ReadKeyValue(QStringLiteral("Path="), {}), folder);
-            if (path.isEmpty()) return;
-            const auto layer = map.Layers()->Add(path);
-            if (!layer) return;
             int32_t number = 0;
             step([&] { number = headerNumber(line); });
-            bySection[number] = layer;
+            const auto layer = path.isEmpty() ? nullptr : map.Layers()->Add(path);
+            bySection[number] = layer; // null: its sub-sections have no layer
+            if (!layer) return;
             auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
             step([&] { layer->setVisible(readBool(key("Visible=", "-1"))); });
             step([&] { layer->setInLegend(readBool(key("InLegend=", "-1"))); });
