@@ -2,6 +2,7 @@
 // rules for the "[Map]" and legend sections, layer sections with their
 // display keys, and whole maps saved and loaded again.
 #include "map/document/Map.h"
+#include "map/image/ImageLayer.h"
 #include "map/mapfile/MapFileText.h"
 #include "map/mapfile/MapIO.h"
 #include "map/shape/Shape.h"
@@ -11,6 +12,8 @@
 #include "map/shape/tests/ShapeTestSupport.h"
 
 #include <QDir>
+#include <cmath>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,7 +51,7 @@ TEST(MapFileText, ValueNotation)
     } reals[] = {{0.5, ".5"}, {-0.25, "-.25"}, {1e16, "1E+16"}, {2.5e-7, "2.5E-07"}, {185000, "185000"}, {1.0 / 3, ".333333333333333"}};
     for (const auto& c : reals) {
         EXPECT_EQ(realText(c.v), c.text);
-        EXPECT_DOUBLE_EQ(readReal(c.text), std::stod(std::string("0") + (c.text[0] == '-' ? "" : "") ) * 0 + readReal(realText(c.v)));
+        EXPECT_NEAR(readReal(c.text), c.v, std::fabs(c.v) * 1e-14); // 15 significant digits
     }
     EXPECT_EQ(colorText(0xFFFFFF), "FFFFFF");
     EXPECT_EQ(colorText(0), "0");
@@ -79,6 +82,7 @@ protected:
         ovnMap::registerShapeLayerKind();
         ovnMap::registerVectorLayerKinds();
         ovnMap::registerMapDocumentIO();
+        ovnMap::registerImageLayerKind();
         shapetest::makeShape(dir.filePath("Rivers"), 3, {{3, {{{0, 0}, {1000, 100}}}}});
         shapetest::makeShape(dir.filePath("Areas"), 5, {{5, {{{100, 10}, {100, 60}, {300, 60}, {100, 10}}}}});
     }
@@ -195,6 +199,17 @@ TEST_F(MapFileTest, RoundTrip)
     ASSERT_TRUE(m.Layers()->Add(dir.filePath("Rivers.shp")));
     ASSERT_TRUE(m.Layers()->Add(nestedFile));
     EXPECT_EQ(m.Layers()->Item(3)->Name(), "Achtergrond");
+    // An own-format vector file and a picture.
+    ASSERT_TRUE(QFile::copy(VK_SOURCE_DIR "/map/vector/tests/sample4.mpl", dir.filePath("Dijken.mpl")));
+    QFile::setPermissions(dir.filePath("Dijken.mpl"), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(m.Layers()->Add(dir.filePath("Dijken.mpl"))) << m.Layers()->LastAddError().toStdString();
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(dir.filePath("Foto.bmp"), "BMP"));
+    ASSERT_TRUE(m.Layers()->Add(dir.filePath("Foto.bmp")));
+    m.Layers()->Item(4)->setName("Dijken");
+    m.Layers()->Item(4)->setVisible(false);
+    m.Layers()->Item(5)->FullExtent()->setxMin(-40);
     m.setCaption(QString::fromUtf8("Rivierenkaart é"));
     m.setBackColor(0x123456);
     m.setUnitMeter(1);
@@ -248,7 +263,13 @@ TEST_F(MapFileTest, RoundTrip)
     EXPECT_EQ(r.Legends()->Item(1)->Caption(), "Legenda");
     EXPECT_TRUE(r.Legends()->Item(1)->Visible());
     EXPECT_EQ(r.Legends()->Item(2)->Left(), 12.25);
-    ASSERT_EQ(r.Layers()->Count(), 3);
+    ASSERT_EQ(r.Layers()->Count(), 5);
+    EXPECT_EQ(r.Layers()->Item(4)->LayerType(), mplLTVectorMPL);
+    EXPECT_EQ(r.Layers()->Item(4)->Name(), "Dijken");
+    EXPECT_FALSE(r.Layers()->Item(4)->Visible());
+    EXPECT_EQ(r.Layers()->Item(5)->LayerType(), mplLTImage);
+    EXPECT_EQ(r.Layers()->Item(5)->FullExtent()->xMin(), -40);
+    EXPECT_EQ(r.Layers()->Item(5)->FullExtent()->xMax(), m.Layers()->Item(5)->FullExtent()->xMax());
     const auto b = std::dynamic_pointer_cast<CVectorLayer>(r.Layers()->Item(1));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->Name(), "Gebieden");
