@@ -599,7 +599,15 @@ bool DrawShapeSelectionByID(TDevice& Device, CVectorLayer& Layer, int32_t Tile, 
         table.GetRecord(r);
         if (table.Field(1).toUpper().trimmed() == key) list.push_back(r);
     }
+    const int32_t records = table.RecordCount();
     table.FileClose();
+    if (list.empty()) {
+        // The hit test gives a shape's record number as its ID: an ID that
+        // no first field holds is taken as that number.
+        bool ok = false;
+        const double n = ID.trimmed().toDouble(&ok);
+        if (ok && n >= 1 && n <= records) list.push_back(vb::CLng(n));
+    }
     if (list.empty()) return false;
     return DrawShapeSelection(Device, Layer, Tile, list, XORColor, XORWeight);
 }

@@ -64,7 +64,8 @@ double SquaredDistanceToLine(const TPointDouble& P, const std::vector<TPointDoub
 bool DrawShapeSelection(TDevice& Device, CVectorLayer& Layer, int32_t Tile, const std::vector<int32_t>& Records,
                         int32_t XORColor, int32_t XORWeight);
 // Highlights the records whose first table field equals ID (no case, trimmed);
-// without a table ID is a record number (13 when it is not a number).
+// without a table, or when no first field holds it, ID is a record number
+// (without a table 13 when it is not a number).
 bool DrawShapeSelectionByID(TDevice& Device, CVectorLayer& Layer, int32_t Tile, const QString& ID, int32_t XORColor,
                             int32_t XORWeight);
 

@@ -367,6 +367,15 @@ TEST_F(ShapeTest, HighlightIsUndoneByASecondOneAndFindsIDs)
     EXPECT_TRUE(changedIn(60, 60));  // record 3
     DrawShapeSelectionByID(dr.d, *layer, 0, "AB", 0x00FFFF, 0);
     EXPECT_EQ(dr.c.image, before);
+    // The ID the hit test gives (the record number) finds its shape too.
+    QString id, name;
+    int32_t type = 0;
+    TRectDouble box;
+    ASSERT_EQ(FindShapeAtPoint(base("sel") + ".shp", 7, 7, 0.1, id, name, type, box), 2);
+    DrawShapeSelectionByID(dr.d, *layer, 0, id, 0x00FFFF, 0);
+    EXPECT_TRUE(changedIn(60, 10));
+    DrawShapeSelectionByID(dr.d, *layer, 0, id, 0x00FFFF, 0);
+    EXPECT_EQ(dr.c.image, before);
     // Without a table the ID is the record number.
     QFile::remove(base("sel") + ".dbf");
     DrawShapeSelectionByID(dr.d, *layer, 0, "2", 0x00FFFF, 0);
