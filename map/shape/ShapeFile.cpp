@@ -94,13 +94,17 @@ MainFile::MainFile(const QString& name) : file_(name)
 {
     if (!file_.open(QIODevice::ReadOnly)) vb::raise(vb::err::FileNotFound, kSource, {});
     size_ = file_.size();
+    // Records are read from a mapping of the file where the system gives one.
+    if (size_ > 0) mapped_ = file_.map(0, size_);
     header_ = file_.read(kHeaderSize);
     if (header_.size() < kHeaderSize) damaged(QStringLiteral("main file header"));
 }
 
 QByteArray MainFile::at(int64_t offset, int64_t n)
 {
-    if (offset < 0 || n < 0 || offset + n > size_ || !file_.seek(offset)) damaged(QStringLiteral("record"));
+    if (offset < 0 || n < 0 || offset + n > size_) damaged(QStringLiteral("record"));
+    if (mapped_) return QByteArray(reinterpret_cast<const char*>(mapped_) + offset, qsizetype(n));
+    if (!file_.seek(offset)) damaged(QStringLiteral("record"));
     QByteArray b = file_.read(n);
     if (b.size() < n) damaged(QStringLiteral("record"));
     return b;

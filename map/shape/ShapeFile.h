@@ -58,6 +58,7 @@ private:
     QByteArray at(int64_t offset, int64_t n);
     QFile file_;
     int64_t size_ = 0;
+    const uchar* mapped_ = nullptr; // unmapped when file_ closes
     QByteArray header_;
 };
 
