@@ -14,6 +14,9 @@ using namespace mapfile;
 
 namespace {
 
+// More classes than any legend shows; a larger "Ranges=" is a damaged file.
+constexpr int32_t kMaxClasses = 65535;
+
 template <class F>
 void step(F&& body)
 {
@@ -93,7 +96,11 @@ void ReadClassification(const MapFileReader& r, CDataProperties& p)
     step([&] { p.setColorSchemeFlipped(readBool(key(QStringLiteral("ColorSchemeFlipped="), QStringLiteral("0")))); });
     step([&] { p.setOptions(readLong(key(QStringLiteral("ClassifyOptions="), QStringLiteral("0")))); });
     if ((p.Options() & 1) == 0 && p.ClassificationType() == 1) p.setClassificationType(0);
-    step([&] { p.setNrOfClasses(readLong(key(QStringLiteral("Ranges="), QString::number(p.NrOfClasses())))); });
+    step([&] {
+        // A damaged count is not allowed to size the class tables.
+        const int32_t n = readLong(key(QStringLiteral("Ranges="), QString::number(p.NrOfClasses())));
+        if (n <= kMaxClasses) p.setNrOfClasses(n);
+    });
 
     bool known = false;
     double lo = 0, hi = 0;

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <cmath>
+#include <random>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -313,6 +314,32 @@ TEST_F(MapFileTest, AFailingSaveRaisesAndKeepsTheMapsFile)
     }
     EXPECT_EQ(m.Filename(), dir.filePath("keep.map"));
     EXPECT_TRUE(QFileInfo(dir.filePath("folder.map")).isDir());
+}
+
+} // namespace
+
+namespace {
+
+// Hand-edited and damaged documents: every line kind with odd values, in
+// random order. Reading never fails hard; what cannot be applied is skipped.
+TEST_F(MapFileTest, OddDocumentsReadWithoutHarm)
+{
+    const QStringList pieces = {"[Map]", "[Legend]", "[Title]", "[Info]", "[Layer1]", "[Layer2:Georeference]",
+                                "[Layer1:Thematic]", "[Thematic]", "[layer99:thematic:zdata]", "Path=Areas.shp",
+                                "Path=..\\..\\..\\nothing.shp", "Path=", "Window=1e400,-,x", "ZoomExtent=1,2",
+                                "FontSize=1E+308", "LineStyle=99999999999", "PointStyle=-5", "Layer=2,3",
+                                "Ranges=100000", "Ranges=2000000000", "Range1=1,ZZ,\"", "NCOLS=-1", "FullExtent=a,b,c,d", "Name=\xe9",
+                                "Transparency=nan", "MinScale=-1", "MaxZoom=1e-300", "=", "[", "]", ""};
+    std::mt19937 rng(99);
+    for (int round = 0; round < 40; ++round) {
+        QByteArray text = "[Map]\r\n";
+        for (int i = 0; i < 30; ++i) text += pieces[int(rng() % pieces.size())].toLatin1() + "\r\n";
+        const QString f = write("odd.map", text);
+        CMap m;
+        m.LoadMap(f);
+        ovnMap::clearPendingError();
+    }
+    SUCCEED();
 }
 
 } // namespace
