@@ -471,6 +471,14 @@ INSERT INTO "Photos" VALUES
   ('..\Photos\BR_UV_01_a.jpg', 640, 480, 'BR_UV_01', 'Rijnwaarden', '  Verlaagde uiterwaard bij Rijnwaarden  ', 205200, 430500, NULL, NULL, NULL),
   ('..\Photos\MA_UV_01_a.jpg', 480, 640, 'MA_UV_01', 'Grensmaas', 'Grindwinning en natuurontwikkeling', 186500, 338200, 180, 'Border Meuse', 'Gravel extraction and nature development');
 
+-- The clickable map's project polygons: "ID" is the polygon's identifier in
+-- the project layer of map/Vivorived.map, "Name" the codes of its projects
+-- joined by "#" (as the layer's CODES field holds them).
+CREATE TABLE "Polygons"("ID" INTEGER, "Name" TEXT);
+INSERT INTO "Polygons" VALUES
+  (1, 'BR_UV_01'), (2, 'BR_OB_01#RET_BR_01'), (3, 'PK_NG_01'), (4, 'PK_DV_01'),
+  (5, 'WL_NG_01#WL_NG_02'), (6, 'WL_DV_01'), (7, 'NR_UV_01');
+
 -- On/off groups (default definitions; the program copies them into the
 -- user's alternatives database).
 CREATE TABLE "OnOffGroups"("ID" INTEGER, "GroupName" TEXT CHECK (length("GroupName") <= 30),

@@ -249,6 +249,25 @@ TEST_F(DataFixture, DikeLengthSumsAndBranchLists)
     EXPECT_EQ(prompts.last().text, QStringLiteral("Fout 13 (Type mismatch) in routine RiversInTraject."));
 }
 
+// The clickable map finds a polygon's projects through this table: every code
+// must be a measure of the database, or a click on the polygon selects nothing.
+TEST_F(DataFixture, DemoMapPolygonsNameKnownProjects)
+{
+    openReference();
+    openAlternatives();
+    readEverything();
+    auto polygons = source->OpenRecordset(QStringLiteral("Polygons"), dao::dbOpenSnapshot);
+    int rows = 0;
+    for (; !polygons->IsEOF(); polygons->MoveNext()) {
+        ++rows;
+        EXPECT_EQ(vb::CLng(polygons->Value(QStringLiteral("ID"))), rows);
+        const QStringList codes = text(polygons->Value(QStringLiteral("Name"))).split(QLatin1Char('#'));
+        for (const QString& code : codes)
+            EXPECT_GE(GetProjectIndex(code), 0) << code.toStdString();
+    }
+    EXPECT_EQ(rows, 7);
+}
+
 TEST_F(DataFixture, StagedDatabaseMatchesItsSource)
 {
     const QString staged = QStringLiteral(VK_STAGE_DIR "/Database/ZRV_tarnel.mdb");
