@@ -17,6 +17,7 @@
 #include "main/shell/Text.h"
 #include "main/shell/Startup.h"
 #include "main/shell/TraceLog.h"
+#include "main/spreadsheet/Sheet.h"
 
 #include "forms/Application.h"
 #include "forms/Chart.h"
@@ -187,6 +188,7 @@ frmMain::frmMain()
     } else {
         resize(size);
     }
+    sheet_ = std::make_unique<spreadsheet::Sheet>(*this);
 }
 
 frmMain::~frmMain()
@@ -760,7 +762,7 @@ void frmMain::mnuOptions_Click(int index)
 
 void frmMain::mnuSpreadOptions_Click(int index)
 {
-    if (index == 1) SaveColumnSettings();
+    sheet_->mnuSpreadOptions_Click(index);
 }
 
 void frmMain::mnuHelp_Click(int index)

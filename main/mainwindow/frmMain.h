@@ -50,6 +50,9 @@ namespace forms {
 class Chart;
 class StatusBar;
 }
+namespace spreadsheet {
+class Sheet;
+}
 
 namespace mainwindow {
 
@@ -164,8 +167,11 @@ public:
     // The measure the shared popup was last prepared for.
     QString mstrPopupProject;
 
-    // ---- spreadsheet (filled by the spreadsheet routines) --------------------------------------
-    virtual void FillSpreadsheet(int16_t riverID) { (void)riverID; }
+    // ---- spreadsheet (main/spreadsheet) --------------------------------------------------
+    virtual void FillSpreadsheet(int16_t riverID);
+    void RedrawRow(int32_t row, bool visible);
+    void ColourRow(int32_t row);
+    spreadsheet::Sheet& sheet() { return *sheet_; }
     void SetHeader(int32_t logicalColumn, const QString& caption, const QString& unit, int32_t number);
     void SetDefaultColumnWidths() override;
     void ReadColumnSettings() override;
@@ -289,6 +295,7 @@ private:
     bool splitDragging_ = false;
     std::shared_ptr<chart::ChartLink> chartLink_;
     std::shared_ptr<report::ReportWindows> reportWindows_;
+    std::unique_ptr<spreadsheet::Sheet> sheet_;
 };
 
 // The one main window of the run, created on first use. releaseMainWindow

@@ -10,6 +10,7 @@
 #include "main/shell/Settings.h"
 #include "main/shell/Text.h"
 #include "main/shell/TraceLog.h"
+#include "main/spreadsheet/Sheet.h"
 
 #include "forms/Chart.h"
 #include "forms/Events.h"
@@ -312,13 +313,5 @@ void frmMain::SaveColumnSettings()
 
 void frmMain::UpdateVisualStateSpreadSheet(int32_t project)
 {
-    if (noElements(gintDisplayColumn) || gintDisplayColumn.UBound() < 2) return;
-    const QString code = gudtProjects(project).Code;
-    const int32_t codeCol = gintDisplayColumn(2), stateCol = gintDisplayColumn(0);
-    for (int32_t r = 6; r < vsFlexArray->Rows(); ++r) {
-        if (vsFlexArray->TextMatrix(r, codeCol) == code) {
-            vsFlexArray->setTextMatrix(r, stateCol, QString::number(gudtProjects(project).State));
-            return;
-        }
-    }
+    sheet_->UpdateVisualStateSpreadSheet(project);
 }

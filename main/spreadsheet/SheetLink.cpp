@@ -1,0 +1,35 @@
+#include "main/spreadsheet/SheetLink.h"
+
+#include "main/data/Records.h"
+
+namespace spreadsheet {
+
+int32_t SheetLink::LoadProjectPhotos(const QString& code)
+{
+    gblnMediaBusy = false;
+    int32_t count = 0;
+    if (gudtPhotos.isDimensioned())
+        for (int32_t i = gudtPhotos.LBound(); i <= gudtPhotos.UBound(); ++i)
+            if (gudtPhotos(i).ProjCode == code) ++count;
+    return count;
+}
+
+namespace {
+
+std::shared_ptr<SheetLink>& installed()
+{
+    static std::shared_ptr<SheetLink> link;
+    return link;
+}
+
+} // namespace
+
+SheetLink& sheetLink()
+{
+    static SheetLink none;
+    return installed() ? *installed() : none;
+}
+
+void setSheetLink(std::shared_ptr<SheetLink> link) { installed() = std::move(link); }
+
+} // namespace spreadsheet
