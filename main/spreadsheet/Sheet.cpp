@@ -134,6 +134,19 @@ private:
     bool was_;
 };
 
+// Hides the grid and shows it again (when it was shown) on every way out.
+class HiddenWhile {
+public:
+    explicit HiddenWhile(QWidget& w) : w_(w), wasHidden_(w.isHidden()) { w_.hide(); }
+    ~HiddenWhile() { w_.setVisible(!wasHidden_); }
+    HiddenWhile(const HiddenWhile&) = delete;
+    HiddenWhile& operator=(const HiddenWhile&) = delete;
+
+private:
+    QWidget& w_;
+    bool wasHidden_;
+};
+
 const std::vector<DetailRecord> kNoDetails;
 
 } // namespace
@@ -759,8 +772,7 @@ void Sheet::chkOnlySelected_Click()
 {
     forms::FlexGrid& g = grid();
     const bool showAll = !window_.chkOnlySelected->isChecked();
-    const bool wasHidden = g.isHidden();
-    g.hide();
+    HiddenWhile hidden(g);
     forms::DoEvents();
     {
         RedrawOff quiet(g);
@@ -774,7 +786,6 @@ void Sheet::chkOnlySelected_Click()
         }
     }
     forms::DoEvents();
-    g.setVisible(!wasHidden);
 }
 
 void Sheet::cmdResetSelection_Click()
@@ -809,9 +820,7 @@ void Sheet::mnuSpreadOptions_Click(int index)
     case 1: window_.SaveColumnSettings(); break;
     case 3: {
         forms::BusyPointer busy;
-        forms::FlexGrid& g = grid();
-        const bool wasHidden = g.isHidden();
-        g.hide();
+        HiddenWhile hidden(grid());
         if (gintDisplayColumn.isDimensioned())
             for (int32_t i = 0; i <= gintDisplayColumn.UBound(); ++i) {
                 gintDisplayColumn(i) = i;
@@ -820,7 +829,6 @@ void Sheet::mnuSpreadOptions_Click(int index)
         window_.SetDefaultColumnWidths();
         subSpreadCaptions();
         FillSpreadsheet(gintCurrentRiver);
-        g.setVisible(!wasHidden);
         break;
     }
     case 5: sheetLink().ShowColumnSettings(); break;
