@@ -357,3 +357,51 @@ TEST_F(SheetOnDemo, FilledSheetShowsWholeHeadingsInBothLanguages)
         }
     }
 }
+
+TEST_F(SheetOnDemo, SortingByThePopupColumn)
+{
+    const int32_t column = gintDisplayColumn(14); // Investering
+    auto columnTexts = [&] {
+        QStringList out;
+        for (int32_t r = 6; r < grid().Rows(); ++r) out << grid().TextMatrix(r, column).trimmed();
+        return out;
+    };
+    auto codes = [&] {
+        QStringList out;
+        for (int32_t r = 6; r < grid().Rows(); ++r) out << cell(r, colCode);
+        return out;
+    };
+    const QStringList own = codes();
+    press(3, 14, Qt::RightButton);
+    EXPECT_EQ(main->sheet().popupColumn(), column);
+    main->mnuPopup(0)->trigger();
+    QStringList texts = columnTexts();
+    ASSERT_GE(texts.size(), 3);
+    for (int i = 1; i < texts.size(); ++i) EXPECT_LE(texts[i - 1].toDouble(), texts[i].toDouble()) << "by value";
+    EXPECT_EQ(grid().TextMatrix(1, column), "Investering") << "headings stay";
+    for (int32_t r = 6; r < grid().Rows(); ++r)
+        EXPECT_EQ(gudtProjects(grid().TextMatrix(r, gintDisplayColumn(colID)).toInt()).Code, cell(r, colCode)) << "whole rows move";
+
+    // A unit "[+/-]" sorts as text, case-sensitively: "9.5" after "23.5".
+    grid().setTextMatrix(5, column, QStringLiteral("[+/-]"));
+    main->mnuPopup(1)->trigger();
+    texts = columnTexts();
+    for (int i = 1; i < texts.size(); ++i) EXPECT_GE(texts[i - 1], texts[i]) << "as text, descending";
+
+    main->FillSpreadsheet(2);
+    EXPECT_EQ(codes(), own) << "a new fill lists the measures in their own order";
+}
+
+TEST_F(SheetOnDemo, ARowWithAnUnknownCodeChangesNothing)
+{
+    const int32_t row = rowOf("WL_NG_01");
+    grid().setTextMatrix(row, gintDisplayColumn(colCode), QStringLiteral("ONBEKEND"));
+    main->setPanelText(1, QStringLiteral("was"));
+    QTest::mouseMove(grid().viewport(), at(row, gintDisplayColumn(colName)));
+    EXPECT_EQ(main->panelText(1), "was") << "the status bar stays as it was";
+    press(row, colName, Qt::RightButton);
+    for (int i = 2; i <= 5; ++i) EXPECT_FALSE(main->mnuPopup(i)->isEnabled()) << i;
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, at(row, gintDisplayColumn(colPhotos)));
+    EXPECT_TRUE(link->calls.isEmpty());
+    EXPECT_FALSE(gblnMediaBusy);
+}

@@ -2,6 +2,7 @@
 // the small fixture.
 #include "SheetFixture.h"
 
+#include "forms/ProgramEnd.h"
 #include "vb/Locale.h"
 
 #include <QCheckBox>
@@ -182,4 +183,46 @@ TEST_F(SheetFixture, CellDetailsAreRecordsAndMissingParentsAreTraced)
     EXPECT_EQ(trace.count("FillSpreadsheet(): metadata row  6 has no parent column  7 , its details are left out"), 2)
         << "one line per fill\n"
         << trace.toStdString();
+}
+
+TEST_F(SheetFixture, AFailedFillAsksAndAbortAsksAboutUnsavedChanges)
+{
+    forms::ProgramEndRecorder ends;
+    main->FillSpreadsheet(2);
+    // A combination that is not in the list fails in the first step.
+    prompts.answer(forms::vbIgnore);
+    main->FillSpreadsheet(1002);
+    ASSERT_EQ(prompts.count(), 1);
+    EXPECT_EQ(prompts.last().text, "Fout 5 (Invalid procedure call or argument) in routine FillSpreadsheet().");
+    EXPECT_EQ(prompts.last().buttons, forms::vbAbortRetryIgnore | forms::vbCritical | forms::vbDefaultButton1);
+    EXPECT_EQ(grid().Rows(), 6) << "ignored: the fill went on without members";
+
+    // Abort with unsaved changes asks first; No keeps the program and the sheet.
+    main->FillSpreadsheet(2);
+    gblnAltChanged = true;
+    prompts.answer(forms::vbAbort).answer(forms::vbNo);
+    main->FillSpreadsheet(1002);
+    EXPECT_EQ(prompts.last().text, "Het inrichtingsalternatief is veranderd. Wilt u echt stoppen?");
+    EXPECT_EQ(grid().Rows(), 8) << "the sheet as it was";
+    EXPECT_EQ(cell(6, colCode), "A1");
+
+    // Abort without unsaved changes ends the program.
+    gblnAltChanged = false;
+    prompts.answer(forms::vbAbort);
+    EXPECT_THROW(main->FillSpreadsheet(1002), forms::ProgramEnded);
+}
+
+TEST_F(SheetFixture, GainingTheFocusMovesOffTheUpperHeadings)
+{
+    struct Case {
+        int16_t river;
+        int32_t current, expected;
+    };
+    const Case cases[] = {{5, 1, 0}, {2, 1, 6}, {2, 0, 6}, {2, 3, 3}, {2, 7, 7}};
+    for (const auto& c : cases) {
+        main->FillSpreadsheet(c.river);
+        grid().setRow(c.current);
+        grid().GotFocus.raise();
+        EXPECT_EQ(grid().Row(), c.expected) << c.river << " " << c.current;
+    }
 }
