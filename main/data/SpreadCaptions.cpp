@@ -87,9 +87,9 @@ void subInitToolTip(QWidget& frmDetails, forms::FlexGrid& grdDetails)
     for (int32_t j = 1; j <= n; ++j) {
         const bool ok = step([&] {
             const int32_t parent = gudtSpreadData(j).ParentCol;
-            if (parent <= 0) return;
-            // A parent column beyond the metadata is a subscript error.
-            if (parent > n) vb::raise(9);
+            // A parent column that does not exist has no details to show
+            // (the spreadsheet leaves such rows out).
+            if (parent <= 0 || parent > n) return;
             ++counts[size_t(parent)];
         });
         if (!ok) return finish();

@@ -178,6 +178,9 @@ Sheet::Sheet(frmMain& window) : window_(window)
     for (int i : window.mnuPopup.indices())
         QObject::connect(window.mnuPopup(i), &QAction::triggered, &window,
                          [this, i] { forms::runGuarded(QStringLiteral("mnuPopup_Click"), [&] { mnuPopup_Click(i); }); });
+    const char* captions[] = {"Sorteer &Oplopend", "Sorteer &Aflopend", "&Foto(s)", "&Luchtfoto",
+                              "Vis&ualisatie", "L&andschapsbeeld", "&Verberg kolom"};
+    for (int i = 0; i <= 6; ++i) window.mnuPopup(i)->setText(QString::fromUtf8(captions[i]));
     QObject::connect(window.chkOnlySelected, &QCheckBox::clicked, &window,
                      [this] { forms::runGuarded(QStringLiteral("chkOnlySelected_Click"), [&] { chkOnlySelected_Click(); }); });
     QObject::connect(window.cmdResetSelection, &QPushButton::clicked, &window, [this] {
@@ -251,8 +254,16 @@ bool fillStep(const std::function<void()>& step)
 
 void Sheet::FillSpreadsheet(int16_t riverID)
 {
+    {
+        RedrawOff quiet(grid());
+        fill(riverID);
+    }
+    grid().Refresh();
+}
+
+void Sheet::fill(int16_t riverID)
+{
     forms::FlexGrid& g = grid();
-    RedrawOff quiet(g);
     QStringList branches;
     // The branch list: element 1 the name, elements 2 on the member ids.
     if (!fillStep([&] {
@@ -302,8 +313,6 @@ void Sheet::FillSpreadsheet(int16_t riverID)
         g.setRow(row >= kFirstDataRow ? kFirstDataRow : 0);
         g.setCol(std::min<int32_t>(3, g.Cols() - 1));
     });
-    g.setRedraw(true);
-    g.Refresh();
 }
 
 void Sheet::fillRow(int32_t i, int32_t row, const QStringList& branches)
@@ -567,6 +576,10 @@ void Sheet::KeyPress(int16_t keyAscii)
 void Sheet::showPopup()
 {
     ++popupCount_;
+    // The items' own captions, in the current language (items 2 to 5 were
+    // prepared by the press).
+    const std::pair<int, const char*> own[] = {{0, "Sorteer &Oplopend"}, {1, "Sorteer &Aflopend"}, {6, "&Verberg kolom"}};
+    for (const auto& [i, caption] : own) window_.mnuPopup(i)->setText(T(QString::fromUtf8(caption)));
     if (auto* menu = window_.findChild<QMenu*>(QStringLiteral("mnuPopupMenu"))) menu->popup(QCursor::pos());
 }
 

@@ -100,12 +100,12 @@ TEST_F(SpreadCaptions, DetailsSheetRowsAndColumnWidths)
     }
 }
 
-TEST_F(SpreadCaptions, AParentBeyondTheMetadataIsReported)
+TEST_F(SpreadCaptions, AParentBeyondTheMetadataIsLeftOut)
 {
-    metadata({{1, 0}, {0, 9}});
+    metadata({{1, 0}, {0, 9}, {0, 1}});
     QWidget frmDetails;
     forms::FlexGrid grdDetails(&frmDetails);
-    prompts.answer(forms::vbAbort);
     subInitToolTip(frmDetails, grdDetails);
-    EXPECT_EQ(prompts.last().text, "Fout 9 (Subscript out of range) in routine InitToolTip.");
+    EXPECT_EQ(prompts.count(), 0);
+    EXPECT_EQ(grdDetails.Rows(), 2) << "the header row and the one detail of column 1";
 }

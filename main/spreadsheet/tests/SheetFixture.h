@@ -76,7 +76,7 @@ protected:
             {3, 0, 1200, "<", "Opmerking", "Opmerking", "", "!=0"},
             {0, 1, 0, "0.00", nullptr, "Beheer", "M\u20AC", nullptr},
             {0, 1, 0, "0.00", nullptr, "Aankoop|grond", "M\u20AC", nullptr},
-            {0, 7, 0, "0", nullptr, "Wegen", "km", nullptr},
+            {0, 99, 0, "0", nullptr, "Wegen", "km", nullptr},
             {4, 0, 900, "0", "Woningen", "Woningen", "st.", "~~3"},
         };
         gudtSpreadData.ReDim(0, 7);

@@ -151,7 +151,7 @@ TEST_F(SheetFixture, CellDetailsAreRecordsAndMissingParentsAreTraced)
         {"Aankoop|grond", QString::fromUtf8("M\u20AC"), "2.25"},
     };
     EXPECT_EQ(sheet.CellDetails(0, 1), expected) << "in metadata order; a \"|\" stays inside its field";
-    EXPECT_TRUE(sheet.CellDetails(0, 7).empty()) << "no column 7: its detail row is left out";
+    EXPECT_TRUE(sheet.CellDetails(0, 99).empty()) << "no column 99: its detail row is left out";
     EXPECT_EQ(sheet.CellDetails(4, 1).size(), 2u) << "Null values give records with an empty value";
     EXPECT_EQ(sheet.CellDetails(4, 1)[0].value, "");
     EXPECT_TRUE(hasPicture(6, 12)) << "the parent cell carries the marker";
@@ -180,7 +180,7 @@ TEST_F(SheetFixture, CellDetailsAreRecordsAndMissingParentsAreTraced)
     EXPECT_EQ(cell(6, 12), "7.2     ");
 
     const QString trace = log();
-    EXPECT_EQ(trace.count("FillSpreadsheet(): metadata row  6 has no parent column  7 , its details are left out"), 2)
+    EXPECT_EQ(trace.count("FillSpreadsheet(): metadata row  6 has no parent column  99 , its details are left out"), 2)
         << "one line per fill\n"
         << trace.toStdString();
 }
