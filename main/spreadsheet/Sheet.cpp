@@ -198,9 +198,11 @@ int32_t Sheet::logical(int32_t display) const
     return glngLogicalColumn(display);
 }
 
+bool Sheet::ready() const { return gintDisplayColumn.isDimensioned() && gintDisplayColumn.UBound() >= colType; }
+
 int32_t Sheet::projectOfRow(int32_t row) const
 {
-    if (row < kFirstDataRow || row >= grid().Rows()) return -1;
+    if (!ready() || row < kFirstDataRow || row >= grid().Rows()) return -1;
     const QString id = grid().TextMatrix(row, display(colID)).trimmed();
     if (id.isEmpty()) return -1;
     const int32_t p = vb::CLng(vb::Val(id));
@@ -569,6 +571,7 @@ void Sheet::switchProjectInRow(int32_t row)
 
 void Sheet::KeyPress(int16_t keyAscii)
 {
+    if (!ready()) return;
     if (keyAscii != 32 || grid().Row() < kFirstDataRow) return;
     switchProjectInRow(grid().Row());
 }
@@ -596,6 +599,7 @@ void Sheet::preparePopup(const QString& project, const QStringList& captions)
 void Sheet::MouseDown(int16_t button, int16_t shift, float x, float y)
 {
     (void)shift;
+    if (!ready()) return; // nothing read yet
     forms::FlexGrid& g = grid();
     const int32_t col = g.MouseCol(), row = g.MouseRow();
     mlngPopupColumn = col;
@@ -643,6 +647,7 @@ void Sheet::MouseDown(int16_t button, int16_t shift, float x, float y)
 
 void Sheet::DblClick()
 {
+    if (!ready()) return;
     if (gblnMediaBusy) return;
     gblnMediaBusy = true;
     struct Clear {
@@ -714,6 +719,7 @@ void Sheet::MouseMove(int16_t button, int16_t shift, float x, float y)
     (void)shift;
     (void)x;
     (void)y;
+    if (!ready()) return; // nothing read yet
     forms::FlexGrid& g = grid();
     const int32_t row = g.MouseRow();
     if (row >= kFirstDataRow && row < g.Rows()) {
@@ -747,6 +753,7 @@ void Sheet::MouseUp(int16_t button, int16_t shift, float x, float y)
     (void)shift;
     (void)x;
     (void)y;
+    if (!ready()) return; // nothing read yet
     forms::FlexGrid& g = grid();
     const int32_t keptRow = g.Row(), keptCol = g.Col();
     const int32_t row = g.MouseRow(), col = g.MouseCol();

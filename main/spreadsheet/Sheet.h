@@ -114,6 +114,8 @@ public:
 
 private:
     forms::FlexGrid& grid() const;
+    // The column maps are there (the metadata was read).
+    bool ready() const;
     int32_t display(int32_t logical) const;
     int32_t logical(int32_t display) const;
     // The project index in a row's ID cell; -1 for a row without one.

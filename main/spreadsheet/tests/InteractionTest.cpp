@@ -7,6 +7,7 @@
 
 #include "main/data/ScenarioData.h"
 #include "main/testsupport/StagedStart.h"
+#include "main/testsupport/WindowChecks.h"
 
 #include "forms/FlexGrid.h"
 #include "vb/Conversion.h"
@@ -311,8 +312,7 @@ TEST_F(SheetOnDemo, DetailMarkerWhilePressedAndTheDetailsWindow)
     EXPECT_EQ(w->grdDetails->TextMatrix(2, 0), "Aandeel van de regio in de financiering");
     EXPECT_EQ(forms::ScaleHeight(w), 3 * w->grdDetails->RowHeight(0)) << "heading and two records";
     EXPECT_EQ(forms::Top(w), forms::pixelsToTwipsY(p.y()) + 1440);
-    QDir().mkpath(QStringLiteral("/tmp/vk-12a"));
-    w->grab().save(QStringLiteral("/tmp/vk-12a/frmDetails.png"));
+    testsupport::keepPicture(w, QStringLiteral("frmDetails"));
     // Every field fits its column.
     const QFontMetrics metrics(w->font());
     for (int32_t r = 0; r < 3; ++r)
@@ -323,7 +323,6 @@ TEST_F(SheetOnDemo, DetailMarkerWhilePressedAndTheDetailsWindow)
 TEST_F(SheetOnDemo, FilledSheetShowsWholeHeadingsInBothLanguages)
 {
     ASSERT_TRUE(gobjLanguage);
-    QDir().mkpath(QStringLiteral("/tmp/vk-12a"));
     for (int language : {1, 2}) {
         SCOPED_TRACE(language);
         const QString suffix = language == 1 ? QStringLiteral("nl") : QStringLiteral("en");
@@ -334,9 +333,9 @@ TEST_F(SheetOnDemo, FilledSheetShowsWholeHeadingsInBothLanguages)
         QTest::keyClick(&grid(), Qt::Key_Space);
         grid().setLeftCol(7);
         QCoreApplication::processEvents();
-        main->grab().save(QStringLiteral("/tmp/vk-12a/main-spreadsheet-%1.png").arg(suffix));
+        testsupport::keepPicture(main.get(), QStringLiteral("frmMain-spreadsheet-") + suffix);
         grid().setLeftCol(12);
-        grid().grab().save(QStringLiteral("/tmp/vk-12a/spreadsheet-right-%1.png").arg(suffix));
+        testsupport::keepPicture(&grid(), QStringLiteral("vsFlexArray-right-") + suffix);
         EXPECT_EQ(grid().TextMatrix(1, gintDisplayColumn(colPhotos)), language == 1 ? "Foto(s)" : "Photo(s)");
         // Houses to demolish: more than 10 in the signal colour.
         for (const auto& [code, colour] : {std::pair{"WL_DV_01", glngColours[18]}, std::pair{"WL_NG_01", 0}}) {

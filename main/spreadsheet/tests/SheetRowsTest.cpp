@@ -226,3 +226,20 @@ TEST_F(SheetFixture, GainingTheFocusMovesOffTheUpperHeadings)
         EXPECT_EQ(grid().Row(), c.expected) << c.river << " " << c.current;
     }
 }
+
+TEST_F(SheetFixture, HandlersWaitForTheMetadata)
+{
+    main->FillSpreadsheet(2);
+    gintDisplayColumn = vb::Array<int32_t>();
+    int16_t space = 32;
+    grid().setRow(6);
+    EXPECT_NO_THROW({
+        grid().KeyPress.raise(space);
+        grid().MouseDown.raise(1, 0, 100.0f, 100.0f);
+        grid().MouseMove.raise(0, 0, 100.0f, 100.0f);
+        grid().MouseUp.raise(1, 0, 100.0f, 100.0f);
+        grid().DblClick.raise();
+    });
+    EXPECT_EQ(gudtProjects(0).State, kStateInactive);
+    EXPECT_EQ(prompts.count(), 0);
+}
