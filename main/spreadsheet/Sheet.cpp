@@ -168,13 +168,19 @@ QString KmText(float begin, float end, const QString& side)
 Sheet::Sheet(frmMain& window) : window_(window)
 {
     forms::FlexGrid& g = grid();
-    g.KeyPress.connect([this](int16_t& key) { KeyPress(key); });
-    g.MouseDown.connect([this](int16_t b, int16_t s, float x, float y) { MouseDown(b, s, x, y); });
-    g.MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { MouseMove(b, s, x, y); });
-    g.MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { MouseUp(b, s, x, y); });
-    g.DblClick.connect([this] { DblClick(); });
-    g.GotFocus.connect([this] { GotFocus(); });
-    g.DragOver.connect([this](float y) { DragOver(y); });
+    // The grid is a child of the window and outlives the sheet by a moment:
+    // the sheet leaves its events when it goes.
+    auto keep = [this](auto& event, auto handler) {
+        const auto id = event.connect(handler);
+        disconnect_.push_back([&event, id] { event.disconnect(id); });
+    };
+    keep(g.KeyPress, [this](int16_t& key) { KeyPress(key); });
+    keep(g.MouseDown, [this](int16_t b, int16_t s, float x, float y) { MouseDown(b, s, x, y); });
+    keep(g.MouseMove, [this](int16_t b, int16_t s, float x, float y) { MouseMove(b, s, x, y); });
+    keep(g.MouseUp, [this](int16_t b, int16_t s, float x, float y) { MouseUp(b, s, x, y); });
+    keep(g.DblClick, [this] { DblClick(); });
+    keep(g.GotFocus, [this] { GotFocus(); });
+    keep(g.DragOver, [this](float y) { DragOver(y); });
     for (int i : window.mnuPopup.indices())
         QObject::connect(window.mnuPopup(i), &QAction::triggered, &window,
                          [this, i] { forms::runGuarded(QStringLiteral("mnuPopup_Click"), [&] { mnuPopup_Click(i); }); });
@@ -186,6 +192,11 @@ Sheet::Sheet(frmMain& window) : window_(window)
     QObject::connect(window.cmdResetSelection, &QPushButton::clicked, &window, [this] {
         forms::runGuarded(QStringLiteral("cmdResetSelection_Click"), [&] { cmdResetSelection_Click(); });
     });
+}
+
+Sheet::~Sheet()
+{
+    for (const auto& leave : disconnect_) leave();
 }
 
 forms::FlexGrid& Sheet::grid() const { return *window_.vsFlexArray; }

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -70,6 +71,7 @@ public:
     // Connects the grid's events, the popup items, the check box and the
     // reset button of the window.
     explicit Sheet(frmMain& window);
+    ~Sheet();
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
 
@@ -142,6 +144,7 @@ private:
     QPointer<frmDetails> lastDetails_;
     // Metadata rows whose details are shown (their parent column exists).
     std::vector<int32_t> validDetailRows_;
+    std::vector<std::function<void()>> disconnect_;
 };
 
 } // namespace spreadsheet
