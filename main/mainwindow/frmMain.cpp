@@ -188,7 +188,7 @@ frmMain::frmMain()
     } else {
         resize(size);
     }
-    sheet_ = std::make_unique<spreadsheet::Sheet>(*this);
+    sheet_ = std::make_unique<measures::Sheet>(*this);
 }
 
 frmMain::~frmMain()

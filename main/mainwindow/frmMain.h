@@ -50,7 +50,7 @@ namespace forms {
 class Chart;
 class StatusBar;
 }
-namespace spreadsheet {
+namespace measures {
 class Sheet;
 }
 
@@ -171,7 +171,7 @@ public:
     virtual void FillSpreadsheet(int16_t riverID);
     void RedrawRow(int32_t row, bool visible);
     void ColourRow(int32_t row);
-    spreadsheet::Sheet& sheet() { return *sheet_; }
+    measures::Sheet& sheet() { return *sheet_; }
     void SetHeader(int32_t logicalColumn, const QString& caption, const QString& unit, int32_t number);
     void SetDefaultColumnWidths() override;
     void ReadColumnSettings() override;
@@ -295,7 +295,7 @@ private:
     bool splitDragging_ = false;
     std::shared_ptr<chart::ChartLink> chartLink_;
     std::shared_ptr<report::ReportWindows> reportWindows_;
-    std::unique_ptr<spreadsheet::Sheet> sheet_;
+    std::unique_ptr<measures::Sheet> sheet_;
 };
 
 // The one main window of the run, created on first use. releaseMainWindow

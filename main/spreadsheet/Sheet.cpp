@@ -3,7 +3,6 @@
 #include "main/data/Records.h"
 #include "main/data/ScenarioData.h"
 #include "main/data/SpreadCaptions.h"
-#include "main/mainwindow/ChartLink.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Globals.h"
@@ -16,6 +15,7 @@
 #include "main/spreadsheet/frmDetails.h"
 
 #include "forms/Application.h"
+#include "forms/Chart.h"
 #include "forms/Events.h"
 #include "forms/FlexGrid.h"
 #include "forms/Prompts.h"
@@ -33,7 +33,7 @@
 #include <array>
 #include <functional>
 
-namespace spreadsheet {
+namespace measures {
 
 namespace {
 
@@ -597,16 +597,6 @@ void Sheet::showPopup()
     if (auto* menu = window_.findChild<QMenu*>(QStringLiteral("mnuPopupMenu"))) menu->popup(QCursor::pos());
 }
 
-void Sheet::preparePopup(const QString& project, const QStringList& captions)
-{
-    mstrPopupProject = project;
-    for (int i = 2; i <= 5; ++i) {
-        QAction* item = window_.mnuPopup(i);
-        if (i - 2 < captions.size()) item->setText(captions[i - 2]);
-        item->setVisible(true);
-    }
-}
-
 void Sheet::MouseDown(int16_t button, int16_t shift, float x, float y)
 {
     (void)shift;
@@ -622,12 +612,12 @@ void Sheet::MouseDown(int16_t button, int16_t shift, float x, float y)
             window_.mnuPopup(i)->setText(T(QString::fromUtf8(captions[i - 2])));
             window_.mnuPopup(i)->setVisible(false);
         }
-        mstrPopupProject = QStringLiteral("-1");
+        window_.mstrPopupProject = QStringLiteral("-1");
     } else if (detail) {
         openDetails(x, y, row, col);
     } else if (row >= kFirstDataRow && row < g.Rows()) {
         const QString code = g.TextMatrix(row, display(colCode));
-        mstrPopupProject = code;
+        window_.mstrPopupProject = code;
         const int32_t p = GetProjectIndex(code);
         const char* formats[] = {"Foto(s) van '%1'", "Luchtfoto van %1", "Visualisaties van %1", "Landschapsbeelden van %1"};
         for (int i = 2; i <= 5; ++i) {
@@ -709,14 +699,14 @@ void Sheet::mnuPopup_Click(int index)
         break;
     }
     case 2:
-        if (link.LoadProjectPhotos(mstrPopupProject) < 1)
+        if (link.LoadProjectPhotos(window_.mstrPopupProject) < 1)
             forms::MsgBox(T(QStringLiteral("Geen foto's voor project aanwezig")), forms::vbExclamation, shell::programTitle());
         else
             link.ShowPhotos();
         break;
-    case 3: link.ShowAerialPhoto(mstrPopupProject); break;
-    case 4: link.ShowVisualisation(mstrPopupProject); break;
-    case 5: link.ShowLandscape(mstrPopupProject); break;
+    case 3: link.ShowAerialPhoto(window_.mstrPopupProject); break;
+    case 4: link.ShowVisualisation(window_.mstrPopupProject); break;
+    case 5: link.ShowLandscape(window_.mstrPopupProject); break;
     case 6:
         if (mlngPopupColumn >= 0 && mlngPopupColumn < g.Cols()) g.setColWidth(mlngPopupColumn, 0);
         break;
@@ -839,7 +829,7 @@ void Sheet::cmdResetSelection_Click()
     }
     if (changed) {
         window_.update();
-        if (QWidget* chart = mainwindow::chartLink().widget()) chart->update();
+        if (window_.objChart) window_.objChart->update();
         g.Refresh();
     }
 }
@@ -867,4 +857,4 @@ void Sheet::mnuSpreadOptions_Click(int index)
     }
 }
 
-} // namespace spreadsheet
+} // namespace measures

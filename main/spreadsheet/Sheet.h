@@ -33,7 +33,7 @@ namespace forms {
 class FlexGrid;
 }
 
-namespace spreadsheet {
+namespace measures {
 
 // Grid geometry.
 inline constexpr int32_t kFirstDataRow = 6;
@@ -106,11 +106,8 @@ public:
     // Fills a details window from the records of the cell at (row, colNr).
     void ShowCellDetails(frmDetails& window, int32_t row, int32_t colNr);
 
-    // ---- popup state (shared with the chart) ---------------------------------------------------
+    // ---- popup state (the popup's project is the window's, shared with the chart) ---------------
     int32_t popupColumn() const { return mlngPopupColumn; }
-    QString popupProject() const { return mstrPopupProject; }
-    // The chart's hit test names the project and the captions of items 2-5.
-    void preparePopup(const QString& project, const QStringList& captions);
     // Times the popup was shown (tests).
     int popupCount() const { return popupCount_; }
 
@@ -137,7 +134,6 @@ private:
 
     frmMain& window_;
     int32_t mlngPopupColumn = 0;
-    QString mstrPopupProject;
     int popupCount_ = 0;
     // Details by (project, colNr); sized by FillSpreadsheet.
     std::map<std::pair<int32_t, int32_t>, std::vector<DetailRecord>> details_;
@@ -147,4 +143,4 @@ private:
     std::vector<std::function<void()>> disconnect_;
 };
 
-} // namespace spreadsheet
+} // namespace measures

@@ -1,8 +1,9 @@
 #include "main/spreadsheet/SheetLink.h"
 
 #include "main/data/Records.h"
+#include "main/dialogs/frmColumnSettings.h"
 
-namespace spreadsheet {
+namespace measures {
 
 int32_t SheetLink::LoadProjectPhotos(const QString& code)
 {
@@ -13,6 +14,8 @@ int32_t SheetLink::LoadProjectPhotos(const QString& code)
             if (gudtPhotos(i).ProjCode == code) ++count;
     return count;
 }
+
+void SheetLink::ShowColumnSettings() { ::ShowColumnSettings(); }
 
 namespace {
 
@@ -32,4 +35,4 @@ SheetLink& sheetLink()
 
 void setSheetLink(std::shared_ptr<SheetLink> link) { installed() = std::move(link); }
 
-} // namespace spreadsheet
+} // namespace measures

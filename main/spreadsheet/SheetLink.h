@@ -1,15 +1,16 @@
 #pragma once
 // What the measures spreadsheet needs of windows that live elsewhere: the
 // media launchers (aerial photo, visualisation, landscape pictures), the
-// project photo browser and the column settings window. Until their owners
-// install a link of their own, the photo count comes from the photo table
-// and every window call does nothing.
+// project photo browser and the column settings window. Until the media
+// windows' owner installs a link of its own, the photo count comes from the
+// photo table and the media calls do nothing; the column settings window
+// opens by default.
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
-namespace spreadsheet {
+namespace measures {
 
 class SheetLink {
 public:
@@ -25,7 +26,7 @@ public:
     virtual int32_t LoadProjectPhotos(const QString& code);
     virtual void ShowPhotos() {}
     // The column settings window, shown modeless.
-    virtual void ShowColumnSettings() {}
+    virtual void ShowColumnSettings();
 };
 
 // The link in use (the default one until an owner installs its own).
@@ -33,7 +34,7 @@ SheetLink& sheetLink();
 // Installs a link; nullptr returns to the default one.
 void setSheetLink(std::shared_ptr<SheetLink> link);
 
-} // namespace spreadsheet
+} // namespace measures
 
 // Set while a media window is being opened from a double click in the
 // spreadsheet; further double clicks do nothing meanwhile.

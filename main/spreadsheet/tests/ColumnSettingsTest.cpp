@@ -3,11 +3,12 @@
 // menu.
 #include "SheetFixture.h"
 
+#include "main/dialogs/frmColumnSettings.h"
 #include "main/shell/Settings.h"
 
 #include <QAction>
 
-using namespace spreadsheet;
+using namespace measures;
 
 namespace {
 
@@ -143,4 +144,11 @@ TEST_F(SheetFixture, SpreadsheetOptionsMenu)
 
     main->mnuSpreadOptions(5)->trigger();
     EXPECT_EQ(link->calls, QStringList{"column settings"});
+
+    // Without a link of its own the item opens the column settings window.
+    measures::setSheetLink(nullptr);
+    main->mnuSpreadOptions(5)->trigger();
+    frmColumnSettings& settings = forms::defaultInstance<frmColumnSettings>();
+    EXPECT_TRUE(settings.isVisible());
+    settings.Unload();
 }

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace spreadsheet;
+using namespace measures;
 
 class SheetOnDemo : public StagedStart {
 protected:
@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(InitApplication(QString()));
         prompts.clear();
         main = MainWindow();
-        spreadsheet::setSheetLink(link);
+        measures::setSheetLink(link);
         main->Show();
         main->resize(1400, 900);
         main->selectRiverEntry(main->cboRiver->findData(2));
@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         closeDetails();
-        spreadsheet::setSheetLink(nullptr);
+        measures::setSheetLink(nullptr);
         gblnMediaBusy = false;
         main.reset();
         StagedStart::TearDown();
@@ -136,7 +136,7 @@ TEST_F(SheetOnDemo, ClicksDispatchToSwitchMediaDetailsOrPopup)
 TEST_F(SheetOnDemo, PopupItemsFollowTheRowUnderThePointer)
 {
     press(rowOf("WL_NG_01"), colName, Qt::RightButton);
-    EXPECT_EQ(main->sheet().popupProject(), "WL_NG_01");
+    EXPECT_EQ(main->mstrPopupProject, "WL_NG_01");
     for (int i = 2; i <= 5; ++i) {
         EXPECT_TRUE(main->mnuPopup(i)->isVisible()) << i;
         EXPECT_TRUE(main->mnuPopup(i)->isEnabled()) << i;
@@ -148,7 +148,7 @@ TEST_F(SheetOnDemo, PopupItemsFollowTheRowUnderThePointer)
     for (int i = 2; i <= 5; ++i) EXPECT_FALSE(main->mnuPopup(i)->isEnabled()) << "nothing to show: " << i;
 
     press(2, colName, Qt::RightButton);
-    EXPECT_EQ(main->sheet().popupProject(), "-1");
+    EXPECT_EQ(main->mstrPopupProject, "-1");
     for (int i = 2; i <= 5; ++i) EXPECT_FALSE(main->mnuPopup(i)->isVisible()) << i;
     EXPECT_EQ(main->mnuPopup(2)->text(), "Project &Info");
 

@@ -26,7 +26,7 @@ namespace sheettest {
 inline constexpr int32_t kSlotActive = 0xA8D6FB, kSlotGroup = 0xFFFFC0, kSlotBlocked = 0xA0FAFA, kSlotSignal = 0x0000FF;
 
 // A link that records what the spreadsheet asked of the media windows.
-class RecordingLink : public spreadsheet::SheetLink {
+class RecordingLink : public measures::SheetLink {
 public:
     void ShowAerialPhoto(const QString& code) override { calls << QStringLiteral("aerial ") + code; }
     void ShowVisualisation(const QString& code) override { calls << QStringLiteral("visualisation ") + code; }
@@ -152,11 +152,11 @@ protected:
         main->SetDefaultColumnWidths();
         main->Load();
         subSpreadCaptions();
-        spreadsheet::setSheetLink(link);
+        measures::setSheetLink(link);
     }
     void TearDown() override
     {
-        spreadsheet::setSheetLink(nullptr);
+        measures::setSheetLink(nullptr);
         gblnMediaBusy = false;
         main.reset();
         releaseMainWindow();
@@ -202,7 +202,7 @@ protected:
     int32_t rowOf(const QString& code)
     {
         for (int32_t r = 6; r < grid().Rows(); ++r)
-            if (cell(r, spreadsheet::colCode) == code) return r;
+            if (cell(r, measures::colCode) == code) return r;
         return -1;
     }
 

@@ -7,7 +7,7 @@
 
 #include <QCheckBox>
 
-using namespace spreadsheet;
+using namespace measures;
 using sheettest::kSlotActive;
 using sheettest::kSlotBlocked;
 using sheettest::kSlotGroup;
