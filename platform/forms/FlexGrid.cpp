@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -599,7 +600,10 @@ void FlexGrid::paintEvent(QPaintEvent*)
                 p.setFont(f);
                 p.setPen(cell.fore != 0 ? colourOf(cell.fore) : palette().color(QPalette::Text));
                 const int16_t align = cell.align < 0 ? colAlign_[size_t(c)] : cell.align;
-                p.drawText(inner, int(qtAlignment(align, cell.text)) | Qt::TextSingleLine, cell.text);
+                // A text wider than its cell ends in "..." rather than being cut:
+                // a right-aligned number cut on the left would read as another.
+                const QString shown = QFontMetrics(f).elidedText(cell.text, Qt::ElideRight, inner.width());
+                p.drawText(inner, int(qtAlignment(align, cell.text)) | Qt::TextSingleLine, shown);
             }
         }
     }
