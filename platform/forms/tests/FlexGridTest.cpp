@@ -2,6 +2,7 @@
 #include "forms/Screen.h"
 #include "forms/Toolbar.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -296,4 +297,34 @@ TEST(FlexGrid, LargeGridScrollsByWholeRows)
     EXPECT_EQ(grid.rowAt(grid.cellY(100) + 1), 100);
     EXPECT_EQ(grid.cellY(50), -1) << "rows above the first in view are not shown";
     EXPECT_EQ(grid.TextMatrix(405, 29), QString::number(405 * 29));
+}
+
+// A text wider than its cell is drawn with an ellipsis at its end, never cut
+// on the left: a right-aligned "882.0-886.0 (L)" must not read "82.0-886.0".
+TEST(FlexGrid, TextWiderThanItsCellEndsInAnEllipsis)
+{
+    Screen().setTwipsPerPixel(15, 15);
+    auto shot = [](const QString& text) {
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(2);
+        grid.setFixedRows(1);
+        grid.setFixedCols(1);
+        grid.setColWidth(1, 600);
+        grid.setRow(1);
+        grid.setCol(1);
+        grid.setCellAlignment(flexAlignRightCenter);
+        grid.setTextMatrix(1, 1, text);
+        grid.resize(300, 100);
+        const QRect cell(grid.cellX(1), grid.cellY(1), 40, 16);
+        return grid.viewport()->grab().toImage().copy(cell);
+    };
+    const QString text = QStringLiteral("882.0-886.0 (L)");
+    FlexGrid probe;
+    const int inner = 40 - 5;
+    const QString elided = QFontMetrics(probe.font()).elidedText(text, Qt::ElideRight, inner);
+    ASSERT_NE(elided, text) << "the text must be too wide for the test";
+    EXPECT_EQ(shot(text), shot(elided));
+    EXPECT_NE(shot(text), shot(text.mid(1))) << "not cut on the left";
+    Screen().setTwipsPerPixel(0, 0);
 }
