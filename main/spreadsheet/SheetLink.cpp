@@ -15,6 +15,9 @@ int32_t SheetLink::LoadProjectPhotos(const QString& code)
     return count;
 }
 
+void SheetLink::ShowAerialPhoto(const QString& code) { media::ShowAerialPhoto(code); }
+void SheetLink::ShowVisualisation(const QString& code) { media::ShowVisualisation(code); }
+void SheetLink::ShowLandscape(const QString& code) { media::ShowLandscapes(code); }
 void SheetLink::ShowColumnSettings() { ::ShowColumnSettings(); }
 
 namespace {

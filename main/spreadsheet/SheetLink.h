@@ -1,10 +1,13 @@
 #pragma once
 // What the measures spreadsheet needs of windows that live elsewhere: the
 // media launchers (aerial photo, visualisation, landscape pictures), the
-// project photo browser and the column settings window. Until the media
-// windows' owner installs a link of its own, the photo count comes from the
-// photo table and the media calls do nothing; the column settings window
-// opens by default.
+// project photo browser and the column settings window. By default the
+// media calls go to the program's launchers and the column settings item
+// opens its window; the photo browser is not there yet, so the photo count
+// comes from the photo table and showing it does nothing. Tests install
+// their own link.
+#include "main/media/MediaLaunchers.h" // gblnMediaBusy
+
 #include <QString>
 
 #include <cstdint>
@@ -17,9 +20,9 @@ public:
     virtual ~SheetLink() = default;
 
     // The media launchers, each given a project code.
-    virtual void ShowAerialPhoto(const QString& code) { (void)code; }
-    virtual void ShowVisualisation(const QString& code) { (void)code; }
-    virtual void ShowLandscape(const QString& code) { (void)code; }
+    virtual void ShowAerialPhoto(const QString& code);
+    virtual void ShowVisualisation(const QString& code);
+    virtual void ShowLandscape(const QString& code);
     // The photo browser: loads the photos of a project and answers their
     // number (the default counts the project's rows of the photo table);
     // ShowPhotos then shows the browser modeless.
@@ -35,7 +38,3 @@ SheetLink& sheetLink();
 void setSheetLink(std::shared_ptr<SheetLink> link);
 
 } // namespace measures
-
-// Set while a media window is being opened from a double click in the
-// spreadsheet; further double clicks do nothing meanwhile.
-inline bool gblnMediaBusy = false;
