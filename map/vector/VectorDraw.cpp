@@ -70,13 +70,8 @@ void ConvertGridPoints(const TDevice& Device, double ScaleX, double ScaleY, std:
     Out.reserve(Points.size());
     const double wx = Device.Window.xMin, wy = Device.Window.yMax;
     const double vx = Device.ViewPort.xMin, vy = Device.ViewPort.yMin;
-    // Rounds down and clamps to the 16-bit device range (values here are
-    // far inside the range where the cast is exact).
-    auto down = [](double v) {
-        const double c = std::clamp(v, -1.0e9, 1.0e9);
-        const auto i = int32_t(c);
-        return double(i > c ? i - 1 : i);
-    };
+    // Rounds down and clamps to the 16-bit device range.
+    auto down = [](double v) { return std::floor(v); };
     auto device = [](double v) { return int32_t(std::clamp(v, -32766.0, 32766.0)); };
     size_t k = 0;
     for (auto& count : Sections) {
@@ -142,6 +137,8 @@ bool drawFile(TDevice& Device, const MplFile& File, TLayerStyle& Style, const TM
     if (LabelPass && Style.Label.Style == mplLBNone) return false;
     DrawState st(Device, Style);
     const int32_t hdc = st.hdc;
+    // One painter for the whole pass instead of one per figure.
+    gdi::PaintBatch batch(hdc);
     double sx = 0, sy = 0;
     const bool trueType = Style.Symbol.Style == mplSTTrueType;
     if (!SetDrawMapping(Device, false, Header, sx, sy)) return false;

@@ -68,6 +68,9 @@ struct DC {
     QImage* image = nullptr;             // drawing surface of image and memory DCs
     QPaintDevice* device = nullptr;       // other devices
     std::unique_ptr<QPainter> painter;    // kept open for other devices
+    int batchDepth = 0;                   // open paint batches on an image device
+    std::unique_ptr<QPainter> batch;      // the batch's painter, opened on first use
+    std::optional<QRect> batchClip;       // the clip set on it (none: unclipped)
     bool memory = false;
     HGDIOBJ ownBitmap = 0;                // the default bitmap of a memory DC
     State st;
@@ -196,6 +199,21 @@ QPoint toDev(const State& s, double x, double y)
     return {roundPix(p.x()), roundPix(p.y())};
 }
 
+// Logical points to device pixels, appended to `out`; an identity mapping
+// (the usual one of image devices) copies them.
+template <class Out>
+void appendDevicePoints(const State& s, const POINT* points, int count, Out& out)
+{
+    const double sx = scaleX(s), sy = scaleY(s);
+    if (sx == 1.0 && sy == 1.0 && s.wOrg.x == 0 && s.wOrg.y == 0 && s.vOrg.x == 0 && s.vOrg.y == 0) {
+        for (int i = 0; i < count; ++i) out.push_back(QPoint(points[i].x, points[i].y));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        out.push_back(QPoint(roundPix((points[i].x - s.wOrg.x) * sx + s.vOrg.x),
+                             roundPix((points[i].y - s.wOrg.y) * sy + s.vOrg.y)));
+}
+
 QRect deviceBounds(const DC& dc)
 {
     if (dc.image) return dc.image->rect();
@@ -225,12 +243,74 @@ uint32_t rop2(int32_t rop, uint32_t d, uint32_t p)
 
 uint32_t qrgbOf(COLORREF c) { return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
-void plot(DC& dc, const QRect& clip, int x, int y, uint32_t rgb)
+// Ends the batch painter of a DC (a batch reopens it on its next figure).
+void closeBatchPainter(DC& dc)
 {
-    if (!clip.contains(x, y)) return;
-    auto* line = reinterpret_cast<uint32_t*>(dc.image->scanLine(y));
-    line[x] = dc.st.rop == R2_COPYPEN ? rgb : rop2(dc.st.rop, line[x], rgb);
+    if (dc.batch) dc.batch.reset();
 }
+
+// The pixels of an image DC for direct writes. When the image shares its
+// data with a copy, writing detaches it into a new buffer, which an open
+// batch painter would not follow: the painter is closed first.
+uint32_t* writablePixels(DC& dc)
+{
+    if (dc.batch && !dc.image->isDetached()) closeBatchPainter(dc);
+    return reinterpret_cast<uint32_t*>(dc.image->bits());
+}
+
+// Runs `draw` on a painter over the DC's image, clipped to the DC's clip
+// region: the open batch's painter, brought back to the state of a fresh
+// painter, or one of its own.
+template <class F>
+void withImagePainter(DC& dc, F&& draw)
+{
+    const State& s = dc.st;
+    if (dc.batchDepth > 0) {
+        if (!dc.batch || !dc.batch->isActive()) {
+            dc.batch = std::make_unique<QPainter>(dc.image);
+            dc.batchClip.reset();
+        }
+        QPainter& p = *dc.batch;
+        if (p.transform().type() != QTransform::TxNone) p.resetTransform();
+        p.setPen(QPen());
+        p.setBrush(Qt::NoBrush);
+        p.setBrushOrigin(0, 0);
+        p.setBackgroundMode(Qt::TransparentMode);
+        p.setBackground(Qt::white);
+        // Setting a clip costs more than a figure: only when it changes.
+        const std::optional<QRect> clip = s.hasClip ? std::optional<QRect>(s.clip) : std::nullopt;
+        if (clip != dc.batchClip) {
+            if (clip) p.setClipRect(*clip);
+            else p.setClipping(false);
+            dc.batchClip = clip;
+        }
+        draw(p);
+        return;
+    }
+    QPainter p(dc.image);
+    if (s.hasClip) p.setClipRect(s.clip);
+    draw(p);
+}
+
+// Pixel writes in device pixels through a row pointer fetched once per
+// figure (the clip rectangle already lies inside the image).
+struct PixelWriter {
+    uint32_t* bits;
+    qsizetype stride; // in pixels
+    int left, top, right, bottom;
+    int32_t rop;
+    PixelWriter(DC& dc, const QRect& clip)
+        : bits(writablePixels(dc)), stride(dc.image->bytesPerLine() / 4), left(clip.left()), top(clip.top()),
+          right(clip.right()), bottom(clip.bottom()), rop(dc.st.rop)
+    {
+    }
+    void plot(int x, int y, uint32_t rgb) const
+    {
+        if (x < left || x > right || y < top || y > bottom) return;
+        uint32_t& px = bits[y * stride + x];
+        px = rop == R2_COPYPEN ? rgb : rop2(rop, px, rgb);
+    }
+};
 
 // Paints through a QPainter in device pixels. On image devices a raster
 // operation other than copy paints the figure into a transparent layer first
@@ -242,10 +322,10 @@ void paintOp(DC& dc, QRectF figure, F&& draw)
     if (dc.image) {
         if (s.rop == R2_NOP) return;
         if (s.rop == R2_COPYPEN) {
-            QPainter p(dc.image);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            if (s.hasClip) p.setClipRect(s.clip);
-            draw(p);
+            withImagePainter(dc, [&](QPainter& p) {
+                p.setRenderHint(QPainter::Antialiasing, false);
+                draw(p);
+            });
             return;
         }
         const QRect area = figure.toAlignedRect().adjusted(-2, -2, 2, 2) & clipRect(dc);
@@ -258,9 +338,11 @@ void paintOp(DC& dc, QRectF figure, F&& draw)
             p.translate(-area.topLeft());
             draw(p);
         }
+        uint32_t* bits = writablePixels(dc);
+        const qsizetype stride = dc.image->bytesPerLine() / 4;
         for (int y = 0; y < area.height(); ++y) {
             const auto* src = reinterpret_cast<const uint32_t*>(layer.constScanLine(y));
-            auto* dst = reinterpret_cast<uint32_t*>(dc.image->scanLine(y + area.top())) + area.left();
+            uint32_t* dst = bits + (y + area.top()) * stride + area.left();
             for (int x = 0; x < area.width(); ++x)
                 if (qAlpha(src[x])) dst[x] = rop2(s.rop, dst[x], src[x]);
         }
@@ -365,34 +447,39 @@ void setupShape(const State& s, QPainter& p)
 
 // Draws the device segment a-b without its last pixel, continuing the dash
 // pattern at `phase` (pixels drawn so far along the figure).
-void drawThinSegment(DC& dc, QPoint a, QPoint b, long& phase)
-{
-    const State& s = dc.st;
-    const PenObj& pen = penOf(s);
-    const QRect clip = clipRect(dc);
-    const uint32_t fg = qrgbOf(pen.color), bg = qrgbOf(s.bkColor);
-    const auto& dashes = dashPattern(pen.style);
+// The one-pixel pen of a figure: colours and dash pattern, taken once.
+struct ThinPen {
+    uint32_t fg, bg;
+    bool opaque;
+    const std::vector<int>& dashes;
     int period = 0;
-    for (int v : dashes) period += v;
+    explicit ThinPen(const DC& dc)
+        : fg(qrgbOf(penOf(dc.st).color)), bg(qrgbOf(dc.st.bkColor)), opaque(dc.st.bkMode == OPAQUE),
+          dashes(dashPattern(penOf(dc.st).style))
+    {
+        for (int v : dashes) period += v;
+    }
+    bool on(long phase) const
+    {
+        if (!period) return true;
+        int pos = static_cast<int>(phase % period);
+        for (size_t i = 0; i < dashes.size(); ++i) {
+            if (pos < dashes[i]) return (i % 2) == 0;
+            pos -= dashes[i];
+        }
+        return false;
+    }
+};
+
+void drawThinSegment(const ThinPen& pen, const PixelWriter& out, QPoint a, QPoint b, long& phase)
+{
     int x = a.x(), y = a.y();
     const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
     const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
     int err = dx + dy;
     while (x != b.x() || y != b.y()) {
-        bool on = true;
-        if (period) {
-            int pos = static_cast<int>(phase % period);
-            on = false;
-            for (size_t i = 0; i < dashes.size(); ++i) {
-                if (pos < dashes[i]) {
-                    on = (i % 2) == 0;
-                    break;
-                }
-                pos -= dashes[i];
-            }
-        }
-        if (on) plot(dc, clip, x, y, fg);
-        else if (s.bkMode == OPAQUE) plot(dc, clip, x, y, bg);
+        if (pen.on(phase)) out.plot(x, y, pen.fg);
+        else if (pen.opaque) out.plot(x, y, pen.bg);
         ++phase;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -419,7 +506,9 @@ void drawDevicePolyline(DC& dc, const std::vector<QPoint>& pts)
     if (thinPen(dc)) {
         if (dc.st.rop == R2_NOP) return;
         long phase = 0;
-        for (size_t i = 1; i < pts.size(); ++i) drawThinSegment(dc, pts[i - 1], pts[i], phase);
+        const PixelWriter out(dc, clipRect(dc));
+        const ThinPen pen(dc);
+        for (size_t i = 1; i < pts.size(); ++i) drawThinSegment(pen, out, pts[i - 1], pts[i], phase);
         return;
     }
     QPolygon poly;
@@ -509,6 +598,7 @@ bool DeleteDC(HDC hdc)
     auto it = dcs().find(hdc);
     if (it == dcs().end()) return false;
     if (it->second->painter && it->second->painter->isActive()) it->second->painter->end();
+    closeBatchPainter(*it->second);
     const HGDIOBJ own = it->second->ownBitmap;
     dcs().erase(it);
     if (own) objects().erase(own);
@@ -522,6 +612,22 @@ QImage* dcImage(HDC hdc)
 }
 
 bool isValidDC(HDC hdc) { return dcOf(hdc) != nullptr; }
+
+bool BeginPaintBatch(HDC hdc)
+{
+    DC* dc = dcOf(hdc);
+    if (!dc || !dc->image) return false;
+    ++dc->batchDepth;
+    return true;
+}
+
+bool EndPaintBatch(HDC hdc)
+{
+    DC* dc = dcOf(hdc);
+    if (!dc || dc->batchDepth < 1) return false;
+    if (--dc->batchDepth == 0) closeBatchPainter(*dc);
+    return true;
+}
 
 int32_t SaveDC(HDC hdc)
 {
@@ -698,6 +804,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
     }
     if (auto* b = std::get_if<BitmapObj>(&it->second)) {
         if (!dc->memory) return 0;
+        closeBatchPainter(*dc);
         dc->image = &b->image;
         return oldValue(s.bitmap, object);
     }
@@ -966,9 +1073,10 @@ bool Polyline(HDC hdc, const POINT* points, int count)
 {
     DC* dc = dcOf(hdc);
     if (!dc || count < 2 || !points) return false;
-    std::vector<QPoint> pts;
+    static thread_local std::vector<QPoint> pts;
+    pts.clear();
     pts.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) pts.push_back(toDev(dc->st, points[i].x, points[i].y));
+    appendDevicePoints(dc->st, points, count, pts);
     drawDevicePolyline(*dc, pts);
     return true;
 }
@@ -989,13 +1097,28 @@ bool PolyPolygon(HDC hdc, const POINT* points, const int32_t* counts, int polygo
 {
     DC* dc = dcOf(hdc);
     if (!dc || !points || !counts || polygons < 1) return false;
+    const Qt::FillRule rule = dc->st.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    if (polygons == 1) {
+        // One ring: drawn as a polygon, without building a path.
+        if (counts[0] < 2) return false;
+        QPolygon poly;
+        poly.reserve(counts[0] + 1);
+        appendDevicePoints(dc->st, points, counts[0], poly);
+        poly << poly.first();
+        paintOp(*dc, penMargin(*dc, QRectF(poly.boundingRect())), [&](QPainter& p) {
+            setupShape(dc->st, p);
+            p.drawPolygon(poly, rule);
+        });
+        return true;
+    }
     QPainterPath path;
-    path.setFillRule(dc->st.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    path.setFillRule(rule);
     int at = 0;
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2) return false;
-        QPolygonF poly;
-        for (int k = 0; k < counts[i]; ++k) poly << QPointF(toDev(dc->st, points[at + k].x, points[at + k].y));
+        QPolygon ring;
+        appendDevicePoints(dc->st, points + at, counts[i], ring);
+        QPolygonF poly(ring);
         poly << poly.first();
         path.addPolygon(poly);
         at += counts[i];
@@ -1080,7 +1203,7 @@ COLORREF SetPixel(HDC hdc, int32_t x, int32_t y, COLORREF color)
     if (!clipRect(*dc).contains(p)) return CLR_INVALID;
     color &= 0xFFFFFF;
     if (dc->image) {
-        reinterpret_cast<uint32_t*>(dc->image->scanLine(p.y()))[p.x()] = qrgbOf(color);
+        writablePixels(*dc)[p.y() * (dc->image->bytesPerLine() / 4) + p.x()] = qrgbOf(color);
     } else if (dc->painter) {
         dc->painter->save();
         dc->painter->setPen(QPen(toQColor(color), 0));
@@ -1109,6 +1232,8 @@ bool ExtFloodFill(HDC hdc, int32_t x, int32_t y, COLORREF color, int32_t type)
     const BrushObj& brush = brushOf(dc->st);
     if (brush.kind == BrushObj::Null) return true;
     QImage& img = *dc->image;
+    uint32_t* const bits = writablePixels(*dc);
+    const qsizetype stride = img.bytesPerLine() / 4;
     const uint32_t match = qrgbOf(color & 0xFFFFFF) & 0xFFFFFF;
     auto inside = [&](int px, int py) {
         const uint32_t v = reinterpret_cast<const uint32_t*>(img.constScanLine(py))[px] & 0xFFFFFF;
@@ -1140,7 +1265,7 @@ bool ExtFloodFill(HDC hdc, int32_t x, int32_t y, COLORREF color, int32_t type)
         while (rx < clip.right() && !seen[row + rx + 1] && inside(rx + 1, py)) ++rx;
         for (int px = lx; px <= rx; ++px) {
             seen[row + px] = 1;
-            if (auto v = brushPixel(px, py)) reinterpret_cast<uint32_t*>(img.scanLine(py))[px] = *v;
+            if (auto v = brushPixel(px, py)) bits[py * stride + px] = *v;
         }
         for (int ny : {py - 1, py + 1}) {
             if (ny < clip.top() || ny > clip.bottom()) continue;
@@ -1245,9 +1370,7 @@ bool TextOut(HDC hdc, int32_t x, int32_t y, const QString& text)
         p.drawText(QPointF(roundPix(dx), baseline), t);
     };
     if (dc->image) {
-        QPainter p(dc->image);
-        if (s.hasClip) p.setClipRect(s.clip);
-        draw(p);
+        withImagePainter(*dc, draw);
     } else if (dc->painter) {
         dc->painter->save();
         if (s.hasClip) dc->painter->setClipRect(s.clip);
@@ -1338,13 +1461,15 @@ bool blit(DC& dest, QRect target, bool flipX, bool flipY, const QImage& src, int
                               ? src
                               : src.convertToFormat(QImage::Format_RGB32);
     const QRect area = target & clipRect(dest);
+    uint32_t* const bits = writablePixels(dest);
+    const qsizetype stride = dest.image->bytesPerLine() / 4;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         int ty = y - target.top();
         if (mirrorY) ty = target.height() - 1 - ty;
         const int srow = sy + static_cast<int>(int64_t(ty) * sh / target.height());
         if (srow < 0 || srow >= source.height()) continue;
         const auto* sline = reinterpret_cast<const uint32_t*>(source.constScanLine(srow));
-        auto* dline = reinterpret_cast<uint32_t*>(dest.image->scanLine(y));
+        uint32_t* dline = bits + y * stride;
         for (int x = area.left(); x <= area.right(); ++x) {
             int tx = x - target.left();
             if (mirrorX) tx = target.width() - 1 - tx;

@@ -129,6 +129,30 @@ bool DeleteDC(HDC hdc);
 QImage* dcImage(HDC hdc);
 bool isValidDC(HDC hdc);
 
+// A paint batch on an image DC: between BeginPaintBatch and EndPaintBatch
+// the figures of the DC share one painter instead of opening one each,
+// which makes a pass of many small figures much faster. What is drawn is
+// the same. Batches nest; the painter closes with the outermost end (and
+// with DeleteDC). While a batch is open the image must not be copied by
+// others (a copy would see later figures), nor reallocated. Other devices
+// keep their painter open anyway and ignore batches.
+bool BeginPaintBatch(HDC hdc);
+bool EndPaintBatch(HDC hdc);
+class PaintBatch {
+public:
+    explicit PaintBatch(HDC hdc) : hdc_(hdc), open_(BeginPaintBatch(hdc)) {}
+    ~PaintBatch()
+    {
+        if (open_) EndPaintBatch(hdc_);
+    }
+    PaintBatch(const PaintBatch&) = delete;
+    PaintBatch& operator=(const PaintBatch&) = delete;
+
+private:
+    HDC hdc_;
+    bool open_;
+};
+
 // Saves the whole state; returns the new depth (0 on failure, also for a
 // handle of 0, which saves nothing). RestoreDC(-1) restores the latest,
 // a positive n returns to the state that save number n made.

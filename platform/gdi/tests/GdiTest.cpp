@@ -486,3 +486,68 @@ TEST(Gdi, AWidgetBufferFollowsTheWidgetsSize)
     EXPECT_EQ(GetDeviceCaps(buffer.hdc(), HORZRES), 64);
     EXPECT_EQ(buffer.image().pixel(63, 0), qRgb(255, 0, 0));
 }
+
+// A pass drawn inside a paint batch gives the same pixels as the same
+// calls each with a painter of its own: figures, text, raster operations,
+// clipping, direct pixel writes and a copy of the image onto itself.
+TEST(Gdi, APaintBatchDrawsWhatSingleCallsDraw)
+{
+    auto pass = [](HDC dc) {
+        {
+            Tools t(dc, CreatePen(PS_SOLID, 3, 0x204080), CreateHatchBrush(HS_BDIAGONAL, 0x008000));
+            const POINT tri[] = {{2, 2}, {50, 6}, {20, 40}};
+            Polygon(dc, tri, 3);
+            Ellipse(dc, 30, 10, 58, 34);
+        }
+        {
+            Tools t(dc, CreatePen(PS_DASHDOT, 1, 0x0000C0), CreateSolidBrush(0xC0C0FF));
+            const POINT line[] = {{0, 44}, {59, 20}, {10, 10}};
+            Polyline(dc, line, 3);
+            SetPixel(dc, 5, 5, kRed);
+            HGDIOBJ rgn = CreateRectRgn(10, 10, 40, 30);
+            SelectClipRgn(dc, rgn);
+            DeleteObject(rgn);
+            Rectangle(dc, 0, 0, 60, 45);
+            SelectClipRgn(dc, 0);
+            SetROP2(dc, R2_XORPEN);
+            RoundRect(dc, 8, 8, 44, 36, 6, 6);
+            SetROP2(dc, R2_COPYPEN);
+        }
+        SetTextColor(dc, 0x800000);
+        TextOut(dc, 4, 30, "Waal");
+        BitBlt(dc, 30, 0, 20, 20, dc, 0, 0, SRCCOPY); // onto itself
+        const POINT after[] = {{0, 0}, {59, 44}};
+        Polyline(dc, after, 2);
+    };
+    Canvas single(60, 45), batched(60, 45);
+    pass(single.dc);
+    EXPECT_TRUE(BeginPaintBatch(batched.dc));
+    {
+        PaintBatch nested(batched.dc);
+        pass(batched.dc);
+    }
+    EXPECT_TRUE(EndPaintBatch(batched.dc));
+    EXPECT_FALSE(EndPaintBatch(batched.dc));
+    EXPECT_EQ(batched.image, single.image);
+
+    // A memory DC that changes its bitmap during a batch draws on the new one.
+    HDC mem = CreateCompatibleDC(0);
+    HGDIOBJ a = CreateCompatibleBitmap(mem, 16, 16), b = CreateCompatibleBitmap(mem, 16, 16);
+    HGDIOBJ old = SelectObject(mem, a);
+    {
+        PaintBatch batch(mem);
+        Tools t(mem, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
+        Rectangle(mem, 0, 0, 8, 8);
+        SelectObject(mem, b);
+        Rectangle(mem, 8, 8, 16, 16);
+    }
+    EXPECT_EQ(bitmapImage(a)->pixel(4, 4), qRgb(255, 0, 0));
+    EXPECT_EQ(bitmapImage(a)->pixel(12, 12), qRgb(255, 255, 255));
+    EXPECT_EQ(bitmapImage(b)->pixel(12, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(bitmapImage(b)->pixel(4, 4), qRgb(255, 255, 255));
+    SelectObject(mem, old);
+    DeleteObject(a);
+    DeleteObject(b);
+    DeleteDC(mem);
+    EXPECT_FALSE(BeginPaintBatch(0));
+}
