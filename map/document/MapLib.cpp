@@ -59,18 +59,20 @@ MessageHandler setMessageHandler(MessageHandler handler)
     return old;
 }
 
-void showMessage(const QString& text)
+void showMessage(const QString& text) { showMessage(text, Title()); }
+
+void showMessage(const QString& text, const QString& title)
 {
     if (const auto& h = handlerSlot()) {
-        h(text, Title());
+        h(text, title);
         return;
     }
     try {
-        forms::MsgBox(text, forms::vbOKOnly, Title());
+        forms::MsgBox(text, forms::vbOKOnly, title);
     } catch (const forms::UnexpectedPrompt&) {
         // Without a widget application the message goes to the log.
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) throw;
-        qWarning("%s: %s", qPrintable(Title()), qPrintable(text));
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
     }
 }
 

@@ -82,6 +82,8 @@ bool passOver(F&& body)
 using MessageHandler = std::function<void(const QString& text, const QString& title)>;
 MessageHandler setMessageHandler(MessageHandler handler);
 void showMessage(const QString& text);
+// The same with a title of its own (a warning box of the library).
+void showMessage(const QString& text, const QString& title);
 
 // Registers the creatable classes ("ovnMap.CMap", ...); idempotent. Loading
 // the library registers them as well.

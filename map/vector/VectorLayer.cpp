@@ -5,6 +5,7 @@
 #include "map/document/Selection.h"
 #include "map/document/Snapshots.h"
 #include "map/tools/ovnFileMan.h"
+#include "map/vector/TileFiles.h"
 #include "map/vector/VectorDraw.h"
 #include "map/vector/VectorQueries.h"
 #include "vb/Error.h"
@@ -148,9 +149,32 @@ bool CVectorLayer::LoadHeader()
         if (ReadMPLHeader(Filename_, h, Version_)) {
             applyHeader(h);
             Valid_ = true;
+        } else if (std::vector<TTile> tiles; ReadTileIndex(Filename_, tiles, h)) {
+            Tiles_ = std::move(tiles);
+            TilesCount_ = int32_t(Tiles_.size());
+            applyHeader(h);
+            Valid_ = true;
+        } else {
+            TilesCount_ = ExpandTiles(Map_, Filename_, mplLTVectorMPL, Tiles_, h);
+            if (TilesCount_ >= 1) {
+                FullExtent_ = std::make_shared<CExtent>();
+                FullExtent_->setxMin(Tiles_.front().Extent.xMin);
+                FullExtent_->setyMin(Tiles_.front().Extent.yMin);
+                FullExtent_->setxMax(Tiles_.front().Extent.xMax);
+                FullExtent_->setyMax(Tiles_.front().Extent.yMax);
+                for (const TTile& t : Tiles_) {
+                    FullExtent_->setxMin(std::min(FullExtent_->xMin(), t.Extent.xMin));
+                    FullExtent_->setyMin(std::min(FullExtent_->yMin(), t.Extent.yMin));
+                    FullExtent_->setxMax(std::max(FullExtent_->xMax(), t.Extent.xMax));
+                    FullExtent_->setyMax(std::max(FullExtent_->yMax(), t.Extent.yMax));
+                }
+                Vectors_->setCount(Vectors_->Count() + h.Count);
+                Vectors_->setPolygons(Vectors_->Polygons() + h.Polygons);
+                Vectors_->setLines(Vectors_->Lines() + std::abs(h.Lines));
+                Vectors_->setPoints(Vectors_->Points() + h.Points);
+                Valid_ = true;
+            }
         }
-        // Tile indexes and tile lists are read by the map document file
-        // code; until it is part of the library they load as not valid.
         if (Symbol_->Style() == mplSTSquare && Symbol_->Size() == 0) Symbol_->setStyle(mplSTTrueType);
         break;
     }
@@ -164,11 +188,11 @@ bool CVectorLayer::LoadHeader()
 
 bool CVectorLayer::SaveDefaults()
 {
-    if (LayerType_ != mplLTVectorMPL || TilesCount_ > 0) return false;
+    if (LayerType_ != mplLTVectorMPL) return false;
     try {
         TMPLHeader h;
         QString version;
-        if (!ReadMPLHeader(Filename_, h, version)) return false;
+        if (TilesCount_ < 1 && !ReadMPLHeader(Filename_, h, version)) return false;
         h.Name = Name_.trimmed().leftJustified(32, ' ', true);
         h.LineStyle = mvarLine_->Style();
         h.LineColor = mvarLine_->Color();
@@ -177,7 +201,17 @@ bool CVectorLayer::SaveDefaults()
         h.SymbolSize = Symbol_->Size();
         h.FillStyle = mvarFill_->Style();
         h.FillColor = mvarFill_->Color();
-        return RewriteMPLHeader(Filename_, h);
+        if (TilesCount_ < 1) return RewriteMPLHeader(Filename_, h);
+        h.Extent = {FullExtent_->xMin(), FullExtent_->yMin(), FullExtent_->xMax(), FullExtent_->yMax()};
+        h.Count = Vectors_->Count();
+        h.Polygons = Vectors_->Polygons();
+        h.Lines = Vectors_->Lines();
+        h.Points = Vectors_->Points();
+        QString written;
+        if (!WriteTileIndex(Filename_, TilesCount_, Tiles_, MakeMPL3Header(h), QStringLiteral("mpt"), written))
+            return false;
+        Filename_ = written;
+        return true;
     } catch (const vb::Error&) {
         return false;
     }
@@ -252,15 +286,34 @@ bool CVectorLayer::ILayer_InView(TRectDouble& ZoomExtent)
     return answer;
 }
 
-bool CVectorLayer::ILayer_Draw(TDevice& Dev, bool, bool)
+bool CVectorLayer::ILayer_Draw(TDevice& Dev, bool Printing, bool Thematic)
 {
     TLayerStyle style;
     GetLayerStyles(std::dynamic_pointer_cast<com::Object>(weak_from_this().lock()), style);
     bool result = false;
-    if (LayerType_ == mplLTVectorMPL || ConvertedFileExists()) {
-        result = DrawMPLFile(Dev, *this, style, false);
-        if (style.Label.Style != mplLBNone) result = DrawMPLFile(Dev, *this, style, true);
+    if (!(LayerType_ == mplLTVectorMPL || ConvertedFileExists())) return result;
+    if (TilesCount_ < 1) return drawPasses(Dev, style, Thematic, false);
+    // While the tiles draw, Filename names the tile being drawn (the
+    // drawing routines open Filename); an error leaves it there.
+    const QString own = Filename_;
+    bool cancel = false;
+    for (int32_t i = 1; i <= int32_t(Tiles_.size()); ++i) {
+        if (!RectsOverlap(Tiles_[size_t(i - 1)].Extent, Dev.ZoomExtent)) continue;
+        Filename_ = Tiles_[size_t(i - 1)].FileName;
+        if (Map_) Map_->RaiseLayerDrawTileBegin(Dev.hDC, i, Printing, cancel);
+        if (cancel) continue;
+        result = drawPasses(Dev, style, Thematic, true);
     }
+    Filename_ = own;
+    return result;
+}
+
+bool CVectorLayer::drawPasses(TDevice& Dev, TLayerStyle& style, bool Thematic, bool tiled)
+{
+    bool result = false;
+    if (drawThematic(Dev, style, Thematic, tiled, result)) return result;
+    result = DrawMPLFile(Dev, *this, style, false);
+    if (style.Label.Style != mplLBNone) result = DrawMPLFile(Dev, *this, style, true);
     return result;
 }
 
@@ -323,6 +376,13 @@ namespace ovnMap {
 
 void registerVectorLayerKinds()
 {
+    // List files name their tiles' kind; the map document file code may
+    // install its own answer.
+    if (!mapDocumentIO().GetListLayerType) {
+        MapDocumentIO io = mapDocumentIO();
+        io.GetListLayerType = [](const QString& file) { return mplLayerType(GetListLayerType(file)); };
+        setMapDocumentIO(io);
+    }
     registerLayerKind(mplLTVectorMPL, [](const QString& file, mplLayerType kind, CMap* map) -> std::shared_ptr<ILayer> {
         auto layer = std::make_shared<CVectorLayer>();
         layer->setLayerType(kind);
@@ -340,3 +400,5 @@ const bool registered = (registerVectorLayerKinds(), true);
 } // namespace
 
 } // namespace ovnMap
+
+bool CVectorLayer::drawThematic(TDevice&, TLayerStyle&, bool, bool, bool&) { return false; }

@@ -142,6 +142,10 @@ private:
     void connectFill();
     void connectLine();
     void followLabelFontSize() const;
+    // The passes of one file: thematic, or plain and labels.
+    bool drawPasses(TDevice& Dev, TLayerStyle& style, bool Thematic, bool tiled);
+    // The thematic pass when the layer's data asks for one (true then).
+    bool drawThematic(TDevice& Dev, TLayerStyle& style, bool Thematic, bool tiled, bool& result);
     // The own vector file the queries read, "" when there is none.
     QString queryFile() const;
 
