@@ -128,6 +128,28 @@ public:
     int32_t XORWeight() const { return XORWeight_; }
     void setXORWeight(int32_t v) { XORWeight_ = v; }
 
+    // ---- selection (highlights drawn with exclusive-or: a second drawing
+    // takes them off; DrawMap draws none)
+    // Takes the highlights off, empties the selection and raises
+    // VectorUnselected once (nothing when the selection is empty).
+    void ClearSelection();
+    // Turns every record's highlight over; False for an empty selection.
+    bool SelectionInvert();
+    // A by-identifier record on layer LayerIndex (nothing for an empty ID
+    // or a layer index outside 1..Count).
+    std::shared_ptr<CSelection> SelectByID(const QString& ID, int32_t LayerIndex, bool AddToCollection,
+                                           bool DrawInvertSelect);
+    // The uppermost thing under the map point: selects it (Shift 1 or 2
+    // toggles a record, other values replace the selection), raising
+    // VectorSelectionBegin (which may cancel), VectorSelectionFinished or
+    // VectorUnselected. LayerIndex: 0 or less tries all layers; the hit
+    // layer's position on return.
+    std::shared_ptr<CSelection> SelectByPoint(double x, double y, bool ByID, int32_t Shift, int32_t& LayerIndex,
+                                              bool AddToCollection, bool DrawInvertSelect);
+    // Clears the selection and adds a record for every vector of the
+    // uppermost hit layer under the point; the number added.
+    int32_t SelectByPointExt(double x, double y, int32_t& LayerIndex);
+
     // ---- library-internal
     void RaiseLayerDrawTileBegin(int32_t hDC, int32_t TileIndex, bool Printing, bool& Cancel);
     void RaiseLayerLoadStart(const QString& Filename, int32_t TileCount, bool& Cancel);

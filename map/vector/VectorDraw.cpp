@@ -45,6 +45,13 @@ void drawPoint(int32_t hdc, const TVectorSymbol& Symbol, int32_t x, int32_t y)
     if (Symbol.Style == mplSTInvisible) return;
     const int32_t size = Symbol.Size, a = std::abs(size);
     if (a < 2) {
+        // A highlight drawn with exclusive-or must vanish when drawn again,
+        // so the single pixel follows that raster operation too.
+        if (gdi::GetROP2(hdc) == gdi::R2_XORPEN) {
+            const int32_t old = gdi::GetPixel(hdc, x, y);
+            if (old != gdi::CLR_INVALID) gdi::SetPixel(hdc, x, y, old ^ (Symbol.Color & 0xFFFFFF));
+            return;
+        }
         gdi::SetPixel(hdc, x, y, Symbol.Color);
         return;
     }

@@ -1,0 +1,338 @@
+// The map document's selection: highlights turned over with exclusive-or,
+// clearing, selection by identifier and by a point on the map.
+#include "gdi/Gdi.h"
+#include "map/document/GridSelection.h"
+#include "map/document/Map.h"
+#include "map/document/MapDraw.h"
+#include "map/document/Snapshots.h"
+#include "map/vector/VectorFind.h"
+#include "map/vector/VectorLayer.h"
+#include "map/vector/VectorSelection.h"
+#include "vb/Conversion.h"
+#include "vb/Error.h"
+#include "vb/Variant.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ovnMap;
+
+namespace {
+
+// What one hit test found.
+struct Hit {
+    ILayer* layer = nullptr;
+    int32_t TileIndex = 0;
+    std::vector<int32_t> VectorIndex{0};
+    std::vector<int32_t> VectorType{0};
+    std::vector<QString> VectorID{QString()}, VectorName{QString()};
+    TRectDouble Extent;
+    std::vector<TRectDouble> Extents;
+    int32_t count = 0;
+};
+
+int32_t effectiveKind(ILayer* layer)
+{
+    int32_t k = layer->LayerType();
+    if (k == mplLTVectorGIS)
+        if (auto* v = dynamic_cast<CVectorLayer*>(layer); v && v->ConvertedFileExists()) k = mplLTVectorMPL;
+    return k;
+}
+
+int32_t wholeNumber(const QString& text)
+{
+    return vb::CLng(vb::CDbl(vb::Variant(text)));
+}
+
+// A grid cell "column_row" inverted on the map's device.
+void invertCell(CMap& map, GridSelectionLayer& grid, const QString& id)
+{
+    const int cut = id.indexOf('_');
+    if (cut < 0) return;
+    vb::Array<int32_t> cols(1, 1), rows(1, 1);
+    cols(1) = wholeNumber(id.left(cut));
+    rows(1) = wholeNumber(id.mid(cut + 1));
+    grid.SelectCellsByArray(cols, rows, true, map.Device().hDC, 0);
+}
+
+// The highlight of one record on a layer (the same call takes it off).
+void highlight(CMap& map, ILayer* layer, bool byID, int32_t tile, int32_t vectorIndex, const QString& id)
+{
+    if (!layer) return;
+    const int32_t k = effectiveKind(layer);
+    auto* vector = dynamic_cast<CVectorLayer*>(layer);
+    if ((k == mplLTVectorMPL || k == mplLTVectorSHP) && vector) {
+        if (byID) {
+            DrawSelectionByID(map.Device(), *vector, id, map.XORColor(), map.XORWeight());
+        } else if (k == mplLTVectorMPL) {
+            DrawMPLSelection(map.Device(), *vector, tile, 1, {vectorIndex}, map.XORColor(), map.XORWeight());
+        } else if (const auto& draw = shapeSelectionRoutines().DrawShapeSelection) {
+            draw(map.Device(), *vector, tile, 1, {vectorIndex}, map.XORColor(), map.XORWeight());
+        }
+    } else if (k == mplLTGrid) {
+        if (auto* grid = dynamic_cast<GridSelectionLayer*>(layer)) invertCell(map, *grid, id);
+    }
+}
+
+double ratio(double span, double pixels)
+{
+    if (pixels == 0) vb::raise(vb::err::DivisionByZero);
+    return span / pixels;
+}
+
+// Map units of the character symbol of size 0 (0 for other symbols).
+double characterSize(CVectorLayer& layer, int32_t hdc, double v)
+{
+    if (layer.Symbol()->Style() != mplSTTrueType || layer.Symbol()->Size() != 0) return 0;
+    const double font = layer.Label()->Font()->Size();
+    double c = gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSY) * font / 72;
+    if (c == 0) c = font * 1.3;
+    return c * v;
+}
+
+// The tolerance rules: shape files add, own files in the quiet selection
+// add, own files in the interactive selection take the largest value.
+double tolerance(CVectorLayer& layer, int32_t kind, bool largest, int32_t hdc, double v, double f)
+{
+    double t = 2 * v;
+    const double W = layer.Line()->Width(), S = layer.Symbol()->Size();
+    const double c = characterSize(layer, hdc, v);
+    const bool character = layer.Symbol()->Style() == mplSTTrueType && S == 0;
+    auto addSymbol = [&] {
+        if (S > t) t += S / 2;
+        if (S < 0) t += std::fabs(S) * f / 2;
+        if (character && c > t) t += c / 2;
+    };
+    if (kind == mplLTVectorSHP) {
+        if (W > t) t += W / 2;
+        addSymbol();
+        return t;
+    }
+    const bool lines = layer.Vectors()->Lines() >= 1, points = layer.Vectors()->Points() >= 1;
+    if (largest) {
+        if (lines) {
+            if (W > 0) t = std::max(t, W / 2);
+            if (W < 0) t = std::max(t, std::fabs(W) * f / 2);
+        }
+        if (points) {
+            if (S > 0) t = std::max(t, S / 2);
+            if (S < 0) t = std::max(t, std::fabs(S) * f / 2);
+            if (character) t = std::max(t, c / 2);
+        }
+        return t;
+    }
+    if (lines) {
+        if (W > t) t += W / 2;
+        if (W < 0) t += std::fabs(W) * f / 2;
+    }
+    if (points) addSymbol();
+    return t;
+}
+
+// Runs the hit test of one layer; true on a hit.
+bool testLayer(CMap& map, ILayer* layer, double x, double y, bool all, Hit& hit, double v, double f)
+{
+    const int32_t k = effectiveKind(layer);
+    auto* vector = dynamic_cast<CVectorLayer*>(layer);
+    if (k == mplLTVectorMPL && vector) {
+        const double t = tolerance(*vector, k, !all, map.Device().hDC, v, f);
+        const TRectDouble r{x - t, y - t, x + t, y + t};
+        auto test = [&](const QString& file) {
+            if (all) {
+                hit.count = FindMPLVectorExt(file, x, y, t, hit.VectorIndex, hit.VectorID, hit.VectorName,
+                                             hit.VectorType, hit.Extents);
+                return hit.count > 0;
+            }
+            hit.VectorIndex[0] = FindMPLVector(file, x, y, t, hit.VectorID[0], hit.VectorName[0], hit.VectorType[0],
+                                               hit.Extent);
+            hit.count = hit.VectorIndex[0] > 0 ? 1 : 0;
+            return hit.count > 0;
+        };
+        if (vector->TilesCount() >= 1) {
+            for (int32_t j = 1; j <= vector->TilesCount(); ++j) {
+                if (!RectsOverlap(vector->TilesFullExtent(j), r)) continue;
+                if (test(vector->TilesFileName(j))) {
+                    hit.TileIndex = j;
+                    return true;
+                }
+            }
+            return false;
+        }
+        return test(vector->ConvertedFileExists() ? vector->ConvertedFilename() : vector->Filename());
+    }
+    if (k == mplLTVectorSHP && vector) {
+        const auto& find = shapeSelectionRoutines().FindShapeAtPoint;
+        if (!find) return false;
+        const double t = tolerance(*vector, k, false, map.Device().hDC, v, f);
+        hit.VectorIndex[0] = find(vector->Filename(), x, y, t, hit.VectorID[0], hit.VectorName[0], hit.VectorType[0],
+                                  hit.Extent);
+        hit.count = hit.VectorIndex[0] > 0 ? 1 : 0;
+        return hit.count > 0;
+    }
+    if (k == mplLTGrid) {
+        auto* grid = dynamic_cast<GridSelectionLayer*>(layer);
+        int32_t col = 0, row = 0, tile = 0;
+        if (!grid || !grid->FindCellExt(x, y, col, row, tile)) return false;
+        hit.TileIndex = tile;
+        hit.VectorID[0] = QString::number(col) + '_' + QString::number(row);
+        hit.VectorIndex[0] = (row - 1) * grid->Cols() + col;
+        hit.VectorType[0] = 0;
+        double value = 0;
+        hit.VectorName[0] = grid->SelectionCellValue(col, row, tile, value)
+                                ? QStringLiteral("Value: ") + QString::number(value, 'g', 15)
+                                : QString();
+        hit.Extent = {};
+        hit.count = 1;
+        return true;
+    }
+    return false;
+}
+
+// The layer walk of both point selections.
+bool walk(CMap& map, double x, double y, bool all, int32_t& LayerIndex, Hit& hit)
+{
+    DisplayToDevice(*map.Display(), map.Device());
+    const double zoom = map.ZoomFactor();
+    const TDevice& d = map.Device();
+    const double span = d.ZoomExtent.xMax - d.ZoomExtent.xMin;
+    const double v = ratio(span, double(d.ViewPort.xMax) - d.ViewPort.xMin);
+    const double f = ratio(span, double(d.Frame.xMax) - d.Frame.xMin);
+    const auto layers = map.Layers();
+    const int32_t first = LayerIndex >= 1 ? LayerIndex : layers->Count();
+    const int32_t last = LayerIndex >= 1 ? LayerIndex : 1;
+    for (int32_t i = first; i >= last; --i) {
+        const auto layer = layers->Item(i);
+        if (!layer->Selectable()) continue;
+        if (!all && !layer->Visible()) continue;
+        if (!IsLayerInView(map.FullExtent().get(), zoom, layer->ZoomRange().get(), d.ZoomExtent)) continue;
+        if (testLayer(map, layer.get(), x, y, all, hit, v, f)) {
+            hit.layer = layer.get();
+            LayerIndex = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+CSelections& selectionsOf(CMap& map)
+{
+    if (!map.Selections()) vb::raise(vb::err::ObjectVariableNotSet);
+    return *map.Selections();
+}
+
+} // namespace
+
+bool CMap::SelectionInvert()
+{
+    if (!Selections_ || Selections_->Count() == 0) return false;
+    const int32_t n = Selections_->Count();
+    for (int32_t i = 1; i <= n; ++i) {
+        const auto record = Selections_->Item(i);
+        if (record->LayerIndex() > Layers_->Count()) continue;
+        // A record whose cell identifier is no "column_row" pair is passed
+        // over: ending here would leave the later highlights out of step.
+        try {
+            highlight(*this, record->Layer(), record->ByID(), record->TileIndex(), record->VectorIndex(),
+                      record->VectorID());
+        } catch (const vb::Error& e) {
+            if (e.number() != vb::err::TypeMismatch && e.number() != vb::err::Overflow) throw;
+        }
+    }
+    return true;
+}
+
+void CMap::ClearSelection()
+{
+    if (!Selections_ || Selections_->Count() == 0) return;
+    SelectionInvert();
+    DisplayToDevice(*Display_, Device_);
+    for (int32_t i = Selections_->Count(); i >= 1; --i) Selections_->Remove(i);
+    VectorUnselected(0, 0, 0, QString(), QString());
+}
+
+std::shared_ptr<CSelection> CMap::SelectByID(const QString& ID, int32_t LayerIndex, bool AddToCollection,
+                                             bool DrawInvertSelect)
+{
+    if (ID.trimmed().isEmpty() || LayerIndex == 0 || LayerIndex > Layers_->Count()) return nullptr;
+    auto record = std::make_shared<CSelection>();
+    record->setByID(true);
+    record->setLayerIndex(LayerIndex);
+    record->setVectorID(ID);
+    record->setLayer(Layers_->Item(LayerIndex).get());
+    if (!AddToCollection) selectionsOf(*this).Clear();
+    selectionsOf(*this).Add(record);
+    if (DrawInvertSelect) {
+        ILayer* layer = Layers_->Item(LayerIndex).get();
+        if (auto* vector = dynamic_cast<CVectorLayer*>(layer))
+            DrawSelectionByID(Device_, *vector, ID, XORColor_, XORWeight_);
+        else if (auto* grid = dynamic_cast<GridSelectionLayer*>(layer))
+            invertCell(*this, *grid, ID);
+    }
+    return record;
+}
+
+std::shared_ptr<CSelection> CMap::SelectByPoint(double x, double y, bool ByID, int32_t Shift, int32_t& LayerIndex,
+                                                bool AddToCollection, bool DrawInvertSelect)
+{
+    Hit hit;
+    const bool found = walk(*this, x, y, false, LayerIndex, hit);
+    const QString id = hit.VectorID[0], name = hit.VectorName[0];
+    const int32_t index = hit.VectorIndex[0];
+    if (AddToCollection) {
+        if (Shift == 1 || Shift == 2) {
+            CSelections& selections = selectionsOf(*this);
+            const int32_t n = selections.Count();
+            for (int32_t j = 1; j <= n && found; ++j) {
+                const auto r = selections.Item(j);
+                if (r->Layer() != hit.layer || r->VectorID().compare(id.trimmed(), Qt::CaseInsensitive) != 0) continue;
+                if (!r->ByID() && r->VectorIndex() != index) continue;
+                selections.Remove(j);
+                if (DrawInvertSelect) highlight(*this, hit.layer, r->ByID(), r->TileIndex(), r->VectorIndex(), r->VectorID());
+                VectorUnselected(LayerIndex, hit.TileIndex, index, id, name);
+                return nullptr;
+            }
+        } else {
+            ClearSelection();
+        }
+    }
+    if (!found) return nullptr;
+    auto record = std::make_shared<CSelection>();
+    record->setLayerIndex(LayerIndex);
+    record->setTileIndex(hit.TileIndex);
+    record->setVectorIndex(index);
+    record->setVectorID(id);
+    record->setVectorName(name);
+    record->setVectorType(hit.VectorType[0]);
+    record->setLayer(hit.layer);
+    record->FullExtent()->setxMin(hit.Extent.xMin);
+    record->FullExtent()->setxMax(hit.Extent.xMax);
+    record->FullExtent()->setyMin(hit.Extent.yMin);
+    record->FullExtent()->setyMax(hit.Extent.yMax);
+    record->setByID(ByID);
+    bool cancel = false;
+    VectorSelectionBegin(LayerIndex, hit.TileIndex, index, id, name, cancel);
+    if (cancel) return nullptr;
+    if (AddToCollection) selectionsOf(*this).Add(record);
+    if (DrawInvertSelect) highlight(*this, hit.layer, ByID, hit.TileIndex, index, id);
+    VectorSelectionFinished(LayerIndex, hit.TileIndex, index, id, name);
+    return record;
+}
+
+int32_t CMap::SelectByPointExt(double x, double y, int32_t& LayerIndex)
+{
+    ClearSelection();
+    Hit hit;
+    if (!walk(*this, x, y, true, LayerIndex, hit)) return 0;
+    for (int32_t i = 0; i < hit.count; ++i) {
+        auto record = std::make_shared<CSelection>();
+        record->setLayerIndex(LayerIndex);
+        record->setTileIndex(hit.TileIndex);
+        record->setVectorIndex(hit.VectorIndex[size_t(i)]);
+        record->setVectorID(hit.VectorID[size_t(i)]);
+        record->setVectorName(hit.VectorName[size_t(i)]);
+        record->setVectorType(hit.VectorType[size_t(i)]);
+        record->setLayer(hit.layer);
+        selectionsOf(*this).Add(record);
+    }
+    return hit.count;
+}
