@@ -10,6 +10,7 @@
 // files converted on load reach this class through the same members; until
 // their readers are part of the library such files load as not valid.
 #include "map/contracts/Contracts.h"
+#include "map/document/LayerLegend.h"
 #include "map/document/Layers.h"
 #include "map/document/MapDraw.h"
 #include "map/document/MapRecords.h"
@@ -24,13 +25,18 @@
 class CMap;
 
 class CVectorLayer : public ILayer,
+                     public ILayerLegend,
                      public LayerStyleSource,
                      public ThematicLayer,
+                     public LegendDataSource,
                      public std::enable_shared_from_this<CVectorLayer> {
 public:
     static constexpr com::Guid CLSID = com::guid("{1EDB652C-A04B-11D4-932B-00600895A623}");
     static constexpr com::Guid IID = com::guid("{E9A2E2E4-4751-4F86-B069-6A6BAEE31F97}");
-    std::vector<com::Guid> interfaceIds() const override { return com::joinIds({{IID}, ILayer::ids()}); }
+    std::vector<com::Guid> interfaceIds() const override
+    {
+        return com::joinIds({{IID}, ILayer::ids(), ILayerLegend::ids()});
+    }
 
     CVectorLayer();
     ~CVectorLayer() override;
@@ -103,6 +109,8 @@ public:
     // ThematicLayer: thematic data joins with the data binding.
     bool ThematicDataValid() override { return false; }
     void ClearDataClassified() override {}
+    // LegendDataSource: the classification while thematic data is shown.
+    std::shared_ptr<CDataProperties> LegendProperties() override { return nullptr; }
 
 protected:
     bool ILayer_Visible() override { return Visible_; }
@@ -127,6 +135,15 @@ protected:
     int32_t ILayer_LayerType() override { return LayerType_; }
     com::ObjectPtr ILayer_Item() override;
     bool ILayer_InView(TRectDouble& ZoomExtent) override;
+    int32_t ILayerLegend_GetLegendExtent(int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options) override
+    {
+        return GetLayerLegendExtent(*this, hDC, Width, Height, Options);
+    }
+    int32_t ILayerLegend_DrawLegend(int32_t hDC, int32_t X, int32_t Y, int32_t XOffSet, int32_t yOffset, float Spacing,
+                                    int32_t Options) override
+    {
+        return DrawLayerLegend(*this, hDC, X, Y, XOffSet, yOffset, Spacing, Options);
+    }
     bool ILayer_Draw(TDevice& Dev, bool Printing, bool Thematic) override;
     bool ILayer_Store() override;
     bool ILayer_Restore() override;

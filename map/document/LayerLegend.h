@@ -1,0 +1,34 @@
+#pragma once
+// A layer's block in a legend: its title and a sample of its styles (a
+// patterned box for images and grids; for vector layers a filled box, a
+// line and the point symbol, by the kinds of vectors they hold), or, for a
+// vector layer shown thematically, its title over one coloured box and
+// label per class. Vector and image layers answer ILayerLegend with these.
+#include "map/contracts/Contracts.h"
+
+#include <memory>
+
+class CDataProperties;
+
+// What the legend asks of a layer's thematic data: its classification
+// settings while the data is shown (valid, visible, bound), else null.
+class LegendDataSource {
+public:
+    virtual ~LegendDataSource() = default;
+    virtual std::shared_ptr<CDataProperties> LegendProperties() = 0;
+};
+
+enum mplLegendOptions : int32_t { mplLONone = 0, mplLOText = 1, mplLOIcon = 2, mplLONoData = 3, mplLOIncludeVectors = 4 };
+
+// The size of the block's text (Width, Height written); the number of text
+// lines measured, 0 for other layer kinds and after any error.
+int32_t GetLayerLegendExtent(ILayer& Layer, int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options);
+// Draws the block at (X, Y); always 0.
+int32_t DrawLayerLegend(ILayer& Layer, int32_t hDC, int32_t X, int32_t Y, int32_t XOffSet, int32_t yOffset,
+                        float Spacing, int32_t Options);
+// One class line: box (X, Y) to (X + 1.5 BoxWidth, Y + BoxHeight) in the
+// class colour, outlined with Pen (its own pen in the class colour when
+// Pen is 0), and the label at X + 2 BoxWidth. A class number beyond the
+// classes is brought back to the last one. Always False.
+bool DrawDataLegendClasses(int32_t hDC, CDataProperties& Properties, int32_t& ClassNumber, int32_t& X, int32_t& Y,
+                           int32_t& BoxWidth, int32_t& BoxHeight, int32_t& Pen);
