@@ -139,7 +139,7 @@ void DrawMPLVector(TDevice& Device, const TVectorSymbol& Symbol, double ScaleX, 
 namespace {
 
 bool drawFile(TDevice& Device, const MplFile& File, TLayerStyle& Style, const TMPLHeader& Header, bool LabelPass,
-              bool mvl4, bool passOverErrors)
+              bool mvl4, bool passOverErrors, const VectorStyleHook* hook = nullptr)
 {
     if (LabelPass && Style.Label.Style == mplLBNone) return false;
     DrawState st(Device, Style);
@@ -205,6 +205,7 @@ bool drawFile(TDevice& Device, const MplFile& File, TLayerStyle& Style, const TM
             const MplIndexEntry e = File.indexEntry(Header, mvl4, i);
             if (!RectsOverlapLong(e.IntExtent, Device.Window)) continue;
             const int32_t type = vectorTypeOf(e, mvl4);
+            if (hook && !(*hook)(i, type, symbol)) continue;
             QString text;
             if (LabelPass) {
                 text = (labelsById(Style.Label.Style) ? vectorIDAt(File, Header, i) : vectorNameAt(File, Header, i))
@@ -252,11 +253,22 @@ bool DrawMVL4(TDevice& Device, const MplFile& File, TLayerStyle& Style, const TM
     return false;
 }
 
-bool DrawMPLOpenFile(TDevice& Device, const MplFile& File, TLayerStyle& Style, const TMPLHeader& Header, bool LabelPass)
+bool DrawMPLOpenFile(TDevice& Device, const MplFile& File, TLayerStyle& Style, const TMPLHeader& Header, bool LabelPass,
+                     const VectorStyleHook* Hook)
 {
     gdi::SetGraphicsMode(Device.hDC, gdi::GM_ADVANCED);
     const QString generation = Header.Tag.left(4);
-    if (generation == QLatin1String("MPL3")) return DrawMPL3(Device, File, Style, Header, LabelPass);
-    if (generation == QLatin1String("MVL4")) return DrawMVL4(Device, File, Style, Header, LabelPass);
+    if (generation == QLatin1String("MPL3")) {
+        try {
+            return drawFile(Device, File, Style, Header, LabelPass, false, true, Hook);
+        } catch (const vb::Error& e) {
+            setPendingError(e);
+            return true;
+        }
+    }
+    if (generation == QLatin1String("MVL4")) {
+        drawFile(Device, File, Style, Header, LabelPass, true, false, Hook);
+        return false;
+    }
     return false;
 }

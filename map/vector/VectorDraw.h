@@ -5,6 +5,8 @@
 #include "map/document/MapRecords.h"
 #include "map/vector/VectorFile.h"
 
+#include <functional>
+
 // What one vector is drawn with: symbol style, symbol size in device units
 // (negative, following the device's downward y axis) and colour.
 struct TVectorSymbol {
@@ -21,10 +23,15 @@ bool DrawMPL3(TDevice& Device, const ovnMap::MplFile& File, TLayerStyle& Style, 
               bool LabelPass);
 bool DrawMVL4(TDevice& Device, const ovnMap::MplFile& File, TLayerStyle& Style, const TMPLHeader& Header,
               bool LabelPass);
+// Asked before each vector in view is drawn, with its 1-based position and
+// type and the symbol it will be drawn with: selects the device objects
+// for it (and may change the symbol's colour); False skips the vector.
+using VectorStyleHook = std::function<bool(int32_t Index, int32_t VectorType, TVectorSymbol& Symbol)>;
+
 // Dispatch on the first four characters of the tag ("MPL3", "MVL4");
 // anything else draws nothing and answers False.
 bool DrawMPLOpenFile(TDevice& Device, const ovnMap::MplFile& File, TLayerStyle& Style, const TMPLHeader& Header,
-                     bool LabelPass);
+                     bool LabelPass, const VectorStyleHook* Hook = nullptr);
 
 // Draws one vector of the given type (MVL4 numbering; MPL3 callers pass
 // the type their word gives) from grid points, converting them to device

@@ -31,6 +31,8 @@ CVectorLayer::CVectorLayer()
     Label_ = std::make_shared<CLabel>();
     Vectors_ = std::make_shared<CVectors>();
     ZoomRange_ = std::make_shared<CZoomRange>();
+    Data_ = std::make_shared<CVectorData>();
+    Data_->setLayer(this);
     ++liveVectorLayers;
 }
 
@@ -38,6 +40,7 @@ CVectorLayer::~CVectorLayer()
 {
     if (mvarFill_) mvarFill_->Changed.disconnect(fillConnection_);
     if (mvarLine_) mvarLine_->Changed.disconnect(lineConnection_);
+    if (Data_) Data_->setLayer(nullptr);
     Map_ = nullptr;
     if (!ConvertedFilename_.isEmpty() && ConvertedFileExists()) QFile::remove(ConvertedFilename_);
     --liveVectorLayers;
@@ -401,4 +404,12 @@ const bool registered = (registerVectorLayerKinds(), true);
 
 } // namespace ovnMap
 
-bool CVectorLayer::drawThematic(TDevice&, TLayerStyle&, bool, bool, bool&) { return false; }
+bool CVectorLayer::drawThematic(TDevice& Dev, TLayerStyle& style, bool Thematic, bool tiled, bool& result)
+{
+    if (!Thematic || !Data_ || !Data_->Valid() || !Data_->Visible()) return false;
+    const mplDataType type = Data_->DataType();
+    if (type == mplDataNone || (tiled && type != mplDataByIDValue)) return false;
+    result = DrawMPLThematic(Dev, *this, style, Data_->CurTimeStep(), type == mplDataByIDValue);
+    if (style.Label.Style != mplLBNone) result = DrawMPLFile(Dev, *this, style, true);
+    return true;
+}

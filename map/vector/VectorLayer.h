@@ -15,6 +15,7 @@
 #include "map/document/MapDraw.h"
 #include "map/document/MapRecords.h"
 #include "map/objects/Geometry.h"
+#include "map/vector/VectorData.h"
 #include "map/vector/VectorFile.h"
 #include "map/vector/Vectors.h"
 
@@ -106,11 +107,21 @@ public:
     const TDevice& Device() const { return Device_; }
     void setDevice(const TDevice& v) { Device_ = v; }
 
-    // ThematicLayer: thematic data joins with the data binding.
-    bool ThematicDataValid() override { return false; }
-    void ClearDataClassified() override {}
+    // The thematic data (the layer's own object; null once set so).
+    std::shared_ptr<CVectorData> Data() const { return Data_; }
+    void setData(const std::shared_ptr<CVectorData>& v) { Data_ = v; }
+    // ThematicLayer
+    bool ThematicDataValid() override { return Data_ && Data_->Valid(); }
+    void ClearDataClassified() override
+    {
+        if (Data_) Data_->ClearDataClassified();
+    }
     // LegendDataSource: the classification while thematic data is shown.
-    std::shared_ptr<CDataProperties> LegendProperties() override { return nullptr; }
+    std::shared_ptr<CDataProperties> LegendProperties() override
+    {
+        return Data_ && Data_->Visible() && Data_->Valid() && Data_->DataType() != mplDataNone ? Data_->Properties()
+                                                                                              : nullptr;
+    }
 
 protected:
     bool ILayer_Visible() override { return Visible_; }
@@ -181,6 +192,7 @@ private:
     std::shared_ptr<CZoomRange> ZoomRange_;
     vb::Event<const QString&>::Connection fillConnection_{}, lineConnection_{};
     TDevice Device_;
+    std::shared_ptr<CVectorData> Data_;
 
     // The settings snapshot of Store and Restore.
     struct Store {

@@ -97,16 +97,6 @@ private:
     std::vector<POINTAPI> points_;
 };
 
-// Runs one step; an error is dropped (left pending) and the next step runs.
-template <class F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        setPendingError(e);
-    }
-}
 
 bool knownGeneration(const TMPLHeader& h) { return h.Tag == QLatin1String("MVL4.0") || h.Tag == QLatin1String("MPL3.0"); }
 
@@ -132,7 +122,7 @@ template <class F>
 void withHighlight(TDevice& Device, CVectorLayer& Layer, const QString& file, int32_t Color, int32_t Weight, bool byID,
                    F&& body)
 {
-    step([&] {
+    passOver([&] {
         TMPLHeader header;
         QString version;
         const auto mpl = OpenMPLFile(file, version, header);
@@ -158,7 +148,7 @@ void DrawMPLSelection(TDevice& Device, CVectorLayer& Layer, int32_t TileIndex, i
                   [&](Highlight& h, const MplFile& mpl, const TMPLHeader& header, bool mvl4) {
                       const int32_t n = std::min<int64_t>(std::max(NrSelected, 0), int64_t(Selection.size()));
                       for (int32_t i = 0; i < n; ++i)
-                          step([&] { h.draw(Device, mpl, header, mpl.indexEntry(header, mvl4, Selection[size_t(i)])); });
+                          passOver([&] { h.draw(Device, mpl, header, mpl.indexEntry(header, mvl4, Selection[size_t(i)])); });
                   });
 }
 
@@ -173,7 +163,7 @@ void DrawMPLSelectionByID(TDevice& Device, CVectorLayer& Layer, const QString& F
                       mpl.at(header.IndexOffset,
                              int64_t(header.Count) * (mvl4 ? kMVL4IndexEntrySize : kMPL3IndexEntrySize));
                       for (int32_t i = 1; i <= header.Count; ++i) {
-                          step([&] {
+                          passOver([&] {
                               const MplIndexEntry e = mpl.indexEntry(header, mvl4, i);
                               if (!RectsOverlapLong(e.IntExtent, Device.Window)) return;
                               if (vectorIDAt(mpl, header, i).trimmed().toLower() != key) return;

@@ -1,0 +1,157 @@
+#pragma once
+// CVectorData: the thematic data of one vector layer. It binds a value or
+// a class key to each vector of the layer's own vector file (from a result
+// data file, the vectors' own IDs, names, positions or numeric IDs, or
+// arrays a caller hands in), keeps the classification settings that turn
+// those values into coloured, labelled classes, and remembers the class
+// each vector was last drawn in, so that a redraw over time steps only
+// draws the vectors whose class changed.
+#include "map/contracts/Contracts.h"
+#include "map/document/MapRecords.h"
+#include "map/objects/DataProperties.h"
+#include "vb/Array.h"
+
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace ovndata {
+class CMappedData;
+}
+class CVectorLayer;
+
+enum mplDataType : int32_t {
+    mplDataNone = 0,
+    mplDataByFile = 1,
+    mplDataByID = 2,
+    mplDataByName = 3,
+    mplDataByIndex = 4,
+    mplDataByValue = 5,
+    mplDataByIDValue = 6,
+};
+
+class CVectorData : public IData {
+public:
+    static constexpr com::Guid CLSID = com::guid("{1EDB6530-A04B-11D4-932B-00600895A623}");
+    static constexpr com::Guid IID = com::guid("{5D0B1D6E-5B5C-4F43-9C4B-6E3C4C1F6A21}");
+    std::vector<com::Guid> interfaceIds() const override { return com::joinIds({{IID}, IData::ids()}); }
+
+    CVectorData();
+    ~CVectorData() override;
+    CVectorData(const CVectorData&) = delete;
+    CVectorData& operator=(const CVectorData&) = delete;
+
+    // ---- the default interface
+    std::shared_ptr<CDataProperties> Properties() const { return Properties_; }
+    void setProperties(const std::shared_ptr<CDataProperties>& v) { Properties_ = v; }
+    int32_t MaxIndex() const { return MaxIndex_; }
+    // Stores n and rebuilds the index table 0..n (entry i holds i).
+    void setMaxIndex(int32_t v);
+    double MaxValue() const { return DataType_ == mplDataByIndex ? MaxIndex_ : MaxValue_; }
+    void setMaxValue(double v) { MaxValue_ = v; }
+    double MinValue() const { return DataType_ == mplDataByIndex ? 0 : MinValue_; }
+    void setMinValue(double v) { MinValue_ = v; }
+    void Reclassify();
+    mplDataType DataType() const { return DataType_; }
+    void setDataType(mplDataType v) { DataType_ = v; }
+    // The data file's description (91 without a result file).
+    QString Description() const;
+    bool Valid() const { return Valid_; }
+    QString File() const { return File_; }
+    bool Visible() const { return Visible_; }
+    void setVisible(bool v);
+    // Per binding kind: the values (a vb::Array<double> of one time block,
+    // by location), the location of each vector in file order (a
+    // vb::Array<int32_t>; 0 none) and a copy of the class cache. Both
+    // variants stay empty for mplDataNone and mplDataByIDValue.
+    void GetDataSeries(QVariant& Data, QVariant& IDsMapped, vb::Array<int16_t>& DataClassified) const;
+    void SetDataClassified(const vb::Array<int16_t>& DataClassified) { classified_ = DataClassified; }
+    void ClearDataClassified();
+    bool OpenDataByName(const QString& LegendFile = {});
+    bool OpenDataByID(const QString& LegendFile = {});
+    bool OpenDataByIDValue(const QString& LegendFile = {});
+    bool OpenDataByIndex(int32_t MaxIndex, const QString& LegendFile = {});
+    // VcID and VcData: arrays (QVariantList or vb::Array); vLimits an array
+    // (user limits) or not; vLabels an array or not; vColors an array,
+    // Empty (orange ramp) or a ramp number. vLimits and vLabels receive
+    // the final limits and labels.
+    bool OpenDataByValue(const QVariant& VcID, const QVariant& VcData, QVariant& vLimits, QVariant& vLabels,
+                         const QVariant& vColors);
+    // 0x80040201 when DataFile does not exist.
+    bool OpenDataByFile(const QString& DataFile, const QString& LegendFile = {});
+    void ResetClassification(bool MinMax = false, bool Method = false, bool Format = false);
+    int32_t TimeStepsCount() const;
+    int32_t ParameterCount() const;
+    QString parameters(int32_t Index) const;
+    int32_t CurTimeStep() const { return CurTimeStep_; }
+    // Accepted within the result file's time steps only.
+    void setCurTimeStep(int32_t v);
+    int32_t CurParameter() const { return CurParameter_; }
+    // Within the result file's series: reads that series.
+    void setCurParameter(int32_t v);
+
+    // ---- library-internal
+    void ClearData();
+    void setLayer(CVectorLayer* layer) { Layer_ = layer; }
+    CVectorLayer* Layer() const { return Layer_; }
+    void setValid(bool v) { Valid_ = v; }
+    void setFile(const QString& v) { File_ = v; }
+    // The class (1..n; 0 or less: none) of every vector of a file of
+    // `count` vectors at the time step, for the thematic drawing; IDs are
+    // the vectors' IDs (read only for mplDataByIDValue).
+    std::vector<int32_t> ClassesOfVectors(int32_t count, const std::vector<QString>& ids);
+    const vb::Array<int16_t>& DataClassified() const { return classified_; }
+
+protected:
+    std::shared_ptr<IData> IData_Clone() override { return nullptr; }
+    void IData_setClone(const std::shared_ptr<IData>&) override {}
+    int32_t IData_DataType() override;
+    void IData_setDataType(int32_t) override;
+    int32_t IData_NrOfParameters() override { return ParameterCount(); }
+    void IData_setNrOfParameters(int32_t) override;
+    int32_t IData_CurParameter() override { return CurParameter_; }
+    void IData_setCurParameter(int32_t v) override { setCurParameter(v); }
+    QString IData_Parameter(int32_t Index) override { return parameters(Index); }
+    void IData_setParameter(int32_t, const QString&) override;
+    int32_t IData_NrOfTimeSteps() override { return TimeStepsCount(); }
+    void IData_setNrOfTimeSteps(int32_t) override;
+    int32_t IData_CurTimeStep() override { return CurTimeStep_; }
+    void IData_setCurTimeStep(int32_t v) override { setCurTimeStep(v); }
+    double IData_Time(int32_t Index) override;
+    void IData_setTime(int32_t, double) override;
+    QString IData_TimeStr(int32_t Index) override;
+    void IData_setTimeStr(int32_t, const QString&) override;
+    QString IData_Name() override { return File_; }
+    void IData_setName(const QString&) override;
+    // Draws the layer thematically at each time step iStart..iEnd; False.
+    bool IData_Draw(TDevice& Dev, int32_t iStart, int32_t iEnd, int32_t iStep) override;
+
+private:
+    enum class KeyMode { ID, Name, IDValue };
+    bool openByKey(KeyMode mode, const QString& LegendFile);
+    void retrieveLegend(const QString& LegendFile, const QString& fallback);
+    void spreadColors(int32_t n);
+    QString layerFile() const;
+
+    QString File_;
+    bool Visible_ = false, Valid_ = false;
+    double MaxValue_ = 0, MinValue_ = 0;
+    mplDataType DataType_ = mplDataNone;
+    int32_t CurTimeStep_ = 1, CurParameter_ = 1, MaxIndex_ = 0;
+    std::vector<QString> keys_;          // mvarKeys
+    std::vector<int32_t> idsMapped_;     // per vector (from 0): location, 0 none (-1 no class for keys)
+    std::vector<double> data_;           // values by location
+    int32_t dataLow_ = 0;                // the first location of data_
+    bool haveData_ = false;
+    vb::Array<int16_t> classified_;      // the class cache, -9999 unclassified
+    std::shared_ptr<ovndata::CMappedData> reader_;
+    CVectorLayer* Layer_ = nullptr;      // the owning layer; not counted
+    std::shared_ptr<CDataProperties> Properties_;
+};
+
+// Draws the layer's own vector file (or the tile being drawn) with every
+// vector in the colour of its class at the time step, skipping vectors
+// whose class is the one they were last drawn in, and stores the classes
+// drawn in the layer's data. ByIDValue classifies the vectors' numeric IDs.
+bool DrawMPLThematic(TDevice& Device, CVectorLayer& Layer, TLayerStyle& Style, int32_t TimeStep, bool ByIDValue);

@@ -1,0 +1,215 @@
+// Thematic data of vector layers: the bindings by ID, name, numeric ID,
+// position and by value with their classes, labels and colours; thematic
+// drawing (a second drawing draws nothing); the legend of a thematic layer.
+#include "map/classify/VariantArrays.h"
+#include "map/document/Display.h"
+#include "map/document/Map.h"
+#include "map/vector/VectorData.h"
+#include "map/vector/VectorFile.h"
+#include "map/vector/VectorLayer.h"
+#include "vb/Error.h"
+
+#include "map/document/tests/Canvas.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
+
+template <class T>
+void put(QByteArray& b, T v)
+{
+    char c[sizeof(T)];
+    qToLittleEndian<T>(v, c);
+    b.append(c, sizeof(T));
+}
+
+// A newer-generation file of point vectors at (i, i) with the given IDs.
+QString writePoints(const QString& path, const QStringList& ids)
+{
+    const int n = int(ids.size());
+    TMPLHeader h;
+    h.Tag = "MVL4.0";
+    h.Extent = {0, 0, 100, 100};
+    h.IntExtent = {0, 0, 100, 100};
+    h.Count = n;
+    h.Points = n;
+    h.MaxPoints = 1;
+    h.IndexOffset = ovnMap::kMVL4HeaderSize;
+    h.IDOffset = h.IndexOffset + n * ovnMap::kMVL4IndexEntrySize;
+    h.IDDataOffset = h.IDOffset + 4 * n;
+    QByteArray index, table, idData, names;
+    for (int i = 0; i < n; ++i) {
+        for (int32_t v : {10 * i + 5, 10 * i + 5, 10 * i + 5, 10 * i + 5}) put<int32_t>(index, v);
+        put<int16_t>(index, 1);
+        put<int16_t>(index, 1);
+        put<int32_t>(index, 1);
+        put<int32_t>(index, 0);
+        put<int32_t>(index, 0);
+        put<int32_t>(table, h.IDDataOffset + int32_t(idData.size()));
+        idData.append(char(ids[i].size()));
+        idData.append(ids[i].toLatin1());
+    }
+    h.NameTableOffset = h.IDDataOffset + int32_t(idData.size());
+    for (int i = 0; i < n; ++i) put<int32_t>(names, 0);
+    h.NameDataOffset = h.NameTableOffset + 4 * n;
+    h.CoordOffset = h.NameDataOffset;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(ovnMap::MakeMVL4Header(h) + index + table + idData + names);
+    return path;
+}
+
+std::shared_ptr<CVectorLayer> load(const QString& file)
+{
+    auto layer = std::make_shared<CVectorLayer>();
+    layer->setLayerType(mplLTVectorMPL);
+    layer->setFilename(file);
+    EXPECT_TRUE(layer->LoadHeader());
+    return layer;
+}
+
+std::vector<int32_t> mapped(const CVectorData& d)
+{
+    QVariant data, ids;
+    vb::Array<int16_t> classes;
+    d.GetDataSeries(data, ids, classes);
+    std::vector<int32_t> out;
+    if (const auto a = ovnclsfy::toLongArray(ids))
+        for (int i = a->LBound(); i <= a->UBound(); ++i) out.push_back((*a)(i));
+    return out;
+}
+
+std::vector<QString> labels(const CDataProperties& p)
+{
+    std::vector<QString> out;
+    for (int i = 1; i <= p.NrOfClasses(); ++i) out.push_back(p.Label(i));
+    return out;
+}
+
+TEST(VectorData, BindingByKeys)
+{
+    QTemporaryDir dir;
+    // IDs 10, 9, 100, 9: three classes in numeric order.
+    auto layer = load(writePoints(dir.filePath("n.mpl"), {"10", "9", "100", "9"}));
+    auto data = layer->Data();
+    ASSERT_TRUE(data->OpenDataByID());
+    EXPECT_EQ(data->DataType(), mplDataByID);
+    EXPECT_TRUE(data->Visible());
+    EXPECT_EQ(labels(*data->Properties()), (std::vector<QString>{"9", "10", "100"}));
+    EXPECT_EQ(mapped(*data), (std::vector<int32_t>{2, 1, 3, 1}));
+    EXPECT_EQ(data->Properties()->Parameter(), "ID");
+    EXPECT_EQ(data->MaxIndex(), 3);
+    EXPECT_EQ(data->parameters(1), "ID");
+
+    // Names that differ in case are one class; no name is "no name".
+    auto hits = load(fixture("hits4.mpl"));
+    ASSERT_TRUE(hits->Data()->OpenDataByName());
+    EXPECT_EQ(labels(*hits->Data()->Properties()),
+              (std::vector<QString>{"boog", "eerste", "lijn", "punt", "ring", "tweede"}));
+    EXPECT_EQ(mapped(*hits->Data()), (std::vector<int32_t>{2, 6, 5, 4, 3, 1}));
+    EXPECT_EQ(hits->Data()->Properties()->Parameter(), "Name");
+
+    // Numeric IDs 1, 3, 7 by value: two classes between them.
+    auto values = load(writePoints(dir.filePath("v.mpl"), {"1", "3", "7"}));
+    ASSERT_TRUE(values->Data()->OpenDataByIDValue());
+    EXPECT_EQ(values->Data()->DataType(), mplDataByIDValue);
+    EXPECT_EQ(labels(*values->Data()->Properties()), (std::vector<QString>{"1 - 3", "3 - 7"}));
+    EXPECT_DOUBLE_EQ(values->Data()->Properties()->Limit(0), 1);
+    EXPECT_DOUBLE_EQ(values->Data()->Properties()->Limit(2), 7);
+    auto same = load(writePoints(dir.filePath("s.mpl"), {"5", "5"}));
+    ASSERT_TRUE(same->Data()->OpenDataByIDValue());
+    EXPECT_EQ(labels(*same->Data()->Properties()), std::vector<QString>{"5"});
+    EXPECT_DOUBLE_EQ(same->Data()->Properties()->Limit(0), 4);
+
+    // By position: nothing for 0.
+    ASSERT_FALSE(hits->Data()->OpenDataByIndex(0));
+    EXPECT_EQ(hits->Data()->DataType(), mplDataByIndex);
+    EXPECT_FALSE(hits->Data()->Visible());
+    ASSERT_TRUE(hits->Data()->OpenDataByIndex(6));
+    EXPECT_DOUBLE_EQ(hits->Data()->MaxValue(), 6);
+    EXPECT_EQ(hits->Data()->parameters(1), "Index");
+
+    // A data file that does not exist.
+    try {
+        hits->Data()->OpenDataByFile(dir.filePath("missing.his"));
+        ADD_FAILURE();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(uint32_t(e.number()), 0x80040201u);
+        EXPECT_TRUE(e.description().endsWith("::File not found: " + dir.filePath("missing.his")));
+    }
+    EXPECT_FALSE(hits->Data()->Valid());
+}
+
+TEST(VectorData, BindingByValueAndThematicDrawing)
+{
+    auto map = std::make_shared<CMap>();
+    ovnMap::registerVectorLayerKinds();
+    auto layer = std::dynamic_pointer_cast<CVectorLayer>(map->Layers()->Add(fixture("hits4.mpl")));
+    ASSERT_TRUE(layer);
+    auto data = layer->Data();
+    // Not an array: nothing bound.
+    QVariant limits, labelsOut;
+    EXPECT_FALSE(data->OpenDataByValue(QVariant("A"), QVariant(1.0), limits, labelsOut, QVariant()));
+    EXPECT_FALSE(data->Visible());
+
+    vb::Array<QString> ids(1, 3);
+    ids(1) = "A";
+    ids(2) = " r ";
+    ids(3) = "a"; // the first of equal IDs wins
+    vb::Array<double> values(1, 3);
+    values(1) = 1;
+    values(2) = 8;
+    values(3) = 9;
+    vb::Array<double> userLimits(0, 2);
+    userLimits(0) = 0.5;
+    userLimits(1) = 5;
+    userLimits(2) = 10;
+    vb::Array<int32_t> colors(1, 2);
+    colors(1) = 0x0000FF;
+    colors(2) = 0xFF0000;
+    limits = ovnclsfy::toVariant(userLimits);
+    ASSERT_TRUE(data->OpenDataByValue(ovnclsfy::toVariant(ids), ovnclsfy::toVariant(values), limits, labelsOut,
+                                      ovnclsfy::toVariant(colors)));
+    EXPECT_EQ(data->DataType(), mplDataByValue);
+    EXPECT_EQ(data->Properties()->NrOfClasses(), 2);
+    EXPECT_DOUBLE_EQ(data->Properties()->MinValue(), 0); // 0.5 rounded half to even
+    EXPECT_DOUBLE_EQ(data->Properties()->MaxValue(), 10);
+    EXPECT_EQ(mapped(*data), (std::vector<int32_t>{1, 0, 2, 0, 0, 0}));
+    EXPECT_TRUE(limits.isValid());
+
+    Canvas c(200, 200);
+    map->Display()->sethDC(c.dc);
+    map->Display()->SetDisplay(0, 0, 200, 200, 0, 0, 200, 200);
+    map->setDataThematic(true);
+    ASSERT_TRUE(map->DrawMap());
+    // Square A (10..60) in class 1, the ring (120..190 x 10..80) in class 2,
+    // square B without a value in the layer's own fill.
+    auto at = [&](int x, int y) { return gdi::fromQColor(QColor::fromRgb(c.image.pixel(x, y))); };
+    EXPECT_EQ(at(20, 180), 0x0000FF);
+    EXPECT_EQ(at(125, 180), 0xFF0000);
+    EXPECT_EQ(at(80, 120), layer->Fill()->Color());
+
+    // Drawn again without a change of class: nothing is drawn.
+    Canvas blank(200, 200);
+    TLayerStyle style;
+    GetLayerStyles(std::dynamic_pointer_cast<com::Object>(layer), style);
+    TDevice device = map->Device();
+    device.hDC = blank.dc;
+    DrawMPLThematic(device, *layer, style, 1, false);
+    EXPECT_EQ(blank.inked(20, 180), false);
+    // After the cache is cleared everything is drawn again.
+    data->ClearDataClassified();
+    DrawMPLThematic(device, *layer, style, 1, false);
+    EXPECT_TRUE(blank.inked(20, 180));
+
+    // The legend shows the two classes under the title.
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(layer->GetLegendExtent(c.dc, w, h, 0), 3);
+}
+
+} // namespace
