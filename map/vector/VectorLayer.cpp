@@ -7,6 +7,7 @@
 #include "map/tools/ovnFileMan.h"
 #include "map/vector/TileFiles.h"
 #include "map/vector/VectorDraw.h"
+#include "map/vector/VectorImport.h"
 #include "map/vector/VectorQueries.h"
 #include "vb/Error.h"
 
@@ -42,6 +43,8 @@ CVectorLayer::~CVectorLayer()
     if (mvarLine_) mvarLine_->Changed.disconnect(lineConnection_);
     if (Data_) Data_->setLayer(nullptr);
     Map_ = nullptr;
+    // An imported layer owns its converted file; the source file stays.
+    if (ConvertedFileExists()) QFile::remove(ConvertedFilename_);
     if (!ConvertedFilename_.isEmpty() && ConvertedFileExists()) QFile::remove(ConvertedFilename_);
     --liveVectorLayers;
 }
@@ -182,11 +185,50 @@ bool CVectorLayer::LoadHeader()
         break;
     }
     case mplLTVectorSHP: // the shape file reader is not part of the library yet
-    case mplLTVectorGIS: // nor the importer of foreign vector files
         break;
+    case mplLTVectorGIS: loadConverted(); break;
     default: throw vb::Error(-999, QStringLiteral("CVectorLayer::LoadHeader"), QStringLiteral("Wrong FileHeader LayerType"));
     }
     return Valid_;
+}
+
+void CVectorLayer::loadConverted()
+{
+    QString temp;
+    if (!MakeTempFileName(temp, QStringLiteral("ovn"), QString())) return;
+    // The converted file's name is claimed by creating it exclusively
+    // before the reserved temporary name is given up, so no other process
+    // can slip a file in under it.
+    const QString converted = temp.left(temp.size() - 3) + QStringLiteral("mpl");
+    QFile claim(converted);
+    const bool claimed = claim.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    claim.close();
+    QFile::remove(temp);
+    if (!claimed) return;
+    ConvertedFilename_ = converted;
+    if (const auto& make = ovnMap::vectorImporter()) {
+        if (auto importer = make()) {
+            importer->FileOpen(Filename_);
+            importer->FileConvert(ConvertedFilename_);
+            importer->FileClose();
+        }
+    }
+    TMPLHeader h;
+    if (!ConvertedFileExists() || !ReadMPLHeader(ConvertedFilename_, h, Version_)) {
+        // Nothing usable was made: no file is left behind.
+        QFile::remove(ConvertedFilename_);
+        ConvertedFilename_.clear();
+        return;
+    }
+    applyHeader(h);
+    mvarLine_->setStyle(mplLSSolid);
+    mvarLine_->setColor(0);
+    mvarLine_->setWidth(0);
+    Symbol_->setStyle(mplSTTrueType);
+    Symbol_->setSize(0);
+    mvarFill_->setStyle(mplFSSolid);
+    mvarFill_->setColor(0xFFFF);
+    Valid_ = true;
 }
 
 bool CVectorLayer::SaveDefaults()
@@ -297,8 +339,13 @@ bool CVectorLayer::ILayer_Draw(TDevice& Dev, bool Printing, bool Thematic)
     if (!(LayerType_ == mplLTVectorMPL || ConvertedFileExists())) return result;
     if (TilesCount_ < 1) return drawPasses(Dev, style, Thematic, false);
     // While the tiles draw, Filename names the tile being drawn (the
-    // drawing routines open Filename); an error leaves it there.
-    const QString own = Filename_;
+    // drawing routines open Filename). It is set back however the loop
+    // ends: a tile's name left behind would be saved as the layer's file.
+    struct KeepFilename {
+        QString& name;
+        QString own;
+        ~KeepFilename() { name = own; }
+    } keep{Filename_, Filename_};
     bool cancel = false;
     for (int32_t i = 1; i <= int32_t(Tiles_.size()); ++i) {
         if (!RectsOverlap(Tiles_[size_t(i - 1)].Extent, Dev.ZoomExtent)) continue;
@@ -307,7 +354,6 @@ bool CVectorLayer::ILayer_Draw(TDevice& Dev, bool Printing, bool Thematic)
         if (cancel) continue;
         result = drawPasses(Dev, style, Thematic, true);
     }
-    Filename_ = own;
     return result;
 }
 
@@ -386,7 +432,7 @@ void registerVectorLayerKinds()
         io.GetListLayerType = [](const QString& file) { return mplLayerType(GetListLayerType(file)); };
         setMapDocumentIO(io);
     }
-    registerLayerKind(mplLTVectorMPL, [](const QString& file, mplLayerType kind, CMap* map) -> std::shared_ptr<ILayer> {
+    const auto maker = [](const QString& file, mplLayerType kind, CMap* map) -> std::shared_ptr<ILayer> {
         auto layer = std::make_shared<CVectorLayer>();
         layer->setLayerType(kind);
         layer->setFilename(file);
@@ -395,12 +441,22 @@ void registerVectorLayerKinds()
         layer->setVisible(true);
         layer->setSelectable(true);
         return layer->Valid() ? layer : nullptr;
-    });
+    };
+    registerLayerKind(mplLTVectorMPL, maker);
+    registerLayerKind(mplLTVectorGIS, maker);
 }
 
 namespace {
 const bool registered = (registerVectorLayerKinds(), true);
+VectorImporterMaker& importerSlot()
+{
+    static VectorImporterMaker maker;
+    return maker;
+}
 } // namespace
+
+void setVectorImporter(VectorImporterMaker maker) { importerSlot() = std::move(maker); }
+const VectorImporterMaker& vectorImporter() { return importerSlot(); }
 
 } // namespace ovnMap
 

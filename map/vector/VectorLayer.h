@@ -167,6 +167,8 @@ protected:
 
 private:
     void applyHeader(const TMPLHeader& h);
+    // Converts a foreign file through the importer and reads the result.
+    void loadConverted();
     void connectFill();
     void connectLine();
     void followLabelFontSize() const;

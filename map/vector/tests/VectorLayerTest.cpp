@@ -3,6 +3,8 @@
 #include "map/document/Display.h"
 #include "map/document/Map.h"
 #include "map/document/Selection.h"
+#include "map/document/MapLib.h"
+#include "map/vector/VectorImport.h"
 #include "map/vector/VectorLayer.h"
 #include "vb/Error.h"
 
@@ -221,6 +223,81 @@ TEST_F(VectorLayerTest, HidingRemovesTheLayersSelections)
     a->setVisible(false);
     ASSERT_EQ(map->Selections()->Count(), 1);
     EXPECT_EQ(map->Selections()->Item(1)->Layer(), b.get());
+}
+
+} // namespace
+
+namespace {
+
+// An importer that "converts" by copying an own vector file.
+class CopyImporter : public VectorImporter {
+public:
+    explicit CopyImporter(QString from) : from_(std::move(from)) {}
+    bool FileOpen(const QString& f) override
+    {
+        opened = f;
+        return true;
+    }
+    bool FileConvert(const QString& out) override
+    {
+        QFile::remove(out);
+        return QFile::copy(from_, out);
+    }
+    bool FileClose() override { return true; }
+    static inline QString opened;
+
+private:
+    QString from_;
+};
+
+TEST_F(VectorLayerTest, AForeignFileLoadsThroughItsConvertedFile)
+{
+    const QString source = dir.filePath("roads.bna");
+    QFile s(source);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("\"Weg\",\"1\",2\r\n0,0\r\n10,10\r\n");
+    s.close();
+    auto map = std::make_shared<CMap>();
+
+    // Without an importer nothing is made and nothing is left behind.
+    ovnMap::setVectorImporter(nullptr);
+    {
+        CVectorLayer layer;
+        layer.setLayerType(mplLTVectorGIS);
+        layer.setFilename(source);
+        EXPECT_FALSE(layer.LoadHeader());
+        EXPECT_EQ(layer.ConvertedFilename(), "");
+    }
+
+    ovnMap::setVectorImporter([] { return std::make_unique<CopyImporter>(fixture("sample4.mpl")); });
+    QString converted;
+    {
+        const auto layer = std::dynamic_pointer_cast<CVectorLayer>(map->Layers()->Add(source));
+        ASSERT_TRUE(layer) << map->Layers()->LastAddError().toStdString();
+        EXPECT_EQ(CopyImporter::opened, source);
+        EXPECT_EQ(layer->LayerType(), mplLTVectorGIS);
+        converted = layer->ConvertedFilename();
+        EXPECT_TRUE(layer->ConvertedFileExists());
+        EXPECT_TRUE(QFileInfo(converted).fileName().startsWith("ovn", Qt::CaseInsensitive));
+        EXPECT_TRUE(converted.endsWith(".mpl"));
+        // The shape defaults; the queries read the converted file.
+        EXPECT_EQ(layer->Fill()->Color(), 0xFFFF);
+        EXPECT_EQ(layer->Symbol()->Style(), mplSTTrueType);
+        std::vector<QString> ids;
+        EXPECT_TRUE(layer->GetVectorIDs(ids));
+        EXPECT_EQ(ids.size(), 5u);
+        Canvas canvas(200, 200);
+        map->Display()->sethDC(canvas.dc);
+        map->Display()->SetDisplay(0, 0, 100, 100, 0, 0, 200, 200);
+        const bool drawn = map->DrawMap();
+        EXPECT_TRUE(drawn) << (ovnMap::pendingError() ? ovnMap::pendingError()->description().toStdString() : "");
+        EXPECT_TRUE(canvas.inked(50, 150)); // inside polygon P1
+        map->Layers()->Remove(1);
+    }
+    // The layer took its converted file with it; the source stays.
+    EXPECT_FALSE(QFile::exists(converted));
+    EXPECT_TRUE(QFile::exists(source));
+    ovnMap::setVectorImporter(nullptr);
 }
 
 } // namespace
