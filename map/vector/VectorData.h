@@ -97,6 +97,15 @@ public:
     CVectorLayer* Layer() const { return Layer_; }
     void setValid(bool v) { Valid_ = v; }
     void setFile(const QString& v) { File_ = v; }
+    // Compare mode: the current series combined with a reference series.
+    bool Compare() const { return Compare_; }
+    void setCompare(bool v)
+    {
+        Compare_ = v;
+        ParameterCompare_ = v ? CurParameter_ : 0;
+    }
+    int32_t ParameterCompare() const { return ParameterCompare_; }
+    void setParameterCompare(int32_t v) { ParameterCompare_ = v; }
     // The class (1..n; 0 or less: none) of every vector of a file of
     // `count` vectors at the time step, for the thematic drawing; IDs are
     // the vectors' IDs (read only for mplDataByIDValue).
@@ -138,7 +147,8 @@ private:
     bool Visible_ = false, Valid_ = false;
     double MaxValue_ = 0, MinValue_ = 0;
     mplDataType DataType_ = mplDataNone;
-    int32_t CurTimeStep_ = 1, CurParameter_ = 1, MaxIndex_ = 0;
+    int32_t CurTimeStep_ = 1, CurParameter_ = 1, MaxIndex_ = 0, ParameterCompare_ = 0;
+    bool Compare_ = false;
     std::vector<QString> keys_;          // mvarKeys
     std::vector<int32_t> idsMapped_;     // per vector (from 0): location, 0 none (-1 no class for keys)
     std::vector<double> data_;           // values by location

@@ -27,6 +27,11 @@ class CMap;
 
 class CVectorLayer : public ILayer,
                      public ILayerLegend,
+                     public IDataSet,
+                     public IFill,
+                     public ILine,
+                     public ILabel,
+                     public ISymbol,
                      public LayerStyleSource,
                      public ThematicLayer,
                      public LegendDataSource,
@@ -36,7 +41,8 @@ public:
     static constexpr com::Guid IID = com::guid("{E9A2E2E4-4751-4F86-B069-6A6BAEE31F97}");
     std::vector<com::Guid> interfaceIds() const override
     {
-        return com::joinIds({{IID}, ILayer::ids(), ILayerLegend::ids()});
+        return com::joinIds({{IID}, ILayer::ids(), ILayerLegend::ids(), IDataSet::ids(), IFill::ids(), ILine::ids(),
+                             ILabel::ids(), ISymbol::ids()});
     }
 
     CVectorLayer();
@@ -146,6 +152,95 @@ protected:
     int32_t ILayer_LayerType() override { return LayerType_; }
     com::ObjectPtr ILayer_Item() override;
     bool ILayer_InView(TRectDouble& ZoomExtent) override;
+    // IDataSet: the layer's thematic data as a data set.
+    mplDataOptions IDataSet_Flags() override;
+    void IDataSet_setEnabled(bool) override {}
+    bool IDataSet_Enabled() override { return Data_ != nullptr; }
+    void IDataSet_setMaxValue(double) override;
+    double IDataSet_MaxValue() override { return data().MaxValue(); }
+    void IDataSet_setMinValue(double) override;
+    double IDataSet_MinValue() override { return data().MinValue(); }
+    void IDataSet_setSmooth(bool) override;
+    bool IDataSet_Smooth() override { return true; }
+    void IDataSet_setCompare(bool v) override { data().setCompare(v); }
+    bool IDataSet_Compare() override { return data().Compare(); }
+    void IDataSet_setVisible(bool v) override { data().setVisible(v); }
+    bool IDataSet_Visible() override { return data().Visible(); }
+    void IDataSet_setIsoLines(bool) override {}
+    bool IDataSet_IsoLines() override { return false; }
+    void IDataSet_setDataType(int32_t v) override;
+    int32_t IDataSet_DataType() override { return Data_ ? Data_->DataType() : 0; }
+    void IDataSet_setFileName(const QString& v) override;
+    QString IDataSet_FileName() override { return data().File(); }
+    void IDataSet_setName(const QString&) override {}
+    QString IDataSet_Name() override { return QStringLiteral("Vector Data"); }
+    bool IDataSet_Valid() override { return data().Valid(); }
+    void IDataSet_setValid(bool) override {}
+    std::shared_ptr<IDataProperties> IDataSet_Properties() override { return data().Properties(); }
+    void IDataSet_setProperties(const std::shared_ptr<IDataProperties>& v) override;
+    void IDataSet_ResetClassification(bool MinMax, bool Method, bool Format) override
+    {
+        data().ResetClassification(MinMax, Method, Format);
+    }
+    void IDataSet_Reclassify() override { data().Reclassify(); }
+    int32_t IDataSet_ParameterCount() override { return data().ParameterCount(); }
+    QString IDataSet_ParameterName(int32_t Index) override { return data().parameters(Index); }
+    int32_t IDataSet_ParameterSelected() override { return data().CurParameter(); }
+    void IDataSet_setParameterSelected(int32_t v) override { data().setCurParameter(v); }
+    int32_t IDataSet_ParameterCompare() override { return data().ParameterCompare(); }
+    void IDataSet_setParameterCompare(int32_t v) override { data().setParameterCompare(v); }
+    bool IDataSet_Store() override { return false; }
+    bool IDataSet_Restore() override { return false; }
+    bool IDataSet_RemoveStore() override { return false; }
+
+    // IFill, ILine, ILabel, ISymbol: the layer's own style objects.
+    std::shared_ptr<IFill> IFill_Clone() override { return mvarFill_->Clone(); }
+    void IFill_setClone(const std::shared_ptr<IFill>& v) override;
+    void IFill_setStyle(mplFillStyle v) override { mvarFill_->setStyle(v); }
+    mplFillStyle IFill_Style() override { return mvarFill_->Style(); }
+    void IFill_setColor(int32_t v) override { mvarFill_->setColor(v); }
+    int32_t IFill_Color() override { return mvarFill_->Color(); }
+    std::shared_ptr<ILine> ILine_Clone() override { return mvarLine_->Clone(); }
+    void ILine_setClone(const std::shared_ptr<ILine>& v) override;
+    void ILine_setStyle(mplLineStyle v) override { mvarLine_->setStyle(v); }
+    mplLineStyle ILine_Style() override { return mvarLine_->Style(); }
+    void ILine_setWidth(double v) override { mvarLine_->setWidth(v); }
+    double ILine_Width() override { return mvarLine_->Width(); }
+    void ILine_setColor(int32_t v) override { mvarLine_->setColor(v); }
+    int32_t ILine_Color() override { return mvarLine_->Color(); }
+    std::shared_ptr<ILabel> ILabel_Clone() override { return Label_->Clone(); }
+    void ILabel_setClone(const std::shared_ptr<ILabel>&) override {}
+    void ILabel_setTag(const QString& v) override { Label_->setTag(v); }
+    QString ILabel_Tag() override { return Label_->Tag(); }
+    void ILabel_setFont(const std::shared_ptr<IFont>& v) override;
+    std::shared_ptr<IFont> ILabel_Font() override { return Label_->Font(); }
+    void ILabel_setBorder(const std::shared_ptr<IBorder>& v) override;
+    std::shared_ptr<IBorder> ILabel_Border() override { return Label_->Border(); }
+    void ILabel_setStyle(mplLabelStyle v) override { Label_->setStyle(v); }
+    mplLabelStyle ILabel_Style() override { return Label_->Style(); }
+    void ILabel_setSize(double v) override { Label_->setSize(v); }
+    double ILabel_Size() override { return Label_->Size(); }
+    bool ILabel_ScaleLabel() override { return Label_->ScaleLabel(); }
+    void ILabel_setScaleLabel(bool v) override { Label_->setScaleLabel(v); }
+    std::shared_ptr<ISymbol> ISymbol_Clone() override { return Symbol_->Clone(); }
+    void ISymbol_setClone(const std::shared_ptr<ISymbol>&) override {}
+    void ISymbol_setTag(const QString& v) override { Symbol_->setTag(v); }
+    QString ISymbol_Tag() override { return Symbol_->Tag(); }
+    void ISymbol_setPicture(const TPicture& v) override { Symbol_->setPicture(v); }
+    TPicture ISymbol_Picture() override { return Symbol_->Picture(); }
+    void ISymbol_setStyle(mplSymbolStyle v) override { Symbol_->setStyle(v); }
+    mplSymbolStyle ISymbol_Style() override { return Symbol_->Style(); }
+    void ISymbol_setSize(double v) override { Symbol_->setSize(v); }
+    double ISymbol_Size() override { return Symbol_->Size(); }
+    void ISymbol_setLine(const std::shared_ptr<ILine>& v) override;
+    std::shared_ptr<ILine> ISymbol_Line() override { return Symbol_->Line(); }
+    void ISymbol_setFill(const std::shared_ptr<IFill>& v) override;
+    std::shared_ptr<IFill> ISymbol_Fill() override { return Symbol_->Fill(); }
+    void ISymbol_setCharacter(int32_t v) override { Symbol_->setCharacter(v); }
+    int32_t ISymbol_Character() override { return Symbol_->Character(); }
+    void ISymbol_setFont(const std::shared_ptr<IFont>& v) override;
+    std::shared_ptr<IFont> ISymbol_Font() override;
+
     int32_t ILayerLegend_GetLegendExtent(int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options) override
     {
         return GetLayerLegendExtent(*this, hDC, Width, Height, Options);
@@ -169,6 +264,8 @@ private:
     void applyHeader(const TMPLHeader& h);
     // Converts a foreign file through the importer and reads the result.
     void loadConverted();
+    // The thematic data; 91 when it was set to nothing.
+    CVectorData& data() const;
     void connectFill();
     void connectLine();
     void followLabelFontSize() const;

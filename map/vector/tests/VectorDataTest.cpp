@@ -213,3 +213,62 @@ TEST(VectorData, BindingByValueAndThematicDrawing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VectorData, TheLayersDataSetAndStyleContracts)
+{
+    auto map = std::make_shared<CMap>();
+    ovnMap::registerVectorLayerKinds();
+    auto layer = std::dynamic_pointer_cast<CVectorLayer>(map->Layers()->Add(fixture("hits4.mpl")));
+    ASSERT_TRUE(layer);
+    IDataSet& set = *layer;
+    EXPECT_TRUE(set.Enabled());
+    EXPECT_EQ(set.Name(), "Vector Data");
+    EXPECT_TRUE(set.Smooth());
+    EXPECT_EQ(set.DataType(), 0);
+    // The flags by data type; the bindings name a legend file and a
+    // parameter, so saving is allowed (1).
+    const std::pair<int32_t, int32_t> flags[] = {{mplDataByID, 2581}, {mplDataByIndex, 2581 + 1056},
+                                                 {mplDataByIDValue, 2581 + 1376}, {mplDataByName, 2581}};
+    for (const auto& [type, expected] : flags) {
+        set.setDataType(type);
+        EXPECT_EQ(set.DataType(), type);
+        EXPECT_EQ(int32_t(set.Flags()), expected) << type;
+        EXPECT_TRUE(map->DataThematic()) << type;
+    }
+    set.setDataType(mplDataNone);
+    EXPECT_FALSE(map->DataThematic());
+    for (auto call : {+[](IDataSet& s) { s.setMaxValue(1); }, +[](IDataSet& s) { s.setMinValue(1); },
+                      +[](IDataSet& s) { s.setSmooth(false); }}) {
+        try {
+            call(set);
+            ADD_FAILURE();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(uint32_t(e.number()), 0x80040208u);
+            EXPECT_TRUE(e.description().endsWith("::Implement not coded"));
+        }
+    }
+
+    // The style contracts reach the layer's own objects; the fill and line
+    // follow into the symbol.
+    IFill& fill = *layer;
+    fill.setColor(0x123456);
+    EXPECT_EQ(layer->Fill()->Color(), 0x123456);
+    EXPECT_EQ(layer->Symbol()->Fill()->Color(), 0x123456);
+    ILine& line = *layer;
+    line.setWidth(3);
+    EXPECT_DOUBLE_EQ(layer->Line()->Width(), 3);
+    auto copy = line.Clone();
+    copy->setWidth(9);
+    EXPECT_DOUBLE_EQ(layer->Line()->Width(), 3);
+    ISymbol& symbol = *layer;
+    layer->Label()->Font()->setSize(14);
+    EXPECT_DOUBLE_EQ(symbol.Font()->Size(), 14);
+    ILabel& label = *layer;
+    label.setStyle(mplLBNameCenter);
+    EXPECT_EQ(layer->Label()->Style(), mplLBNameCenter);
+    EXPECT_TRUE(com::queryInterface(std::dynamic_pointer_cast<com::Object>(layer), IDataSet::IID));
+}
+
+} // namespace
