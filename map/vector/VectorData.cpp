@@ -675,3 +675,29 @@ bool DrawMPLThematic(TDevice& Device, CVectorLayer& Layer, TLayerStyle& Style, i
     if (header.Count >= 1) data.SetDataClassified(drawn);
     return result;
 }
+
+void StoreVectorData(const CVectorData& Object, TVectorDataStore& Record)
+{
+    Record.File = Object.File();
+    Record.Visible = Object.Visible();
+    Record.MaxValue = Object.MaxValue();
+    Record.MinValue = Object.MinValue();
+    Record.DataType = Object.DataType();
+    Record.CurTimeStep = Object.CurTimeStep();
+    Record.CurParameter = Object.CurParameter();
+    Record.MaxIndex = Object.MaxIndex();
+    if (Object.Properties()) StoreDataProperties(*Object.Properties(), Record.Properties);
+}
+
+void RestoreVectorData(const TVectorDataStore& Record, CVectorData& Object)
+{
+    Object.setFile(Record.File);
+    Object.setVisible(Record.Visible);
+    Object.setMaxValue(Record.MaxValue);
+    Object.setMinValue(Record.MinValue);
+    Object.setDataType(mplDataType(Record.DataType));
+    Object.setCurTimeStep(Record.CurTimeStep);
+    Object.setCurParameter(Record.CurParameter);
+    Object.setMaxIndex(Record.MaxIndex);
+    if (Object.Properties()) RestoreDataProperties(Record.Properties, *Object.Properties());
+}

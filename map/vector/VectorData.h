@@ -8,6 +8,7 @@
 // draws the vectors whose class changed.
 #include "map/contracts/Contracts.h"
 #include "map/document/MapRecords.h"
+#include "map/document/Snapshots.h"
 #include "map/objects/DataProperties.h"
 #include "vb/Array.h"
 
@@ -20,6 +21,17 @@ namespace ovndata {
 class CMappedData;
 }
 class CVectorLayer;
+
+// The snapshot of a layer's thematic data (the layer's settings snapshot).
+struct TVectorDataStore {
+    QString File;
+    bool Visible = false;
+    double MaxValue = 0, MinValue = 0;
+    int32_t DataType = 0, CurTimeStep = 1, CurParameter = 1, MaxIndex = 0;
+    TDataProperties Properties;
+};
+void StoreVectorData(const class CVectorData& Object, TVectorDataStore& Record);
+void RestoreVectorData(const TVectorDataStore& Record, class CVectorData& Object);
 
 enum mplDataType : int32_t {
     mplDataNone = 0,

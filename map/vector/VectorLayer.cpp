@@ -32,6 +32,7 @@ CVectorLayer::CVectorLayer()
     Label_ = std::make_shared<CLabel>();
     Vectors_ = std::make_shared<CVectors>();
     ZoomRange_ = std::make_shared<CZoomRange>();
+    Projection_ = std::make_shared<ovnproj::CMapProjection>();
     Data_ = std::make_shared<CVectorData>();
     Data_->setLayer(this);
     ++liveVectorLayers;
@@ -369,6 +370,10 @@ bool CVectorLayer::drawPasses(TDevice& Dev, TLayerStyle& style, bool Thematic, b
 bool CVectorLayer::ILayer_Store()
 {
     Store s;
+    if (Data_) {
+        s.Data.emplace();
+        StoreVectorData(*Data_, *s.Data);
+    }
     s.Filename = Filename_;
     s.ConvertedFilename = ConvertedFilename_;
     StoreFill(*mvarFill_, s.Fill);
@@ -391,6 +396,7 @@ bool CVectorLayer::ILayer_Restore()
 {
     if (!store_) return false;
     const Store& s = *store_;
+    if (Data_ && s.Data) RestoreVectorData(*s.Data, *Data_);
     Filename_ = s.Filename;
     ConvertedFilename_ = s.ConvertedFilename;
     RestoreFill(s.Fill, *mvarFill_);

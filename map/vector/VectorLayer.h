@@ -17,6 +17,7 @@
 #include "map/objects/Geometry.h"
 #include "map/vector/VectorData.h"
 #include "map/vector/VectorFile.h"
+#include "map/projection/MapProjection.h"
 #include "map/vector/Vectors.h"
 
 #include <memory>
@@ -113,6 +114,10 @@ public:
     const TDevice& Device() const { return Device_; }
     void setDevice(const TDevice& v) { Device_ = v; }
 
+    // The projection settings: created with the layer, handed out and
+    // replaced here; the layer itself converts nothing with them.
+    std::shared_ptr<ovnproj::CMapProjection> Projection() const { return Projection_; }
+    void setProjection(const std::shared_ptr<ovnproj::CMapProjection>& v) { Projection_ = v; }
     // The thematic data (the layer's own object; null once set so).
     std::shared_ptr<CVectorData> Data() const { return Data_; }
     void setData(const std::shared_ptr<CVectorData>& v) { Data_ = v; }
@@ -292,9 +297,11 @@ private:
     vb::Event<const QString&>::Connection fillConnection_{}, lineConnection_{};
     TDevice Device_;
     std::shared_ptr<CVectorData> Data_;
+    std::shared_ptr<ovnproj::CMapProjection> Projection_;
 
     // The settings snapshot of Store and Restore.
     struct Store {
+        std::optional<TVectorDataStore> Data;
         QString Filename, ConvertedFilename, HotLink, Name, Tag;
         TFill Fill;
         TLabel Label;

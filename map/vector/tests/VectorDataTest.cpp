@@ -272,3 +272,27 @@ TEST(VectorData, TheLayersDataSetAndStyleContracts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VectorData, TheLayerSnapshotKeepsItsThematicDataAndTheProjectionObject)
+{
+    auto layer = load(fixture("hits4.mpl"));
+    ASSERT_TRUE(layer->Data()->OpenDataByID());
+    ASSERT_TRUE(layer->Projection());
+    auto other = std::make_shared<ovnproj::CMapProjection>();
+    layer->setProjection(other);
+    EXPECT_EQ(layer->Projection(), other);
+
+    ILayer& l = *layer;
+    l.Store();
+    layer->Data()->setVisible(false);
+    layer->Data()->Properties()->setParameter("changed");
+    layer->Data()->setDataType(mplDataByName);
+    l.Restore();
+    EXPECT_TRUE(layer->Data()->Visible());
+    EXPECT_EQ(layer->Data()->DataType(), mplDataByID);
+    EXPECT_EQ(layer->Data()->Properties()->Parameter(), "ID");
+}
+
+} // namespace
