@@ -96,8 +96,11 @@ void CVectorData::GetDataSeries(QVariant& Data, QVariant& IDsMapped, vb::Array<i
         IDsMapped = QVariant();
         return;
     }
-    vb::Array<double> values(dataLow_, dataLow_ + int(data_.size()) - 1);
-    for (size_t i = 0; i < data_.size(); ++i) values(dataLow_ + int(i)) = data_[i];
+    // The time block the current time step chooses.
+    const size_t rows = data_.size() / size_t(std::max(dataBlocks_, 1));
+    const size_t block = size_t(std::clamp(CurTimeStep_, 1, std::max(dataBlocks_, 1)) - 1);
+    vb::Array<double> values(dataLow_, dataLow_ + int(rows) - 1);
+    for (size_t i = 0; i < rows; ++i) values(dataLow_ + int(i)) = data_[block * rows + i];
     Data = haveData_ ? ovnclsfy::toVariant(values) : QVariant();
     IDsMapped = ovnclsfy::toVariant(fromOne(idsMapped_));
     DataClassified = classified_;
@@ -202,6 +205,7 @@ bool CVectorData::openByKey(KeyMode mode, const QString& LegendFile)
     data_.clear();
     for (int32_t i = 0; i <= n; ++i) data_.push_back(i);
     dataLow_ = 0;
+    dataBlocks_ = 1;
     haveData_ = mode != KeyMode::IDValue;
 
     const int32_t classes = int32_t(labels.size());
@@ -265,6 +269,7 @@ bool CVectorData::OpenDataByIndex(int32_t MaxIndex, const QString& LegendFile)
         data_.clear();
         for (int32_t i = 0; i <= MaxIndex; ++i) data_.push_back(i);
         dataLow_ = 0;
+        dataBlocks_ = 1;
         haveData_ = true;
         idsMapped_.clear();
         for (int32_t i = 1; i <= MaxIndex; ++i) idsMapped_.push_back(i);
@@ -313,6 +318,7 @@ bool CVectorData::OpenDataByValue(const QVariant& VcID, const QVariant& VcData, 
         for (const QString& id : vectorIDs) idsMapped_.push_back(lookup.value(id.trimmed().toLower(), 0));
         keys_ = vectorIDs;
         dataLow_ = values->LBound();
+        dataBlocks_ = 1;
         data_.assign(size_t(values->UBound() - values->LBound() + 1), 0.0);
         for (int i = values->LBound(); i <= values->UBound(); ++i) data_[size_t(i - dataLow_)] = (*values)(i);
         haveData_ = true;
@@ -423,9 +429,7 @@ bool CVectorData::OpenDataByFile(const QString& DataFile, const QString& LegendF
         for (int i = keys.LBound(); i <= keys.UBound(); ++i) keys_.push_back(keys(i));
         idsMapped_.clear();
         for (int i = map.LBound(); i <= map.UBound(); ++i) idsMapped_.push_back(map(i));
-        dataLow_ = series.LBound();
-        data_.clear();
-        for (int i = series.LBound(); i <= series.UBound(); ++i) data_.push_back(series(i));
+        takeSeries(series);
         haveData_ = true;
         ClearDataClassified();
     }
@@ -464,15 +468,29 @@ bool CVectorData::OpenDataByFile(const QString& DataFile, const QString& LegendF
     return true;
 }
 
+void CVectorData::takeSeries(const ovndata::SingleArray& series)
+{
+    // Values by location, one block per time step (the second dimension).
+    dataLow_ = series.LBound(1);
+    data_.clear();
+    dataBlocks_ = 1;
+    if (series.rank() == 1) {
+        for (int i = series.LBound(1); i <= series.UBound(1); ++i) data_.push_back(series(i));
+    } else if (series.rank() == 2) {
+        dataBlocks_ = series.UBound(2) - series.LBound(2) + 1;
+        for (int t = series.LBound(2); t <= series.UBound(2); ++t)
+            for (int i = series.LBound(1); i <= series.UBound(1); ++i) data_.push_back(series(i, t));
+    }
+    haveData_ = !data_.empty();
+}
+
 void CVectorData::setCurParameter(int32_t v)
 {
     if (!reader_ || v < 1 || v > reader_->SeriesCount()) return;
     CurParameter_ = v;
     ovndata::SingleArray series;
     if (reader_->GetDataSeries(v, series)) {
-        dataLow_ = series.LBound();
-        data_.clear();
-        for (int i = series.LBound(); i <= series.UBound(); ++i) data_.push_back(series(i));
+        takeSeries(series);
         haveData_ = true;
     }
     ClearDataClassified();
@@ -565,11 +583,13 @@ std::vector<int32_t> CVectorData::ClassesOfVectors(int32_t count, const std::vec
         return classes;
     }
     if (!haveData_) return classes;
+    const size_t rows = data_.size() / size_t(std::max(dataBlocks_, 1));
+    const size_t block = size_t(std::clamp(CurTimeStep_, 1, std::max(dataBlocks_, 1)) - 1);
     for (size_t k = 0; k < classes.size() && k < idsMapped_.size(); ++k) {
         const int32_t location = idsMapped_[k];
         const int64_t at = int64_t(location) - dataLow_;
-        if (location <= 0 || at < 0 || at >= int64_t(data_.size())) continue;
-        classes[k] = classOf(data_[size_t(at)]);
+        if (location <= 0 || at < 0 || at >= int64_t(rows)) continue;
+        classes[k] = classOf(data_[block * rows + size_t(at)]);
     }
     return classes;
 }

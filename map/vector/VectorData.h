@@ -19,6 +19,7 @@
 
 namespace ovndata {
 class CMappedData;
+class SingleArray;
 }
 class CVectorLayer;
 
@@ -154,6 +155,7 @@ private:
     void retrieveLegend(const QString& LegendFile, const QString& fallback);
     void spreadColors(int32_t n);
     QString layerFile() const;
+    void takeSeries(const ovndata::SingleArray& series);
 
     QString File_;
     bool Visible_ = false, Valid_ = false;
@@ -163,8 +165,9 @@ private:
     bool Compare_ = false;
     std::vector<QString> keys_;          // mvarKeys
     std::vector<int32_t> idsMapped_;     // per vector (from 0): location, 0 none (-1 no class for keys)
-    std::vector<double> data_;           // values by location
+    std::vector<double> data_;           // values by location, block after block
     int32_t dataLow_ = 0;                // the first location of data_
+    int32_t dataBlocks_ = 1;             // time blocks in data_
     bool haveData_ = false;
     vb::Array<int16_t> classified_;      // the class cache, -9999 unclassified
     std::shared_ptr<ovndata::CMappedData> reader_;

@@ -296,3 +296,63 @@ TEST(VectorData, TheLayerSnapshotKeepsItsThematicDataAndTheProjectionObject)
 }
 
 } // namespace
+
+namespace {
+
+// A history result file: 2 parameters, 3 locations (IDs A, R, X), one record.
+QString writeHis(const QString& path)
+{
+    auto text = [](const QString& s, int n) { return s.toLatin1().leftJustified(n, ' ', true); };
+    QByteArray b;
+    for (const char* t : {"Vlietkompas", "test", "", "T0: 1996.01.01 00:00:00  (scu=       1s)"}) b += text(t, 40);
+    put<int32_t>(b, 2);
+    put<int32_t>(b, 3);
+    b += text("Waterstand", 20) + text("Snelheid", 20);
+    int32_t number = 1;
+    for (const char* id : {"A", "R", "X"}) {
+        put<int32_t>(b, number++);
+        b += text(id, 20);
+    }
+    put<int32_t>(b, 0);
+    for (float v : {1.0f, 10.0f, 8.0f, 20.0f, 5.0f, 30.0f}) {
+        char c[4];
+        qToLittleEndian<float>(v, c);
+        b.append(c, 4);
+    }
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(b);
+    return path;
+}
+
+TEST(VectorData, BindingAResultFile)
+{
+    QTemporaryDir dir;
+    auto layer = load(fixture("hits4.mpl"));
+    auto data = layer->Data();
+    const QString his = writeHis(dir.filePath("run.his"));
+    ASSERT_TRUE(data->OpenDataByFile(his));
+    EXPECT_TRUE(data->Valid());
+    EXPECT_TRUE(data->Visible());
+    EXPECT_EQ(data->File(), his);
+    EXPECT_EQ(data->DataType(), mplDataByFile);
+    EXPECT_EQ(data->ParameterCount(), 2);
+    EXPECT_EQ(data->Properties()->Parameter(), "Waterstand");
+    EXPECT_EQ(data->Properties()->NrOfClasses(), 10);
+    EXPECT_EQ(mapped(*data), (std::vector<int32_t>{1, 0, 2, 0, 0, 0}));
+    // Vector A (1.0) and the ring R (8.0) fall into different classes.
+    const auto classes = data->ClassesOfVectors(6, {});
+    EXPECT_GT(classes[0], 0);
+    EXPECT_GT(classes[2], classes[0]);
+    EXPECT_EQ(classes[1], 0);
+
+    data->setCurParameter(2);
+    EXPECT_EQ(data->CurParameter(), 2);
+    EXPECT_EQ(data->Properties()->Parameter(), "Snelheid");
+    data->setCurParameter(3); // beyond the series: ignored
+    EXPECT_EQ(data->CurParameter(), 2);
+    data->setCurTimeStep(2); // one record only: ignored
+    EXPECT_EQ(data->CurTimeStep(), 1);
+}
+
+} // namespace
