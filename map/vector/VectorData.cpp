@@ -630,7 +630,12 @@ bool DrawMPLThematic(TDevice& Device, CVectorLayer& Layer, TLayerStyle& Style, i
     TMPLHeader header;
     const auto file = Layer.OpenVectorFile(header);
     if (!file) return false;
-    (void)TimeStep; // the values hold one time block: the current one
+    // The whole index must lie in the file before anything is sized by the
+    // header's count.
+    if (header.Count < 0) vb::raise(vb::err::InputPastEndOfFile);
+    file->at(header.IndexOffset,
+             int64_t(header.Count) * (isMVL4(header) ? kMVL4IndexEntrySize : kMPL3IndexEntrySize));
+    (void)TimeStep; // the data's current time block is drawn
     std::vector<QString> ids;
     if (ByIDValue) ReadMPLVectorIDs(Layer.ConvertedFileExists() ? Layer.ConvertedFilename() : Layer.Filename(), ids);
     const std::vector<int32_t> classes = data.ClassesOfVectors(header.Count, ids);
