@@ -9,6 +9,7 @@
 #include "map/contracts/Contracts.h"
 #include "map/document/MapRecords.h"
 #include "map/document/Snapshots.h"
+#include "map/mapfile/Thematic.h"
 #include "map/objects/DataProperties.h"
 #include "vb/Array.h"
 
@@ -34,15 +35,6 @@ struct TVectorDataStore {
 void StoreVectorData(const class CVectorData& Object, TVectorDataStore& Record);
 void RestoreVectorData(const TVectorDataStore& Record, class CVectorData& Object);
 
-enum mplDataType : int32_t {
-    mplDataNone = 0,
-    mplDataByFile = 1,
-    mplDataByID = 2,
-    mplDataByName = 3,
-    mplDataByIndex = 4,
-    mplDataByValue = 5,
-    mplDataByIDValue = 6,
-};
 
 class CVectorData : public IData {
 public:

@@ -12,6 +12,7 @@
 #include "map/contracts/Contracts.h"
 #include "map/document/LayerLegend.h"
 #include "map/document/Layers.h"
+#include "map/mapfile/LoadData.h"
 #include "map/document/MapDraw.h"
 #include "map/document/MapRecords.h"
 #include "map/objects/Geometry.h"
@@ -36,6 +37,8 @@ class CVectorLayer : public ILayer,
                      public LayerStyleSource,
                      public ThematicLayer,
                      public LegendDataSource,
+                     public ThematicDataHolder,
+                     public DataLoadingLayer,
                      public std::enable_shared_from_this<CVectorLayer> {
 public:
     static constexpr com::Guid CLSID = com::guid("{1EDB652C-A04B-11D4-932B-00600895A623}");
@@ -127,6 +130,17 @@ public:
     {
         if (Data_) Data_->ClearDataClassified();
     }
+    // ThematicDataHolder: the data as the map document file reads and
+    // writes it.
+    std::shared_ptr<VectorThematicData> ThematicData() override;
+    int32_t VectorCount() override { return Vectors_->Count(); }
+    // DataLoadingLayer: data loaded onto the layer by the map.
+    bool HasValidData() override { return Data_ && Data_->Valid(); }
+    bool LoadDataFile(const QString& DataFile) override;
+    bool LoadDataValues(const ThematicValues& Values, bool DropPresent) override;
+    std::shared_ptr<IData> ValidData() override { return HasValidData() ? Data_ : nullptr; }
+    QString DataDescription() override;
+    std::shared_ptr<CDataProperties> DataProperties() override { return Data_ ? Data_->Properties() : nullptr; }
     // LegendDataSource: the classification while thematic data is shown.
     std::shared_ptr<CDataProperties> LegendProperties() override
     {

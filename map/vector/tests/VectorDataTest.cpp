@@ -4,6 +4,7 @@
 #include "map/classify/VariantArrays.h"
 #include "map/document/Display.h"
 #include "map/document/Map.h"
+#include "map/mapfile/LoadData.h"
 #include "map/vector/VectorData.h"
 #include "map/vector/VectorFile.h"
 #include "map/vector/VectorLayer.h"
@@ -12,6 +13,7 @@
 #include "map/document/tests/Canvas.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -353,6 +355,37 @@ TEST(VectorData, BindingAResultFile)
     EXPECT_EQ(data->CurParameter(), 2);
     data->setCurTimeStep(2); // one record only: ignored
     EXPECT_EQ(data->CurTimeStep(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Data loaded onto a layer by the map, written with the map document and
+// read back with it.
+TEST(VectorData, LoadedByTheMapAndKeptInTheMapDocument)
+{
+    QTemporaryDir dir;
+    QFile::copy(fixture("hits4.mpl"), dir.filePath("hits.mpl"));
+    QFile::setPermissions(dir.filePath("hits.mpl"), QFile::ReadOwner | QFile::WriteOwner);
+    const QString his = writeHis(dir.filePath("run.his"));
+    ovnMap::registerVectorLayerKinds();
+    auto map = std::make_shared<CMap>();
+    auto layer = std::dynamic_pointer_cast<CVectorLayer>(map->Layers()->Add(dir.filePath("hits.mpl")));
+    ASSERT_TRUE(layer);
+    QString layerFile = dir.filePath("hits.mpl");
+    EXPECT_EQ(LoadData(*map, his, layerFile), 1);
+    EXPECT_TRUE(layer->Data()->Valid());
+    EXPECT_EQ(layer->Data()->File(), his);
+
+    ASSERT_TRUE(map->SaveMap(dir.filePath("t.map")));
+    auto again = std::make_shared<CMap>();
+    ASSERT_NE(again->LoadMap(dir.filePath("t.map")), 0);
+    auto read = std::dynamic_pointer_cast<CVectorLayer>(again->Layers()->Item(1));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->Data()->Valid());
+    EXPECT_EQ(read->Data()->DataType(), mplDataByFile);
+    EXPECT_EQ(QFileInfo(read->Data()->File()).fileName(), "run.his");
 }
 
 } // namespace
