@@ -5,6 +5,7 @@
 #include "map/document/Map.h"
 #include "map/document/MapDraw.h"
 #include "map/document/Snapshots.h"
+#include "map/shape/Shape.h"
 #include "map/vector/VectorFind.h"
 #include "map/vector/VectorLayer.h"
 #include "map/vector/VectorSelection.h"
@@ -66,8 +67,8 @@ void highlight(CMap& map, ILayer* layer, bool byID, int32_t tile, int32_t vector
             DrawSelectionByID(map.Device(), *vector, id, map.XORColor(), map.XORWeight());
         } else if (k == mplLTVectorMPL) {
             DrawMPLSelection(map.Device(), *vector, tile, 1, {vectorIndex}, map.XORColor(), map.XORWeight());
-        } else if (const auto& draw = shapeSelectionRoutines().DrawShapeSelection) {
-            draw(map.Device(), *vector, tile, 1, {vectorIndex}, map.XORColor(), map.XORWeight());
+        } else {
+            DrawShapeSelection(map.Device(), *vector, tile, {vectorIndex}, map.XORColor(), map.XORWeight());
         }
     } else if (k == mplLTGrid) {
         if (auto* grid = dynamic_cast<GridSelectionLayer*>(layer)) invertCell(map, *grid, id);
@@ -161,10 +162,8 @@ bool testLayer(CMap& map, ILayer* layer, double x, double y, bool all, Hit& hit,
         return test(vector->ConvertedFileExists() ? vector->ConvertedFilename() : vector->Filename());
     }
     if (k == mplLTVectorSHP && vector) {
-        const auto& find = shapeSelectionRoutines().FindShapeAtPoint;
-        if (!find) return false;
         const double t = tolerance(*vector, k, false, map.Device().hDC, v, f);
-        hit.VectorIndex[0] = find(vector->Filename(), x, y, t, hit.VectorID[0], hit.VectorName[0], hit.VectorType[0],
+        hit.VectorIndex[0] = FindShapeAtPoint(vector->Filename(), x, y, t, hit.VectorID[0], hit.VectorName[0], hit.VectorType[0],
                                   hit.Extent);
         hit.count = hit.VectorIndex[0] > 0 ? 1 : 0;
         return hit.count > 0;

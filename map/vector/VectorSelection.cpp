@@ -3,6 +3,7 @@
 #include "gdi/Gdi.h"
 #include "map/document/MapDraw.h"
 #include "map/document/MapLib.h"
+#include "map/shape/Shape.h"
 #include "map/vector/VectorDraw.h"
 #include "map/vector/VectorGeometry.h"
 #include "map/vector/VectorLayer.h"
@@ -97,23 +98,7 @@ private:
     std::vector<POINTAPI> points_;
 };
 
-
 bool knownGeneration(const TMPLHeader& h) { return h.Tag == QLatin1String("MVL4.0") || h.Tag == QLatin1String("MPL3.0"); }
-
-ShapeSelectionRoutines& shapeSlot()
-{
-    static ShapeSelectionRoutines routines;
-    return routines;
-}
-
-} // namespace
-
-namespace ovnMap {
-void setShapeSelectionRoutines(ShapeSelectionRoutines routines) { shapeSlot() = std::move(routines); }
-const ShapeSelectionRoutines& shapeSelectionRoutines() { return shapeSlot(); }
-} // namespace ovnMap
-
-namespace {
 
 // Opens the file, maps the device for it and runs `body` with the
 // highlight's device objects; nothing is drawn for a file that cannot be
@@ -189,11 +174,10 @@ bool DrawSelectionByID(TDevice& Device, CVectorLayer& Layer, const QString& ID, 
         }
         break;
     case mplLTVectorSHP:
-        if (const auto& draw = shapeSlot().DrawShapeSelectionByID) {
-            if (Layer.TilesCount() < 1) result = draw(Device, Layer, 0, ID, XORColor, XORWeight);
-            else
-                for (int32_t i = 1; i <= Layer.TilesCount(); ++i) result = draw(Device, Layer, i, ID, XORColor, XORWeight);
-        }
+        if (Layer.TilesCount() < 1) result = DrawShapeSelectionByID(Device, Layer, 0, ID, XORColor, XORWeight);
+        else
+            for (int32_t i = 1; i <= Layer.TilesCount(); ++i)
+                result = DrawShapeSelectionByID(Device, Layer, i, ID, XORColor, XORWeight);
         break;
     default: break;
     }

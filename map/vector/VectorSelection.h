@@ -4,15 +4,11 @@
 // the picture. Polygons get a diagonal cross hatch (outlines only for a
 // transparent fill), points a square, all in the highlight colour with the
 // extra width in pixels.
-//
-// Shape-file layers are highlighted and hit-tested by the shape-file code,
-// which installs its routines here; without them shape layers show no
-// highlight and give no hit.
+// Shape-file layers are highlighted by the shape-file routines.
 #include "map/contracts/Records.h"
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class CVectorLayer;
@@ -30,19 +26,3 @@ void DrawMPLSelectionByID(TDevice& Device, CVectorLayer& Layer, const QString& F
 // tiles, or shape files through the installed routines); the result of the
 // last highlight drawn, False when none was drawn.
 bool DrawSelectionByID(TDevice& Device, CVectorLayer& Layer, const QString& ID, int32_t XORColor, int32_t XORWeight);
-
-namespace ovnMap {
-// The shape-file routines selection uses.
-struct ShapeSelectionRoutines {
-    std::function<bool(TDevice&, CVectorLayer&, int32_t TileIndex, int32_t NrSelected, const std::vector<int32_t>&,
-                       int32_t Color, int32_t Weight)>
-        DrawShapeSelection;
-    std::function<bool(TDevice&, CVectorLayer&, int32_t TileIndex, const QString& ID, int32_t XORColor, int32_t XORWeight)>
-        DrawShapeSelectionByID;
-    std::function<int32_t(const QString& File, double x, double y, double Tolerance, QString& ID, QString& Name,
-                          int32_t& VectorType, TRectDouble& Extent)>
-        FindShapeAtPoint;
-};
-void setShapeSelectionRoutines(ShapeSelectionRoutines routines);
-const ShapeSelectionRoutines& shapeSelectionRoutines();
-} // namespace ovnMap

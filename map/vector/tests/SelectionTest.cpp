@@ -4,6 +4,8 @@
 // point and clearing.
 #include "map/document/Display.h"
 #include "map/document/Map.h"
+#include "map/shape/Shape.h"
+#include "map/shape/tests/ShapeTestSupport.h"
 #include "map/vector/VectorLayer.h"
 #include "map/vector/VectorSelection.h"
 
@@ -253,6 +255,36 @@ TEST_F(SelectionTest, SelectByIdentifier)
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number(), 91);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A shape layer takes part in selection through the shape routines: the
+// point test with the adding tolerance, the highlight by record and by ID.
+TEST_F(SelectionTest, ShapeLayersAreSelectedAndHighlighted)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath("vlakken");
+    shapetest::makeShape(base, 5, {{5, {{{10, 10}, {60, 10}, {60, 60}, {10, 60}, {10, 10}}}},
+                                   {5, {{{120, 120}, {180, 120}, {180, 180}, {120, 180}, {120, 120}}}}});
+    ovnMap::registerShapeLayerKind();
+    auto layer = map->Layers()->Add(base + ".shp");
+    ASSERT_TRUE(layer) << map->Layers()->LastAddError().toStdString();
+    ASSERT_TRUE(map->DrawMap());
+    const QImage drawn = canvas.image.copy();
+    auto r = click(150, 150);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->VectorIndex(), 2);
+    EXPECT_EQ(r->VectorID(), "2");
+    EXPECT_NE(canvas.image, drawn); // highlighted
+    map->ClearSelection();
+    EXPECT_EQ(canvas.image, drawn);
+    ASSERT_TRUE(map->SelectByID("1", 1, true, true));
+    EXPECT_NE(canvas.image, drawn);
+    EXPECT_TRUE(map->SelectionInvert());
+    EXPECT_EQ(canvas.image, drawn);
 }
 
 } // namespace
