@@ -1,14 +1,19 @@
 #include "map/image/ImageLayer.h"
 
 #include "gdi/Gdi.h"
+#include "map/document/Extents.h"
+#include "map/document/LayerLegend.h"
 #include "map/document/Layers.h"
 #include "map/document/Map.h"
+#include "map/document/MapLib.h"
 #include "map/document/Snapshots.h"
 #include "map/image/ImageDecoders.h"
 #include "map/image/MrSID.h"
 #include "map/objects/ValueObject.h"
 #include "map/rasterinfo/WorldFile.h"
 #include "map/tools/Paths.h"
+#include "map/vector/TileFiles.h"
+#include "map/vector/VectorFile.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 
@@ -16,6 +21,25 @@
 #include <QImageReader>
 
 #include <cmath>
+#include <utility>
+
+namespace {
+
+// The tiled format whose decoder was missing while a tile list was
+// expanded: a list that gave no tiles for that reason says so.
+enum class MissingDecoder { None, Ecw, MrSID };
+MissingDecoder& missingDecoder()
+{
+    static MissingDecoder m = MissingDecoder::None;
+    return m;
+}
+
+bool nameHas(const QString& file, const char* extension)
+{
+    return QFileInfo(tools::toSlashes(file)).fileName().toUpper().contains(QLatin1String(extension));
+}
+
+} // namespace
 
 CImageLayer::CImageLayer()
 {
@@ -96,11 +120,10 @@ int32_t CImageLayer::LoadHeader()
     lastLoadError_.clear();
     try {
         const QString ext = QFileInfo(tools::toSlashes(Filename_)).suffix().trimmed().toUpper();
-        if (ext == QLatin1String("LST") || ext == QLatin1String("IMT")) {
-            // Tiled images come with the tile lists and indexes of the map
-            // document file code.
-            Kind_ = Picture;
-            ovnMap::raiseMapError(mplErrInvalidTileType, QStringLiteral("Tiled images are not available: ") + Filename_);
+        if (ext == QLatin1String("LST")) {
+            loadTileList();
+        } else if (ext == QLatin1String("IMT")) {
+            loadTileIndex();
         } else if (ext == QLatin1String("ECW")) {
             loadEcw();
         } else if (ext == QLatin1String("SID")) {
@@ -116,6 +139,69 @@ int32_t CImageLayer::LoadHeader()
         return e.number();
     }
     return 0;
+}
+
+void CImageLayer::loadTileList()
+{
+    Kind_ = Picture;
+    missingDecoder() = MissingDecoder::None;
+    std::vector<TTile> tiles;
+    TMPLHeader header;
+    if (ExpandTiles(Map_, Filename_, mplLTImage, tiles, header) > 0) return loadTiles(std::move(tiles));
+    // Tiles that could not be read for want of a decoder say so.
+    const MissingDecoder missing = std::exchange(missingDecoder(), MissingDecoder::None);
+    if (missing == MissingDecoder::Ecw) ovnImage::createEcwDecoder();
+    if (missing == MissingDecoder::MrSID) ovnImage::mrSIDDecoder();
+    lastLoadError_ = QStringLiteral("No image tiles could be loaded from the list ") + Filename_;
+}
+
+void CImageLayer::loadTileIndex()
+{
+    Kind_ = Picture;
+    std::vector<TTile> tiles;
+    TMPLHeader header;
+    if (!ReadTileIndex(Filename_, tiles, header)) {
+        lastLoadError_ = QStringLiteral("Not a tile index, or a damaged one: ") + Filename_;
+        return;
+    }
+    // An index of another version holds no tiles to count.
+    if (tiles.empty())
+        vb::raise(vb::err::SubscriptOutOfRange, QStringLiteral("CImageLayer::LoadHeader"),
+                  QStringLiteral("The tile index holds no tiles this version can read: ") + Filename_);
+    loadTiles(std::move(tiles));
+}
+
+// The layer covers the union of its tiles; its "pixel" is that whole
+// extent, or for decoded tiles the first tile's cell size.
+void CImageLayer::loadTiles(std::vector<TTile> tiles)
+{
+    Tiles_ = std::move(tiles);
+    vb::Array<TTile> table(1, TilesCount());
+    for (int32_t i = 1; i <= TilesCount(); ++i) table(i) = Tiles_[size_t(i - 1)];
+    setFullExtent(GetTilesExtent(table));
+    Cols_ = 1;
+    Rows_ = 1;
+    Info_.xPixel = std::fabs(FullExtent_->xMax() - FullExtent_->xMin());
+    Info_.yPixel = std::fabs(FullExtent_->yMax() - FullExtent_->yMin());
+    const QString first = Tiles_.front().FileName;
+    if (nameHas(first, ".ECW")) {
+        Kind_ = Ecw;
+        Decoder_ = ovnImage::createEcwDecoder();
+        Decoder_->OpenFile(first, false);
+        Info_.xPixel = Decoder_->CellSizeX();
+        Info_.yPixel = std::fabs(Decoder_->CellSizeY());
+        Decoder_->CloseFile(true);
+    } else if (nameHas(first, ".SID")) {
+        Kind_ = MrSID;
+        TWorldInfo info;
+        TRectDouble extent;
+        int32_t rows = 0, cols = 0;
+        QString message;
+        ReadMrSIDInfo(first, info, extent, rows, cols, message);
+        Info_.xPixel = info.xPixel;
+        Info_.yPixel = info.yPixel;
+    }
+    Valid_ = true;
 }
 
 void CImageLayer::loadPicture()
@@ -205,7 +291,16 @@ void CImageLayer::loadMrSID()
 bool CImageLayer::SaveDefaults()
 {
     try {
-        if (TilesCount() > 0) return false;
+        if (TilesCount() > 0) {
+            TMPLHeader header;
+            header.Name = Name_.trimmed().leftJustified(16, QChar(' '), true);
+            header.Extent = {FullExtent_->xMin(), FullExtent_->yMin(), FullExtent_->xMax(), FullExtent_->yMax()};
+            QString written;
+            if (!WriteTileIndex(Filename_, TilesCount(), Tiles_, ovnMap::MakeMPL3Header(header), QStringLiteral("imt"), written))
+                return false;
+            Filename_ = written;
+            return true;
+        }
         Info_.xCULPixel = Info_.xPixel * 0.5 + FullExtent_->xMin();
         Info_.yCULPixel = Info_.yPixel * 0.5 + FullExtent_->yMax();
         return ovninfo::WorldFileObject().WriteWorldFile(Filename_, Info_);
@@ -228,6 +323,17 @@ bool CImageLayer::ILayer_Draw(TDevice& Dev, bool, bool)
     case MrSID: return DrawMrSIDLayer(*this, Dev);
     default: return false;
     }
+}
+
+int32_t CImageLayer::ILayerLegend_GetLegendExtent(int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options)
+{
+    return GetLayerLegendExtent(*this, hDC, Width, Height, Options);
+}
+
+int32_t CImageLayer::ILayerLegend_DrawLegend(int32_t hDC, int32_t X, int32_t Y, int32_t XOffSet, int32_t yOffset,
+                                             float Spacing, int32_t Options)
+{
+    return DrawLayerLegend(*this, hDC, X, Y, XOffSet, yOffset, Spacing, Options);
 }
 
 bool CImageLayer::ILayer_Store()
@@ -326,11 +432,16 @@ bool DrawPictureLayer(CImageLayer& Layer, TDevice& Dev)
             const CExtent& e = *Layer.FullExtent();
             drawPicture(Layer.PictureImage(), {e.xMin(), e.yMin(), e.xMax(), e.yMax()}, Dev);
         } else {
+            // A tile that cannot be read (gone since the list was read)
+            // fails the drawing, but does not keep the tiles after it away.
             for (int32_t t = 1; t <= Layer.TilesCount(); ++t) {
                 const TRectDouble extent = Layer.TilesFullExtent(t);
                 if (!RectsOverlap(extent, Dev.ZoomExtent)) continue;
-                QImage tile(tools::toSlashes(Layer.TilesFileName(t)));
-                if (tile.isNull()) continue;
+                const QImage tile(tools::toSlashes(Layer.TilesFileName(t)));
+                if (tile.isNull()) {
+                    ok = false;
+                    continue;
+                }
                 drawPicture(tile, extent, Dev);
             }
         }
@@ -408,10 +519,73 @@ bool DrawEcwImage(const QString& FileName, const TRectDouble& Extent, TDevice& D
     return true;
 }
 
+bool GetImageTileExtent(const QString& FileName, TRectDouble& Extent)
+{
+    const QString file = tools::toSlashes(FileName);
+    if (nameHas(file, ".ECW")) {
+        if (!QFileInfo(file).isReadable()) return false;
+        if (!ovnImage::ecwAvailable()) {
+            missingDecoder() = MissingDecoder::Ecw;
+            return false;
+        }
+        const auto decoder = ovnImage::createEcwDecoder();
+        decoder->OpenFile(FileName, false);
+        struct Closer {
+            ovnImage::EcwDecoder& d;
+            ~Closer()
+            {
+                try {
+                    d.CloseFile(true);
+                } catch (const vb::Error&) {
+                }
+            }
+        } closer{*decoder};
+        const double cy = decoder->CellSizeY();
+        if (cy == 0) return false;
+        const double ox = decoder->OriginX();
+        Extent.xMin = ox;
+        Extent.xMax = ox + decoder->Width() * decoder->CellSizeX();
+        const double oy = decoder->OriginY();
+        const double far = oy + decoder->Height() * cy;
+        Extent.yMin = cy < 0 ? far : oy;
+        Extent.yMax = cy < 0 ? oy : far;
+        return true;
+    }
+    if (nameHas(file, ".SID")) {
+        if (!QFileInfo(file).isReadable()) return false;
+        if (!ovnImage::mrSIDAvailable()) {
+            missingDecoder() = MissingDecoder::MrSID;
+            return false;
+        }
+        TWorldInfo info;
+        int32_t rows = 0, cols = 0;
+        QString message;
+        return ReadMrSIDInfo(FileName, info, Extent, rows, cols, message);
+    }
+    TWorldInfo info;
+    if (!ovninfo::WorldFileObject().GetWorldFile(FileName, info)) return false;
+    // The size from the picture's header; a picture whose header tells none
+    // is read whole.
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) {
+        const QImage picture = reader.read();
+        if (picture.isNull()) return false;
+        size = picture.size();
+    }
+    Extent.xMin = info.xCULPixel - info.xPixel * 0.5;
+    Extent.xMax = Extent.xMin + size.width() * info.xPixel;
+    Extent.yMax = info.yCULPixel - info.yPixel * 0.5;
+    Extent.yMin = Extent.yMax + size.height() * info.yPixel;
+    return true;
+}
+
 namespace ovnMap {
 
 void registerImageLayerKind()
 {
+    setImageTileExtentReader(GetImageTileExtent);
     registerLayerKind(mplLTImage, [](const QString& file, mplLayerType, CMap* map) -> std::shared_ptr<ILayer> {
         auto layer = std::make_shared<CImageLayer>();
         layer->setFilename(file);
@@ -422,8 +596,11 @@ void registerImageLayerKind()
         layer->setMap(map);
         const int32_t error = layer->LoadHeader();
         layer->setVisible(true);
-        // A load that failed tells why (the layer collection shows it).
+        // A load that failed tells why (the layer collection shows it); so
+        // does a tile list or index that gave no tiles.
         if (error != 0) throw vb::Error(error, QStringLiteral("CImageLayer::LoadHeader"), layer->LastLoadError());
+        if (!layer->Valid() && !layer->LastLoadError().isEmpty())
+            throw vb::Error(mplErrInvalidTileType, QStringLiteral("CImageLayer::LoadHeader"), layer->LastLoadError());
         return layer->Valid() ? layer : nullptr;
     });
 }

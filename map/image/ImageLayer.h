@@ -3,7 +3,10 @@
 // other formats Qt's image readers know) placed by its world file, or, when
 // it has none, inside the view current when it was added; an ECW or MrSID
 // image placed by its own georeference (these need an outside decoder, see
-// ImageDecoders.h). Editing the full extent moves and stretches the image.
+// ImageDecoders.h); or a tiled image, a tile list (".lst") or tile index
+// (".imt") whose tiles are all pictures, all ECW or all MrSID images, the
+// first tile deciding. Editing the full extent moves and stretches a single
+// image; a tiled image keeps its tiles where they are.
 #include "map/contracts/Contracts.h"
 #include "map/document/MapRecords.h"
 #include "map/objects/Geometry.h"
@@ -20,14 +23,17 @@ namespace ovnImage {
 class EcwDecoder;
 }
 
-class CImageLayer : public ILayer, public IRowColDim, public std::enable_shared_from_this<CImageLayer> {
+class CImageLayer : public ILayer,
+                    public ILayerLegend,
+                    public IRowColDim,
+                    public std::enable_shared_from_this<CImageLayer> {
 public:
     static constexpr com::Guid CLSID = com::guid("{1EDB6525-A04B-11D4-932B-00600895A623}");
     static constexpr com::Guid IID = com::guid("{22385528-C086-11D4-9372-00600895A623}");
     static constexpr com::Guid IID_v0 = com::guid("{6ABB7DD9-75BA-4F80-9DC7-B35E79FD0DE1}");
     std::vector<com::Guid> interfaceIds() const override
     {
-        return com::joinIds({{IID, IID_v0}, ILayer::ids(), IRowColDim::ids()});
+        return com::joinIds({{IID, IID_v0}, ILayer::ids(), ILayerLegend::ids(), IRowColDim::ids()});
     }
 
     // The kind of image the layer shows, which chooses its drawing.
@@ -60,7 +66,9 @@ public:
     void setVisible(bool v) { Visible_ = v; }
     bool WorldFileValid() const { return WorldFileValid_; }
     bool Valid() const { return Valid_; }
-    // Writes the placement into the image's world file.
+    // Writes the placement into the image's world file; a tiled layer writes
+    // its tiles as a tile index (".imt", with its ".txt" listing) and then
+    // names that index as its file.
     bool SaveDefaults();
     double RowWidth() const { return Info_.yPixel; }
     void setRowWidth(double v) { Info_.yPixel = v; }
@@ -119,6 +127,10 @@ protected:
     std::shared_ptr<ISymbol> ILayer_Symbol() override { return nullptr; }
     void ILayer_setSymbol(const std::shared_ptr<ISymbol>&) override {}
 
+    int32_t ILayerLegend_GetLegendExtent(int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options) override;
+    int32_t ILayerLegend_DrawLegend(int32_t hDC, int32_t X, int32_t Y, int32_t XOffSet, int32_t yOffset, float Spacing,
+                                    int32_t Options) override;
+
     int32_t IRowColDim_Rows() override { return Rows_; }
     void IRowColDim_setRows(int32_t) override {}
     int32_t IRowColDim_Cols() override { return Cols_; }
@@ -135,6 +147,9 @@ private:
     void loadPicture();
     void loadEcw();
     void loadMrSID();
+    void loadTileList();
+    void loadTileIndex();
+    void loadTiles(std::vector<TTile> tiles);
 
     CMap* Map_ = nullptr; // the owning map; not counted
     QString Name_, Filename_, Tag_, HotLink_, Key_, lastLoadError_;
@@ -165,14 +180,22 @@ struct ImageView {
 };
 bool ImageViewOnDevice(const TRectDouble& Extent, const TDevice& Dev, ImageView& View);
 
-// Draws a picture layer (kind 1) clipped to the device's frame; false after
-// an error.
+// Draws a picture layer (kind 1) clipped to the device's frame, of a tiled
+// one only the tiles in the zoom extent, each loaded when drawn; false after
+// an error, and when a tile in view could not be read (the others are still
+// drawn).
 bool DrawPictureLayer(CImageLayer& Layer, TDevice& Dev);
 // Draws an ECW layer through its decoder: the result of the last image.
 bool DrawEcwLayer(CImageLayer& Layer, TDevice& Dev, ovnImage::EcwDecoder& Decoder);
 bool DrawEcwImage(const QString& FileName, const TRectDouble& Extent, TDevice& Dev, ovnImage::EcwDecoder& Decoder);
 
+// The extent of one tile of an image list: an ECW or MrSID image by its own
+// georeference, a picture by its world file and pixel size (a picture
+// without a world file gives none).
+bool GetImageTileExtent(const QString& FileName, TRectDouble& Extent);
+
 namespace ovnMap {
-// Registers image layers with the layer factory; loading the library does so.
+// Registers image layers with the layer factory and the tile lists' extent
+// reader; loading the library does so.
 void registerImageLayerKind();
 } // namespace ovnMap

@@ -106,8 +106,9 @@ TEST_F(ImageLayerTest, BadPicturesGiveAClearError)
     layer.setFilename(dir.filePath("broken.bmp"));
     EXPECT_EQ(layer.LoadHeader(), 31037);
     EXPECT_FALSE(layer.Valid());
+    // A missing tile index is no index: no error, and no layer.
     layer.setFilename(dir.filePath("tiles.imt"));
-    EXPECT_NE(layer.LoadHeader(), 0);
+    EXPECT_EQ(layer.LoadHeader(), 0);
     EXPECT_FALSE(layer.Valid());
     EXPECT_EQ(layer.TilesFileName(0), "");
     EXPECT_EQ(layer.TilesFullExtent(1).xMax, 0);
