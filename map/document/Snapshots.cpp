@@ -232,7 +232,8 @@ QString GetFolder(const QString& Path)
 QString GetFileCaption(const QString& FileName)
 {
     QString drive, path, name, ext;
-    ovnMap::FileMan().AnalyseFilename(FileName, drive, path, name, ext);
+    // Names of this platform separate folders with "/".
+    ovnMap::FileMan().AnalyseFilename(ovnMap::FileMan().SwitchToBackSlash(FileName), drive, path, name, ext);
     if (name.size() < 2) return name.toUpper() + QLatin1Char('.') + ext.toLower();
     return name.left(1).toUpper() + name.mid(1).toLower() + QLatin1Char('.') + ext.toLower();
 }
