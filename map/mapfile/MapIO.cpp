@@ -546,6 +546,9 @@ void ReadGeoreference(const MapFileReader& r, ILayer& layer, CLayers& layers)
     const double ydim = readReal(r.ReadKeyValue(QStringLiteral("YDIM="), QStringLiteral("1")));
     // A placement stored for another number of rows or columns is stale.
     if (cols != dims->Cols() || rows != dims->Rows()) return;
+    // A tiled image always counts one row and column, so that test cannot
+    // tell a stale placement; its tiles place it, as they were just read.
+    if (auto* image = dynamic_cast<CImageLayer*>(&layer); image && image->TilesCount() > 0) return;
     extent->setxMin(readReal(GetToken(full, QStringLiteral(","), 1)));
     extent->setyMin(readReal(GetToken(full, QStringLiteral(","), 2)));
     extent->setxMax(readReal(GetToken(full, QStringLiteral(","), 3)));

@@ -518,6 +518,14 @@ TEST_F(TiledImageTest, MapDocumentsKeepTiledLayers)
     EXPECT_EQ(b->FullExtent()->xMax(), 40);
     EXPECT_EQ(b->ColWidth(), 40);
 
+    // The stored placement does not hide tiles added to the list since.
+    tile("tiles/east.bmp", 20, 10, Qt::gray, 40, 20, 1);
+    shapetest::writeFile(root + "/tiles/all.lst", shapetest::readFile(root + "/tiles/all.lst") + "east.bmp\r\n");
+    CMap grown;
+    ASSERT_EQ(grown.LoadMap(file), -1);
+    EXPECT_EQ(grown.Layers()->Item(1)->FullExtent()->xMax(), 60);
+    EXPECT_EQ(grown.FullExtent()->xMax(), 60);
+
     // Written as an index, the layer is saved with the index as its path.
     ASSERT_TRUE(b->SaveDefaults());
     ASSERT_TRUE(back.SaveMap(file));
