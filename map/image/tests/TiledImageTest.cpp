@@ -5,6 +5,7 @@
 // document, and the image layer's legend block.
 #include "gdi/Gdi.h"
 #include "map/document/Map.h"
+#include "map/document/MapLib.h"
 #include "map/document/Snapshots.h"
 #include "map/image/ImageDecoders.h"
 #include "map/image/ImageLayer.h"
@@ -430,7 +431,15 @@ TEST_F(TiledImageTest, EcwTilesThroughADecoder)
     TDevice d = device(c, {1000, 4900, 1400, 5000});
     EXPECT_FALSE(static_cast<ILayer&>(*layer).Draw(d, false, false));
     EXPECT_EQ(counts.draws, 2);
+    // Its index, read where no decoder is installed, says what is missing.
+    ASSERT_TRUE(layer->SaveDefaults());
     ovnImage::setEcwDecoderFactory({});
+    CImageLayer fromIndex;
+    fromIndex.setFilename(layer->Filename());
+    EXPECT_EQ(fromIndex.LoadHeader(), mplErrInvalidLayerType);
+    EXPECT_TRUE(fromIndex.LastLoadError().contains("Image format not available: ECW"));
+    EXPECT_FALSE(fromIndex.Valid());
+    EXPECT_EQ(fromIndex.TilesCount(), 0);
 }
 
 class FakeMrSID : public ovnImage::MrSIDDecoder {
