@@ -403,7 +403,16 @@ bool CVectorData::OpenDataByFile(const QString& DataFile, const QString& LegendF
     CurParameter_ = 1;
     CurTimeStep_ = 1;
     DataType_ = mplDataByFile;
-    if (reader_->FileOpen(DataFile)) {
+    // A file the reader cannot read binds nothing: reporting success would
+    // leave the values of an earlier binding (or none) under this file.
+    bool opened = false;
+    try {
+        opened = reader_->FileOpen(DataFile);
+    } catch (const vb::Error&) {
+        opened = false;
+    }
+    if (!opened) return false;
+    {
         vb::Array<int32_t> map;
         vb::Array<QString> keys = fromOne(ids);
         bool mapped = false;
@@ -489,14 +498,14 @@ void CVectorData::setCurParameter(int32_t v)
     if (!reader_ || v < 1 || v > reader_->SeriesCount()) return;
     CurParameter_ = v;
     ovndata::SingleArray series;
-    if (reader_->GetDataSeries(v, series)) {
-        takeSeries(series);
-        haveData_ = true;
-    }
+    const bool read = Compare_ ? reader_->GetDataSeriesByFunction(ParameterCompare_, v, series, 0)
+                               : reader_->GetDataSeries(v, series);
+    if (read) takeSeries(series);
     ClearDataClassified();
     MinValue_ = widen(reader_->MinimumValue());
     MaxValue_ = widen(reader_->MaximumValue());
-    Properties_->setParameter(reader_->SeriesName(v));
+    Properties_->setParameter(Compare_ ? reader_->SeriesName(v) + " - " + reader_->SeriesName(ParameterCompare_)
+                                       : reader_->SeriesName(v));
     if ((Properties_->Options() & mplDPClassifyByParameter) && !Properties_->Retrieve())
         Properties_->setClassificationType(mplCfEqualIntervalAutomatic);
     if (Properties_->ClassificationType() == mplCfEqualIntervalAutomatic) {
@@ -551,6 +560,85 @@ QString CVectorData::parameters(int32_t Index) const
     }
 }
 
+int32_t CVectorData::LocationsCount() const
+{
+    if (!reader_) vb::raise(vb::err::ObjectVariableNotSet);
+    return reader_->DataLocationCount();
+}
+
+QString CVectorData::TimeSteps(int32_t Index) const
+{
+    if (!reader_) vb::raise(vb::err::ObjectVariableNotSet);
+    return vb::CStr(reader_->TimeStep(Index));
+}
+
+QString CVectorData::Locations(int32_t Index) const
+{
+    if (DataType_ != mplDataByFile) return QStringLiteral("???");
+    if (!reader_) vb::raise(vb::err::ObjectVariableNotSet);
+    return reader_->DataLocationName(Index);
+}
+
+void CVectorData::setTimeStepsCount(int32_t) { vb::raise(vb::err::PropertyReadOnly); }
+void CVectorData::setParameterCount(int32_t) { vb::raise(vb::err::PropertyReadOnly); }
+void CVectorData::setLocationsCount(int32_t) { vb::raise(vb::err::PropertyReadOnly); }
+void CVectorData::setTimeSteps(int32_t, const QString&) { vb::raise(vb::err::PropertyReadOnly); }
+void CVectorData::setParameters(int32_t, const QString&) { vb::raise(vb::err::PropertyReadOnly); }
+void CVectorData::setLocations(int32_t, const QString&) { vb::raise(vb::err::PropertyReadOnly); }
+
+bool CVectorData::SetDataSeriesByFunction(int32_t iSeries1, int32_t iSeries2, const QVariant& ApplyFunction)
+{
+    if (DataType_ != mplDataByFile) {
+        showMessage(QStringLiteral("unknown function"), QStringLiteral("GetDataSeriesByFunction"));
+        return false;
+    }
+    // A binding by file restored without its reader has nothing to combine.
+    if (!reader_) return false;
+    ovndata::SingleArray values;
+    const bool ok = reader_->GetDataSeriesByFunction(iSeries1, iSeries2, values,
+                                                     vb::CLng(vb::Variant::fromQVariant(ApplyFunction)));
+    if (ok) takeSeries(values);
+    ClearDataClassified();
+    return ok;
+}
+
+bool CVectorData::GetDataHistory(int32_t iSeries, int32_t iLocation, ovndata::SingleArray& HistoryData)
+{
+    if (iLocation < 1 || iLocation > int32_t(idsMapped_.size())) vb::raise(vb::err::SubscriptOutOfRange);
+    // Only a binding by file maps vectors to data-file locations; the other
+    // bindings' entries are classes or the caller's own elements.
+    const int32_t location = idsMapped_[size_t(iLocation - 1)];
+    if (!reader_ || DataType_ != mplDataByFile || location <= 0 || iSeries < 0 || iSeries > reader_->SeriesCount())
+        return false;
+    if (Compare_) return reader_->GetDataHistoryByFunction(ParameterCompare_, iSeries, location, HistoryData, 0);
+    return reader_->GetDataHistory(iSeries, location, HistoryData);
+}
+
+std::shared_ptr<ovndata::IGenericData> CVectorData::GenericData()
+{
+    // Shares the ownership of this object when it has one.
+    return std::shared_ptr<ovndata::IGenericData>(weak_from_this().lock(), &generic_);
+}
+
+bool CVectorData::GenericSlots::GetDataSeriesMappedByFunction(int32_t iSeries1, int32_t iSeries2, int32_t,
+                                                              ovndata::KeyMap&, ovndata::SingleArray&,
+                                                              int32_t ApplyFunction)
+{
+    showMessage(QStringLiteral("IGenericData_GetDataSeriesMappedByFunction still active"));
+    CVectorData& d = owner_;
+    const auto& reader = d.reader_;
+    if (!reader || iSeries1 < 1 || iSeries2 < 1 || iSeries1 > reader->SeriesCount() || iSeries2 > reader->SeriesCount())
+        return false;
+    d.CurParameter_ = iSeries1;
+    ovndata::SingleArray values;
+    if (reader->GetDataSeriesByFunction(iSeries1, iSeries2, values, ApplyFunction)) d.takeSeries(values);
+    d.ClearDataClassified();
+    d.Properties_->setParameter(reader->SeriesName(iSeries1) + " - " + reader->SeriesName(iSeries2));
+    if (fileExists(d.Properties_->FileName()) && (d.Properties_->Options() & mplDPClassifyByParameter))
+        d.Properties_->Retrieve();
+    return false;
+}
+
 void CVectorData::ClearData()
 {
     File_.clear();
@@ -567,7 +655,7 @@ void CVectorData::ClearData()
     classified_ = vb::Array<int16_t>();
 }
 
-std::vector<int32_t> CVectorData::ClassesOfVectors(int32_t count, const std::vector<QString>& ids)
+std::vector<int32_t> CVectorData::ClassesOfVectors(int32_t count, const std::vector<QString>& ids, int32_t TimeStep)
 {
     std::vector<int32_t> classes(size_t(std::max(count, 0)), 0);
     auto classOf = [&](double v) {
@@ -584,7 +672,8 @@ std::vector<int32_t> CVectorData::ClassesOfVectors(int32_t count, const std::vec
     }
     if (!haveData_) return classes;
     const size_t rows = data_.size() / size_t(std::max(dataBlocks_, 1));
-    const size_t block = size_t(std::clamp(CurTimeStep_, 1, std::max(dataBlocks_, 1)) - 1);
+    const int32_t step = TimeStep >= 1 && TimeStep <= dataBlocks_ ? TimeStep : CurTimeStep_;
+    const size_t block = size_t(std::clamp(step, 1, std::max(dataBlocks_, 1)) - 1);
     for (size_t k = 0; k < classes.size() && k < idsMapped_.size(); ++k) {
         const int32_t location = idsMapped_[k];
         const int64_t at = int64_t(location) - dataLow_;
@@ -614,12 +703,22 @@ void CVectorData::IData_setTimeStr(int32_t, const QString&) { vb::raise(383); }
 
 bool CVectorData::IData_Draw(TDevice& Dev, int32_t iStart, int32_t iEnd, int32_t iStep)
 {
-    if (!Layer_ || iStep == 0) return false;
-    for (int32_t t = iStart; iStep > 0 ? t <= iEnd : t >= iEnd; t += iStep) {
-        setCurTimeStep(t);
-        TLayerStyle style;
-        GetLayerStyles(std::dynamic_pointer_cast<com::Object>(Layer_->shared_from_this()), style);
-        DrawMPLThematic(Dev, *Layer_, style, CurTimeStep_, DataType_ == mplDataByIDValue);
+    if (!Layer_) return false;
+    const TDevice device = Dev.hDC != 0 || Dev.hDCNonPersistent != 0 ? Dev : Layer_->Device();
+    TLayerStyle style;
+    GetLayerStyles(std::dynamic_pointer_cast<com::Object>(Layer_->shared_from_this()), style);
+    // A zero step would repeat the first time step without end: it draws
+    // that step once.
+    const int32_t last = iStep == 0 ? iStart : iEnd;
+    const int32_t step = iStep == 0 ? 1 : iStep;
+    for (int64_t t = iStart; step > 0 ? t <= last : t >= last; t += step) {
+        TDevice d = device;
+        if (d.hDC != 0) {
+            DrawMPLThematic(d, *Layer_, style, int32_t(t), DataType_ == mplDataByIDValue);
+            if (d.hDCNonPersistent != 0)
+                gdi::BitBlt(d.hDCNonPersistent, 0, 0, d.Frame.xMax, d.Frame.yMax, d.hDC, 0, 0, gdi::SRCCOPY);
+        }
+        CurTimeStep_ = int32_t(t); // stored as drawn, without the range test
     }
     return false;
 }
@@ -635,10 +734,9 @@ bool DrawMPLThematic(TDevice& Device, CVectorLayer& Layer, TLayerStyle& Style, i
     if (header.Count < 0) vb::raise(vb::err::InputPastEndOfFile);
     file->at(header.IndexOffset,
              int64_t(header.Count) * (isMVL4(header) ? kMVL4IndexEntrySize : kMPL3IndexEntrySize));
-    (void)TimeStep; // the data's current time block is drawn
     std::vector<QString> ids;
     if (ByIDValue) ReadMPLVectorIDs(Layer.ConvertedFileExists() ? Layer.ConvertedFilename() : Layer.Filename(), ids);
-    const std::vector<int32_t> classes = data.ClassesOfVectors(header.Count, ids);
+    const std::vector<int32_t> classes = data.ClassesOfVectors(header.Count, ids, TimeStep);
     // The cache covers every vector; another size means nothing was drawn.
     const vb::Array<int16_t>& cache = data.DataClassified();
     const bool cached = cache.isDimensioned() && cache.LBound() == 1 && cache.UBound() == header.Count;

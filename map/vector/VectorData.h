@@ -11,6 +11,7 @@
 #include "map/document/Snapshots.h"
 #include "map/mapfile/Thematic.h"
 #include "map/objects/DataProperties.h"
+#include "map/resultdata/GenericData.h"
 #include "vb/Array.h"
 
 #include <QVariant>
@@ -20,7 +21,6 @@
 
 namespace ovndata {
 class CMappedData;
-class SingleArray;
 }
 class CVectorLayer;
 
@@ -36,11 +36,14 @@ void StoreVectorData(const class CVectorData& Object, TVectorDataStore& Record);
 void RestoreVectorData(const TVectorDataStore& Record, class CVectorData& Object);
 
 
-class CVectorData : public IData {
+class CVectorData : public IData, public std::enable_shared_from_this<CVectorData> {
 public:
     static constexpr com::Guid CLSID = com::guid("{1EDB6530-A04B-11D4-932B-00600895A623}");
     static constexpr com::Guid IID = com::guid("{5D0B1D6E-5B5C-4F43-9C4B-6E3C4C1F6A21}");
-    std::vector<com::Guid> interfaceIds() const override { return com::joinIds({{IID}, IData::ids()}); }
+    std::vector<com::Guid> interfaceIds() const override
+    {
+        return com::joinIds({{IID}, IData::ids(), ovndata::IGenericData::ids()});
+    }
 
     CVectorData();
     ~CVectorData() override;
@@ -73,6 +76,10 @@ public:
     void GetDataSeries(QVariant& Data, QVariant& IDsMapped, vb::Array<int16_t>& DataClassified) const;
     void SetDataClassified(const vb::Array<int16_t>& DataClassified) { classified_ = DataClassified; }
     void ClearDataClassified();
+    // Binding by file: the values become series iSeries2 combined with
+    // series iSeries1 by the reader's function code (a whole number); the
+    // reader's answer. Other bindings: a message box and False.
+    bool SetDataSeriesByFunction(int32_t iSeries1, int32_t iSeries2, const QVariant& ApplyFunction);
     bool OpenDataByName(const QString& LegendFile = {});
     bool OpenDataByID(const QString& LegendFile = {});
     bool OpenDataByIDValue(const QString& LegendFile = {});
@@ -89,12 +96,34 @@ public:
     int32_t TimeStepsCount() const;
     int32_t ParameterCount() const;
     QString parameters(int32_t Index) const;
+    // The data file's locations and time steps (91 without a result file).
+    int32_t LocationsCount() const;
+    QString TimeSteps(int32_t Index) const;
+    // "???" unless bound to a result file.
+    QString Locations(int32_t Index) const;
+    // The counts and lists are read-only: their lets raise 383.
+    void setTimeStepsCount(int32_t);
+    void setParameterCount(int32_t);
+    void setLocationsCount(int32_t);
+    void setTimeSteps(int32_t, const QString&);
+    void setParameters(int32_t, const QString&);
+    void setLocations(int32_t, const QString&);
     int32_t CurTimeStep() const { return CurTimeStep_; }
     // Accepted within the result file's time steps only.
     void setCurTimeStep(int32_t v);
     int32_t CurParameter() const { return CurParameter_; }
     // Within the result file's series: reads that series.
     void setCurParameter(int32_t v);
+    // The values of series iSeries (0: every series) at every time step at
+    // the data-file location of vector iLocation (1-based, file order);
+    // in compare mode minus the reference series. False for a vector
+    // without a location or without a result file; 9 for a vector index
+    // outside the file's vectors.
+    bool GetDataHistory(int32_t iSeries, int32_t iLocation, ovndata::SingleArray& HistoryData);
+    // The object seen as a result-data source. Its slots answer nothing
+    // but the description, the history of one vector and the combined
+    // series; the pointer keeps this object alive.
+    std::shared_ptr<ovndata::IGenericData> GenericData();
 
     // ---- library-internal
     void ClearData();
@@ -112,9 +141,10 @@ public:
     int32_t ParameterCompare() const { return ParameterCompare_; }
     void setParameterCompare(int32_t v) { ParameterCompare_ = v; }
     // The class (1..n; 0 or less: none) of every vector of a file of
-    // `count` vectors at the time step, for the thematic drawing; IDs are
-    // the vectors' IDs (read only for mplDataByIDValue).
-    std::vector<int32_t> ClassesOfVectors(int32_t count, const std::vector<QString>& ids);
+    // `count` vectors at time step `TimeStep` (outside the data's time
+    // steps: the current one), for the thematic drawing; IDs are the
+    // vectors' IDs (read only for mplDataByIDValue).
+    std::vector<int32_t> ClassesOfVectors(int32_t count, const std::vector<QString>& ids, int32_t TimeStep = 0);
     const vb::Array<int16_t>& DataClassified() const { return classified_; }
 
 protected:
@@ -138,10 +168,30 @@ protected:
     void IData_setTimeStr(int32_t, const QString&) override;
     QString IData_Name() override { return File_; }
     void IData_setName(const QString&) override;
-    // Draws the layer thematically at each time step iStart..iEnd; False.
+    // Draws the layer thematically at each time step iStart..iEnd (a zero
+    // step draws iStart once), copying the frame to the non-persistent
+    // device after each; the current time step ends at the last one drawn.
+    // False.
     bool IData_Draw(TDevice& Dev, int32_t iStart, int32_t iEnd, int32_t iStep) override;
 
 private:
+    // The result-data contract's slots; everything else answers the empty
+    // value of the contract's own class.
+    class GenericSlots : public ovndata::IGenericData {
+    public:
+        explicit GenericSlots(CVectorData& owner) : owner_(owner) {}
+        QString Description() const override { return owner_.Description(); }
+        bool GetDataSeriesMappedByFunction(int32_t iSeries1, int32_t iSeries2, int32_t ActiveDataKeyCount,
+                                           ovndata::KeyMap& DataKeysPtr, ovndata::SingleArray& LocationData,
+                                           int32_t ApplyFunction) override;
+        bool GetDataHistory(int32_t iSeries, int32_t iLocation, ovndata::SingleArray& HistoryData) override
+        {
+            return owner_.GetDataHistory(iSeries, iLocation, HistoryData);
+        }
+
+    private:
+        CVectorData& owner_;
+    };
     enum class KeyMode { ID, Name, IDValue };
     bool openByKey(KeyMode mode, const QString& LegendFile);
     void retrieveLegend(const QString& LegendFile, const QString& fallback);
@@ -165,6 +215,7 @@ private:
     std::shared_ptr<ovndata::CMappedData> reader_;
     CVectorLayer* Layer_ = nullptr;      // the owning layer; not counted
     std::shared_ptr<CDataProperties> Properties_;
+    GenericSlots generic_{*this};
 };
 
 // Draws the layer's own vector file (or the tile being drawn) with every

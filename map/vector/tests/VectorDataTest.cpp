@@ -11,80 +11,16 @@
 #include "vb/Error.h"
 
 #include "map/document/tests/Canvas.h"
+#include "map/vector/tests/ThematicFixtures.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
-
-template <class T>
-void put(QByteArray& b, T v)
-{
-    char c[sizeof(T)];
-    qToLittleEndian<T>(v, c);
-    b.append(c, sizeof(T));
-}
-
-// A newer-generation file of point vectors at (i, i) with the given IDs.
-QString writePoints(const QString& path, const QStringList& ids)
-{
-    const int n = int(ids.size());
-    TMPLHeader h;
-    h.Tag = "MVL4.0";
-    h.Extent = {0, 0, 100, 100};
-    h.IntExtent = {0, 0, 100, 100};
-    h.Count = n;
-    h.Points = n;
-    h.MaxPoints = 1;
-    h.IndexOffset = ovnMap::kMVL4HeaderSize;
-    h.IDOffset = h.IndexOffset + n * ovnMap::kMVL4IndexEntrySize;
-    h.IDDataOffset = h.IDOffset + 4 * n;
-    QByteArray index, table, idData, names;
-    for (int i = 0; i < n; ++i) {
-        for (int32_t v : {10 * i + 5, 10 * i + 5, 10 * i + 5, 10 * i + 5}) put<int32_t>(index, v);
-        put<int16_t>(index, 1);
-        put<int16_t>(index, 1);
-        put<int32_t>(index, 1);
-        put<int32_t>(index, 0);
-        put<int32_t>(index, 0);
-        put<int32_t>(table, h.IDDataOffset + int32_t(idData.size()));
-        idData.append(char(ids[i].size()));
-        idData.append(ids[i].toLatin1());
-    }
-    h.NameTableOffset = h.IDDataOffset + int32_t(idData.size());
-    for (int i = 0; i < n; ++i) put<int32_t>(names, 0);
-    h.NameDataOffset = h.NameTableOffset + 4 * n;
-    h.CoordOffset = h.NameDataOffset;
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(ovnMap::MakeMVL4Header(h) + index + table + idData + names);
-    return path;
-}
-
-std::shared_ptr<CVectorLayer> load(const QString& file)
-{
-    auto layer = std::make_shared<CVectorLayer>();
-    layer->setLayerType(mplLTVectorMPL);
-    layer->setFilename(file);
-    EXPECT_TRUE(layer->LoadHeader());
-    return layer;
-}
-
-std::vector<int32_t> mapped(const CVectorData& d)
-{
-    QVariant data, ids;
-    vb::Array<int16_t> classes;
-    d.GetDataSeries(data, ids, classes);
-    std::vector<int32_t> out;
-    if (const auto a = ovnclsfy::toLongArray(ids))
-        for (int i = a->LBound(); i <= a->UBound(); ++i) out.push_back((*a)(i));
-    return out;
-}
+using namespace thematic_fixtures;
 
 std::vector<QString> labels(const CDataProperties& p)
 {
@@ -301,30 +237,13 @@ TEST(VectorData, TheLayerSnapshotKeepsItsThematicDataAndTheProjectionObject)
 
 namespace {
 
-// A history result file: 2 parameters, 3 locations (IDs A, R, X), one record.
+// A history result file: 2 parameters, 3 locations (IDs 1, 2, 3 named A, R,
+// X), one record.
 QString writeHis(const QString& path)
 {
-    auto text = [](const QString& s, int n) { return s.toLatin1().leftJustified(n, ' ', true); };
-    QByteArray b;
-    for (const char* t : {"Vlietkompas", "test", "", "T0: 1996.01.01 00:00:00  (scu=       1s)"}) b += text(t, 40);
-    put<int32_t>(b, 2);
-    put<int32_t>(b, 3);
-    b += text("Waterstand", 20) + text("Snelheid", 20);
-    int32_t number = 1;
-    for (const char* id : {"A", "R", "X"}) {
-        put<int32_t>(b, number++);
-        b += text(id, 20);
-    }
-    put<int32_t>(b, 0);
-    for (float v : {1.0f, 10.0f, 8.0f, 20.0f, 5.0f, 30.0f}) {
-        char c[4];
-        qToLittleEndian<float>(v, c);
-        b.append(c, 4);
-    }
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(b);
-    return path;
+    const float values[3][2] = {{1, 10}, {8, 20}, {5, 30}};
+    return writeResult(path, {"Waterstand", "Snelheid"}, {{1, "A"}, {2, "R"}, {3, "X"}}, {0},
+                       [&](int p, int l, int) { return values[l - 1][p - 1]; });
 }
 
 TEST(VectorData, BindingAResultFile)
