@@ -9,6 +9,7 @@
 #include "main/data/ScenarioData.h"
 #include "main/dialogs/frmAbout.h"
 #include "main/dialogs/frmAltInfo.h"
+#include "main/dialogs/frmColumnSettings.h"
 #include "main/dialogs/frmEditGroup.h"
 #include "main/dialogs/frmEffect.h"
 #include "main/dialogs/frmLogin.h"
@@ -212,6 +213,8 @@ protected:
 
 TEST_F(EnglishTextsTest, EveryWindowAndItsMessagesAreInEnglish)
 {
+    // The branch on screen, as at the end of the start.
+    quietly([&] { main->selectRiverEntry(gintCurrentRiver - glngFirstRiverID); });
     // The branches and areas by their names in the database.
     for (int i = 0; i < main->cboRiver->count(); ++i) dataTexts << main->cboRiver->itemText(i).toCaseFolded();
     look(*main, QStringLiteral("frmMain"), {QStringLiteral("cboRiver")});
@@ -286,6 +289,12 @@ TEST_F(EnglishTextsTest, EveryWindowAndItsMessagesAreInEnglish)
         w.Unload();
     }
     {
+        frmColumnSettings w;
+        quietly([&] { w.Load(); });
+        look(w, QStringLiteral("frmColumnSettings"));
+        w.Unload();
+    }
+    {
         frmEditGroup w;
         w.Load();
         quietly([&] { w.setGroupID(1); });
@@ -312,6 +321,8 @@ TEST_F(EnglishTextsTest, EveryWindowAndItsMessagesAreInEnglish)
         w.Hide();
     }
     {
+        // The report of the whole area in the viewer.
+        quietly([&] { main->ShowReport(1, true, -1); });
         frmAltInfo& w = AltInfoWindow();
         quietly([&] { w.Show(forms::vbModeless); });
         look(w, QStringLiteral("frmAltInfo"));
