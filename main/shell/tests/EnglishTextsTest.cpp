@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 
@@ -68,6 +69,9 @@ const QStringList kSameInEnglishPatterns = {
     QStringLiteral("^Bewerk lijst \\d+$"),         // designed group items, set anew in the language
     QStringLiteral("^\\d+ \\[m3/s\\] extra$"),     // the target buttons
     QStringLiteral(" tarnel version$"),             // the study's name before the translated word
+    QStringLiteral("^details "),                    // the translated word before a score row's name
+    QStringLiteral("^Vlietkompas [\\d.]+$"),         // the program and its version
+    QStringLiteral("^[\\d.,]+-[\\d.,]+ \\([LRB]\\)$"), // a measure's kilometres and bank
 };
 
 // One line per text, for a readable failure.
@@ -199,6 +203,9 @@ protected:
         QStringList out;
         for (const QString& text : readUnknowns(file)) {
             if (!text.contains(letter) || names.contains(text.toCaseFolded())) continue;
+            // A document in a text box (the report in its viewer) is met
+            // whole when its window is translated: content, not a text.
+            if (text.contains(QLatin1Char('\n')) || text.contains(QChar::ParagraphSeparator)) continue;
             if (std::any_of(patterns.begin(), patterns.end(), [&](const auto& p) { return p.match(text).hasMatch(); }))
                 continue;
             out << text;
@@ -321,8 +328,12 @@ TEST_F(EnglishTextsTest, EveryWindowAndItsMessagesAreInEnglish)
         w.Hide();
     }
     {
-        // The report of the whole area in the viewer.
-        quietly([&] { main->ShowReport(1, true, -1); });
+        // The report of the whole area in the viewer, which shows itself
+        // modally: closed once it is up, then looked at.
+        quietly([&] {
+            QTimer::singleShot(0, [] { AltInfoWindow().Hide(); });
+            main->ShowReport(1, true, -1);
+        });
         frmAltInfo& w = AltInfoWindow();
         quietly([&] { w.Show(forms::vbModeless); });
         look(w, QStringLiteral("frmAltInfo"));
