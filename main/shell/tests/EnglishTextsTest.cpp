@@ -69,7 +69,7 @@ const QStringList kSameInEnglishPatterns = {
     QStringLiteral("^Bewerk lijst \\d+$"),         // designed group items, set anew in the language
     QStringLiteral("^\\d+ \\[m3/s\\] extra$"),     // the target buttons
     QStringLiteral(" tarnel version$"),             // the study's name before the translated word
-    QStringLiteral("^details "),                    // the translated word before a score row's name
+    QStringLiteral("(?i)^details "),                // the translated word before a score row's name
     QStringLiteral("^Vlietkompas [\\d.]+$"),         // the program and its version
     QStringLiteral("^[\\d.,]+-[\\d.,]+ \\([LRB]\\)$"), // a measure's kilometres and bank
 };
