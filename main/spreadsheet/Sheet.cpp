@@ -270,29 +270,32 @@ void Sheet::FillSpreadsheet(int16_t riverID)
     {
         RedrawOff quiet(grid());
         fill(riverID);
-        fitCodeColumn();
+        fitKeyColumns();
     }
     grid().Refresh();
 }
 
-// Users read a row by its code: the code column is never narrower than its
-// widest code in the grid's font (the design widths assume a narrower font
-// than the desktop's). It only widens, so a user's wider setting stands.
-void Sheet::fitCodeColumn()
+// Users read a row by its code and place it by its kilometres: those two
+// columns are never narrower than their widest text in the grid's font (the
+// design widths assume a narrower font than the desktop's). They only widen,
+// so a user's wider setting stands.
+void Sheet::fitKeyColumns()
 {
     forms::FlexGrid& g = grid();
-    if (!gintDisplayColumn.isDimensioned() || gintDisplayColumn.size() == 0 || gintDisplayColumn.UBound() < colCode) return;
-    const int32_t c = gintDisplayColumn(colCode);
-    if (c < 0 || c >= g.Cols() || g.ColWidth(c) <= 0) return;
+    if (!gintDisplayColumn.isDimensioned() || gintDisplayColumn.size() == 0 || gintDisplayColumn.UBound() < colKm) return;
     const QFontMetrics fm(g.font());
-    int needed = 0;
-    for (int32_t r = kFirstDataRow; r < g.Rows(); ++r) needed = std::max(needed, fm.horizontalAdvance(g.TextMatrix(r, c)));
-    if (needed == 0) return;
-    const int32_t twips = forms::pixelsToTwipsX(needed + 8);
-    if (g.ColWidth(c) >= twips) return;
-    g.setColWidth(c, twips);
-    if (glngColumnWidth.isDimensioned() && glngColumnWidth.size() > 0 && glngColumnWidth.UBound() >= colCode)
-        glngColumnWidth(colCode) = twips;
+    for (const int32_t logical : {colCode, colKm}) {
+        const int32_t c = gintDisplayColumn(logical);
+        if (c < 0 || c >= g.Cols() || g.ColWidth(c) <= 0) continue;
+        int needed = 0;
+        for (int32_t r = kFirstDataRow; r < g.Rows(); ++r) needed = std::max(needed, fm.horizontalAdvance(g.TextMatrix(r, c)));
+        if (needed == 0) continue;
+        const int32_t twips = forms::pixelsToTwipsX(needed + 8);
+        if (g.ColWidth(c) >= twips) continue;
+        g.setColWidth(c, twips);
+        if (glngColumnWidth.isDimensioned() && glngColumnWidth.size() > 0 && glngColumnWidth.UBound() >= logical)
+            glngColumnWidth(logical) = twips;
+    }
 }
 
 void Sheet::fill(int16_t riverID)

@@ -128,7 +128,7 @@ private:
     void FillProjectDetails(int32_t project, int32_t row);
     void AddCellDetail(int32_t project, int32_t parentColumn, int32_t metaRow);
     void fill(int16_t riverID);
-    void fitCodeColumn();
+    void fitKeyColumns();
     void fillRow(int32_t project, int32_t row, const QStringList& branches);
     void showPopup();
     void setPicture(int index);

@@ -354,12 +354,14 @@ TEST_F(SheetOnDemo, FilledSheetShowsWholeHeadingsInBothLanguages)
                     << "row " << r << " column " << c << ": " << text.toStdString();
             }
         }
-        // Nor is any measure's code wider than the code column.
-        const int32_t codeColumn = gintDisplayColumn(colCode);
-        for (int32_t r = 6; r < grid().Rows(); ++r)
-            EXPECT_LE(forms::pixelsToTwipsX(metrics.horizontalAdvance(grid().TextMatrix(r, codeColumn)) + 5),
-                      grid().ColWidth(codeColumn))
-                << grid().TextMatrix(r, codeColumn).toStdString();
+        // Nor is any measure's code or kilometre text wider than its column.
+        for (const int32_t logical : {colCode, colKm}) {
+            const int32_t column = gintDisplayColumn(logical);
+            for (int32_t r = 6; r < grid().Rows(); ++r)
+                EXPECT_LE(forms::pixelsToTwipsX(metrics.horizontalAdvance(grid().TextMatrix(r, column)) + 5),
+                          grid().ColWidth(column))
+                    << grid().TextMatrix(r, column).toStdString();
+        }
     }
 }
 
