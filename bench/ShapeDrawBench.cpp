@@ -1,6 +1,7 @@
 // Shape files of 100,000 vertices (2,500 polygons and 2,500 lines of 20
 // points each): drawn through a map into a 1920 x 1080 image, and hit tests
 // at random points (each a scan of the index and the records' boxes).
+#include "bench/MapDrawSupport.h"
 #include "gdi/Gdi.h"
 #include "map/document/Display.h"
 #include "map/document/Map.h"
@@ -94,20 +95,7 @@ void BM_ShapeDraw100k(benchmark::State& state)
 {
     QTemporaryDir dir;
     ovnMap::registerShapeLayerKind();
-    auto map = std::make_shared<CMap>();
-    if (!map->Layers()->Add(writeShapes(dir.path()))) {
-        state.SkipWithError("layer not loaded");
-        return;
-    }
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    const int32_t dc = gdi::CreateImageDC(image);
-    map->Display()->sethDC(dc);
-    map->Display()->SetDisplay(0, 0, 1000, 560, 0, 0, 1920, 1080);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        map->DrawMap();
-    }
-    gdi::DeleteDC(dc);
+    drawLayerFullHd(state, writeShapes(dir.path()));
 }
 BENCHMARK(BM_ShapeDraw100k)->Unit(benchmark::kMillisecond);
 
