@@ -2,6 +2,8 @@
 include(GoogleTest)
 
 option(VK_TEST_PER_CASE "Register every test case with CTest on its own (one process each) instead of one entry per test program" OFF)
+option(VK_UNITY "Compile each library's and test program's sources in batches (unity build)" ON)
+set(VK_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 option(VK_PCH "Precompile the common standard, Qt and runtime headers per target (measured slower here; see docs/ARCHITECTURE.md)" OFF)
 
 # vk_use_pch(<target> <header>): precompile one of the shared header sets
@@ -10,6 +12,16 @@ function(vk_use_pch target header)
   if(VK_PCH)
     target_precompile_headers(${target} PRIVATE
       "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${header}>")
+  endif()
+endfunction()
+
+# vk_use_unity(<target>): batch the target's sources into a few compiles.
+# Files of one target share a translation unit then, so file-local names
+# (anonymous namespaces, static functions) must be unique within a target.
+function(vk_use_unity target)
+  if(VK_UNITY)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VK_UNITY_BATCH})
   endif()
 endfunction()
 
@@ -28,6 +40,7 @@ function(vk_add_library name)
     "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform")
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   vk_use_pch(${name} vk_pch.h)
+  vk_use_unity(${name})
   install(TARGETS ${name} LIBRARY DESTINATION lib RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 endfunction()
 
@@ -46,6 +59,7 @@ function(vk_add_tests name)
     "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform" "${CMAKE_CURRENT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/test-bin")
   vk_use_pch(${name} vk_pch_tests.h)
+  vk_use_unity(${name})
   target_compile_definitions(${name} PRIVATE
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
     VK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"

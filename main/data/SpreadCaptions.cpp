@@ -20,11 +20,6 @@
 namespace {
 
 // A number as the trace log writes it: a blank for its sign, one after.
-QString traceNumber(int32_t n)
-{
-    return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n) + QStringLiteral(" ");
-}
-
 int32_t upperBound(const vb::Array<SpreadDataRecord>& rows)
 {
     return rows.isDimensioned() && rows.size() > 0 ? rows.UBound() : 0;
@@ -75,9 +70,9 @@ void subInitToolTip(QWidget& frmDetails, forms::FlexGrid& grdDetails)
     shell::LogLine(QStringLiteral("subInitToolTip"));
     int32_t rows = 0;
     auto finish = [&] {
-        shell::LogLine(QStringLiteral("Aantal rijen in de tooltipsheet=") + traceNumber(grdDetails.Rows()));
-        shell::LogLine(QStringLiteral("Form/spreadheight=") + traceNumber(forms::Height(&grdDetails)));
-        shell::LogLine(QStringLiteral("Form/spreadwidth =") + traceNumber(forms::Width(&grdDetails)));
+        shell::LogLine(QStringLiteral("Aantal rijen in de tooltipsheet=") + shell::traceNumber(grdDetails.Rows()));
+        shell::LogLine(QStringLiteral("Form/spreadheight=") + shell::traceNumber(forms::Height(&grdDetails)));
+        shell::LogLine(QStringLiteral("Form/spreadwidth =") + shell::traceNumber(forms::Width(&grdDetails)));
         shell::LogLine(QStringLiteral("Einde subInitToolTip"));
         shell::LogLine(QString());
     };
@@ -114,7 +109,7 @@ void subInitToolTip(QWidget& frmDetails, forms::FlexGrid& grdDetails)
         const double measured = forms::pixelsToTwipsX(metrics.horizontalAdvance(QString(lengths[c - 1], QLatin1Char('O'))));
         const auto width = static_cast<int32_t>(std::nearbyint(1.2 * measured));
         grdDetails.setColWidth(c - 1, width);
-        shell::LogLine(QStringLiteral("Col=") + traceNumber(c) + QStringLiteral("Width=") + traceNumber(width));
+        shell::LogLine(QStringLiteral("Col=") + shell::traceNumber(c) + QStringLiteral("Width=") + shell::traceNumber(width));
         total += width;
     }
     forms::setWidth(&frmDetails, total);

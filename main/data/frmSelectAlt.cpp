@@ -262,7 +262,7 @@ void frmSelectAlt::cmdCancel_Click()
 }
 
 namespace {
-std::unique_ptr<frmSelectAlt>& holder()
+std::unique_ptr<frmSelectAlt>& selectAltHolder()
 {
     static std::unique_ptr<frmSelectAlt> window;
     return window;
@@ -271,9 +271,9 @@ std::unique_ptr<frmSelectAlt>& holder()
 
 frmSelectAlt& SelectAltWindow()
 {
-    if (!holder()) {
-        holder() = std::make_unique<frmSelectAlt>();
-        qAddPostRoutine([] { holder().reset(); });
+    if (!selectAltHolder()) {
+        selectAltHolder() = std::make_unique<frmSelectAlt>();
+        qAddPostRoutine([] { selectAltHolder().reset(); });
     }
-    return *holder();
+    return *selectAltHolder();
 }

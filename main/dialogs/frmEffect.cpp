@@ -39,7 +39,7 @@ constexpr int kButtonHeight = 375;
 // What the frame around the inner area takes of the outer height.
 constexpr int kTitleBar = 375;
 
-int px(int twips) { return forms::twipsToPixelsX(twips); }
+int twipsX(int twips) { return forms::twipsToPixelsX(twips); }
 
 std::unique_ptr<frmEffect>& instance()
 {
@@ -85,11 +85,11 @@ frmEffect::frmEffect(QWidget* parent) : forms::Form(parent)
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Annuleer"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOK->resize(px(kButtonWidth), px(kButtonHeight));
-    cmdCancel->resize(px(kButtonWidth), px(kButtonHeight));
+    cmdOK->resize(twipsX(kButtonWidth), twipsX(kButtonHeight));
+    cmdCancel->resize(twipsX(kButtonWidth), twipsX(kButtonHeight));
     connect(cmdOK, &QPushButton::clicked, this, [this] { forms::runGuarded(QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    resize(px(5205), px(3000));
+    resize(twipsX(5205), twipsX(3000));
 }
 
 QString frmEffect::Tag(int element) const
@@ -216,7 +216,7 @@ void frmEffect::layoutControls()
     // A fixed dialog: the inner height follows from the rows.
     const int inner = required - kTitleBar;
     if (forms::ScaleHeight(this) != inner) {
-        setFixedSize(width(), px(inner));
+        setFixedSize(width(), twipsX(inner));
         return;
     }
     const int SW = forms::ScaleWidth(this);

@@ -112,8 +112,6 @@ std::shared_ptr<frmMain>& instance()
     return window;
 }
 
-QString T(const QString& text) { return shell::TranslateStr(text); }
-
 QAction* menuItem(QMenu* menu, forms::ControlArray<QAction>& array, int index, const QString& caption,
                   bool visible = true)
 {

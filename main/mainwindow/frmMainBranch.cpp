@@ -31,11 +31,6 @@
 
 namespace {
 
-QString traceNumber(int32_t n)
-{
-    return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n) + QStringLiteral(" ");
-}
-
 bool inRivers(int32_t b)
 {
     return !noElements(gudtRivers) && b >= gudtRivers.LBound() && b <= gudtRivers.UBound();
@@ -233,7 +228,7 @@ void frmMain::RecalcAlt(int16_t riverID)
 {
     const QString routine = QStringLiteral("RecalcAlt");
     auto step = [&](const std::function<void()>& f) { return shell::runReported(routine, f); };
-    shell::LogLine(QStringLiteral("RecalcAlt(") + traceNumber(riverID) + QStringLiteral(")"));
+    shell::LogLine(QStringLiteral("RecalcAlt(") + shell::traceNumber(riverID) + QStringLiteral(")"));
     std::vector<int16_t> members;
     if (!step([&] { members = mainwindow::memberList(riverID); })) return;
     for (int16_t r : members) {

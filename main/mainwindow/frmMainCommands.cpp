@@ -89,8 +89,6 @@ void setCommandLink(std::shared_ptr<CommandLink> link) { installedCommandLink() 
 
 namespace {
 
-QString T(const QString& text) { return shell::TranslateStr(text); }
-
 int32_t askAbortRetryIgnore(const QString& text)
 {
     return forms::MsgBox(text, forms::vbAbortRetryIgnore | forms::vbCritical | forms::vbDefaultButton2, shell::programTitle());

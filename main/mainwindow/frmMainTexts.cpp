@@ -29,13 +29,6 @@
 
 namespace {
 
-QString T(const QString& text) { return shell::TranslateStr(text); }
-
-QString traceNumber(int32_t n)
-{
-    return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n) + QStringLiteral(" ");
-}
-
 // The twelve fixed columns in the order their headers are written.
 struct FixedHeader {
     int32_t column;
@@ -248,8 +241,8 @@ void frmMain::SetDefaultColumnWidths()
         const auto& row = gudtSpreadData(j);
         if (row.ColNr <= 0 || row.ColNr + 11 > glngColumnWidth.UBound()) continue;
         glngColumnWidth(row.ColNr + 11) = row.ColWidth;
-        shell::LogLine(QStringLiteral("  set width of logical col ") + traceNumber(row.ColNr + 11) + QStringLiteral(" to ")
-                       + traceNumber(row.ColWidth));
+        shell::LogLine(QStringLiteral("  set width of logical col ") + shell::traceNumber(row.ColNr + 11) + QStringLiteral(" to ")
+                       + shell::traceNumber(row.ColWidth));
     }
 }
 
@@ -277,11 +270,11 @@ void frmMain::ReadColumnSettings()
     for (int32_t i = 0; i <= nr; ++i) {
         const int32_t d = gintDisplayColumn(i);
         if (d < 0 || d > nr)
-            shell::LogLine(QStringLiteral("ReadColumnSettings(): logical column ") + traceNumber(i) + QStringLiteral(" maps outside range (")
-                           + traceNumber(d) + QStringLiteral(")!"));
+            shell::LogLine(QStringLiteral("ReadColumnSettings(): logical column ") + shell::traceNumber(i) + QStringLiteral(" maps outside range (")
+                           + shell::traceNumber(d) + QStringLiteral(")!"));
         else if (displays.count(d))
-            shell::LogLine(QStringLiteral("ReadColumnSettings(): logical column ") + traceNumber(i)
-                           + QStringLiteral(" maps to display column ") + traceNumber(d) + QStringLiteral(", which is already in use!"));
+            shell::LogLine(QStringLiteral("ReadColumnSettings(): logical column ") + shell::traceNumber(i)
+                           + QStringLiteral(" maps to display column ") + shell::traceNumber(d) + QStringLiteral(", which is already in use!"));
         else {
             displays.insert(d);
             logicals.insert(i);

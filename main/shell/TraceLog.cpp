@@ -88,4 +88,9 @@ void CheckTranslation(const QString& windowName)
     setLanguageIndex(gintLanguage);
 }
 
+QString traceNumber(int32_t n)
+{
+    return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n) + QStringLiteral(" ");
+}
+
 } // namespace shell

@@ -37,6 +37,9 @@ void DeleteLogFileUnlessKept();
 
 // "2.00.0010": major "0.", minor "00.", revision "0000".
 QString versionText(int32_t major, int32_t minor, int32_t revision);
+// A whole number as a trace line prints it: a blank for the sign of a
+// number that is not negative, and one blank after.
+QString traceNumber(int32_t n);
 // One whole line printed to the trace log (Print #99, text); nothing when
 // the log is not open.
 void LogLine(const QString& text);

@@ -39,11 +39,6 @@ namespace {
 
 QString T(const QString& text) { return shell::TranslateStr(text); }
 
-QString traceNumber(int32_t n)
-{
-    return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n) + QStringLiteral(" ");
-}
-
 int32_t upperBound(const vb::Array<SpreadDataRecord>& rows)
 {
     return rows.isDimensioned() && rows.size() > 0 ? rows.UBound() : 0;
@@ -333,8 +328,8 @@ void Sheet::fill(int16_t riverID)
         if (exists)
             validDetailRows_.push_back(j);
         else
-            shell::LogLine(QStringLiteral("FillSpreadsheet(): metadata row ") + traceNumber(j) + QStringLiteral("has no parent column ")
-                           + traceNumber(parent) + QStringLiteral(", its details are left out"));
+            shell::LogLine(QStringLiteral("FillSpreadsheet(): metadata row ") + shell::traceNumber(j) + QStringLiteral("has no parent column ")
+                           + shell::traceNumber(parent) + QStringLiteral(", its details are left out"));
     }
     for (int32_t i = 0; i <= lastProject(); ++i) {
         const ProjectRecord& p = gudtProjects(i);

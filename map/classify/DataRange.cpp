@@ -11,7 +11,7 @@
 namespace ovnclsfy {
 
 namespace {
-const com::Registrar registrar(com::classEntry<CDataRange>(CDataRange::CLSID, QStringLiteral("ovnClsfy.CDataRange")));
+const com::Registrar dataRangeRegistrar(com::classEntry<CDataRange>(CDataRange::CLSID, QStringLiteral("ovnClsfy.CDataRange")));
 
 // Grows an array (keeping its contents and lower bound) so index upper exists.
 template <class T>

@@ -10,7 +10,7 @@
 namespace ovnclsfy {
 
 namespace {
-const com::Registrar registrar(com::classEntry<CRGBColor>(CRGBColor::CLSID, QStringLiteral("ovnClsfy.CRGBColor")));
+const com::Registrar rgbColorRegistrar(com::classEntry<CRGBColor>(CRGBColor::CLSID, QStringLiteral("ovnClsfy.CRGBColor")));
 
 int hexDigit(QChar c)
 {

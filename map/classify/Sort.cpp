@@ -9,7 +9,7 @@
 namespace ovnclsfy {
 
 namespace {
-const com::Registrar registrar(com::classEntry<CSort>(CSort::CLSID, QStringLiteral("ovnClsfy.CSort")));
+const com::Registrar sortRegistrar(com::classEntry<CSort>(CSort::CLSID, QStringLiteral("ovnClsfy.CSort")));
 
 // Sorts t (the elements lo..hi of the array, t[0] being element lo) and, when
 // order is given, keeps it in step (order[k] = the original index).

@@ -25,8 +25,6 @@ void ClearLabelEdges() { g_edgeCount = 0; }
 
 namespace {
 
-int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
-
 // The padded text and its size with the font selected; th is negated when
 // the caller converts (pixels grow downward), so that + th goes up the page.
 QString measure(const TDevice& Device, const QString& Text, double& tw, double& th)
@@ -42,8 +40,8 @@ QString measure(const TDevice& Device, const QString& Text, double& tw, double& 
 void convertAnchor(const TDevice& Device, double ScaleX, double ScaleY, bool ConvertPoint, int32_t& X, int32_t& Y)
 {
     if (Device.Aspect < 0 && ConvertPoint) {
-        X = rounded((X - double(Device.Window.xMin)) * ScaleX + Device.ViewPort.xMin);
-        Y = rounded(Device.ViewPort.yMax - (Y - double(Device.Window.yMin)) * ScaleY);
+        X = vb::CLngFinite((X - double(Device.Window.xMin)) * ScaleX + Device.ViewPort.xMin);
+        Y = vb::CLngFinite(Device.ViewPort.yMax - (Y - double(Device.Window.yMin)) * ScaleY);
     }
 }
 
@@ -92,31 +90,31 @@ void DrawLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double ScaleY
     case mplLBIDaside:
     case mplLBNameAside: {
         const double o2 = S > 0 ? XS * S * 0.5 : std::fabs(S) * 0.5;
-        tx = rounded(X + o2);
-        ty = rounded(Y - th / 2);
+        tx = vb::CLngFinite(X + o2);
+        ty = vb::CLngFinite(Y - th / 2);
         L = tx;
-        R = rounded(tx + tw);
-        yHead = rounded(Y + th / 2);
-        yFoot = rounded(Y - 0.6 * th);
+        R = vb::CLngFinite(tx + tw);
+        yHead = vb::CLngFinite(Y + th / 2);
+        yFoot = vb::CLngFinite(Y - 0.6 * th);
         break;
     }
     case mplLBIDcenter:
     case mplLBNameCenter:
         tx = X;
-        ty = rounded(Y - th / 2);
-        L = rounded(X - tw / 2);
-        R = rounded(X + tw / 2);
-        yHead = rounded(Y + th / 2);
-        yFoot = rounded(Y - 0.6 * th);
+        ty = vb::CLngFinite(Y - th / 2);
+        L = vb::CLngFinite(X - tw / 2);
+        R = vb::CLngFinite(X + tw / 2);
+        yHead = vb::CLngFinite(Y + th / 2);
+        yFoot = vb::CLngFinite(Y - 0.6 * th);
         break;
     default: { // above
         const double o1 = S > 0 ? vb::Div(XS * S * 0.5, A) : S * 0.5;
         tx = X;
-        ty = rounded(Y + o1);
-        L = rounded(X - tw / 2);
-        R = rounded(X + tw / 2);
-        yHead = rounded(ty + th);
-        yFoot = rounded(ty - th / 10);
+        ty = vb::CLngFinite(Y + o1);
+        L = vb::CLngFinite(X - tw / 2);
+        R = vb::CLngFinite(X + tw / 2);
+        yHead = vb::CLngFinite(ty + th);
+        yFoot = vb::CLngFinite(ty - th / 10);
         break;
     }
     }
@@ -125,12 +123,12 @@ void DrawLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double ScaleY
     switch (static_cast<int32_t>(Style.Label.Border.Style)) {
     case mplBSRectangle: gdi::Rectangle(hdc, R, yHead, L, yFoot); break;
     case mplBSRoundedRect: {
-        const int32_t e = rounded(std::fabs(th / 3));
+        const int32_t e = vb::CLngFinite(std::fabs(th / 3));
         gdi::RoundRect(hdc, R, yHead, L, yFoot, e, e);
         break;
     }
     case mplBSEllips:
-        gdi::Ellipse(hdc, rounded(R + tw / 4), rounded(yHead + th / 4), rounded(L - tw / 4), rounded(yFoot - th / 4));
+        gdi::Ellipse(hdc, vb::CLngFinite(R + tw / 4), vb::CLngFinite(yHead + th / 4), vb::CLngFinite(L - tw / 4), vb::CLngFinite(yFoot - th / 4));
         break;
     case 4: // halo, a style without a name
         gdi::SetTextColor(hdc, Style.Label.Border.Fill.Color);
@@ -169,14 +167,14 @@ bool DrawLineLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double Sc
     const double r = Angle * 3.14159265358979 / 180;
     const double s = std::sin(r), c = std::cos(r);
     if (Style.Label.Style == mplLBIDcenter || Style.Label.Style == mplLBNameCenter) {
-        X = rounded(th * s / 2 + X);
-        Y = rounded(Y - th * c / 2);
+        X = vb::CLngFinite(th * s / 2 + X);
+        Y = vb::CLngFinite(Y - th * c / 2);
     }
     if (X < Device.ViewPort.xMin || X > Device.ViewPort.xMax || Y < Device.ViewPort.yMin || Y > Device.ViewPort.yMax)
         return false;
     const double w = std::fabs(th) + tw;
-    const int32_t dx = rounded(w * c / 2), dy = rounded(Device.Aspect * w * s / 2);
-    const int32_t ex = rounded(std::fabs(th) * s), ey = rounded(std::fabs(th) * c);
+    const int32_t dx = vb::CLngFinite(w * c / 2), dy = vb::CLngFinite(Device.Aspect * w * s / 2);
+    const int32_t ex = vb::CLngFinite(std::fabs(th) * s), ey = vb::CLngFinite(std::fabs(th) * c);
     const double p1x = X - dx, p1y = Y + dy, p2x = X + dx, p2y = Y - dy;
     const double p3x = p1x + ex, p3y = p1y - ey, p4x = p2x + ex, p4y = p2y - ey;
     if (PlaceLabelBox(Device, p1x, p1y, p3x, p3y, p4x, p4y, p2x, p2y)) gdi::TextOut(Device.hDC, X, Y, padded);
@@ -187,7 +185,7 @@ bool DrawLineLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double Sc
 bool CreateBorderPenBrush(TDevice&, TBorder& Border, int32_t& Pen, int32_t& Brush)
 {
     if (Border.Style == mplBSNone) return false;
-    Pen = gdi::CreatePen(Border.Line.Style, rounded(Border.Line.Width), Border.Line.Color);
+    Pen = gdi::CreatePen(Border.Line.Style, vb::CLngFinite(Border.Line.Width), Border.Line.Color);
     Brush = CreateFillBrush(Border.Fill.Style, Border.Fill.Color);
     return true;
 }

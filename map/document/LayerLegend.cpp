@@ -13,8 +13,6 @@
 
 namespace {
 
-int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
-
 std::shared_ptr<CDataProperties> thematic(ILayer& layer, int32_t options)
 {
     if (options == mplLONoData) return nullptr;
@@ -44,10 +42,10 @@ QImage pattern(int32_t color)
 // The sample of a vector layer without thematic data.
 void drawVectorSample(CVectorLayer& v, int32_t hdc, int32_t X, int32_t Y, int32_t XOffSet, int32_t yOffset)
 {
-    const int32_t right = rounded(X + 1.5 * XOffSet);
+    const int32_t right = vb::CLngFinite(X + 1.5 * XOffSet);
     if (v.Vectors()->Polygons() != 0) gdi::Rectangle(hdc, X, Y, right, Y + yOffset);
     if (v.Vectors()->Lines() != 0) {
-        const int32_t m = rounded(Y + 0.5 * yOffset);
+        const int32_t m = vb::CLngFinite(Y + 0.5 * yOffset);
         gdi::MoveToEx(hdc, X, m);
         gdi::LineTo(hdc, right, m);
     }
@@ -55,24 +53,24 @@ void drawVectorSample(CVectorLayer& v, int32_t hdc, int32_t X, int32_t Y, int32_
     const auto symbol = v.Symbol();
     const int32_t style = symbol->Style();
     if (style >= 0 && style <= 3) {
-        DrawSymbol(hdc, style, rounded(X + 0.75 * XOffSet), rounded(Y + 0.5 * yOffset), rounded(0.5 * XOffSet),
-                   rounded(0.5 * yOffset));
+        DrawSymbol(hdc, style, vb::CLngFinite(X + 0.75 * XOffSet), vb::CLngFinite(Y + 0.5 * yOffset), vb::CLngFinite(0.5 * XOffSet),
+                   vb::CLngFinite(0.5 * yOffset));
     } else if (style == mplSTTrueType) {
         const auto f = symbol->Font();
-        const int32_t font = gdi::CreateFont(-yOffset, 0, rounded(f->AngleBaseLine()), rounded(f->AngleCharacters()),
+        const int32_t font = gdi::CreateFont(-yOffset, 0, vb::CLngFinite(f->AngleBaseLine()), vb::CLngFinite(f->AngleCharacters()),
                                              f->Bold() ? gdi::FW_BOLD : gdi::FW_NORMAL, f->Italic(), f->Underline(),
                                              f->StrikeThru(), gdi::DEFAULT_CHARSET, 0, 0, gdi::ANTIALIASED_QUALITY, 0,
                                              f->Name());
         const int32_t oldFont = gdi::SelectObject(hdc, font);
         const int32_t oldColor = gdi::SetTextColor(hdc, symbol->Fill()->Color());
-        gdi::TextOut(hdc, rounded(X + 0.5 * XOffSet), Y, QString(QChar(symbol->Character() & 0xFF)));
+        gdi::TextOut(hdc, vb::CLngFinite(X + 0.5 * XOffSet), Y, QString(QChar(symbol->Character() & 0xFF)));
         gdi::SetTextColor(hdc, oldColor);
         gdi::SelectObject(hdc, oldFont);
         gdi::DeleteObject(font);
     } else if (style != mplSTInvisible) {
         const int32_t color = v.Label()->Style() != mplLBNone ? v.Label()->Font()->Color() : v.Line()->Color();
         const int32_t old = gdi::SetTextColor(hdc, color);
-        gdi::TextOut(hdc, rounded(X + 0.5 * XOffSet), Y, QStringLiteral("Aa"));
+        gdi::TextOut(hdc, vb::CLngFinite(X + 0.5 * XOffSet), Y, QStringLiteral("Aa"));
         gdi::SetTextColor(hdc, old);
     }
 }
@@ -112,7 +110,7 @@ int32_t GetLayerLegendExtent(ILayer& Layer, int32_t hDC, int32_t& Width, int32_t
                     Height += s.cy;
                     cy = s.cy;
                 }
-                Height = rounded(Height + 0.5 * cy);
+                Height = vb::CLngFinite(Height + 0.5 * cy);
                 result += props->NrOfClasses();
             }
         } else if (type == mplLTImage || type == mplLTGrid) {
@@ -137,7 +135,7 @@ int32_t DrawLayerLegend(ILayer& Layer, int32_t hDC, int32_t X, int32_t Y, int32_
 {
     gdi::SaveDC(hDC);
     int32_t ty = Y;
-    X = rounded(X + double(Spacing));
+    X = vb::CLngFinite(X + double(Spacing));
     QString title = Layer.Name(), count;
     const int32_t type = Layer.LayerType();
     auto* v = dynamic_cast<CVectorLayer*>(&Layer);
@@ -149,7 +147,7 @@ int32_t DrawLayerLegend(ILayer& Layer, int32_t hDC, int32_t X, int32_t Y, int32_
         gdi::SelectObject(hDC, pen);
         gdi::SelectObject(hDC, brush);
         gdi::SetBrushOrgEx(hDC, X, Y);
-        gdi::Rectangle(hDC, X, Y, rounded(X + 1.5 * XOffSet), Y + yOffset);
+        gdi::Rectangle(hDC, X, Y, vb::CLngFinite(X + 1.5 * XOffSet), Y + yOffset);
         gdi::RestoreDC(hDC, -1);
         for (int32_t h : {pen, brush, bitmap}) gdi::DeleteObject(h);
     } else if ((type == mplLTVectorMPL || type == mplLTVectorSHP) && v) {
@@ -164,7 +162,7 @@ int32_t DrawLayerLegend(ILayer& Layer, int32_t hDC, int32_t X, int32_t Y, int32_
         gdi::SelectObject(hDC, brush);
         if (const auto props = thematic(Layer, Options)) {
             if (props->SeriesInLegend()) title = props->Parameter();
-            ty = rounded(Y + 0.5 * double(Spacing));
+            ty = vb::CLngFinite(Y + 0.5 * double(Spacing));
             for (int32_t i = 1; i <= props->NrOfClasses(); ++i) {
                 ty += yOffset;
                 int32_t classNumber = i, x = X, y = ty, w = XOffSet, h = yOffset + 1, outline = invisibleLine ? 0 : pen;
@@ -200,7 +198,7 @@ bool DrawDataLegendClasses(int32_t hDC, CDataProperties& Properties, int32_t& Cl
     gdi::SetBkMode(hDC, gdi::TRANSPARENT);
     gdi::SelectObject(hDC, brush);
     gdi::SelectObject(hDC, Pen != 0 ? Pen : ownPen);
-    gdi::Rectangle(hDC, X, Y, rounded(X + 1.5 * BoxWidth), Y + BoxHeight);
+    gdi::Rectangle(hDC, X, Y, vb::CLngFinite(X + 1.5 * BoxWidth), Y + BoxHeight);
     gdi::TextOut(hDC, X + 2 * BoxWidth, Y, label);
     gdi::RestoreDC(hDC, -1);
     if (ownPen) gdi::DeleteObject(ownPen);

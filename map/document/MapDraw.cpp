@@ -9,7 +9,6 @@
 #include <cmath>
 
 namespace {
-int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
 int32_t intDown(double v) { return vb::toInt32Checked(static_cast<int64_t>(std::floor(vb::checkFinite(v)))); }
 } // namespace
 
@@ -46,11 +45,11 @@ bool SetDrawMapping(TDevice& Device, bool WorldMapping, const TMPLHeader& Header
     if (width <= 2 || height <= 2) Device.Aspect = -std::fabs(Device.Aspect);
     if (width == 0 || height == 0) return false;
     const double gx = vb::Div(double(I.xMax) - I.xMin, E.xMax - E.xMin);
-    const int32_t gLeft = rounded((C.xMin - E.xMin) * gx + I.xMin);
-    const int32_t gWidth = rounded((C.xMax - C.xMin) * gx);
+    const int32_t gLeft = vb::CLngFinite((C.xMin - E.xMin) * gx + I.xMin);
+    const int32_t gWidth = vb::CLngFinite((C.xMax - C.xMin) * gx);
     const double gy = vb::Div(double(I.yMax) - I.yMin, E.yMax - E.yMin);
-    const int32_t gBottom = rounded((C.yMin - E.yMin) * gy + I.yMin);
-    const int32_t gHeight = rounded((C.yMax - C.yMin) * gy);
+    const int32_t gBottom = vb::CLngFinite((C.yMin - E.yMin) * gy + I.yMin);
+    const int32_t gHeight = vb::CLngFinite((C.yMax - C.yMin) * gy);
     if (width > gWidth || height > gHeight) Device.Aspect = -std::fabs(Device.Aspect);
     Device.XScale = static_cast<float>(gx);
     Device.YScale = static_cast<float>(gy);
@@ -102,7 +101,7 @@ void CreateLayerPenBrush(TDevice& Device, TLayerStyle& Style, int32_t& Pen, int3
         width = std::fabs(w) * vb::Div(double(Device.Window.xMax) - Device.Window.xMin,
                                        double(Device.ViewPort.xMax) + 1 - Device.ViewPort.xMin);
     else width = std::fabs(w);
-    Pen = gdi::CreatePen(Style.Line.Style, rounded(width), Style.Line.Color);
+    Pen = gdi::CreatePen(Style.Line.Style, vb::CLngFinite(width), Style.Line.Color);
     Brush = CreateFillBrush(Style.Fill.Style, Style.Fill.Color);
 }
 
@@ -120,8 +119,8 @@ gdi::LOGFONT logFontOf(const TFont& Font)
     lf.lfItalic = Font.Italic ? 1 : 0;
     lf.lfUnderline = Font.Underline ? 1 : 0;
     lf.lfStrikeOut = Font.StrikeThru ? 1 : 0;
-    lf.lfEscapement = rounded(Font.AngleBaseLine);
-    lf.lfOrientation = rounded(Font.AngleCharacter);
+    lf.lfEscapement = vb::CLngFinite(Font.AngleBaseLine);
+    lf.lfOrientation = vb::CLngFinite(Font.AngleCharacter);
     lf.lfCharSet = gdi::DEFAULT_CHARSET;
     lf.lfQuality = gdi::ANTIALIASED_QUALITY;
     return lf;
@@ -142,14 +141,14 @@ void CreateLabelFont(TDevice& Device, TFont& Font, double ScaleX, double ScaleY,
         if (lf.lfFaceName.size() > 32) vb::raise(vb::err::SubscriptOutOfRange);
         gdi::SetGraphicsMode(Device.hDC, gdi::GM_ADVANCED);
         if (Size == 0) {
-            const int32_t h = gdi::MulDiv(rounded(Font.Size), gdi::GetDeviceCaps(Device.hDC, gdi::LOGPIXELSY), 72);
+            const int32_t h = gdi::MulDiv(vb::CLngFinite(Font.Size), gdi::GetDeviceCaps(Device.hDC, gdi::LOGPIXELSY), 72);
             lf.lfHeight = -std::abs(h);
         } else if (Size < 0) {
-            lf.lfHeight = rounded(Size);
+            lf.lfHeight = vb::CLngFinite(Size);
         } else {
             float k = Device.XScale + Device.YScale;
             if (k == 0) k = static_cast<float>(ScaleX + ScaleY);
-            lf.lfHeight = rounded(std::fabs(double(k) * Size / 2));
+            lf.lfHeight = vb::CLngFinite(std::fabs(double(k) * Size / 2));
         }
         FontHandle = gdi::CreateFontIndirect(lf);
         setTextColours(Device.hDC, Font);
@@ -160,14 +159,14 @@ void CreateLabelFont(TDevice& Device, TFont& Font, double ScaleX, double ScaleY,
 int32_t CreateRotatedFont(TDevice& Device, TFont& Font, double, double ScaleY, double Size, int32_t& FontHandle)
 {
     int32_t h;
-    if (Size > 0) h = rounded(std::fabs(double(Device.YScale) * Size));
+    if (Size > 0) h = vb::CLngFinite(std::fabs(double(Device.YScale) * Size));
     else if (Size < 0)
-        h = Device.Aspect >= 0 ? rounded(std::fabs(Size) * vb::Div(double(Device.Window.xMax) - Device.Window.xMin,
+        h = Device.Aspect >= 0 ? vb::CLngFinite(std::fabs(Size) * vb::Div(double(Device.Window.xMax) - Device.Window.xMin,
                                                                     double(Device.ViewPort.xMax) + 1 - Device.ViewPort.xMin))
-                               : rounded(std::fabs(Size));
+                               : vb::CLngFinite(std::fabs(Size));
     else {
-        h = std::max(1, rounded(gdi::GetDeviceCaps(Device.hDC, gdi::LOGPIXELSY) * Font.Size / 72));
-        if (Device.Aspect > 0 && ScaleY != 0) h = rounded(h / ScaleY);
+        h = std::max(1, vb::CLngFinite(gdi::GetDeviceCaps(Device.hDC, gdi::LOGPIXELSY) * Font.Size / 72));
+        if (Device.Aspect > 0 && ScaleY != 0) h = vb::CLngFinite(h / ScaleY);
     }
     gdi::LOGFONT lf = logFontOf(Font);
     lf.lfHeight = -h;
@@ -182,20 +181,20 @@ int32_t CreateRotatedFont(TDevice& Device, TFont& Font, double, double ScaleY, d
 bool DrawSymbol(int32_t hDC, int32_t SymbolStyle, int32_t X, int32_t Y, int32_t Width, int32_t Height)
 {
     try {
-        const int32_t hw = rounded(Width * 0.5), hh = rounded(Height * 0.5);
+        const int32_t hw = vb::CLngFinite(Width * 0.5), hh = vb::CLngFinite(Height * 0.5);
         auto add = [](int32_t a, int64_t b) { return vb::toInt32Checked(a + b); };
         switch (SymbolStyle) {
         case mplSTSquare: gdi::Rectangle(hDC, add(X, -hw), add(Y, -hh), add(X, hw), add(Y, hh)); break;
         case mplSTCircle: gdi::Ellipse(hDC, add(X, -hw), add(Y, -hh), add(X, hw), add(Y, hh)); break;
         case mplSTTriangleUp: {
-            const int32_t a = rounded(Height * 0.7), b = rounded(Height * 0.3);
+            const int32_t a = vb::CLngFinite(Height * 0.7), b = vb::CLngFinite(Height * 0.3);
             const gdi::POINT pts[3] = {{X, add(Y, a)}, {add(X, -hw), add(Y, -b)}, {add(X, hw), add(Y, -b)}};
             gdi::Polygon(hDC, pts, 3);
             break;
         }
         case mplSTStar: {
-            const int32_t c1 = rounded(Width * 0.15), d1 = rounded(Height * 0.15);
-            const int32_t c2 = rounded(Width * 0.5), d2 = rounded(Height * 0.5);
+            const int32_t c1 = vb::CLngFinite(Width * 0.15), d1 = vb::CLngFinite(Height * 0.15);
+            const int32_t c2 = vb::CLngFinite(Width * 0.5), d2 = vb::CLngFinite(Height * 0.5);
             const gdi::POINT pts[8] = {{X, add(Y, -d2)}, {add(X, c1), add(Y, -d1)}, {add(X, c2), Y},
                                        {add(X, c1), add(Y, d1)}, {X, add(Y, d2)}, {add(X, -c1), add(Y, d1)},
                                        {add(X, -c2), Y}, {add(X, -c1), add(Y, -d1)}};

@@ -369,8 +369,6 @@ bool CImageLayer::ILayer_Restore()
 
 namespace {
 
-int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
-
 // The picture's size in HIMETRIC (hundredths of a millimetre at 96 dpi), the
 // units of the source rectangle.
 double himetric(int32_t pixels) { return pixels * 2540.0 / 96.0; }
@@ -381,42 +379,42 @@ void drawPicture(const QImage& picture, const TRectDouble& extent, const TDevice
     const double yScale = vb::Div(double(Dev.Frame.yMax) - Dev.Frame.yMin, Dev.ZoomExtent.yMax - Dev.ZoomExtent.yMin);
     const TRectLong& F = Dev.Frame;
     const TRectDouble& Z = Dev.ZoomExtent;
-    int32_t left = rounded((extent.xMin - Z.xMin) * xScale) + F.xMin;
-    int32_t top = F.yMax - rounded((extent.yMax - Z.yMin) * yScale);
-    const int32_t right = rounded((extent.xMax - Z.xMin) * xScale) + F.xMin;
-    const int32_t bottom = F.yMax - rounded((extent.yMin - Z.yMin) * yScale);
+    int32_t left = vb::CLngFinite((extent.xMin - Z.xMin) * xScale) + F.xMin;
+    int32_t top = F.yMax - vb::CLngFinite((extent.yMax - Z.yMin) * yScale);
+    const int32_t right = vb::CLngFinite((extent.xMax - Z.xMin) * xScale) + F.xMin;
+    const int32_t bottom = F.yMax - vb::CLngFinite((extent.yMin - Z.yMin) * yScale);
     int32_t width = right - left, height = bottom - top;
     const double picH = himetric(picture.height());
     double srcX = 0, srcY = picH, srcWidth = himetric(picture.width()), srcHeight = picH;
     if (left < F.xMin) {
         const double f = vb::Div(double(F.xMin - left), double(width));
         left = F.xMin;
-        width = rounded(width - width * f);
-        srcX = rounded(srcWidth * f);
-        srcWidth = rounded(srcWidth - srcWidth * f);
+        width = vb::CLngFinite(width - width * f);
+        srcX = vb::CLngFinite(srcWidth * f);
+        srcWidth = vb::CLngFinite(srcWidth - srcWidth * f);
     }
     if (left + width > F.xMax) {
         const double f = vb::Div(double(left + width - F.xMax), double(width));
-        width = rounded(width - width * f);
-        srcWidth = rounded(srcWidth - srcWidth * f);
+        width = vb::CLngFinite(width - width * f);
+        srcWidth = vb::CLngFinite(srcWidth - srcWidth * f);
     }
     if (top < F.yMin) {
         const double f = vb::Div(double(F.yMin - top), double(height));
         top = F.yMin;
-        height = rounded(height - height * f);
-        srcHeight = rounded(srcHeight - srcHeight * f);
+        height = vb::CLngFinite(height - height * f);
+        srcHeight = vb::CLngFinite(srcHeight - srcHeight * f);
         srcY = srcHeight;
     }
     if (top + height > F.yMax) {
         const double f = vb::Div(double(top + height - F.yMax), double(height));
-        height = rounded(height - height * f);
-        srcHeight = rounded(srcHeight - srcHeight * f);
+        height = vb::CLngFinite(height - height * f);
+        srcHeight = vb::CLngFinite(srcHeight - srcHeight * f);
     }
     if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return;
     // From the bottom-up HIMETRIC source to top-down pixel rows.
     const double toPx = 96.0 / 2540.0;
-    gdi::StretchImage(Dev.hDC, left, top, width, height, picture, rounded(srcX * toPx), rounded((picH - srcY) * toPx),
-                      rounded(srcWidth * toPx), rounded(srcHeight * toPx), gdi::SRCCOPY);
+    gdi::StretchImage(Dev.hDC, left, top, width, height, picture, vb::CLngFinite(srcX * toPx), vb::CLngFinite((picH - srcY) * toPx),
+                      vb::CLngFinite(srcWidth * toPx), vb::CLngFinite(srcHeight * toPx), gdi::SRCCOPY);
 }
 
 } // namespace
@@ -473,10 +471,10 @@ bool ImageViewOnDevice(const TRectDouble& Extent, const TDevice& Dev, ImageView&
     if (r.xMin >= r.xMax || r.yMin >= r.yMax) return false;
     const double xScale = vb::Div(double(Dev.Frame.xMax) - Dev.Frame.xMin, Z.xMax - Z.xMin);
     const double yScale = vb::Div(double(Dev.Frame.yMax) - Dev.Frame.yMin, Z.yMax - Z.yMin);
-    View.left = rounded((r.xMin - Z.xMin) * xScale + Dev.Frame.xMin);
-    View.width = rounded((r.xMax - r.xMin) * xScale + 0.5);
-    View.top = rounded((Z.yMax - r.yMax) * yScale + Dev.Frame.yMin);
-    View.height = rounded((r.yMax - r.yMin) * yScale + 0.5);
+    View.left = vb::CLngFinite((r.xMin - Z.xMin) * xScale + Dev.Frame.xMin);
+    View.width = vb::CLngFinite((r.xMax - r.xMin) * xScale + 0.5);
+    View.top = vb::CLngFinite((Z.yMax - r.yMax) * yScale + Dev.Frame.yMin);
+    View.height = vb::CLngFinite((r.yMax - r.yMin) * yScale + 0.5);
     return true;
 }
 

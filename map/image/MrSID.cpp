@@ -17,8 +17,6 @@
 
 namespace {
 
-int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
-
 QString sdwName(const QString& image)
 {
     const QString f = tools::toSlashes(image);
@@ -142,7 +140,7 @@ bool DrawMrSIDImage(const QString& FileName, const TRectDouble& Extent, TDevice&
     double y0 = (Extent.yMax - r.yMax) * py, h0 = (r.yMax - r.yMin) * py;
     const double m = MrSIDDecodeScale(std::min(vb::Div(double(width), w0), vb::Div(double(height), h0)));
     x0 *= m, y0 *= m, w0 *= m, h0 *= m;
-    const int32_t outW = rounded(w0 - 0.4999), outH = rounded(h0 - 0.4999);
+    const int32_t outW = vb::CLngFinite(w0 - 0.4999), outH = vb::CLngFinite(h0 - 0.4999);
     if (outW <= 0 || outH <= 0) return false;
     const size_t n = size_t(outW) * size_t(outH);
     std::vector<std::vector<uint8_t>> buffers(colour ? 3 : 1, std::vector<uint8_t>(n, 0));

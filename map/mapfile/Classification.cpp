@@ -17,15 +17,6 @@ namespace {
 // More classes than any legend shows; a larger "Ranges=" is a damaged file.
 constexpr int32_t kMaxClasses = 65535;
 
-template <class F>
-void step(F&& body)
-{
-    try {
-        body();
-    } catch (const vb::Error&) {
-    }
-}
-
 bool isNumber(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?"));
@@ -67,16 +58,16 @@ void WriteClassification(MapFileWriter& w, CDataProperties& p)
     w.key(QStringLiteral("OutOfRangeAsMissing="), boolText(p.OutOfRangeAsMissing()));
     w.key(QStringLiteral("Ranges="), QString::number(n));
     // A class whose values cannot be read costs its line only.
-    step([&] { w.key(QStringLiteral("Range0="), realText(p.Limit(0)) + QStringLiteral(",0,\"\"")); });
+    skipOnError([&] { w.key(QStringLiteral("Range0="), realText(p.Limit(0)) + QStringLiteral(",0,\"\"")); });
     for (int32_t i = 1; i <= n; ++i)
-        step([&] {
+        skipOnError([&] {
             w.key(QStringLiteral("Range%1=").arg(i), realText(p.Limit(i)) + QChar(',') + colorText(p.Color(i)) +
                                                        QStringLiteral(",\"") + p.Label(i).trimmed() + QChar('"'));
         });
     auto writeFixed = [&](const QString& count, const QString& item, auto fixed) {
         std::vector<int32_t> classes;
         for (int32_t i = 1; i <= n; ++i)
-            step([&] {
+            skipOnError([&] {
                 if (fixed(i)) classes.push_back(i);
             });
         w.key(count, QString::number(classes.size()));
@@ -90,13 +81,13 @@ void ReadClassification(const MapFileReader& r, CDataProperties& p)
 {
     auto key = [&](const QString& k, const QString& def) { return r.ReadKeyValue(k, def); };
     const QString version = key(QStringLiteral("Version="), QStringLiteral("0"));
-    step([&] { p.setClassificationType(readLong(key(QStringLiteral("ClassificationType="), QStringLiteral("7")))); });
-    step([&] { p.setClassificationFlipped(readBool(key(QStringLiteral("ClassificationFlipped="), QStringLiteral("0")))); });
-    step([&] { p.setColorScheme(readLong(key(QStringLiteral("ColorScheme="), QStringLiteral("-999")))); });
-    step([&] { p.setColorSchemeFlipped(readBool(key(QStringLiteral("ColorSchemeFlipped="), QStringLiteral("0")))); });
-    step([&] { p.setOptions(readLong(key(QStringLiteral("ClassifyOptions="), QStringLiteral("0")))); });
+    skipOnError([&] { p.setClassificationType(readLong(key(QStringLiteral("ClassificationType="), QStringLiteral("7")))); });
+    skipOnError([&] { p.setClassificationFlipped(readBool(key(QStringLiteral("ClassificationFlipped="), QStringLiteral("0")))); });
+    skipOnError([&] { p.setColorScheme(readLong(key(QStringLiteral("ColorScheme="), QStringLiteral("-999")))); });
+    skipOnError([&] { p.setColorSchemeFlipped(readBool(key(QStringLiteral("ColorSchemeFlipped="), QStringLiteral("0")))); });
+    skipOnError([&] { p.setOptions(readLong(key(QStringLiteral("ClassifyOptions="), QStringLiteral("0")))); });
     if ((p.Options() & 1) == 0 && p.ClassificationType() == 1) p.setClassificationType(0);
-    step([&] {
+    skipOnError([&] {
         // A damaged count is not allowed to size the class tables.
         const int32_t n = readLong(key(QStringLiteral("Ranges="), QString::number(p.NrOfClasses())));
         if (n <= kMaxClasses) p.setNrOfClasses(n);
@@ -110,23 +101,23 @@ void ReadClassification(const MapFileReader& r, CDataProperties& p)
         lo = readReal(minText);
         hi = readReal(key(QStringLiteral("MaxValue="), QStringLiteral("0")));
     }
-    step([&] { ReadDataValue(r, QStringLiteral("MissingValue"), *p.MissingValue()); });
-    step([&] {
+    skipOnError([&] { ReadDataValue(r, QStringLiteral("MissingValue"), *p.MissingValue()); });
+    skipOnError([&] {
         const QString nullValue = key(QStringLiteral("NullValue="), QStringLiteral("Not Found"));
         if (isNumber(nullValue)) {
             p.NoDataValue()->setMax(readReal(nullValue));
             p.NoDataValue()->setMin(p.NoDataValue()->Max());
         }
     });
-    step([&] { ReadDataValue(r, QStringLiteral("NoDataValue"), *p.NoDataValue()); });
-    step([&] { ReadDataValue(r, QStringLiteral("ZeroValue"), *p.ZeroValue()); });
-    step([&] { p.setSeriesInLegend(readBool(key(QStringLiteral("ShowSeriesInLegend="), QStringLiteral("-1")))); });
-    step([&] { p.setValueFormat(stripQuotes(key(QStringLiteral("ValueFormat="), p.ValueFormat().trimmed()))); });
-    step([&] { p.setRangeFormat(readLong(key(QStringLiteral("RangeFormat="), QString::number(p.RangeFormat())))); });
-    step([&] { p.setRangeSizeFirst(readReal(key(QStringLiteral("RangeSizeFirst="), realText(p.RangeSizeFirst())))); });
-    step([&] { p.setRangeSizeLast(readReal(key(QStringLiteral("RangeSizeLast="), realText(p.RangeSizeLast())))); });
-    step([&] { p.setTransparency(readReal(key(QStringLiteral("Transparency="), realText(p.Transparency())))); });
-    step([&] { p.setOutOfRangeAsMissing(readBool(key(QStringLiteral("OutOfRangeAsMissing="), boolText(p.OutOfRangeAsMissing())))); });
+    skipOnError([&] { ReadDataValue(r, QStringLiteral("NoDataValue"), *p.NoDataValue()); });
+    skipOnError([&] { ReadDataValue(r, QStringLiteral("ZeroValue"), *p.ZeroValue()); });
+    skipOnError([&] { p.setSeriesInLegend(readBool(key(QStringLiteral("ShowSeriesInLegend="), QStringLiteral("-1")))); });
+    skipOnError([&] { p.setValueFormat(stripQuotes(key(QStringLiteral("ValueFormat="), p.ValueFormat().trimmed()))); });
+    skipOnError([&] { p.setRangeFormat(readLong(key(QStringLiteral("RangeFormat="), QString::number(p.RangeFormat())))); });
+    skipOnError([&] { p.setRangeSizeFirst(readReal(key(QStringLiteral("RangeSizeFirst="), realText(p.RangeSizeFirst())))); });
+    skipOnError([&] { p.setRangeSizeLast(readReal(key(QStringLiteral("RangeSizeLast="), realText(p.RangeSizeLast())))); });
+    skipOnError([&] { p.setTransparency(readReal(key(QStringLiteral("Transparency="), realText(p.Transparency())))); });
+    skipOnError([&] { p.setOutOfRangeAsMissing(readBool(key(QStringLiteral("OutOfRangeAsMissing="), boolText(p.OutOfRangeAsMissing())))); });
 
     const int32_t n = p.NrOfClasses();
     if (n < 1) {
@@ -154,8 +145,8 @@ void ReadClassification(const MapFileReader& r, CDataProperties& p)
             labels(i) = GetToken(line, QStringLiteral("\""), 2);
         }
     }
-    step([&] { p.setMinValue(lo); });
-    step([&] { p.setMaxValue(hi); });
+    skipOnError([&] { p.setMinValue(lo); });
+    skipOnError([&] { p.setMaxValue(hi); });
     if (!withRange0) {
         if (p.ClassificationType() != 7) limits(0) = p.ClassificationFlipped() ? p.MaxValue() : p.MinValue();
         else limits(0) = (n < 2 || limits(1) <= limits(2)) ? p.MinValue() : p.MaxValue();
@@ -170,7 +161,7 @@ void ReadClassification(const MapFileReader& r, CDataProperties& p)
             if (cls >= 1 && cls <= n) set(cls);
         }
     };
-    step([&] { readFixed(QStringLiteral("RangesFixed="), QStringLiteral("RangeFixed%1="), [&](int32_t i) { p.setLimitFixed(i, true); }); });
-    step([&] { readFixed(QStringLiteral("ColorsFixed"), QStringLiteral("ColorFixed%1"), [&](int32_t i) { p.setColorFixed(i, true); }); });
+    skipOnError([&] { readFixed(QStringLiteral("RangesFixed="), QStringLiteral("RangeFixed%1="), [&](int32_t i) { p.setLimitFixed(i, true); }); });
+    skipOnError([&] { readFixed(QStringLiteral("ColorsFixed"), QStringLiteral("ColorFixed%1"), [&](int32_t i) { p.setColorFixed(i, true); }); });
     p.setActive(n > 0);
 }

@@ -1,13 +1,31 @@
 #include "map/mapfile/MapFileText.h"
 
 #include "map/objects/Geometry.h"
+#include "map/tools/Paths.h"
 #include "vb/Codec.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace mapfile {
+
+bool fileExists(const QString& file)
+{
+    const QString f = tools::toSlashes(file.trimmed());
+    if (f.isEmpty()) return false;
+    const auto found = tools::findCaseInsensitive(f);
+    return found && QFileInfo(*found).isFile();
+}
+
+QString folderOf(const QString& file)
+{
+    const QString f = tools::toSlashes(file);
+    const qsizetype slash = f.lastIndexOf(QChar('/'));
+    return slash < 0 ? QString() : f.left(slash);
+}
 
 MapFileReader::MapFileReader(const QByteArray& bytes)
 {

@@ -7,6 +7,8 @@
 // that begins with "[". A key is found on the first line of the current
 // section that begins with it (blanks before it allowed, letter case
 // ignored); the value is the text after the first "=", trimmed.
+#include "vb/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,23 @@ private:
     QStringList lines_;
     qsizetype pos_ = 0;
 };
+
+// Runs one optional statement of a reader or writer: a failing one is passed
+// over and the caller goes on with the next.
+template <class F>
+void skipOnError(F&& body)
+{
+    try {
+        body();
+    } catch (const vb::Error&) {
+    }
+}
+
+// Whether the name (either separator, surrounding blanks ignored) is an
+// existing file in any letter case.
+bool fileExists(const QString& file);
+// The folder part of a name without its separator; "" when it has none.
+QString folderOf(const QString& file);
 
 // Field n (from 1) of text split at separator, leading blanks removed; ""
 // beyond the last field.

@@ -28,20 +28,13 @@ namespace {
 // Runs one statement of a reader; a failing one is passed over and reading
 // goes on with the next.
 template <class F>
-void step(F&& body)
+void readStep(F&& body)
 {
     try {
         body();
     } catch (const vb::Error& e) {
         ovnMap::setPendingError(e);
     }
-}
-
-QString folderOf(const QString& file)
-{
-    const QString f = tools::toSlashes(file);
-    const qsizetype slash = f.lastIndexOf(QChar('/'));
-    return slash < 0 ? QString() : f.left(slash);
 }
 
 QString toBackslashes(QString s) { return s.replace(QChar('/'), QChar('\\')); }
@@ -109,7 +102,7 @@ void readMapSection(const MapFileReader& r, CMap& map)
 {
     auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
     const QString version = key("Version=", "");
-    step([&] {
+    readStep([&] {
         const QString window = key("Window=", "");
         if (window.isEmpty()) return;
         auto& win = *map.Window();
@@ -126,7 +119,7 @@ void readMapSection(const MapFileReader& r, CMap& map)
             win.setHeight(el(2));
         }
     });
-    step([&] {
+    readStep([&] {
         const QString zoom = key("ZoomExtent=", "");
         if (zoom.isEmpty()) return;
         auto& z = *map.ZoomExtent();
@@ -135,23 +128,23 @@ void readMapSection(const MapFileReader& r, CMap& map)
         z.setxMax(readReal(GetToken(zoom, QStringLiteral(","), 3)));
         z.setyMax(readReal(GetToken(zoom, QStringLiteral(","), 4)));
     });
-    step([&] { map.setBorderStyle(readLong(key("BorderStyle=", "0"))); });
-    step([&] { map.setBackStyle(readLong(key("Transparent=", "-1"))); });
-    step([&] { map.setCaption(key("Text=", "")); });
+    readStep([&] { map.setBorderStyle(readLong(key("BorderStyle=", "0"))); });
+    readStep([&] { map.setBackStyle(readLong(key("Transparent=", "-1"))); });
+    readStep([&] { map.setCaption(key("Text=", "")); });
     auto& font = *map.Font();
-    step([&] { font.setColor(readColor(key("ForeColor=", "FFFFFF"))); });
-    step([&] {
+    readStep([&] { font.setColor(readColor(key("ForeColor=", "FFFFFF"))); });
+    readStep([&] {
         const int32_t c = readColor(key("BackColor=", "FFFFFF"));
         map.setBackColor((uint32_t(c) >> 24) != 0 ? ovnclsfy::sysColor(c & 0xFFFFFF) : c);
     });
-    step([&] { font.setName(key("FontName=", "Arial")); });
-    step([&] { font.setSize(readReal(key("FontSize=", "8"))); });
-    step([&] { font.setBold(readBool(key("FontBold=", "0"))); });
-    step([&] { font.setItalic(readBool(key("FontItalic=", "0"))); });
-    step([&] { font.setUnderline(readBool(key("FontUnderLine=", "0"))); });
-    step([&] { font.setStrikeThru(readBool(key("FontStrikeThru=", "0"))); });
-    step([&] { map.setUnitMeter(readReal(key("UnitMeter=", "0"))); });
-    step([&] { map.setDataThematic(readBool(key("DataThematic=", "0"))); });
+    readStep([&] { font.setName(key("FontName=", "Arial")); });
+    readStep([&] { font.setSize(readReal(key("FontSize=", "8"))); });
+    readStep([&] { font.setBold(readBool(key("FontBold=", "0"))); });
+    readStep([&] { font.setItalic(readBool(key("FontItalic=", "0"))); });
+    readStep([&] { font.setUnderline(readBool(key("FontUnderLine=", "0"))); });
+    readStep([&] { font.setStrikeThru(readBool(key("FontStrikeThru=", "0"))); });
+    readStep([&] { map.setUnitMeter(readReal(key("UnitMeter=", "0"))); });
+    readStep([&] { map.setDataThematic(readBool(key("DataThematic=", "0"))); });
 }
 
 // ---- legend boxes ----------------------------------------------------------------------------
@@ -299,42 +292,42 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
             if (ignoreThematic || section <= 0) return;
             const auto it = bySection.find(section);
             const int32_t position = it == bySection.end() ? section : it->second ? positionOf(map, it->second) : 0;
-            step([&] { ReadThematic(r, position, map, folder); });
+            readStep([&] { ReadThematic(r, position, map, folder); });
             map.setDataThematic(true);
         };
         if (!u.contains(QStringLiteral("LAYER"))) {
             if (u.contains(QStringLiteral("THEMATIC")))
-                step([&] { thematic(readLong(GetToken(r.ReadKeyValue(QStringLiteral("Layer="), QStringLiteral("0")), QStringLiteral(","), 1))); });
+                readStep([&] { thematic(readLong(GetToken(r.ReadKeyValue(QStringLiteral("Layer="), QStringLiteral("0")), QStringLiteral(","), 1))); });
             continue;
         }
         if (u.contains(QStringLiteral("THEMATIC"))) {
-            step([&] { thematic(headerNumber(line)); });
+            readStep([&] { thematic(headerNumber(line)); });
             continue;
         }
         if (u.contains(QStringLiteral("GEOREFERENCE"))) {
-            step([&] {
+            readStep([&] {
                 const auto it = bySection.find(headerNumber(line));
                 if (it != bySection.end() && it->second) ReadGeoreference(r, *it->second, *map.Layers());
             });
             continue;
         }
-        step([&] {
+        readStep([&] {
             const QString path = resolveLayerPath(r.ReadKeyValue(QStringLiteral("Path="), {}), folder);
             int32_t number = 0;
-            step([&] { number = headerNumber(line); });
+            readStep([&] { number = headerNumber(line); });
             const auto layer = path.isEmpty() ? nullptr : map.Layers()->Add(path);
             bySection[number] = layer; // null: its sub-sections have no layer
             if (!layer) return;
             auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
-            step([&] { layer->setVisible(readBool(key("Visible=", "-1"))); });
-            step([&] { layer->setInLegend(readBool(key("InLegend=", "-1"))); });
-            step([&] { layer->setSelectable(readBool(key("Selectable=", "-1"))); });
-            step([&] {
+            readStep([&] { layer->setVisible(readBool(key("Visible=", "-1"))); });
+            readStep([&] { layer->setInLegend(readBool(key("InLegend=", "-1"))); });
+            readStep([&] { layer->setSelectable(readBool(key("Selectable=", "-1"))); });
+            readStep([&] {
                 const QString name = r.ReadKeyValue(QStringLiteral("Name="), layer->Name());
                 layer->setName(name);
             });
-            step([&] { layer->setTransparency(readReal(key("Transparency=", "0"))); });
-            step([&] {
+            readStep([&] { layer->setTransparency(readReal(key("Transparency=", "0"))); });
+            readStep([&] {
                 const auto range = layer->ZoomRange();
                 if (!range) return;
                 double mn = readReal(key("MinScale=", "0")), mx = readReal(key("MaxScale=", "0"));
@@ -350,7 +343,7 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
             // The hot link is read back too (it would be lost on every save),
             // relative to the document's folder as the writer stores it.
             if (const auto v = std::dynamic_pointer_cast<CVectorLayer>(layer)) {
-                step([&] {
+                readStep([&] {
                     const QString hot = r.ReadKeyValue(QStringLiteral("HotLink="), {});
                     if (hot.isEmpty()) return;
                     const bool relative = !hot.contains(QChar(':')) && !hot.startsWith(QChar('/')) && !hot.startsWith(QChar('\\'));
@@ -444,45 +437,45 @@ void ReadDataValue(const MapFileReader& r, const QString& prefix, CDataValue& va
 void ReadLayerStyles(const MapFileReader& r, ILayer& layer)
 {
     auto key = [&](const char* k, const QString& def) { return r.ReadKeyValue(QString::fromLatin1(k), def); };
-    step([&] {
+    readStep([&] {
         const QString name = key("Name=", {});
         if (!name.isEmpty()) layer.setName(name.trimmed());
     });
     auto* src = dynamic_cast<LayerStyleSource*>(&layer);
     if (!src) return;
     if (const auto line = src->Line()) {
-        step([&] { line->setStyle(mplLineStyle(readLong(key("LineStyle=", QString::number(line->Style()))))); });
-        step([&] { line->setColor(readColor(key("LineColor=", colorText(line->Color())))); });
-        step([&] { line->setWidth(readReal(key("LineWidth=", realText(line->Width())))); });
+        readStep([&] { line->setStyle(mplLineStyle(readLong(key("LineStyle=", QString::number(line->Style()))))); });
+        readStep([&] { line->setColor(readColor(key("LineColor=", colorText(line->Color())))); });
+        readStep([&] { line->setWidth(readReal(key("LineWidth=", realText(line->Width())))); });
     }
     const auto label = src->Label();
     if (label) {
-        step([&] { label->setStyle(mplLabelStyle(readLong(key("PointLabelStyle=", QString::number(label->Style()))))); });
-        step([&] { label->setScaleLabel(readBool(key("LabelScale=", boolText(label->ScaleLabel())))); });
+        readStep([&] { label->setStyle(mplLabelStyle(readLong(key("PointLabelStyle=", QString::number(label->Style()))))); });
+        readStep([&] { label->setScaleLabel(readBool(key("LabelScale=", boolText(label->ScaleLabel())))); });
         auto& f = *label->Font();
-        step([&] { f.setAngleBaseLine(readReal(key("FontAngleBaseLine=", realText(f.AngleBaseLine())))); });
-        step([&] { f.setAngleCharacters(readReal(key("FontAngleCharacters=", realText(f.AngleCharacters())))); });
-        step([&] { f.setBold(readBool(key("FontBold=", boolText(f.Bold())))); });
-        step([&] { f.setColor(readColor(key("FontColor=", colorText(f.Color())))); });
-        step([&] { f.setItalic(readBool(key("FontItalic=", boolText(f.Italic())))); });
-        step([&] { f.setName(key("FontName=", f.Name()).trimmed()); });
-        step([&] { f.setSize(readReal(key("FontSize=", QString::number(vb::CLng(f.Size()))))); });
-        step([&] { f.setStrikeThru(readBool(key("FontStrikethru=", boolText(f.StrikeThru())))); });
-        step([&] { f.setTransparent(readBool(key("FontTransparent=", boolText(f.Transparent())))); });
-        step([&] { f.setUnderline(readBool(key("FontUnderline=", boolText(f.Underline())))); });
+        readStep([&] { f.setAngleBaseLine(readReal(key("FontAngleBaseLine=", realText(f.AngleBaseLine())))); });
+        readStep([&] { f.setAngleCharacters(readReal(key("FontAngleCharacters=", realText(f.AngleCharacters())))); });
+        readStep([&] { f.setBold(readBool(key("FontBold=", boolText(f.Bold())))); });
+        readStep([&] { f.setColor(readColor(key("FontColor=", colorText(f.Color())))); });
+        readStep([&] { f.setItalic(readBool(key("FontItalic=", boolText(f.Italic())))); });
+        readStep([&] { f.setName(key("FontName=", f.Name()).trimmed()); });
+        readStep([&] { f.setSize(readReal(key("FontSize=", QString::number(vb::CLng(f.Size()))))); });
+        readStep([&] { f.setStrikeThru(readBool(key("FontStrikethru=", boolText(f.StrikeThru())))); });
+        readStep([&] { f.setTransparent(readBool(key("FontTransparent=", boolText(f.Transparent())))); });
+        readStep([&] { f.setUnderline(readBool(key("FontUnderline=", boolText(f.Underline())))); });
         if (const auto border = label->Border()) {
             const auto bf = border->Fill();
             const auto bl = border->Line();
-            step([&] { bf->setStyle(mplFillStyle(readLong(key("LabelBorderFillStyle=", QString::number(bf->Style()))))); });
-            step([&] { bf->setColor(readColor(key("LabelBorderFillColor=", colorText(bf->Color())))); });
-            step([&] { bl->setStyle(mplLineStyle(readLong(key("LabelBorderLineStyle=", QString::number(bl->Style()))))); });
-            step([&] { bl->setColor(readColor(key("LabelBorderLineColor=", colorText(bl->Color())))); });
-            step([&] { bl->setWidth(readReal(key("LabelBorderLineWidth=", realText(bl->Width())))); });
-            step([&] { border->setStyle(mplBorderStyle(readLong(key("LabelBorderStyle=", QString::number(border->Style()))))); });
+            readStep([&] { bf->setStyle(mplFillStyle(readLong(key("LabelBorderFillStyle=", QString::number(bf->Style()))))); });
+            readStep([&] { bf->setColor(readColor(key("LabelBorderFillColor=", colorText(bf->Color())))); });
+            readStep([&] { bl->setStyle(mplLineStyle(readLong(key("LabelBorderLineStyle=", QString::number(bl->Style()))))); });
+            readStep([&] { bl->setColor(readColor(key("LabelBorderLineColor=", colorText(bl->Color())))); });
+            readStep([&] { bl->setWidth(readReal(key("LabelBorderLineWidth=", realText(bl->Width())))); });
+            readStep([&] { border->setStyle(mplBorderStyle(readLong(key("LabelBorderStyle=", QString::number(border->Style()))))); });
         }
     }
     if (const auto symbol = src->Symbol()) {
-        step([&] {
+        readStep([&] {
             if (symbol->Style() != mplSTRectangle && symbol->Style() != mplSTLine)
                 symbol->setStyle(mplSymbolStyle(readLong(key("PointStyle=", QString::number(symbol->Style())))));
             const int32_t s = symbol->Style();
@@ -491,9 +484,9 @@ void ReadLayerStyles(const MapFileReader& r, ILayer& layer)
                 symbol->setStyle(mplSTInvisible);
             }
         });
-        step([&] { symbol->setSize(readReal(key("PointSize=", realText(symbol->Size())))); });
-        step([&] { symbol->setCharacter(readLong(key("PointCharacter=", QString::number(symbol->Character())))); });
-        step([&] {
+        readStep([&] { symbol->setSize(readReal(key("PointSize=", realText(symbol->Size())))); });
+        readStep([&] { symbol->setCharacter(readLong(key("PointCharacter=", QString::number(symbol->Character())))); });
+        readStep([&] {
             auto& f = *symbol->Font();
             // The writer's own key is read too, so the angle survives a save.
             QString angle = key("PointFontAngleBaseLine=", {});
@@ -501,11 +494,11 @@ void ReadLayerStyles(const MapFileReader& r, ILayer& layer)
             f.setAngleBaseLine(readReal(angle));
             f.setAngleCharacters(f.AngleBaseLine());
         });
-        step([&] { symbol->Font()->setName(key("PointFontName=", symbol->Font()->Name()).trimmed()); });
+        readStep([&] { symbol->Font()->setName(key("PointFontName=", symbol->Font()->Name()).trimmed()); });
     }
     if (const auto fill = src->Fill()) {
-        step([&] { fill->setStyle(mplFillStyle(readLong(key("FillStyle=", QString::number(fill->Style()))))); });
-        step([&] { fill->setColor(readColor(key("FillColor=", colorText(fill->Color())))); });
+        readStep([&] { fill->setStyle(mplFillStyle(readLong(key("FillStyle=", QString::number(fill->Style()))))); });
+        readStep([&] { fill->setColor(readColor(key("FillColor=", colorText(fill->Color())))); });
     }
 }
 
@@ -597,7 +590,7 @@ bool ReadMap(CMap& map, bool IgnoreDataThematic)
 {
     const QString file = map.Filename();
     auto& parts = ovnMap::LastFile();
-    step([&] { ovnMap::FileMan().AnalyseFilename(file, parts.Drive, parts.Path, parts.Name, parts.Extension); });
+    readStep([&] { ovnMap::FileMan().AnalyseFilename(file, parts.Drive, parts.Path, parts.Name, parts.Extension); });
     for (const auto& e : {map.ZoomExtent(), map.FullExtent()}) {
         e->setxMin(0);
         e->setyMin(0);
@@ -619,13 +612,13 @@ bool ReadMap(CMap& map, bool IgnoreDataThematic)
     if (map.Layers()->Count() == 0) return false;
 
     ReboxMap(map);
-    step([&] {
+    readStep([&] {
         auto z = map.ZoomExtent();
         auto full = map.FullExtent();
         if (z->xMin() == z->xMax() || z->yMin() == z->yMax() || !ExtentsOverlap(*z, *full)) map.setZoomExtent(full->Clone());
     });
     const auto full = map.FullExtent();
-    step([&] {
+    readStep([&] {
         if (map.UnitMeter() == 0) {
             if (full->xMax() - full->xMin() > 720) map.setUnitMeter(1);
             if (full->yMax() - full->yMin() > 360) map.setUnitMeter(1);
@@ -633,7 +626,7 @@ bool ReadMap(CMap& map, bool IgnoreDataThematic)
     });
     const double span = ((full->xMax() - full->xMin()) + (full->yMax() - full->yMin())) / 2;
     for (int32_t i = 1; i <= map.Layers()->Count(); ++i) {
-        step([&] {
+        readStep([&] {
             const auto range = map.Layers()->Item(i)->ZoomRange();
             if (!range || (range->Min() >= 0 && range->Max() >= 0)) return;
             const double mn = ScaleToZoom(std::fabs(range->Min()), span, map.UnitMeter());
@@ -672,7 +665,7 @@ void registerMapDocumentIO()
 }
 
 namespace {
-const bool registered = (registerMapDocumentIO(), true);
+const bool mapDocumentIORegistered = (registerMapDocumentIO(), true);
 } // namespace
 
 } // namespace ovnMap

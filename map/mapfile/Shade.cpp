@@ -11,15 +11,6 @@ using namespace mapfile;
 
 namespace {
 
-template <class F>
-void step(F&& body)
-{
-    try {
-        body();
-    } catch (const vb::Error&) {
-    }
-}
-
 QString whole(int32_t v) { return QString::number(v); }
 
 } // namespace
@@ -48,7 +39,7 @@ void WriteShade(MapFileWriter& w, IDataShade2& s)
         {"ShadeScaleFactor=", [&] { return realText(s.ScaleFactor()); }},
         {"ShadeScaleMultiplier=", [&] { return realText(s.ScaleMultiplier()); }},
     };
-    for (const auto& [key, value] : keys) step([&] { w.key(QString::fromLatin1(key), value()); });
+    for (const auto& [key, value] : keys) skipOnError([&] { w.key(QString::fromLatin1(key), value()); });
 }
 
 void ReadShade(const MapFileReader& r, IDataShade2& s)
@@ -57,32 +48,32 @@ void ReadShade(const MapFileReader& r, IDataShade2& s)
     auto readWhole = [&](const char* k, int32_t current) { return readLong(text(k, whole(current))); };
     auto readFlag = [&](const char* k, bool current) { return readBool(text(k, boolText(current))); };
     auto readNumber = [&](const char* k, double current) { return readReal(text(k, realText(current))); };
-    step([&] {
+    skipOnError([&] {
         const int32_t v = readLong(text("ShadeVersion=", QStringLiteral("-1")));
         s.setVersionLoaded(v < 0 ? 10 : v);
     });
-    step([&] { s.setEnabled(readFlag("ShadeEnabled=", s.Enabled())); });
-    step([&] { s.setAltitude(readWhole("ShadeAltitude=", s.Altitude())); });
-    step([&] { s.setAzimuth(readWhole("ShadeAzimuth=", s.Azimuth())); });
-    step([&] {
+    skipOnError([&] { s.setEnabled(readFlag("ShadeEnabled=", s.Enabled())); });
+    skipOnError([&] { s.setAltitude(readWhole("ShadeAltitude=", s.Altitude())); });
+    skipOnError([&] { s.setAzimuth(readWhole("ShadeAzimuth=", s.Azimuth())); });
+    skipOnError([&] {
         const int32_t v = readWhole("ShadeCombine=", s.CombineOption());
         s.setCombineOption(shCombine(v < 0 ? 2 : v));
     });
-    step([&] { s.setOptionColorDarkening(readWhole("ShadeColorDarkening=", s.OptionColorDarkening())); });
-    step([&] { s.setOptionColorLightening(readWhole("ShadeColorLightening=", s.OptionColorLightening())); });
-    step([&] { s.setOptionShading(readWhole("ShadeShading=", s.OptionShading())); });
-    step([&] { s.setFirstShadeIndex(readWhole("ShadeFirstIndex=", s.FirstShadeIndex())); });
+    skipOnError([&] { s.setOptionColorDarkening(readWhole("ShadeColorDarkening=", s.OptionColorDarkening())); });
+    skipOnError([&] { s.setOptionColorLightening(readWhole("ShadeColorLightening=", s.OptionColorLightening())); });
+    skipOnError([&] { s.setOptionShading(readWhole("ShadeShading=", s.OptionShading())); });
+    skipOnError([&] { s.setFirstShadeIndex(readWhole("ShadeFirstIndex=", s.FirstShadeIndex())); });
     // A mid index read from a file is handed over negated: never set explicitly.
-    step([&] { s.setMidShadeIndex(-std::abs(readWhole("ShadeMidIndex=", std::abs(s.MidShadeIndex())))); });
-    step([&] { s.setMidShadeIndexAutomatic(readFlag("ShadeMidIndexAutomatic=", s.MidShadeIndexAutomatic())); });
-    step([&] { s.setLastShadeIndex(readWhole("ShadeLastIndex=", s.LastShadeIndex())); });
-    step([&] { s.setMinIntensity(readNumber("ShadeMinIntensity=", s.MinIntensity())); });
-    step([&] { s.setMidIntensity(readNumber("ShadeMidIntensity=", s.MidIntensity())); });
-    step([&] { s.setMaxIntensity(readNumber("ShadeMaxIntensity=", s.MaxIntensity())); });
-    step([&] { s.setNrOfClasses(readWhole("ShadeNrOfClasses=", s.NrOfClasses())); });
-    step([&] { s.setScaleAutomatic(readFlag("ShadeScaleAutomatic=", s.ScaleAutomatic())); });
-    step([&] { s.setScaleFactor(readNumber("ShadeScaleFactor=", s.ScaleFactor())); });
-    step([&] { s.setScaleMultiplier(readNumber("ShadeScaleMultiplier=", s.ScaleMultiplier())); });
+    skipOnError([&] { s.setMidShadeIndex(-std::abs(readWhole("ShadeMidIndex=", std::abs(s.MidShadeIndex())))); });
+    skipOnError([&] { s.setMidShadeIndexAutomatic(readFlag("ShadeMidIndexAutomatic=", s.MidShadeIndexAutomatic())); });
+    skipOnError([&] { s.setLastShadeIndex(readWhole("ShadeLastIndex=", s.LastShadeIndex())); });
+    skipOnError([&] { s.setMinIntensity(readNumber("ShadeMinIntensity=", s.MinIntensity())); });
+    skipOnError([&] { s.setMidIntensity(readNumber("ShadeMidIntensity=", s.MidIntensity())); });
+    skipOnError([&] { s.setMaxIntensity(readNumber("ShadeMaxIntensity=", s.MaxIntensity())); });
+    skipOnError([&] { s.setNrOfClasses(readWhole("ShadeNrOfClasses=", s.NrOfClasses())); });
+    skipOnError([&] { s.setScaleAutomatic(readFlag("ShadeScaleAutomatic=", s.ScaleAutomatic())); });
+    skipOnError([&] { s.setScaleFactor(readNumber("ShadeScaleFactor=", s.ScaleFactor())); });
+    skipOnError([&] { s.setScaleMultiplier(readNumber("ShadeScaleMultiplier=", s.ScaleMultiplier())); });
 }
 
 void WriteIsoline(MapFileWriter& w, IDataIsoline& iso)

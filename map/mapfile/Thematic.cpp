@@ -11,27 +11,12 @@ using namespace mapfile;
 
 namespace {
 
-bool exists(const QString& file)
-{
-    const QString f = tools::toSlashes(file.trimmed());
-    if (f.isEmpty()) return false;
-    const auto found = tools::findCaseInsensitive(f);
-    return found && QFileInfo(*found).isFile();
-}
-
-QString folderOf(const QString& file)
-{
-    const QString f = tools::toSlashes(file);
-    const qsizetype slash = f.lastIndexOf(QChar('/'));
-    return slash < 0 ? QString() : f.left(slash);
-}
-
 // The name against a folder; the existing path (any letter case) or "".
 QString against(const QString& name, const QString& folder)
 {
     if (name.isEmpty() || folder.isEmpty()) return {};
     const QString p = tools::resolvePath(name, folder);
-    return exists(p) ? p : QString();
+    return fileExists(p) ? p : QString();
 }
 
 } // namespace
@@ -80,7 +65,7 @@ void ReadThematic(const MapFileReader& r, int32_t n, CMap& map, const QString& m
     } else {
         QString found = against(name, mapFolder);
         if (found.isEmpty()) found = against(name, folderOf(layerFile));
-        if (found.isEmpty() && exists(name)) found = name;
+        if (found.isEmpty() && fileExists(name)) found = name;
         if (found.isEmpty()) {
             QString answer;
             map.RaiseLayerDataFileNotFound(name, answer);
@@ -97,12 +82,12 @@ void ReadThematic(const MapFileReader& r, int32_t n, CMap& map, const QString& m
     switch (data->DataType()) {
     case mplDataByFile: {
         // The host was asked once already; a file it did not give stays missing.
-        if (!exists(data->File()) && !asked) {
+        if (!fileExists(data->File()) && !asked) {
             QString answer;
             map.RaiseLayerDataFileNotFound(data->File(), answer);
             if (!answer.isEmpty()) data->setFile(answer);
         }
-        if (exists(data->File())) {
+        if (fileExists(data->File())) {
             if (data->OpenDataByFile(data->File())) {
                 data->ResetClassification(false, false, false);
                 data->setCurParameter(readLong(r.ReadKeyValue(QStringLiteral("CurParameter="), QStringLiteral("1"))));

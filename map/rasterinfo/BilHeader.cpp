@@ -20,7 +20,7 @@ namespace ovninfo {
 namespace {
 
 constexpr int kMaximumTokens = 32767;
-const QString kSource = QStringLiteral("ReadBilHeader");
+const QString kSourceBilHeader = QStringLiteral("ReadBilHeader");
 
 // The header's tokens, all lines in file order, looked up by keyword.
 class TokenList {
@@ -33,7 +33,7 @@ public:
             int32_t count = 0;
             Tokenize(line, 0, parts, count);
             if (count > 0 && tokens_.size() + count > kMaximumTokens)
-                vb::raise(vb::err::SubscriptOutOfRange, kSource, QStringLiteral("Too many tokens in the header"));
+                vb::raise(vb::err::SubscriptOutOfRange, kSourceBilHeader, QStringLiteral("Too many tokens in the header"));
             for (int i = 1; i <= count; ++i) {
                 tokens_.ReDimPreserve(tokens_.size() + 1);
                 tokens_[tokens_.size()] = parts[i];
@@ -49,7 +49,7 @@ public:
         if (tokens_.size() == 0 || !FindInList(keyword, tokens_, tokens_.size(), index))
             return std::nullopt;
         if (index + 1 > tokens_.size())
-            vb::raise(vb::err::SubscriptOutOfRange, kSource, QStringLiteral("Keyword without a value: ") + keyword);
+            vb::raise(vb::err::SubscriptOutOfRange, kSourceBilHeader, QStringLiteral("Keyword without a value: ") + keyword);
         return tokens_[index + 1];
     }
 
@@ -66,7 +66,7 @@ bool integerKeyword(const TokenList& list, const char* keyword, int32_t& field)
         return false;
     double number = 0;
     if (!vb::parseNumber(*text, number))
-        vb::raise(vb::err::TypeMismatch, kSource, QStringLiteral("Not a number: ") + *text);
+        vb::raise(vb::err::TypeMismatch, kSourceBilHeader, QStringLiteral("Not a number: ") + *text);
     field = vb::CLng(number);
     return true;
 }

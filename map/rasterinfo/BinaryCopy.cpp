@@ -17,7 +17,7 @@
 namespace ovninfo {
 
 namespace {
-const QString kSource = QStringLiteral("BinaryCopy");
+const QString kSourceBinaryCopy = QStringLiteral("BinaryCopy");
 } // namespace
 
 void storeValue(double value, int32_t b, char* out)
@@ -26,7 +26,7 @@ void storeValue(double value, int32_t b, char* out)
     case 1: {
         const double r = vb::roundHalfEven(value);
         if (!(r >= 0 && r <= 255))
-            vb::raise(vb::err::Overflow, kSource);
+            vb::raise(vb::err::Overflow, kSourceBinaryCopy);
         *out = char(uint8_t(r));
         break;
     }
@@ -105,7 +105,7 @@ void BinaryCopy::writeRow(const double* values, int32_t count, bool trackValues)
     while (n > 0) {
         const ssize_t put = ::write(fd_, p, n);
         if (put <= 0)
-            vb::raise(vb::err::DeviceIOError, kSource);
+            vb::raise(vb::err::DeviceIOError, kSourceBinaryCopy);
         p += put;
         n -= std::size_t(put);
     }
@@ -115,7 +115,7 @@ void BinaryCopy::closeData()
 {
     if (fd_ >= 0 && ::close(fd_) != 0) {
         fd_ = -1;
-        vb::raise(vb::err::DeviceIOError, kSource);
+        vb::raise(vb::err::DeviceIOError, kSourceBinaryCopy);
     }
     fd_ = -1;
 }

@@ -6,7 +6,7 @@ namespace ovninfo {
 
 namespace {
 
-const QString kSource = QStringLiteral("modCompare");
+const QString kSourceCompare = QStringLiteral("modCompare");
 
 // A new array over the target range, padded at the end of every row for
 // align so that one row fills whole 4-byte units.
@@ -69,7 +69,7 @@ int16_t CompareByteValue(uint8_t a, uint8_t b, uint8_t noData, int32_t /*option*
     if (a == noData || b == noData)
         return int16_t(noData);
     if (a < b)
-        vb::raise(vb::err::Overflow, kSource);
+        vb::raise(vb::err::Overflow, kSourceCompare);
     return int16_t(a - b);
 }
 
@@ -79,7 +79,7 @@ float CompareIntegerValue(int16_t a, int16_t b, int16_t noData, int32_t /*option
         return float(noData);
     const int32_t d = int32_t(a) - int32_t(b);
     if (d < INT16_MIN || d > INT16_MAX)
-        vb::raise(vb::err::Overflow, kSource);
+        vb::raise(vb::err::Overflow, kSourceCompare);
     return float(d);
 }
 

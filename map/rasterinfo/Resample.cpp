@@ -19,7 +19,7 @@ namespace ovninfo {
 
 namespace {
 
-const QString kSource = QStringLiteral("modConvert");
+const QString kSourceResample = QStringLiteral("modConvert");
 
 // One input value at p as a double.
 double valueAt(const char* p, int32_t bits, bool swap)
@@ -105,7 +105,7 @@ void ResampleRows(QFile& input, QFile& output, const TResamplePlan& plan, bool g
     // refused before anything is sized by it.
     const int64_t lastRow = int64_t(plan.StartRow) + int64_t(plan.OutRows) * plan.Block - 1;
     if ((lastRow - 1) * plan.RowStride + plan.StartOffset + rowBytes > input.size())
-        vb::raise(vb::err::InputPastEndOfFile, kSource);
+        vb::raise(vb::err::InputPastEndOfFile, kSourceResample);
     std::vector<char> raw(static_cast<std::size_t>(rowBytes));
     std::vector<double> block(std::size_t(span) * std::size_t(plan.Block));
     std::vector<double> out(std::size_t(plan.OutCols));
@@ -122,7 +122,7 @@ void ResampleRows(QFile& input, QFile& output, const TResamplePlan& plan, bool g
             const int64_t at = (r - 1) * plan.RowStride + plan.StartOffset;
             // A row the file does not hold whole ends the conversion.
             if (!input.seek(at) || input.read(raw.data(), rowBytes) != rowBytes)
-                vb::raise(vb::err::InputPastEndOfFile, kSource);
+                vb::raise(vb::err::InputPastEndOfFile, kSourceResample);
             double* dst = block.data() + std::size_t(j) * std::size_t(span);
             for (int64_t i = 0; i < span; ++i)
                 dst[i] = valueAt(raw.data() + i * plan.ValueStride, plan.InBits, plan.Swap);
@@ -137,7 +137,7 @@ void ResampleRows(QFile& input, QFile& output, const TResamplePlan& plan, bool g
                 for (int32_t i = 0; i < plan.Block; ++i) {
                     const double v = row[i];
                     if (plan.InBits == 64 && std::isfinite(v) && std::fabs(v) > FLT_MAX)
-                        vb::raise(vb::err::Overflow, kSource);
+                        vb::raise(vb::err::Overflow, kSourceResample);
                     if (float(v) == plan.NoDataSingle)
                         continue;
                     ++n;
@@ -145,7 +145,7 @@ void ResampleRows(QFile& input, QFile& output, const TResamplePlan& plan, bool g
                         const int32_t k = int32_t(v);
                         highestSeen = std::max(highestSeen, k);
                         if (++counts[std::size_t(k)] > 255)
-                            vb::raise(vb::err::Overflow, kSource);
+                            vb::raise(vb::err::Overflow, kSourceResample);
                     } else {
                         sum += v;
                     }
@@ -162,7 +162,7 @@ void ResampleRows(QFile& input, QFile& output, const TResamplePlan& plan, bool g
                 } else {
                     value = sum / n;
                     if (!std::isfinite(value))
-                        vb::raise(n == 0 ? vb::err::DivisionByZero : vb::err::Overflow, kSource);
+                        vb::raise(n == 0 ? vb::err::DivisionByZero : vb::err::Overflow, kSourceResample);
                 }
                 if (generateStatistics)
                     range.add(value);
@@ -172,7 +172,7 @@ void ResampleRows(QFile& input, QFile& output, const TResamplePlan& plan, bool g
         for (int32_t C = 0; C < plan.OutCols; ++C)
             storeValue(out[std::size_t(C)], outBytes, outRow.data() + std::size_t(C) * std::size_t(outBytes));
         if (output.write(outRow.data(), qint64(outRow.size())) != qint64(outRow.size()))
-            vb::raise(vb::err::DeviceIOError, kSource);
+            vb::raise(vb::err::DeviceIOError, kSourceResample);
         found = range.found;
         minimum = range.minimum;
         maximum = range.maximum;

@@ -19,8 +19,6 @@ using namespace shapefile;
 
 namespace {
 
-int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
-
 int32_t clampDevice(double v)
 {
     if (v < -32766) return -32766;
@@ -138,12 +136,12 @@ void BuildShapeExtent(const QByteArray& FileHeader, TMPLHeader& Header)
     if (h < w) {
         Header.IntExtent.xMin = -1073741822;
         Header.IntExtent.xMax = 1073741822;
-        Header.IntExtent.yMax = rounded(h * kGrid / w);
+        Header.IntExtent.yMax = vb::CLngFinite(h * kGrid / w);
         Header.IntExtent.yMin = -Header.IntExtent.yMax;
     } else {
         Header.IntExtent.yMin = -1073741822;
         Header.IntExtent.yMax = 1073741822;
-        Header.IntExtent.xMax = rounded(vb::Div(w * kGrid, h));
+        Header.IntExtent.xMax = vb::CLngFinite(vb::Div(w * kGrid, h));
         Header.IntExtent.xMin = -Header.IntExtent.xMax;
     }
     Header.Extent = box;
@@ -221,7 +219,7 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
     const int32_t symbolStyle = Style.Symbol.Style;
     int32_t symbolSize = 0;
     step([&] {
-        symbolSize = rounded(Style.Symbol.Size <= 0 ? std::fabs(Style.Symbol.Size) : Device.YScale * Style.Symbol.Size);
+        symbolSize = vb::CLngFinite(Style.Symbol.Size <= 0 ? std::fabs(Style.Symbol.Size) : Device.YScale * Style.Symbol.Size);
         if (symbolSize < 2) symbolSize = 0;
     });
 
@@ -232,7 +230,7 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
                 gdi::SetTextAlign(hdc, gdi::TA_CENTER | gdi::TA_BASELINE);
                 CreateLabelFont(Device, Style.Symbol.Font, hs, vs, Style.Symbol.Size, st.font);
                 if (Style.Symbol.Size == 0)
-                    symbolSize = rounded(gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSY) * Style.Label.Font.Size / 72.0);
+                    symbolSize = vb::CLngFinite(gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSY) * Style.Label.Font.Size / 72.0);
             }
         });
         step([&] {
@@ -311,14 +309,14 @@ void DrawShapeVectors(TDevice& Device, int32_t SymbolStyle, int32_t SymbolSize, 
                 continue;
             }
             const int32_t s = std::abs(SymbolSize), t = SymbolSize;
-            const int32_t x2 = rounded(p.X + s / 2.0), y2 = rounded(p.Y + t / 2.0);
+            const int32_t x2 = vb::CLngFinite(p.X + s / 2.0), y2 = vb::CLngFinite(p.Y + t / 2.0);
             const int32_t x1 = x2 - s, y1 = y2 - t;
             if (SymbolSize >= 2 || SymbolStyle == mplSTInvisible) {
                 switch (Style.Symbol.Style) {
                 case mplSTSquare: gdi::Rectangle(hdc, x1, y1, x2, y2); break;
                 case mplSTCircle: gdi::Ellipse(hdc, x1, y1, x2, y2); break;
                 case mplSTTrueType:
-                    gdi::TextOut(hdc, p.X, rounded(y2 - t / 8.0),
+                    gdi::TextOut(hdc, p.X, vb::CLngFinite(y2 - t / 8.0),
                                  QString(vb::fromCp1252(char(Style.Symbol.Character & 0xFF))));
                     break;
                 default: DrawSymbol(hdc, Style.Symbol.Style, p.X, p.Y, SymbolSize, SymbolSize); break;
@@ -367,8 +365,8 @@ void DrawShapeLineLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, doub
         const double d2 = dx * dx + dy * dy;
         if (d2 > h) {
             const double f = std::sqrt(h) / std::sqrt(d2);
-            DrawLabel(Device, Style, ScaleX, ScaleY, Label, rounded(Points[k - 1].X + f * dx),
-                      rounded(Points[k - 1].Y + f * dy), false);
+            DrawLabel(Device, Style, ScaleX, ScaleY, Label, vb::CLngFinite(Points[k - 1].X + f * dx),
+                      vb::CLngFinite(Points[k - 1].Y + f * dy), false);
             return;
         }
         h -= d2;
@@ -382,7 +380,7 @@ void DrawShapePolygonLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, d
     double sx = 0, sy = 0;
     for (const POINTAPI& p : Points) sx += p.X, sy += p.Y;
     const double n = double(Points.size());
-    DrawLabel(Device, Style, ScaleX, ScaleY, Label, rounded(sx / n), rounded(sy / n), false);
+    DrawLabel(Device, Style, ScaleX, ScaleY, Label, vb::CLngFinite(sx / n), vb::CLngFinite(sy / n), false);
 }
 
 // ---- hit test --------------------------------------------------------------------------
@@ -556,9 +554,9 @@ bool DrawShapeSelection(TDevice& Device, CVectorLayer& Layer, int32_t Tile, cons
     if (size > 0) px = Device.YScale * size;
     else if (size < 0) px = std::fabs(size);
     else px = gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSY) * style.Label.Font.Size / 72.0;
-    const int32_t symbolSize = rounded(px) + XORWeight;
+    const int32_t symbolSize = vb::CLngFinite(px) + XORWeight;
     const double w = style.Line.Width;
-    const int32_t penWidth = rounded(w > 0 ? (double(Device.XScale) + Device.YScale) * w / 2 : std::fabs(w)) + XORWeight;
+    const int32_t penWidth = vb::CLngFinite(w > 0 ? (double(Device.XScale) + Device.YScale) * w / 2 : std::fabs(w)) + XORWeight;
     st.pen = gdi::CreatePen(style.Line.Style, penWidth, XORColor);
     gdi::SelectObject(hdc, st.pen);
     if (style.Fill.Style == mplFSTransparant) {

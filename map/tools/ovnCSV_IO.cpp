@@ -14,7 +14,7 @@
 namespace tools {
 
 namespace {
-const com::Registrar registrar(com::classEntry<ovnCSV_IO>(ovnCSV_IO::CLSID, QStringLiteral("ovnTools.ovnCSV_IO")));
+const com::Registrar csvRegistrar(com::classEntry<ovnCSV_IO>(ovnCSV_IO::CLSID, QStringLiteral("ovnTools.ovnCSV_IO")));
 
 bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 

@@ -19,7 +19,7 @@
 namespace tools {
 
 namespace {
-const com::Registrar registrar(com::classEntry<ovnFileMan>(ovnFileMan::CLSID, QStringLiteral("ovnTools.ovnFileMan")));
+const com::Registrar fileManRegistrar(com::classEntry<ovnFileMan>(ovnFileMan::CLSID, QStringLiteral("ovnTools.ovnFileMan")));
 
 const QChar kSep = u'\\';
 

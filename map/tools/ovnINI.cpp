@@ -22,7 +22,7 @@
 namespace tools {
 
 namespace {
-const com::Registrar registrar(com::classEntry<ovnINI>(ovnINI::CLSID, QStringLiteral("ovnTools.ovnINI")));
+const com::Registrar iniRegistrar(com::classEntry<ovnINI>(ovnINI::CLSID, QStringLiteral("ovnTools.ovnINI")));
 
 const QString kWindowSection = QStringLiteral("window");
 

@@ -17,8 +17,6 @@ using namespace ovnMap;
 
 namespace {
 
-int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
-
 bool labelsById(int32_t style) { return style >= mplLBIDabove && style <= mplLBIDcenter; }
 
 // The device objects one drawing call makes; the device is restored and
@@ -55,13 +53,13 @@ void drawPoint(int32_t hdc, const TVectorSymbol& Symbol, int32_t x, int32_t y)
         gdi::SetPixel(hdc, x, y, Symbol.Color);
         return;
     }
-    const int32_t x1 = x + rounded(a / 2.0), x0 = x1 - a;
-    const int32_t y1 = y + rounded(size / 2.0), y0 = y1 - size;
+    const int32_t x1 = x + vb::CLngFinite(a / 2.0), x0 = x1 - a;
+    const int32_t y1 = y + vb::CLngFinite(size / 2.0), y0 = y1 - size;
     const int32_t l = std::min(x0, x1), r = std::max(x0, x1), t = std::min(y0, y1), b = std::max(y0, y1);
     switch (Symbol.Style) {
     case mplSTSquare: gdi::Rectangle(hdc, l, t, r, b); break;
     case mplSTCircle: gdi::Ellipse(hdc, l, t, r, b); break;
-    case mplSTTrueType: gdi::TextOut(hdc, x, y0 + rounded(size / 8.0), Symbol.Text); break;
+    case mplSTTrueType: gdi::TextOut(hdc, x, y0 + vb::CLngFinite(size / 8.0), Symbol.Text); break;
     default: DrawSymbol(hdc, Symbol.Style, x, y, a, a); break;
     }
 }
@@ -166,7 +164,7 @@ bool drawFile(TDevice& Device, const MplFile& File, TLayerStyle& Style, const TM
         size = h != 0 ? h : gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSY) * Style.Label.Font.Size / 72;
         symbol.Text = QString(vb::fromCp1252(char(Style.Symbol.Character & 0xFF)));
     }
-    symbol.Size = -rounded(size);
+    symbol.Size = -vb::CLngFinite(size);
 
     if (!LabelPass) {
         CreateLayerPenBrush(Device, Style, st.pen, st.brush);

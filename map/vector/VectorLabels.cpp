@@ -11,8 +11,6 @@
 
 namespace {
 
-int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
-
 double distance(const POINTAPI& a, const POINTAPI& b)
 {
     const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
@@ -40,7 +38,7 @@ void DrawMPLPolygonLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, dou
         sy += p.Y;
     }
     const double n = double(Points.size());
-    DrawLabel(Device, Style, ScaleX, ScaleY, Text, rounded(sx / n), rounded(sy / n), ConvertPoint);
+    DrawLabel(Device, Style, ScaleX, ScaleY, Text, vb::CLngFinite(sx / n), vb::CLngFinite(sy / n), ConvertPoint);
 }
 
 void DrawMPLLineLabels(TDevice& Device, TLayerStyle& Style, double ScaleX, double ScaleY,
@@ -57,8 +55,8 @@ void DrawMPLLineLabels(TDevice& Device, TLayerStyle& Style, double ScaleX, doubl
     if (S < L || n < 2) return;
 
     auto label = [&](const POINTAPI& a, const POINTAPI& b, double angle) {
-        DrawLineLabel(Device, Style, ScaleX, ScaleY, Text, rounded((double(a.X) + b.X) / 2),
-                      rounded((double(a.Y) + b.Y) / 2), NormaliseLabelAngle(angle), ConvertPoint);
+        DrawLineLabel(Device, Style, ScaleX, ScaleY, Text, vb::CLngFinite((double(a.X) + b.X) / 2),
+                      vb::CLngFinite((double(a.Y) + b.Y) / 2), NormaliseLabelAngle(angle), ConvertPoint);
     };
 
     int32_t counter = 0;
@@ -70,19 +68,19 @@ void DrawMPLLineLabels(TDevice& Device, TLayerStyle& Style, double ScaleX, doubl
         const double seg = distance(P[k - 1], P[k]);
         if (seg > L) {
             if (counter > 0) {
-                counter = rounded(counter - seg);
+                counter = vb::CLngFinite(counter - seg);
             } else {
                 if (strictlyInside(P[k - 1], Device.Window) && strictlyInside(P[k], Device.Window)) {
                     label(P[k - 1], P[k], direction(P[k - 1], P[k]));
                     placed = true;
                 }
-                counter = rounded(2 * L);
+                counter = vb::CLngFinite(2 * L);
             }
         }
         if (seg > half) {
             const double f = half / seg;
-            M = {rounded(P[k - 1].X + f * (double(P[k].X) - P[k - 1].X)),
-                 rounded(P[k - 1].Y + f * (double(P[k].Y) - P[k - 1].Y))};
+            M = {vb::CLngFinite(P[k - 1].X + f * (double(P[k].X) - P[k - 1].X)),
+                 vb::CLngFinite(P[k - 1].Y + f * (double(P[k].Y) - P[k - 1].Y))};
             m = k;
             half = 2 * S;
         }
@@ -120,11 +118,11 @@ void DrawMPLLineLabels(TDevice& Device, TLayerStyle& Style, double ScaleX, doubl
             if (LineDistanceSquared({P[k].X, P[k].Y}, chord, 2) > D) break;
         if (k >= e && counter <= 0) {
             label(P[s], P[e], direction(P[s], P[e]));
-            counter = rounded(2 * L);
+            counter = vb::CLngFinite(2 * L);
             s = e + 1;
         } else {
-            counter = rounded(counter - acc / 2);
-            s = rounded(double(k - s) / 2 + s + 1);
+            counter = vb::CLngFinite(counter - acc / 2);
+            s = vb::CLngFinite(double(k - s) / 2 + s + 1);
         }
     }
 }

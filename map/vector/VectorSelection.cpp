@@ -16,8 +16,6 @@ using namespace ovnMap;
 
 namespace {
 
-int32_t rounded(double v) { return vb::CLng(vb::checkFinite(v)); }
-
 // Width-based pixel ratio of the device after the file mapping.
 double pixelRatio(const TDevice& d)
 {
@@ -38,18 +36,18 @@ public:
         if (!mapped) return;
         const double r = pixelRatio(device);
         const double width = layer.Line()->Width();
-        int32_t w = width >= 0 ? rounded((double(device.XScale) + device.YScale) * width / 2) : rounded(std::fabs(width) * r);
-        w = rounded(r * weight + w);
+        int32_t w = width >= 0 ? vb::CLngFinite((double(device.XScale) + device.YScale) * width / 2) : vb::CLngFinite(std::fabs(width) * r);
+        w = vb::CLngFinite(r * weight + w);
         const double size = layer.Symbol()->Size();
         int32_t s = 0;
-        if (size > 0) s = rounded(device.YScale * size);
-        else if (byID) s = rounded(std::fabs(size));
-        else if (size < 0) s = rounded(std::fabs(size) * r);
-        else s = rounded(gdi::GetDeviceCaps(hdc_, gdi::LOGPIXELSY) * layer.Label()->Font()->Size() / 72.0);
+        if (size > 0) s = vb::CLngFinite(device.YScale * size);
+        else if (byID) s = vb::CLngFinite(std::fabs(size));
+        else if (size < 0) s = vb::CLngFinite(std::fabs(size) * r);
+        else s = vb::CLngFinite(gdi::GetDeviceCaps(hdc_, gdi::LOGPIXELSY) * layer.Label()->Font()->Size() / 72.0);
         // s is in pixels already (the file's points are converted to pixels
         // by hand), so it is compared with 2 pixels as it stands.
         if (!byID && s < 2) s = 0;
-        s = rounded(r * weight + s);
+        s = vb::CLngFinite(r * weight + s);
 
         oldRop_ = gdi::SetROP2(hdc_, gdi::R2_XORPEN);
         symbol_.Style = mplSTSquare;

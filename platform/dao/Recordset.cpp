@@ -6,11 +6,11 @@
 namespace dao {
 
 namespace {
-const QString kSource = QStringLiteral("DAO.Recordset");
+const QString kSourceRecordset = QStringLiteral("DAO.Recordset");
 
 [[noreturn]] void noCurrentRecord()
 {
-    vb::raise(err::NoCurrentRecord, kSource, QStringLiteral("No current record."));
+    vb::raise(err::NoCurrentRecord, kSourceRecordset, QStringLiteral("No current record."));
 }
 
 [[noreturn]] void itemNotFound()
@@ -20,7 +20,7 @@ const QString kSource = QStringLiteral("DAO.Recordset");
 
 [[noreturn]] void readOnly()
 {
-    vb::raise(err::ReadOnly, kSource, QStringLiteral("Cannot update. Database or object is read-only."));
+    vb::raise(err::ReadOnly, kSourceRecordset, QStringLiteral("Cannot update. Database or object is read-only."));
 }
 
 // The text after a leading "SELECT" (and blanks), when the query starts so.
@@ -202,7 +202,7 @@ const Recordset::Row& Recordset::currentRow() const
 {
     if (closed_ || pos_ < 0 || pos_ >= static_cast<int>(rows_.size())) noCurrentRecord();
     if (rows_[pos_].deleted)
-        vb::raise(err::RecordDeleted, kSource, QStringLiteral("Record is deleted."));
+        vb::raise(err::RecordDeleted, kSourceRecordset, QStringLiteral("Record is deleted."));
     return rows_[pos_];
 }
 
@@ -235,7 +235,7 @@ void Recordset::setValue(const QString& name, const vb::Variant& value)
 std::vector<vb::Variant>& Recordset::editBuffer()
 {
     if (mode_ == EditMode::None)
-        vb::raise(err::UpdateWithoutEdit, kSource, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        vb::raise(err::UpdateWithoutEdit, kSourceRecordset, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     return buffer_;
 }
 
@@ -296,7 +296,7 @@ void Recordset::Update()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         {
-            Statement st(db, sql, kSource);
+            Statement st(db, sql, kSourceRecordset);
             st.bind(params);
             st.step();
         }
@@ -305,7 +305,7 @@ void Recordset::Update()
         // Read the stored row back, so that counters and defaults show.
         QStringList sel;
         for (const QString& c : columns_) sel << quoteIdentifier(c);
-        Statement back(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(sel.join(QLatin1Char(',')), table), kSource);
+        Statement back(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(sel.join(QLatin1Char(',')), table), kSourceRecordset);
         back.bind({vb::Variant(row.rowid)});
         if (back.step())
             for (int i = 0; i < columns_.size(); ++i) row.values.push_back(back.value(i, declTypes_[i]));
@@ -322,7 +322,7 @@ void Recordset::Update()
             params.push_back(buf[i]);
         }
         params.push_back(vb::Variant(row.rowid));
-        Statement st(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), kSource);
+        Statement st(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), kSourceRecordset);
         st.bind(params);
         st.step();
         row.values = buf;
@@ -336,7 +336,7 @@ void Recordset::Delete()
     if (!Updatable()) readOnly();
     mode_ = EditMode::None;
     Row& row = const_cast<Row&>(currentRow());
-    Statement st(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(table_)), kSource);
+    Statement st(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(table_)), kSourceRecordset);
     st.bind({vb::Variant(row.rowid)});
     st.step();
     row.deleted = true;
@@ -351,7 +351,7 @@ int Recordset::Bookmark() const
 void Recordset::setBookmark(int bookmark)
 {
     if (bookmark < 0 || bookmark >= static_cast<int>(rows_.size()) || rows_[bookmark].deleted)
-        vb::raise(err::NoCurrentRecord, kSource, QStringLiteral("Not a valid bookmark."));
+        vb::raise(err::NoCurrentRecord, kSourceRecordset, QStringLiteral("Not a valid bookmark."));
     mode_ = EditMode::None;
     pos_ = bookmark;
 }

@@ -97,7 +97,7 @@ int16_t shiftOf(Qt::KeyboardModifiers m)
     return s;
 }
 
-int16_t buttonsOf(Qt::MouseButtons b)
+int16_t mouseButtonsOf(Qt::MouseButtons b)
 {
     int16_t out = 0;
     if (b & Qt::LeftButton) out |= vbLeftButton;
@@ -642,13 +642,13 @@ void Form::mouse(QMouseEvent* e, int kind)
     const int16_t shift = shiftOf(e->modifiers());
     switch (kind) {
     case 0:
-        runGuarded(QStringLiteral("Form_MouseDown"), [&] { Form_MouseDown(buttonsOf(e->button()), shift, x, y); });
+        runGuarded(QStringLiteral("Form_MouseDown"), [&] { Form_MouseDown(mouseButtonsOf(e->button()), shift, x, y); });
         break;
     case 1:
-        runGuarded(QStringLiteral("Form_MouseMove"), [&] { Form_MouseMove(buttonsOf(e->buttons()), shift, x, y); });
+        runGuarded(QStringLiteral("Form_MouseMove"), [&] { Form_MouseMove(mouseButtonsOf(e->buttons()), shift, x, y); });
         break;
     case 2:
-        runGuarded(QStringLiteral("Form_MouseUp"), [&] { Form_MouseUp(buttonsOf(e->button()), shift, x, y); });
+        runGuarded(QStringLiteral("Form_MouseUp"), [&] { Form_MouseUp(mouseButtonsOf(e->button()), shift, x, y); });
         if (rect().contains(p.toPoint())) runGuarded(QStringLiteral("Form_Click"), [this] { Form_Click(); });
         break;
     default:

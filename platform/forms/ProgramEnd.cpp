@@ -32,7 +32,7 @@ public:
     }
 };
 
-std::shared_ptr<ProgramEndService>& installed()
+std::shared_ptr<ProgramEndService>& installedProgramEndService()
 {
     static std::shared_ptr<ProgramEndService> service;
     return service;
@@ -42,14 +42,14 @@ std::shared_ptr<ProgramEndService>& installed()
 
 std::shared_ptr<ProgramEndService> setProgramEndService(std::shared_ptr<ProgramEndService> service)
 {
-    auto previous = std::move(installed());
-    installed() = std::move(service);
+    auto previous = std::move(installedProgramEndService());
+    installedProgramEndService() = std::move(service);
     return previous;
 }
 
 void endProgram(int code)
 {
-    if (auto service = installed())
+    if (auto service = installedProgramEndService())
         service->endProgram(code);
     else
         RealProgramEnd().endProgram(code);

@@ -177,7 +177,7 @@ public:
     }
 };
 
-std::shared_ptr<PromptService>& installed()
+std::shared_ptr<PromptService>& installedPromptService()
 {
     static std::shared_ptr<PromptService> service;
     return service;
@@ -187,7 +187,7 @@ std::shared_ptr<PromptService>& installed()
 
 PromptService& promptService()
 {
-    if (auto& s = installed())
+    if (auto& s = installedPromptService())
         return *s;
     static QtPromptService qtService;
     return qtService;
@@ -195,8 +195,8 @@ PromptService& promptService()
 
 std::shared_ptr<PromptService> setPromptService(std::shared_ptr<PromptService> service)
 {
-    auto previous = std::move(installed());
-    installed() = std::move(service);
+    auto previous = std::move(installedPromptService());
+    installedPromptService() = std::move(service);
     return previous;
 }
 

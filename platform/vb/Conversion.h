@@ -108,6 +108,9 @@ double Exp(double value);
 // Raises 6 when the value is infinite or NaN; returns it otherwise.
 double checkFinite(double value);
 float checkFinite(float value);
+// CLng of a value that must be finite: 6 for infinity or NaN, as drawing code
+// rounds computed device positions.
+inline int32_t CLngFinite(double value) { return CLng(checkFinite(value)); }
 // Narrowing of a whole number: 6 outside the target range.
 int16_t toInt16Checked(int64_t value); // 6 outside -32768..32767
 int32_t toInt32Checked(int64_t value); // 6 outside the 32-bit range

@@ -3,6 +3,7 @@
 // of stored and exchanged alternatives, the menus and the media launchers;
 // helpers to look at files with outside tools (sqlite3, python3).
 #include "main/testsupport/StagedStart.h"
+#include "vb/tests/QtPrint.h"
 
 #include "main/data/Records.h"
 #include "main/data/ScenarioData.h"
@@ -19,8 +20,6 @@
 #include <functional>
 #include <ostream>
 
-// Readable texts in the test messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 class AlternativesOnDemo : public StagedStart {
 protected:

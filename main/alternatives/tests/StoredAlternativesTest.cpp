@@ -11,7 +11,7 @@
 
 namespace {
 
-class RecordingCommands : public mainwindow::CommandLink {
+class RecordingScoreCommands : public mainwindow::CommandLink {
 public:
     void setAltScoreListOkay(bool okay) override { listOkay.push_back(okay); }
     std::vector<bool> listOkay;
@@ -47,7 +47,7 @@ protected:
             if (gudtProjects(p).State == kStateActive) codes << gudtProjects(p).Code;
         return codes.join('\n');
     }
-    std::shared_ptr<RecordingCommands> commands = std::make_shared<RecordingCommands>();
+    std::shared_ptr<RecordingScoreCommands> commands = std::make_shared<RecordingScoreCommands>();
 };
 
 TEST_F(StoredAlternatives, SaveAsNewOverwriteAndSaveUnderAnExistingName)

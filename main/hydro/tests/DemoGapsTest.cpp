@@ -6,26 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The task slot of a branch with the given extra discharge.
-int16_t taskWith(int16_t b, float dq)
-{
-    for (int i = 0; i <= gudtTasks(b).LastTaskIndex; ++i)
-        if (gudtTasks(b).DeltaQ(i) == dq) return static_cast<int16_t>(i);
-    ADD_FAILURE() << "branch " << b << " has no task of " << dq;
-    return 0;
-}
-
-void computeAll()
-{
-    for (int b = glngFirstRiverID; b <= gudtRivers(glngFirstRiverID).LastRiverID; ++b)
-        if (gudtRiverData(b).LastIndex >= 0) ComputeRiverDataResults(gudtRivers(b).TaskIndex, static_cast<int16_t>(b));
-}
-
-
-} // namespace
-
 class DemoGapsTest : public HydroFixture {
 protected:
     // Switches a set of Waal measures on that may be carried out together.

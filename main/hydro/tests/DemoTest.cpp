@@ -16,21 +16,6 @@ std::vector<float> values(const vb::Array<float>& a)
     return v;
 }
 
-void computeAll()
-{
-    for (int b = glngFirstRiverID; b <= gudtRivers(glngFirstRiverID).LastRiverID; ++b)
-        if (gudtRiverData(b).LastIndex >= 0) ComputeRiverDataResults(gudtRivers(b).TaskIndex, static_cast<int16_t>(b));
-}
-
-// The task slot of a branch with the given extra discharge.
-int16_t taskWith(int16_t b, float dq)
-{
-    for (int i = 0; i <= gudtTasks(b).LastTaskIndex; ++i)
-        if (gudtTasks(b).DeltaQ(i) == dq) return static_cast<int16_t>(i);
-    ADD_FAILURE() << "branch " << b << " has no task of " << dq;
-    return 0;
-}
-
 } // namespace
 
 class DemoTest : public HydroFixture {

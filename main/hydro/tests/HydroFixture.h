@@ -32,6 +32,22 @@
 #include <iostream>
 #include <memory>
 
+// The levels of every branch that has river data, for the tasks they now have.
+inline void computeAll()
+{
+    for (int b = glngFirstRiverID; b <= gudtRivers(glngFirstRiverID).LastRiverID; ++b)
+        if (gudtRiverData(b).LastIndex >= 0) ComputeRiverDataResults(gudtRivers(b).TaskIndex, static_cast<int16_t>(b));
+}
+
+// The task slot of a branch with the given extra discharge.
+inline int16_t taskWith(int16_t b, float dq)
+{
+    for (int i = 0; i <= gudtTasks(b).LastTaskIndex; ++i)
+        if (gudtTasks(b).DeltaQ(i) == dq) return static_cast<int16_t>(i);
+    ADD_FAILURE() << "branch " << b << " has no task of " << dq;
+    return 0;
+}
+
 // What the demo data hold, for expectations that follow from them.
 namespace demo {
 

@@ -14,12 +14,6 @@
 
 namespace {
 
-void computeAll()
-{
-    for (int b = glngFirstRiverID; b <= gudtRivers(glngFirstRiverID).LastRiverID; ++b)
-        if (gudtRiverData(b).LastIndex >= 0) ComputeRiverDataResults(gudtRivers(b).TaskIndex, static_cast<int16_t>(b));
-}
-
 // What the program does after a change of task or a switch: the split, the
 // IVB task, the reduction factors with the detention, the distribution
 // factors, then the levels of every branch.

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "QtPrint.h"
+#include "vb/tests/QtPrint.h"
 
 using namespace ovnclsfy;
 

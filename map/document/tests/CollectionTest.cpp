@@ -1,20 +1,9 @@
 #include "map/document/Collection.h"
 #include "map/document/MapLib.h"
 #include "vb/Error.h"
+#include "vb/tests/VbTestSupport.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
 
 TEST(Collection, KeysAreTrimmedAndLowerCased)
 {
@@ -35,17 +24,17 @@ TEST(Collection, AddReplaceAndErrors)
     CCollection c;
     c.Add(1, "a");
     c.Add(2, "b");
-    EXPECT_EQ(errorOf([&] { c.Add(3, "A"); }), 457);
+    EXPECT_EQ(errorNumberOf([&] { c.Add(3, "A"); }), 457);
     EXPECT_EQ(c.Item(QString("a")).toInt(), 1);
     c.Add(9, "a", {}, {}, true);
     EXPECT_EQ(c.Count(), 2);
     EXPECT_EQ(c.Item(1).toInt(), 9);
-    EXPECT_EQ(errorOf([&] { c.Add(4, "c", 1, 1); }), 5);
-    EXPECT_EQ(errorOf([&] { c.Add(4, "c", QString("zz")); }), 5);
-    EXPECT_EQ(errorOf([&] { c.Add(4, "c", 7); }), 9);
-    EXPECT_EQ(errorOf([&] { c.Item(QString("zz")); }), 5);
-    EXPECT_EQ(errorOf([&] { c.Item(0); }), 9);
-    EXPECT_EQ(errorOf([&] { c.Key(3); }), 9);
+    EXPECT_EQ(errorNumberOf([&] { c.Add(4, "c", 1, 1); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { c.Add(4, "c", QString("zz")); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { c.Add(4, "c", 7); }), 9);
+    EXPECT_EQ(errorNumberOf([&] { c.Item(QString("zz")); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { c.Item(0); }), 9);
+    EXPECT_EQ(errorNumberOf([&] { c.Key(3); }), 9);
     EXPECT_EQ(c.Count(), 2);
 }
 
@@ -113,8 +102,8 @@ TEST(Collection, RemovalInsideAProbeChainKeepsTheOthersFindable)
     EXPECT_EQ(c.Index(chain[5]), 4);
     c.Remove(99, true);
     c.Remove(QString("none"), true);
-    EXPECT_EQ(errorOf([&] { c.Remove(99); }), 9);
-    EXPECT_EQ(errorOf([&] { c.Remove(QString("none")); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { c.Remove(99); }), 9);
+    EXPECT_EQ(errorNumberOf([&] { c.Remove(QString("none")); }), 5);
 }
 
 TEST(Collection, ExistsAndKeys)
@@ -156,7 +145,7 @@ TEST(Collection, FreeKey)
     c.Add(3, "tile3");
     start = 1;
     EXPECT_EQ(c.FreeKey(start, 3, 1, "tile", false, false).toString(), "");
-    EXPECT_EQ(errorOf([&] { start = 1; c.FreeKey(start, 3, 1, "tile", false, true); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { start = 1; c.FreeKey(start, 3, 1, "tile", false, true); }), 5);
     start = 5;
     EXPECT_EQ(c.FreeKey(start, 3, 1, "tile", false, false).toString(), "tile5");
     // Downward, and an unbounded run that finds a free key.

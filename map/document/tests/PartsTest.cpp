@@ -8,22 +8,13 @@
 #include "map/document/Snapshots.h"
 #include "map/contracts/NullContracts.h"
 #include "com/ClassRegistry.h"
+#include "vb/tests/VbTestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 // A data source that records what reaches it.
 class FakeData : public IDataNull {
 public:
@@ -88,13 +79,13 @@ TEST(Legends, StoreRestoreAndTheCollection)
     EXPECT_EQ(legends->Item(3)->Section(), "[Info]");
 
     auto& coll = static_cast<ICollection&>(*legends);
-    EXPECT_EQ(errorOf([&] { coll.Item(QString("x")); }), 5);
-    EXPECT_EQ(errorOf([&] { coll.Item(7); }), 9);
-    EXPECT_EQ(errorOf([&] { coll.MoveUp(1); }), mplErrImplementNotCoded);
+    EXPECT_EQ(errorNumberOf([&] { coll.Item(QString("x")); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { coll.Item(7); }), 9);
+    EXPECT_EQ(errorNumberOf([&] { coll.MoveUp(1); }), mplErrImplementNotCoded);
     EXPECT_EQ(legends->Item(1), box);
-    EXPECT_EQ(errorOf([&] { coll.Add(std::make_shared<CFont>(), {}); }), 13);
+    EXPECT_EQ(errorNumberOf([&] { coll.Add(std::make_shared<CFont>(), {}); }), 13);
     legends->Add(std::make_shared<CLegend>(), "k");
-    EXPECT_EQ(errorOf([&] { legends->Add(std::make_shared<CLegend>(), "K"); }), 457);
+    EXPECT_EQ(errorNumberOf([&] { legends->Add(std::make_shared<CLegend>(), "K"); }), 457);
 
     // A box restored without a store gets the zero snapshot.
     CLegend fresh;
@@ -117,8 +108,8 @@ TEST(Selections, RecordsAndCollection)
     EXPECT_EQ(sel.Item(1)->VectorID(), "12_7");
     EXPECT_EQ(sel.Item(2)->VectorName(), "Value: 3.5");
     sel.Add(std::make_shared<CSelection>(), "key");
-    EXPECT_EQ(errorOf([&] { sel.Add(a, "KEY"); }), 457);
-    EXPECT_EQ(errorOf([&] { sel.Item(9); }), 9);
+    EXPECT_EQ(errorNumberOf([&] { sel.Add(a, "KEY"); }), 457);
+    EXPECT_EQ(errorNumberOf([&] { sel.Item(9); }), 9);
     sel.Remove(QString("key"));
     sel.Clear();
     EXPECT_EQ(sel.Count(), 0);
@@ -199,7 +190,7 @@ TEST(DataSets, AddForwardAndDraw)
 
     sets->Remove(QString("layerkey"));
     EXPECT_EQ(sets->Count(), 1);
-    EXPECT_EQ(errorOf([&] { ds->NrOfParameters(); }), mplErrDataObjIsNothing);
+    EXPECT_EQ(errorNumberOf([&] { ds->NrOfParameters(); }), mplErrDataObjIsNothing);
 }
 
 TEST(Snapshots, CopiesIntoRecordsAndBack)
@@ -321,7 +312,7 @@ TEST(Extents, OverlapAndTiles)
     EXPECT_EQ(u->xMax(), 9);
     EXPECT_EQ(u->yMax(), 3);
     vb::Array<TTile> none;
-    EXPECT_EQ(errorOf([&] { GetTilesExtent(none); }), 9);
+    EXPECT_EQ(errorNumberOf([&] { GetTilesExtent(none); }), 9);
 }
 
 TEST(FileSearch, FindsFilesBelowAFolder)

@@ -3,16 +3,14 @@
 #include "map/classify/VariantArrays.h"
 #include "map/contracts/Enums.h"
 #include "vb/Locale.h"
+#include "map/objects/tests/ValueTestSupport.h"
+#include "vb/tests/QtPrint.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-int32_t rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 class SettingsFile : public ::testing::Test {
 protected:

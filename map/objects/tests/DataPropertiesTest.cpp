@@ -4,16 +4,14 @@
 #include "map/contracts/Enums.h"
 #include "vb/Error.h"
 #include "vb/Locale.h"
+#include "map/objects/tests/ValueTestSupport.h"
+#include "vb/tests/QtPrint.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-int32_t rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 template <class T>
 vb::Array<T> arr(int lower, std::initializer_list<T> list)

@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+// A colour as the runtime's RGB function builds it.
+inline int32_t rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+
 template <class F>
 int32_t errorOf(F&& f)
 {

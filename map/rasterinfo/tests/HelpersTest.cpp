@@ -4,6 +4,7 @@
 #include "forms/Prompts.h"
 #include "map/rasterinfo/AreaWindow.h"
 #include "map/rasterinfo/Helpers.h"
+#include "map/rasterinfo/tests/RasterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,9 @@
 #include <QTemporaryDir>
 
 using namespace ovninfo;
+using rastertest::writeBytes;
 
 namespace {
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QStringList tokensOf(const QString& line, int32_t maximum = 0)
 {
     vb::Array<QString> tokens;

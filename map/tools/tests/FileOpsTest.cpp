@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "QtPrint.h"
+#include "vb/tests/QtPrint.h"
 
 #include <fcntl.h>
 #include <unistd.h>

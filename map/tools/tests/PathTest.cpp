@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "QtPrint.h"
+#include "vb/tests/QtPrint.h"
 
 using tools::ovnFileMan;
 

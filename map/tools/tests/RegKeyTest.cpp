@@ -6,7 +6,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
-#include "QtPrint.h"
+#include "vb/tests/QtPrint.h"
 
 using namespace tools;
 

@@ -11,7 +11,7 @@
 
 #include <limits>
 
-#include "QtPrint.h"
+#include "vb/tests/QtPrint.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the runtime layer's tests.
 #include "vb/Error.h"
+#include "vb/tests/QtPrint.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -8,8 +9,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
 
 // Runs the statement and answers the run-time error number it raised (0 when
 // none).
