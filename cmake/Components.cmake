@@ -4,7 +4,7 @@ include(GoogleTest)
 option(VK_TEST_PER_CASE "Register every test case with CTest on its own (one process each) instead of one entry per test program" OFF)
 option(VK_UNITY "Compile each library's and test program's sources in batches (unity build)" ON)
 set(VK_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
-option(VK_PCH "Precompile the common standard, Qt and runtime headers per target (measured slower here; see docs/ARCHITECTURE.md)" OFF)
+option(VK_PCH "Precompile the common standard, Qt and runtime headers per target (measured slower here, also shared by all targets; see docs/ARCHITECTURE.md)" OFF)
 
 # vk_use_pch(<target> <header>): precompile one of the shared header sets
 # (cmake/pch) for the target's C++ sources.
@@ -22,6 +22,10 @@ function(vk_use_unity target)
   if(VK_UNITY)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VK_UNITY_BATCH})
+    # A batch includes its sources, so GCC takes them for headers and warns
+    # about every test fixture in an anonymous namespace; in a source file
+    # that is no fault.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

@@ -46,8 +46,8 @@ void subSpreadCaptions()
         {3, "Foto(s)|aanwezig"}, {4, "Lucht-|opname|aanwezig"}, {5, "Visua-|lisatie|aanwezig"},
         {6, "Land-|schaps-|beeld|aanwezig"}, {9, "Traject"},
     };
-    for (const auto& [column, caption] : fixed)
-        if (!step([&] { main->SetHeader(column, QString::fromUtf8(caption), QString(), -1); })) return finish();
+    for (const auto& entry : fixed)
+        if (!step([&] { main->SetHeader(entry.first, QString::fromUtf8(entry.second), QString(), -1); })) return finish();
     const int32_t n = upperBound(gudtSpreadData);
     for (int32_t j = 1; j <= n; ++j) {
         const bool ok = step([&] {

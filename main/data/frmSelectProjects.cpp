@@ -186,8 +186,11 @@ void frmSelectProjects::SetShutOut(int k, bool ticked)
     if (!conflicts) return;
     for (int c = 1; c <= conflicts->Count(); ++c) {
         const int32_t j = conflicts->Item(c);
-        for (const auto& [m, q] : projectOf_) {
-            if (m == k || q != j) continue;
+        for (const auto& entry : projectOf_) {
+            // A named copy: lambdas cannot capture a structured binding
+            // under clang before 16.
+            const auto m = entry.first;
+            if (m == k || entry.second != j) continue;
             const bool ok = shell::runReported(QStringLiteral("SetShutOut"), [&] {
                 if (ticked) {
                     chkProject(m)->setEnabled(false);

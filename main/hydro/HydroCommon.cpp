@@ -66,7 +66,8 @@ void setHooks(std::shared_ptr<HydroHooks> h) { installed() = h ? std::move(h) : 
 
 void connectDataHooks()
 {
-    if (typeid(data::hooks()) == typeid(data::DataHooks)) data::setHooks(std::make_shared<RetentionDataHooks>());
+    const data::DataHooks& current = data::hooks();
+    if (typeid(current) == typeid(data::DataHooks)) data::setHooks(std::make_shared<RetentionDataHooks>());
 }
 
 } // namespace hydro

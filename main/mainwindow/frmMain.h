@@ -106,7 +106,7 @@ public:
     // False hides the working controls, True shows them again; nested.
     void SetVisible(bool visible);
     int hideCount() const { return hideCount_; }
-    void Form_Resize();
+    void Form_Resize() override;
     void SetSplitFromDrag(float top, float y);
     void UpdateAreaPanel(double area);
     void UpdateCostPanels();

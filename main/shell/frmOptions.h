@@ -51,7 +51,7 @@ public:
     // Sets the boxes from the flags and the layers.
     void Synchronise();
     // Lays the window out for its size; may change its height once.
-    void Form_Resize();
+    void Form_Resize() override;
 
     QTabBar* tbsOptions;
     forms::ControlArray<QWidget> picOptions{QStringLiteral("picOptions")};

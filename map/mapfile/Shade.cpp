@@ -39,7 +39,7 @@ void WriteShade(MapFileWriter& w, IDataShade2& s)
         {"ShadeScaleFactor=", [&] { return realText(s.ScaleFactor()); }},
         {"ShadeScaleMultiplier=", [&] { return realText(s.ScaleMultiplier()); }},
     };
-    for (const auto& [key, value] : keys) skipOnError([&] { w.key(QString::fromLatin1(key), value()); });
+    for (const auto& entry : keys) skipOnError([&] { w.key(QString::fromLatin1(entry.first), entry.second()); });
 }
 
 void ReadShade(const MapFileReader& r, IDataShade2& s)

@@ -35,7 +35,7 @@ struct FontEntry {
 
 class Reader {
 public:
-    Reader(const QString& rtf, QTextDocument& doc) : in_(rtf), doc_(doc), cursor_(&doc) {}
+    Reader(const QString& rtf, QTextDocument& doc) : in_(rtf), cursor_(&doc) {}
 
     bool run()
     {
@@ -273,7 +273,6 @@ private:
     }
 
     const QString& in_;
-    QTextDocument& doc_;
     QTextCursor cursor_;
     QMap<int, FontEntry> fonts_;
     int fontNumber_ = 0;
