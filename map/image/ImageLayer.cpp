@@ -604,7 +604,7 @@ void registerImageLayerKind()
 }
 
 namespace {
-const bool registered = (registerImageLayerKind(), true);
+const bool imageLayerRegistered = (registerImageLayerKind(), true);
 } // namespace
 
 } // namespace ovnMap

@@ -58,16 +58,16 @@ void WriteClassification(MapFileWriter& w, CDataProperties& p)
     w.key(QStringLiteral("OutOfRangeAsMissing="), boolText(p.OutOfRangeAsMissing()));
     w.key(QStringLiteral("Ranges="), QString::number(n));
     // A class whose values cannot be read costs its line only.
-    skipOnError([&] { w.key(QStringLiteral("Range0="), realText(p.Limit(0)) + QStringLiteral(",0,\"\"")); });
+    mapfile::skipOnError([&] { w.key(QStringLiteral("Range0="), realText(p.Limit(0)) + QStringLiteral(",0,\"\"")); });
     for (int32_t i = 1; i <= n; ++i)
-        skipOnError([&] {
+        mapfile::skipOnError([&] {
             w.key(QStringLiteral("Range%1=").arg(i), realText(p.Limit(i)) + QChar(',') + colorText(p.Color(i)) +
                                                        QStringLiteral(",\"") + p.Label(i).trimmed() + QChar('"'));
         });
     auto writeFixed = [&](const QString& count, const QString& item, auto fixed) {
         std::vector<int32_t> classes;
         for (int32_t i = 1; i <= n; ++i)
-            skipOnError([&] {
+            mapfile::skipOnError([&] {
                 if (fixed(i)) classes.push_back(i);
             });
         w.key(count, QString::number(classes.size()));
@@ -81,13 +81,13 @@ void ReadClassification(const MapFileReader& r, CDataProperties& p)
 {
     auto key = [&](const QString& k, const QString& def) { return r.ReadKeyValue(k, def); };
     const QString version = key(QStringLiteral("Version="), QStringLiteral("0"));
-    skipOnError([&] { p.setClassificationType(readLong(key(QStringLiteral("ClassificationType="), QStringLiteral("7")))); });
-    skipOnError([&] { p.setClassificationFlipped(readBool(key(QStringLiteral("ClassificationFlipped="), QStringLiteral("0")))); });
-    skipOnError([&] { p.setColorScheme(readLong(key(QStringLiteral("ColorScheme="), QStringLiteral("-999")))); });
-    skipOnError([&] { p.setColorSchemeFlipped(readBool(key(QStringLiteral("ColorSchemeFlipped="), QStringLiteral("0")))); });
-    skipOnError([&] { p.setOptions(readLong(key(QStringLiteral("ClassifyOptions="), QStringLiteral("0")))); });
+    mapfile::skipOnError([&] { p.setClassificationType(readLong(key(QStringLiteral("ClassificationType="), QStringLiteral("7")))); });
+    mapfile::skipOnError([&] { p.setClassificationFlipped(readBool(key(QStringLiteral("ClassificationFlipped="), QStringLiteral("0")))); });
+    mapfile::skipOnError([&] { p.setColorScheme(readLong(key(QStringLiteral("ColorScheme="), QStringLiteral("-999")))); });
+    mapfile::skipOnError([&] { p.setColorSchemeFlipped(readBool(key(QStringLiteral("ColorSchemeFlipped="), QStringLiteral("0")))); });
+    mapfile::skipOnError([&] { p.setOptions(readLong(key(QStringLiteral("ClassifyOptions="), QStringLiteral("0")))); });
     if ((p.Options() & 1) == 0 && p.ClassificationType() == 1) p.setClassificationType(0);
-    skipOnError([&] {
+    mapfile::skipOnError([&] {
         // A damaged count is not allowed to size the class tables.
         const int32_t n = readLong(key(QStringLiteral("Ranges="), QString::number(p.NrOfClasses())));
         if (n <= kMaxClasses) p.setNrOfClasses(n);
@@ -101,23 +101,23 @@ void ReadClassification(const MapFileReader& r, CDataProperties& p)
         lo = readReal(minText);
         hi = readReal(key(QStringLiteral("MaxValue="), QStringLiteral("0")));
     }
-    skipOnError([&] { ReadDataValue(r, QStringLiteral("MissingValue"), *p.MissingValue()); });
-    skipOnError([&] {
+    mapfile::skipOnError([&] { ReadDataValue(r, QStringLiteral("MissingValue"), *p.MissingValue()); });
+    mapfile::skipOnError([&] {
         const QString nullValue = key(QStringLiteral("NullValue="), QStringLiteral("Not Found"));
         if (isNumber(nullValue)) {
             p.NoDataValue()->setMax(readReal(nullValue));
             p.NoDataValue()->setMin(p.NoDataValue()->Max());
         }
     });
-    skipOnError([&] { ReadDataValue(r, QStringLiteral("NoDataValue"), *p.NoDataValue()); });
-    skipOnError([&] { ReadDataValue(r, QStringLiteral("ZeroValue"), *p.ZeroValue()); });
-    skipOnError([&] { p.setSeriesInLegend(readBool(key(QStringLiteral("ShowSeriesInLegend="), QStringLiteral("-1")))); });
-    skipOnError([&] { p.setValueFormat(stripQuotes(key(QStringLiteral("ValueFormat="), p.ValueFormat().trimmed()))); });
-    skipOnError([&] { p.setRangeFormat(readLong(key(QStringLiteral("RangeFormat="), QString::number(p.RangeFormat())))); });
-    skipOnError([&] { p.setRangeSizeFirst(readReal(key(QStringLiteral("RangeSizeFirst="), realText(p.RangeSizeFirst())))); });
-    skipOnError([&] { p.setRangeSizeLast(readReal(key(QStringLiteral("RangeSizeLast="), realText(p.RangeSizeLast())))); });
-    skipOnError([&] { p.setTransparency(readReal(key(QStringLiteral("Transparency="), realText(p.Transparency())))); });
-    skipOnError([&] { p.setOutOfRangeAsMissing(readBool(key(QStringLiteral("OutOfRangeAsMissing="), boolText(p.OutOfRangeAsMissing())))); });
+    mapfile::skipOnError([&] { ReadDataValue(r, QStringLiteral("NoDataValue"), *p.NoDataValue()); });
+    mapfile::skipOnError([&] { ReadDataValue(r, QStringLiteral("ZeroValue"), *p.ZeroValue()); });
+    mapfile::skipOnError([&] { p.setSeriesInLegend(readBool(key(QStringLiteral("ShowSeriesInLegend="), QStringLiteral("-1")))); });
+    mapfile::skipOnError([&] { p.setValueFormat(stripQuotes(key(QStringLiteral("ValueFormat="), p.ValueFormat().trimmed()))); });
+    mapfile::skipOnError([&] { p.setRangeFormat(readLong(key(QStringLiteral("RangeFormat="), QString::number(p.RangeFormat())))); });
+    mapfile::skipOnError([&] { p.setRangeSizeFirst(readReal(key(QStringLiteral("RangeSizeFirst="), realText(p.RangeSizeFirst())))); });
+    mapfile::skipOnError([&] { p.setRangeSizeLast(readReal(key(QStringLiteral("RangeSizeLast="), realText(p.RangeSizeLast())))); });
+    mapfile::skipOnError([&] { p.setTransparency(readReal(key(QStringLiteral("Transparency="), realText(p.Transparency())))); });
+    mapfile::skipOnError([&] { p.setOutOfRangeAsMissing(readBool(key(QStringLiteral("OutOfRangeAsMissing="), boolText(p.OutOfRangeAsMissing())))); });
 
     const int32_t n = p.NrOfClasses();
     if (n < 1) {
@@ -145,8 +145,8 @@ void ReadClassification(const MapFileReader& r, CDataProperties& p)
             labels(i) = GetToken(line, QStringLiteral("\""), 2);
         }
     }
-    skipOnError([&] { p.setMinValue(lo); });
-    skipOnError([&] { p.setMaxValue(hi); });
+    mapfile::skipOnError([&] { p.setMinValue(lo); });
+    mapfile::skipOnError([&] { p.setMaxValue(hi); });
     if (!withRange0) {
         if (p.ClassificationType() != 7) limits(0) = p.ClassificationFlipped() ? p.MaxValue() : p.MinValue();
         else limits(0) = (n < 2 || limits(1) <= limits(2)) ? p.MinValue() : p.MaxValue();
@@ -161,7 +161,7 @@ void ReadClassification(const MapFileReader& r, CDataProperties& p)
             if (cls >= 1 && cls <= n) set(cls);
         }
     };
-    skipOnError([&] { readFixed(QStringLiteral("RangesFixed="), QStringLiteral("RangeFixed%1="), [&](int32_t i) { p.setLimitFixed(i, true); }); });
-    skipOnError([&] { readFixed(QStringLiteral("ColorsFixed"), QStringLiteral("ColorFixed%1"), [&](int32_t i) { p.setColorFixed(i, true); }); });
+    mapfile::skipOnError([&] { readFixed(QStringLiteral("RangesFixed="), QStringLiteral("RangeFixed%1="), [&](int32_t i) { p.setLimitFixed(i, true); }); });
+    mapfile::skipOnError([&] { readFixed(QStringLiteral("ColorsFixed"), QStringLiteral("ColorFixed%1"), [&](int32_t i) { p.setColorFixed(i, true); }); });
     p.setActive(n > 0);
 }

@@ -570,7 +570,7 @@ bool WriteMap(const QString& Filename, CMap& map)
 {
     try {
         MapFileWriter w;
-        const QString folder = folderOf(Filename);
+        const QString folder = mapfile::folderOf(Filename);
         writeMapSection(w, map);
         writeLegends(w, map);
         writeLayers(w, map, folder);
@@ -608,7 +608,7 @@ bool ReadMap(CMap& map, bool IgnoreDataThematic)
     } catch (const vb::Error& e) {
         ovnMap::setPendingError(e);
     }
-    readLayers(r, map, IgnoreDataThematic, folderOf(QFileInfo(f.fileName()).absoluteFilePath()));
+    readLayers(r, map, IgnoreDataThematic, mapfile::folderOf(QFileInfo(f.fileName()).absoluteFilePath()));
     if (map.Layers()->Count() == 0) return false;
 
     ReboxMap(map);

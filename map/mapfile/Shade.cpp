@@ -39,7 +39,7 @@ void WriteShade(MapFileWriter& w, IDataShade2& s)
         {"ShadeScaleFactor=", [&] { return realText(s.ScaleFactor()); }},
         {"ShadeScaleMultiplier=", [&] { return realText(s.ScaleMultiplier()); }},
     };
-    for (const auto& entry : keys) skipOnError([&] { w.key(QString::fromLatin1(entry.first), entry.second()); });
+    for (const auto& entry : keys) mapfile::skipOnError([&] { w.key(QString::fromLatin1(entry.first), entry.second()); });
 }
 
 void ReadShade(const MapFileReader& r, IDataShade2& s)
@@ -48,32 +48,32 @@ void ReadShade(const MapFileReader& r, IDataShade2& s)
     auto readWhole = [&](const char* k, int32_t current) { return readLong(text(k, whole(current))); };
     auto readFlag = [&](const char* k, bool current) { return readBool(text(k, boolText(current))); };
     auto readNumber = [&](const char* k, double current) { return readReal(text(k, realText(current))); };
-    skipOnError([&] {
+    mapfile::skipOnError([&] {
         const int32_t v = readLong(text("ShadeVersion=", QStringLiteral("-1")));
         s.setVersionLoaded(v < 0 ? 10 : v);
     });
-    skipOnError([&] { s.setEnabled(readFlag("ShadeEnabled=", s.Enabled())); });
-    skipOnError([&] { s.setAltitude(readWhole("ShadeAltitude=", s.Altitude())); });
-    skipOnError([&] { s.setAzimuth(readWhole("ShadeAzimuth=", s.Azimuth())); });
-    skipOnError([&] {
+    mapfile::skipOnError([&] { s.setEnabled(readFlag("ShadeEnabled=", s.Enabled())); });
+    mapfile::skipOnError([&] { s.setAltitude(readWhole("ShadeAltitude=", s.Altitude())); });
+    mapfile::skipOnError([&] { s.setAzimuth(readWhole("ShadeAzimuth=", s.Azimuth())); });
+    mapfile::skipOnError([&] {
         const int32_t v = readWhole("ShadeCombine=", s.CombineOption());
         s.setCombineOption(shCombine(v < 0 ? 2 : v));
     });
-    skipOnError([&] { s.setOptionColorDarkening(readWhole("ShadeColorDarkening=", s.OptionColorDarkening())); });
-    skipOnError([&] { s.setOptionColorLightening(readWhole("ShadeColorLightening=", s.OptionColorLightening())); });
-    skipOnError([&] { s.setOptionShading(readWhole("ShadeShading=", s.OptionShading())); });
-    skipOnError([&] { s.setFirstShadeIndex(readWhole("ShadeFirstIndex=", s.FirstShadeIndex())); });
+    mapfile::skipOnError([&] { s.setOptionColorDarkening(readWhole("ShadeColorDarkening=", s.OptionColorDarkening())); });
+    mapfile::skipOnError([&] { s.setOptionColorLightening(readWhole("ShadeColorLightening=", s.OptionColorLightening())); });
+    mapfile::skipOnError([&] { s.setOptionShading(readWhole("ShadeShading=", s.OptionShading())); });
+    mapfile::skipOnError([&] { s.setFirstShadeIndex(readWhole("ShadeFirstIndex=", s.FirstShadeIndex())); });
     // A mid index read from a file is handed over negated: never set explicitly.
-    skipOnError([&] { s.setMidShadeIndex(-std::abs(readWhole("ShadeMidIndex=", std::abs(s.MidShadeIndex())))); });
-    skipOnError([&] { s.setMidShadeIndexAutomatic(readFlag("ShadeMidIndexAutomatic=", s.MidShadeIndexAutomatic())); });
-    skipOnError([&] { s.setLastShadeIndex(readWhole("ShadeLastIndex=", s.LastShadeIndex())); });
-    skipOnError([&] { s.setMinIntensity(readNumber("ShadeMinIntensity=", s.MinIntensity())); });
-    skipOnError([&] { s.setMidIntensity(readNumber("ShadeMidIntensity=", s.MidIntensity())); });
-    skipOnError([&] { s.setMaxIntensity(readNumber("ShadeMaxIntensity=", s.MaxIntensity())); });
-    skipOnError([&] { s.setNrOfClasses(readWhole("ShadeNrOfClasses=", s.NrOfClasses())); });
-    skipOnError([&] { s.setScaleAutomatic(readFlag("ShadeScaleAutomatic=", s.ScaleAutomatic())); });
-    skipOnError([&] { s.setScaleFactor(readNumber("ShadeScaleFactor=", s.ScaleFactor())); });
-    skipOnError([&] { s.setScaleMultiplier(readNumber("ShadeScaleMultiplier=", s.ScaleMultiplier())); });
+    mapfile::skipOnError([&] { s.setMidShadeIndex(-std::abs(readWhole("ShadeMidIndex=", std::abs(s.MidShadeIndex())))); });
+    mapfile::skipOnError([&] { s.setMidShadeIndexAutomatic(readFlag("ShadeMidIndexAutomatic=", s.MidShadeIndexAutomatic())); });
+    mapfile::skipOnError([&] { s.setLastShadeIndex(readWhole("ShadeLastIndex=", s.LastShadeIndex())); });
+    mapfile::skipOnError([&] { s.setMinIntensity(readNumber("ShadeMinIntensity=", s.MinIntensity())); });
+    mapfile::skipOnError([&] { s.setMidIntensity(readNumber("ShadeMidIntensity=", s.MidIntensity())); });
+    mapfile::skipOnError([&] { s.setMaxIntensity(readNumber("ShadeMaxIntensity=", s.MaxIntensity())); });
+    mapfile::skipOnError([&] { s.setNrOfClasses(readWhole("ShadeNrOfClasses=", s.NrOfClasses())); });
+    mapfile::skipOnError([&] { s.setScaleAutomatic(readFlag("ShadeScaleAutomatic=", s.ScaleAutomatic())); });
+    mapfile::skipOnError([&] { s.setScaleFactor(readNumber("ShadeScaleFactor=", s.ScaleFactor())); });
+    mapfile::skipOnError([&] { s.setScaleMultiplier(readNumber("ShadeScaleMultiplier=", s.ScaleMultiplier())); });
 }
 
 void WriteIsoline(MapFileWriter& w, IDataIsoline& iso)

@@ -16,7 +16,7 @@ QString against(const QString& name, const QString& folder)
 {
     if (name.isEmpty() || folder.isEmpty()) return {};
     const QString p = tools::resolvePath(name, folder);
-    return fileExists(p) ? p : QString();
+    return mapfile::fileExists(p) ? p : QString();
 }
 
 } // namespace
@@ -64,8 +64,8 @@ void ReadThematic(const MapFileReader& r, int32_t n, CMap& map, const QString& m
         data->setDataType(mplDataByIDValue);
     } else {
         QString found = against(name, mapFolder);
-        if (found.isEmpty()) found = against(name, folderOf(layerFile));
-        if (found.isEmpty() && fileExists(name)) found = name;
+        if (found.isEmpty()) found = against(name, mapfile::folderOf(layerFile));
+        if (found.isEmpty() && mapfile::fileExists(name)) found = name;
         if (found.isEmpty()) {
             QString answer;
             map.RaiseLayerDataFileNotFound(name, answer);
@@ -82,12 +82,12 @@ void ReadThematic(const MapFileReader& r, int32_t n, CMap& map, const QString& m
     switch (data->DataType()) {
     case mplDataByFile: {
         // The host was asked once already; a file it did not give stays missing.
-        if (!fileExists(data->File()) && !asked) {
+        if (!mapfile::fileExists(data->File()) && !asked) {
             QString answer;
             map.RaiseLayerDataFileNotFound(data->File(), answer);
             if (!answer.isEmpty()) data->setFile(answer);
         }
-        if (fileExists(data->File())) {
+        if (mapfile::fileExists(data->File())) {
             if (data->OpenDataByFile(data->File())) {
                 data->ResetClassification(false, false, false);
                 data->setCurParameter(readLong(r.ReadKeyValue(QStringLiteral("CurParameter="), QStringLiteral("1"))));

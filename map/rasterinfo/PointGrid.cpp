@@ -21,7 +21,7 @@ namespace ovninfo {
 
 namespace {
 
-const QString kSource = QStringLiteral("modAsc");
+const QString kSourcePointGrid = QStringLiteral("modAsc");
 
 // Tokens of one text line (1..count).
 struct Tokens {
@@ -227,7 +227,7 @@ bool ConvertPointGridToBil(const TTopoHeaderExt& h, int32_t fileType, double& ma
         int32_t n = 0;
         const auto flush = [&] {
             if (n > 0 && !WriteCellValues(values, copy.header(), cols, rows, marks, 1, 1, 1, n))
-                vb::raise(vb::err::DeviceIOError, kSource);
+                vb::raise(vb::err::DeviceIOError, kSourcePointGrid);
             n = 0;
         };
         while (const auto line = text.line(1 << 20)) {

@@ -26,25 +26,25 @@ int32_t clampDevice(double v)
     return int32_t(v);
 }
 
-bool labelsById(int32_t style) { return style >= mplLBIDabove && style <= mplLBIDcenter; }
+bool shapeLabelsById(int32_t style) { return style >= mplLBIDabove && style <= mplLBIDcenter; }
 
 // Selected objects of one drawing call, released and the device context
 // restored when the call ends in any way.
-struct DrawState {
+struct ShapeDrawState {
     int32_t hdc;
     int32_t saved;
     int32_t pen = 0, brush = 0, font = 0, borderPen = 0, borderBrush = 0;
     bool stockBrush = false;
-    explicit DrawState(int32_t dc) : hdc(dc), saved(gdi::SaveDC(dc)) {}
-    ~DrawState()
+    explicit ShapeDrawState(int32_t dc) : hdc(dc), saved(gdi::SaveDC(dc)) {}
+    ~ShapeDrawState()
     {
         gdi::RestoreDC(hdc, saved);
         for (int32_t h : {pen, font, borderPen, borderBrush})
             if (h) gdi::DeleteObject(h);
         if (brush && !stockBrush) gdi::DeleteObject(brush);
     }
-    DrawState(const DrawState&) = delete;
-    DrawState& operator=(const DrawState&) = delete;
+    ShapeDrawState(const ShapeDrawState&) = delete;
+    ShapeDrawState& operator=(const ShapeDrawState&) = delete;
 };
 
 std::vector<POINTAPI> toDevice(const TDevice& Device, double ScaleX, double ScaleY, const std::vector<TPointDouble>& pts)
@@ -208,7 +208,7 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
     if (!main) return errorSeen;
 
     const int32_t hdc = Device.hDC;
-    DrawState st(hdc);
+    ShapeDrawState st(hdc);
     double sx = 0, sy = 0;
     bool inView = false;
     step([&] { inView = SetDrawMapping(Device, false, extent, sx, sy); });
@@ -284,7 +284,7 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
                     label = QString::number(i + 1);
                 } else {
                     table->GetRecord(int32_t(i + 1));
-                    label = table->Field(labelsById(Style.Label.Style) ? 1 : 2).trimmed();
+                    label = table->Field(shapeLabelsById(Style.Label.Style) ? 1 : 2).trimmed();
                 }
             }
             DrawShapeVectors(Device, symbolStyle, symbolSize, Style, hs, vs, drawKind(rec.Kind), rec.Counts, rec.Points,
@@ -537,7 +537,7 @@ bool DrawShapeSelection(TDevice& Device, CVectorLayer& Layer, int32_t Tile, cons
     TMPLHeader extent;
     BuildShapeExtent(main.header(), extent);
     const int32_t hdc = Device.hDC;
-    DrawState st(hdc);
+    ShapeDrawState st(hdc);
     double sx = 0, sy = 0;
     if (!SetDrawMapping(Device, false, extent, sx, sy)) return false;
     // The drawing's own scales, so the highlight covers the drawn shape.

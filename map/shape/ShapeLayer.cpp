@@ -64,7 +64,7 @@ void registerShapeLayerKind()
 }
 
 namespace {
-const bool registered = (registerShapeLayerKind(), true);
+const bool shapeLayerRegistered = (registerShapeLayerKind(), true);
 } // namespace
 
 } // namespace ovnMap

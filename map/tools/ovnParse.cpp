@@ -10,7 +10,7 @@
 namespace tools {
 
 namespace {
-const com::Registrar registrar(com::classEntry<ovnParse>(ovnParse::CLSID, QStringLiteral("ovnTools.ovnParse")));
+const com::Registrar parseRegistrar(com::classEntry<ovnParse>(ovnParse::CLSID, QStringLiteral("ovnTools.ovnParse")));
 
 constexpr int kMaxValues = 10000;
 

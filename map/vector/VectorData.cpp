@@ -26,11 +26,6 @@ namespace {
 
 constexpr int16_t kUnclassified = -9999;
 
-[[noreturn]] void notCoded()
-{
-    throw vb::Error(int32_t(mplErrImplementNotCoded), Title(), Title() + "::Implement not coded");
-}
-
 
 // A single of the result reader as a double, through its printed text.
 double widen(float v) { return QString::number(double(v), 'g', 7).toDouble(); }
@@ -41,7 +36,7 @@ QString legendNameFor(const QString& file)
     return f.path() + '/' + f.completeBaseName() + ".leg";
 }
 
-bool fileExists(const QString& f) { return !f.isEmpty() && FileMan().FileExists(f) != 0; }
+bool isExistingFile(const QString& f) { return !f.isEmpty() && FileMan().FileExists(f) != 0; }
 
 template <class T>
 vb::Array<T> fromOne(const std::vector<T>& v)
@@ -128,7 +123,7 @@ void CVectorData::retrieveLegend(const QString& LegendFile, const QString& fallb
 {
     const QString legend = LegendFile.isEmpty() ? legendNameFor(fallback) : LegendFile;
     Properties_->setFileName(legend);
-    if (fileExists(legend) && (Properties_->Options() & mplDPClassifyByParameter)) Properties_->Retrieve();
+    if (isExistingFile(legend) && (Properties_->Options() & mplDPClassifyByParameter)) Properties_->Retrieve();
 }
 
 bool CVectorData::openByKey(KeyMode mode, const QString& LegendFile)
@@ -252,7 +247,7 @@ bool CVectorData::OpenDataByIDValue(const QString& LegendFile)
     Valid_ = false;
     const QString legend = LegendFile.isEmpty() ? legendNameFor(layerFile()) : LegendFile;
     Properties_->setFileName(legend);
-    if (fileExists(legend) && (Properties_->Options() & mplDPClassifyByParameter)) {
+    if (isExistingFile(legend) && (Properties_->Options() & mplDPClassifyByParameter)) {
         Valid_ = Properties_->RetrieveFrom(legend, "ID (Value)");
         if (Valid_) DataType_ = mplDataByIDValue;
     }
@@ -393,7 +388,7 @@ bool CVectorData::OpenDataByValue(const QVariant& VcID, const QVariant& VcData, 
 bool CVectorData::OpenDataByFile(const QString& DataFile, const QString& LegendFile)
 {
     Valid_ = false;
-    if (!fileExists(DataFile))
+    if (!isExistingFile(DataFile))
         throw vb::Error(int32_t(mplErrFileDoesNotExist), Title(), Title() + "::File not found: " + DataFile);
     const QString vectorFile = Layer_ ? (Layer_->ConvertedFileExists() ? Layer_->ConvertedFilename() : Layer_->Filename())
                                       : QString();
@@ -459,11 +454,11 @@ bool CVectorData::OpenDataByFile(const QString& DataFile, const QString& LegendF
         QString legend = LegendFile;
         if (legend.isEmpty()) {
             legend = legendNameFor(DataFile);
-            if (!fileExists(legend)) legend = legendNameFor(layerFile());
-            if (!fileExists(legend)) legend = legendNameFor(DataFile);
+            if (!isExistingFile(legend)) legend = legendNameFor(layerFile());
+            if (!isExistingFile(legend)) legend = legendNameFor(DataFile);
         }
         Properties_->setFileName(legend);
-        if (fileExists(legend) && !Properties_->Parameter().isEmpty()) {
+        if (isExistingFile(legend) && !Properties_->Parameter().isEmpty()) {
             Properties_->setOptions(Properties_->Options() | mplDPClassifyByParameter);
             if (!Properties_->Retrieve() || Properties_->ClassificationType() == mplCfEqualIntervalAutomatic)
                 Properties_->Reclassify();
@@ -634,7 +629,7 @@ bool CVectorData::GenericSlots::GetDataSeriesMappedByFunction(int32_t iSeries1, 
     if (reader->GetDataSeriesByFunction(iSeries1, iSeries2, values, ApplyFunction)) d.takeSeries(values);
     d.ClearDataClassified();
     d.Properties_->setParameter(reader->SeriesName(iSeries1) + " - " + reader->SeriesName(iSeries2));
-    if (fileExists(d.Properties_->FileName()) && (d.Properties_->Options() & mplDPClassifyByParameter))
+    if (isExistingFile(d.Properties_->FileName()) && (d.Properties_->Options() & mplDPClassifyByParameter))
         d.Properties_->Retrieve();
     return false;
 }
@@ -683,12 +678,12 @@ std::vector<int32_t> CVectorData::ClassesOfVectors(int32_t count, const std::vec
     return classes;
 }
 
-int32_t CVectorData::IData_DataType() { notCoded(); }
-void CVectorData::IData_setDataType(int32_t) { notCoded(); }
-void CVectorData::IData_setNrOfParameters(int32_t) { notCoded(); }
-void CVectorData::IData_setParameter(int32_t, const QString&) { notCoded(); }
-void CVectorData::IData_setNrOfTimeSteps(int32_t) { notCoded(); }
-void CVectorData::IData_setName(const QString&) { notCoded(); }
+int32_t CVectorData::IData_DataType() { ovnMap::raiseNotCoded(); }
+void CVectorData::IData_setDataType(int32_t) { ovnMap::raiseNotCoded(); }
+void CVectorData::IData_setNrOfParameters(int32_t) { ovnMap::raiseNotCoded(); }
+void CVectorData::IData_setParameter(int32_t, const QString&) { ovnMap::raiseNotCoded(); }
+void CVectorData::IData_setNrOfTimeSteps(int32_t) { ovnMap::raiseNotCoded(); }
+void CVectorData::IData_setName(const QString&) { ovnMap::raiseNotCoded(); }
 double CVectorData::IData_Time(int32_t Index)
 {
     return DataType_ == mplDataByFile && reader_ ? reader_->TimeStep(Index) : 0;

@@ -11,7 +11,7 @@ using namespace ovnMap;
 
 namespace {
 
-struct Hit {
+struct VectorHit {
     int32_t index = 0;
     QString id, name;
     int32_t type = 0;
@@ -80,9 +80,9 @@ bool hits(const MplFile& file, const TMPLHeader& h, bool mvl4, bool all, const S
     return PointInMPLPolygon(s.p, points.data(), sections.data(), int32_t(sections.size()));
 }
 
-Hit describe(const MplFile& file, const TMPLHeader& h, bool mvl4, const Search& s, const MplIndexEntry& e, int32_t i)
+VectorHit describe(const MplFile& file, const TMPLHeader& h, bool mvl4, const Search& s, const MplIndexEntry& e, int32_t i)
 {
-    Hit hit;
+    VectorHit hit;
     hit.index = i;
     hit.type = mvl4 ? e.VectorType : (e.VectorType & 15);
     hit.extent = worldRect(h, s, e.IntExtent);
@@ -101,9 +101,9 @@ Hit describe(const MplFile& file, const TMPLHeader& h, bool mvl4, const Search& 
     return hit;
 }
 
-std::vector<Hit> scan(const QString& FileName, double X, double Y, double Tolerance, bool all)
+std::vector<VectorHit> scan(const QString& FileName, double X, double Y, double Tolerance, bool all)
 {
-    std::vector<Hit> found;
+    std::vector<VectorHit> found;
     QString version;
     TMPLHeader h;
     const auto file = OpenMPLFile(FileName, version, h);

@@ -453,7 +453,7 @@ void registerVectorLayerKinds()
 }
 
 namespace {
-const bool registered = (registerVectorLayerKinds(), true);
+const bool vectorLayerRegistered = (registerVectorLayerKinds(), true);
 VectorImporterMaker& importerSlot()
 {
     static VectorImporterMaker maker;

@@ -6,15 +6,6 @@
 #include "map/vector/VectorLayer.h"
 #include "vb/Error.h"
 
-namespace {
-
-[[noreturn]] void notCoded()
-{
-    throw vb::Error(int32_t(mplErrImplementNotCoded), ovnMap::Title(), ovnMap::Title() + "::Implement not coded");
-}
-
-} // namespace
-
 CVectorData& CVectorLayer::data() const
 {
     if (!Data_) vb::raise(vb::err::ObjectVariableNotSet);
@@ -38,9 +29,9 @@ mplDataOptions CVectorLayer::IDataSet_Flags()
     return mplDataOptions(flags);
 }
 
-void CVectorLayer::IDataSet_setMaxValue(double) { notCoded(); }
-void CVectorLayer::IDataSet_setMinValue(double) { notCoded(); }
-void CVectorLayer::IDataSet_setSmooth(bool) { notCoded(); }
+void CVectorLayer::IDataSet_setMaxValue(double) { ovnMap::raiseNotCoded(); }
+void CVectorLayer::IDataSet_setMinValue(double) { ovnMap::raiseNotCoded(); }
+void CVectorLayer::IDataSet_setSmooth(bool) { ovnMap::raiseNotCoded(); }
 
 void CVectorLayer::IDataSet_setDataType(int32_t v)
 {

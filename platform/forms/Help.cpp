@@ -26,7 +26,7 @@ public:
     }
 };
 
-std::shared_ptr<HelpViewer>& installed()
+std::shared_ptr<HelpViewer>& installedHelpViewer()
 {
     static std::shared_ptr<HelpViewer> viewer;
     return viewer;
@@ -35,7 +35,7 @@ std::shared_ptr<HelpViewer>& installed()
 HelpViewer& viewer()
 {
     static DesktopViewer desktop;
-    auto& v = installed();
+    auto& v = installedHelpViewer();
     return v ? *v : static_cast<HelpViewer&>(desktop);
 }
 
@@ -82,8 +82,8 @@ bool openHelp(HelpRequest request)
 
 std::shared_ptr<HelpViewer> setHelpViewer(std::shared_ptr<HelpViewer> v)
 {
-    auto previous = std::move(installed());
-    installed() = std::move(v);
+    auto previous = std::move(installedHelpViewer());
+    installedHelpViewer() = std::move(v);
     return previous;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 enum class Destination { Text, FontTable, ColorTable, Skip };
 
-struct State {
+struct ReaderState {
     Destination destination = Destination::Text;
     bool bold = false, italic = false, underline = false;
     int font = 0;
@@ -40,8 +40,8 @@ public:
     bool run()
     {
         if (!in_.startsWith(QLatin1String("{\\rtf"))) return false;
-        State state;
-        std::vector<State> stack;
+        ReaderState state;
+        std::vector<ReaderState> stack;
         int pendingSkip = 0; // characters still to skip after \uN
         const qsizetype n = in_.size();
         for (qsizetype i = 0; i < n;) {
@@ -126,7 +126,7 @@ public:
     }
 
 private:
-    void control(State& s, const QString& w, bool has, int p, int& pendingSkip)
+    void control(ReaderState& s, const QString& w, bool has, int p, int& pendingSkip)
     {
         if (w == QLatin1String("fonttbl")) {
             s.destination = Destination::FontTable;
@@ -215,7 +215,7 @@ private:
         // Every other word changes nothing shown here.
     }
 
-    void text(const State& s, QChar c)
+    void text(const ReaderState& s, QChar c)
     {
         switch (s.destination) {
         case Destination::FontTable:
@@ -236,14 +236,14 @@ private:
         cursor_.insertText(QString(c), format(s));
     }
 
-    void flushFontName(const State& s)
+    void flushFontName(const ReaderState& s)
     {
         if (s.destination != Destination::FontTable || fontName_.trimmed().isEmpty()) return;
         fonts_[fontNumber_].name = fontName_.trimmed();
         fontName_.clear();
     }
 
-    QTextCharFormat format(const State& s) const
+    QTextCharFormat format(const ReaderState& s) const
     {
         QTextCharFormat f;
         const FontEntry e = fonts_.value(s.font);
@@ -265,7 +265,7 @@ private:
         cursor_.setBlockFormat(b);
     }
 
-    void paragraph(const State& s)
+    void paragraph(const ReaderState& s)
     {
         if (s.destination != Destination::Text) return;
         applyAlignment(s.alignment);
