@@ -3,7 +3,7 @@ include(GoogleTest)
 
 option(VK_TEST_PER_CASE "Register every test case with CTest on its own (one process each) instead of one entry per test program" OFF)
 option(VK_UNITY "Compile each library's and test program's sources in batches (unity build)" ON)
-set(VK_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+set(VK_UNITY_BATCH 16 CACHE STRING "Sources per batch of a unity build")
 option(VK_PCH "Precompile the common standard, Qt and runtime headers per target (measured slower here, also shared by all targets; see docs/ARCHITECTURE.md)" OFF)
 
 # vk_use_pch(<target> <header>): precompile one of the shared header sets
