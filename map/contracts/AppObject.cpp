@@ -42,3 +42,21 @@ QVariant ApplicationInfo::Property(const QString& name) const
         if (entry.first.compare(name, Qt::CaseInsensitive) == 0) return entry.second;
     vb::raise(vb::err::ObjectDoesntSupportProperty);
 }
+
+ApplicationInfo libraryInfo(const LibraryDescription& d)
+{
+    return ApplicationInfo{
+        {QStringLiteral("Major"), 2},
+        {QStringLiteral("Minor"), 5},
+        {QStringLiteral("Revision"), d.revision},
+        {QStringLiteral("Title"), d.title},
+        {QStringLiteral("EXEName"), d.exeName},
+        {QStringLiteral("ProductName"), d.productName},
+        {QStringLiteral("FileDescription"), d.fileDescription},
+        {QStringLiteral("Comments"), QString()},
+        {QStringLiteral("CompanyName"), QString()},
+        {QStringLiteral("LegalCopyright"), QString()},
+        {QStringLiteral("LegalTrademarks"), QString()},
+        {QStringLiteral("Path"), libraryFolderOf(d.anchor)},
+    };
+}

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -39,3 +40,14 @@ public:
 private:
     std::vector<std::pair<QString, QVariant>> values_;
 };
+
+// How a map library describes itself: version 2.5 with its own revision, its
+// title, program name, product name and description, empty comments,
+// company, copyright and trademark texts, and as "Path" the folder of the
+// library holding anchor (the address of one of its own functions).
+struct LibraryDescription {
+    int32_t revision = 0;
+    QString title, exeName, productName, fileDescription;
+    const void* anchor = nullptr;
+};
+ApplicationInfo libraryInfo(const LibraryDescription& d);

@@ -9,20 +9,14 @@ namespace ovnMLIB {
 
 const ApplicationObject& App()
 {
-    static const ApplicationInfo app{
-        {QStringLiteral("Major"), 2},
-        {QStringLiteral("Minor"), 5},
-        {QStringLiteral("Revision"), 66},
-        {QStringLiteral("Title"), QStringLiteral("ovnMLIB")},
-        {QStringLiteral("EXEName"), QStringLiteral("ovnMLIB")},
-        {QStringLiteral("ProductName"), QStringLiteral("Orvana Map Library")},
-        {QStringLiteral("FileDescription"), QStringLiteral("Orvana map interface library")},
-        {QStringLiteral("CompanyName"), QString()},
-        {QStringLiteral("LegalCopyright"), QString()},
-        {QStringLiteral("LegalTrademarks"), QString()},
-        {QStringLiteral("Comments"), QString()},
-        {QStringLiteral("Path"), libraryFolderOf(reinterpret_cast<const void*>(&App))},
-    };
+    static const ApplicationInfo app = libraryInfo({
+        .revision = 66,
+        .title = QStringLiteral("ovnMLIB"),
+        .exeName = QStringLiteral("ovnMLIB"),
+        .productName = QStringLiteral("Orvana Map Library"),
+        .fileDescription = QStringLiteral("Orvana map interface library"),
+        .anchor = reinterpret_cast<const void*>(&App),
+    });
     return app;
 }
 

@@ -12,20 +12,14 @@ QString Title() { return QStringLiteral("Orvana Map 2"); }
 
 const ApplicationObject& App()
 {
-    static const ApplicationInfo app{
-        {QStringLiteral("Major"), 2},
-        {QStringLiteral("Minor"), 5},
-        {QStringLiteral("Revision"), 0},
-        {QStringLiteral("Title"), Title()},
-        {QStringLiteral("EXEName"), QStringLiteral("ovnMap")},
-        {QStringLiteral("ProductName"), QStringLiteral("Orvana Map")},
-        {QStringLiteral("FileDescription"), QStringLiteral("Orvana map documents, layers and drawing")},
-        {QStringLiteral("Comments"), QString()},
-        {QStringLiteral("CompanyName"), QString()},
-        {QStringLiteral("LegalCopyright"), QString()},
-        {QStringLiteral("LegalTrademarks"), QString()},
-        {QStringLiteral("Path"), libraryFolderOf(reinterpret_cast<const void*>(&App))},
-    };
+    static const ApplicationInfo app = libraryInfo({
+        .revision = 0,
+        .title = Title(),
+        .exeName = QStringLiteral("ovnMap"),
+        .productName = QStringLiteral("Orvana Map"),
+        .fileDescription = QStringLiteral("Orvana map documents, layers and drawing"),
+        .anchor = reinterpret_cast<const void*>(&App),
+    });
     return app;
 }
 

@@ -10,20 +10,14 @@ namespace ovnMObj {
 
 const ApplicationObject& App()
 {
-    static const ApplicationInfo app{
-        {QStringLiteral("Major"), 2},
-        {QStringLiteral("Minor"), 5},
-        {QStringLiteral("Revision"), 66},
-        {QStringLiteral("Title"), QStringLiteral("ovnMObj")},
-        {QStringLiteral("EXEName"), QStringLiteral("ovnMObj")},
-        {QStringLiteral("ProductName"), QStringLiteral("Orvana Map Objects")},
-        {QStringLiteral("FileDescription"), QStringLiteral("Orvana map value objects")},
-        {QStringLiteral("Comments"), QString()},
-        {QStringLiteral("CompanyName"), QString()},
-        {QStringLiteral("LegalCopyright"), QString()},
-        {QStringLiteral("LegalTrademarks"), QString()},
-        {QStringLiteral("Path"), libraryFolderOf(reinterpret_cast<const void*>(&App))},
-    };
+    static const ApplicationInfo app = libraryInfo({
+        .revision = 66,
+        .title = QStringLiteral("ovnMObj"),
+        .exeName = QStringLiteral("ovnMObj"),
+        .productName = QStringLiteral("Orvana Map Objects"),
+        .fileDescription = QStringLiteral("Orvana map value objects"),
+        .anchor = reinterpret_cast<const void*>(&App),
+    });
     return app;
 }
 

@@ -13,20 +13,14 @@ namespace ovnInfo {
 
 const ApplicationObject& App()
 {
-    static const ApplicationInfo app{
-        {QStringLiteral("Major"), 2},
-        {QStringLiteral("Minor"), 5},
-        {QStringLiteral("Revision"), 66},
-        {QStringLiteral("Title"), QStringLiteral("ovnInfo")},
-        {QStringLiteral("EXEName"), QStringLiteral("ovnInfo")},
-        {QStringLiteral("ProductName"), QStringLiteral("Orvana Grid Information")},
-        {QStringLiteral("FileDescription"), QStringLiteral("Orvana grid file information and raster input/output")},
-        {QStringLiteral("Comments"), QString()},
-        {QStringLiteral("CompanyName"), QString()},
-        {QStringLiteral("LegalCopyright"), QString()},
-        {QStringLiteral("LegalTrademarks"), QString()},
-        {QStringLiteral("Path"), libraryFolderOf(reinterpret_cast<const void*>(&App))},
-    };
+    static const ApplicationInfo app = libraryInfo({
+        .revision = 66,
+        .title = QStringLiteral("ovnInfo"),
+        .exeName = QStringLiteral("ovnInfo"),
+        .productName = QStringLiteral("Orvana Grid Information"),
+        .fileDescription = QStringLiteral("Orvana grid file information and raster input/output"),
+        .anchor = reinterpret_cast<const void*>(&App),
+    });
     return app;
 }
 

@@ -7,20 +7,14 @@ namespace ovnData {
 
 const ApplicationObject& App()
 {
-    static const ApplicationInfo app{
-        {QStringLiteral("Major"), 2},
-        {QStringLiteral("Minor"), 5},
-        {QStringLiteral("Revision"), 66},
-        {QStringLiteral("Title"), QStringLiteral("OrvanaData2")},
-        {QStringLiteral("EXEName"), QStringLiteral("ovnData")},
-        {QStringLiteral("ProductName"), QStringLiteral("Orvana Result Data")},
-        {QStringLiteral("FileDescription"), QStringLiteral("Orvana result data file readers")},
-        {QStringLiteral("Comments"), QString()},
-        {QStringLiteral("CompanyName"), QString()},
-        {QStringLiteral("LegalCopyright"), QString()},
-        {QStringLiteral("LegalTrademarks"), QString()},
-        {QStringLiteral("Path"), libraryFolderOf(reinterpret_cast<const void*>(&App))},
-    };
+    static const ApplicationInfo app = libraryInfo({
+        .revision = 66,
+        .title = QStringLiteral("OrvanaData2"),
+        .exeName = QStringLiteral("ovnData"),
+        .productName = QStringLiteral("Orvana Result Data"),
+        .fileDescription = QStringLiteral("Orvana result data file readers"),
+        .anchor = reinterpret_cast<const void*>(&App),
+    });
     return app;
 }
 
