@@ -370,9 +370,9 @@ TEST_F(TiledImageTest, DamagedListsAndIndexesAreRefused)
 struct EcwCounts {
     int32_t opens = 0, closes = 0, draws = 0;
 };
-class FakeEcw : public ovnImage::EcwDecoder {
+class TiledFakeEcw : public ovnImage::EcwDecoder {
 public:
-    explicit FakeEcw(EcwCounts& c) : counts(c) {}
+    explicit TiledFakeEcw(EcwCounts& c) : counts(c) {}
     EcwCounts& counts;
     double ox = 0, oy = 0, cellY = -2;
     void OpenFile(const QString& file, bool) override
@@ -411,7 +411,7 @@ TEST_F(TiledImageTest, EcwTilesThroughADecoder)
         << none.Layers()->LastAddError().toStdString();
 
     EcwCounts counts;
-    ovnImage::setEcwDecoderFactory([&counts] { return std::make_unique<FakeEcw>(counts); });
+    ovnImage::setEcwDecoderFactory([&counts] { return std::make_unique<TiledFakeEcw>(counts); });
     CMap map;
     const auto layer = add(map, list);
     ASSERT_TRUE(layer);
@@ -442,7 +442,7 @@ TEST_F(TiledImageTest, EcwTilesThroughADecoder)
     EXPECT_EQ(fromIndex.TilesCount(), 0);
 }
 
-class FakeMrSID : public ovnImage::MrSIDDecoder {
+class TiledFakeMrSID : public ovnImage::MrSIDDecoder {
 public:
     int32_t openMrSIDImageFile(const QString& f) override { return f.endsWith("a.sid") ? 1 : f.endsWith("b.sid") ? 2 : 0; }
     void closeImage(int32_t) override {}
@@ -475,7 +475,7 @@ TEST_F(TiledImageTest, MrSIDTilesThroughADecoder)
     EXPECT_FALSE(none.Layers()->Add(list));
     EXPECT_TRUE(none.Layers()->LastAddError().contains("Image format not available: MrSID"));
 
-    ovnImage::setMrSIDDecoderFactory([] { return std::make_shared<FakeMrSID>(); });
+    ovnImage::setMrSIDDecoderFactory([] { return std::make_shared<TiledFakeMrSID>(); });
     CMap map;
     const auto layer = add(map, list);
     ASSERT_TRUE(layer);

@@ -17,14 +17,14 @@
 
 namespace {
 
-class FakeData : public IDataNull {};
+class LoadFakeData : public IDataNull {};
 
-class DataLayer : public TestLayer, public DataLoadingLayer, public CellInfoLayer {
+class LoadDataLayer : public TestLayer, public DataLoadingLayer, public CellInfoLayer {
 public:
     mplLayerType kind = mplLTVectorMPL;
     QStringList loadedFiles;
     bool valid = false;
-    std::shared_ptr<FakeData> data = std::make_shared<FakeData>();
+    std::shared_ptr<LoadFakeData> data = std::make_shared<LoadFakeData>();
     std::shared_ptr<CDataProperties> properties = std::make_shared<CDataProperties>();
     bool HasValidData() override { return valid; }
     bool LoadDataFile(const QString& f) override
@@ -58,7 +58,7 @@ protected:
     {
         for (auto kind : {mplLTVectorMPL, mplLTGrid})
             ovnMap::registerLayerKind(kind, [kind](const QString& file, mplLayerType, CMap*) -> std::shared_ptr<ILayer> {
-                auto layer = std::make_shared<DataLayer>();
+                auto layer = std::make_shared<LoadDataLayer>();
                 layer->kind = kind;
                 layer->setFile(file);
                 layer->setName(QFileInfo(file).completeBaseName());
@@ -79,7 +79,7 @@ protected:
         shapetest::writeFile(p, bytes);
         return p;
     }
-    DataLayer& layer(CMap& map, int32_t i) { return dynamic_cast<DataLayer&>(*map.Layers()->Item(i)); }
+    LoadDataLayer& layer(CMap& map, int32_t i) { return dynamic_cast<LoadDataLayer&>(*map.Layers()->Item(i)); }
     QTemporaryDir dir;
 };
 

@@ -53,7 +53,7 @@ private:
     }
 };
 
-class ThematicLayer : public TestLayer, public ThematicDataHolder {
+class MapFileThematicLayer : public TestLayer, public ThematicDataHolder {
 public:
     std::shared_ptr<FakeThematic> data = [] {
         auto d = std::make_shared<FakeThematic>();
@@ -70,7 +70,7 @@ protected:
     {
         ovnMap::registerMapDocumentIO();
         ovnMap::registerLayerKind(mplLTVectorMPL, [](const QString& file, mplLayerType, CMap*) -> std::shared_ptr<ILayer> {
-            auto layer = std::make_shared<ThematicLayer>();
+            auto layer = std::make_shared<MapFileThematicLayer>();
             layer->setFile(file);
             layer->setName(QFileInfo(file).completeBaseName());
             return layer;
@@ -80,7 +80,7 @@ protected:
         shapetest::writeFile(dir.filePath("lagen/verkeer.his"), "x");
     }
     void TearDown() override { ovnMap::registerVectorLayerKinds(); }
-    ThematicLayer& layer(CMap& map, int32_t i) { return dynamic_cast<ThematicLayer&>(*map.Layers()->Item(i)); }
+    MapFileThematicLayer& layer(CMap& map, int32_t i) { return dynamic_cast<MapFileThematicLayer&>(*map.Layers()->Item(i)); }
     QTemporaryDir dir;
 };
 

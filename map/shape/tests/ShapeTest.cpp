@@ -172,7 +172,7 @@ TLayerStyle polygonStyle()
     s.Label.Font.Transparent = true;
     return s;
 }
-constexpr uint32_t kWhite = 0xFFFFFF, kFill = 0xC0FFC0;
+constexpr uint32_t kShapeWhite = 0xFFFFFF, kShapeFill = 0xC0FFC0;
 
 TEST_F(ShapeTest, DrawsPolygonsWithHolesAndPointsByTheirFirstPoint)
 {
@@ -181,9 +181,9 @@ TEST_F(ShapeTest, DrawsPolygonsWithHolesAndPointsByTheirFirstPoint)
     dr.d.ZoomExtent = {-5, -5, 15, 15};
     TLayerStyle style = polygonStyle();
     EXPECT_FALSE(DrawShapeFileNamed(dr.d, base("p") + ".shp", style, false));
-    EXPECT_EQ(dr.rgb(30, 30), kFill);  // world (1, 9)
-    EXPECT_EQ(dr.rgb(47, 47), kWhite); // world (4.5, 5.5): the hole
-    EXPECT_EQ(dr.rgb(5, 5), kWhite);
+    EXPECT_EQ(dr.rgb(30, 30), kShapeFill);  // world (1, 9)
+    EXPECT_EQ(dr.rgb(47, 47), kShapeWhite); // world (4.5, 5.5): the hole
+    EXPECT_EQ(dr.rgb(5, 5), kShapeWhite);
 
     // Multipoints: drawn whole when their first point is in view, not at all
     // otherwise. Symbols of -5 pixels; below 2 pixels a single pixel.
@@ -192,14 +192,14 @@ TEST_F(ShapeTest, DrawsPolygonsWithHolesAndPointsByTheirFirstPoint)
     TLayerStyle ms = polygonStyle();
     ms.Symbol.Size = -5;
     EXPECT_FALSE(DrawShapeFileNamed(m.d, base("m") + ".shp", ms, false));
-    EXPECT_EQ(m.rgb(10, 90), kFill);  // (1, 1)
-    EXPECT_EQ(m.rgb(50, 50), kFill);  // (5, 5)
-    EXPECT_EQ(m.rgb(80, 20), kWhite); // (8, 8): its record starts outside the view
+    EXPECT_EQ(m.rgb(10, 90), kShapeFill);  // (1, 1)
+    EXPECT_EQ(m.rgb(50, 50), kShapeFill);  // (5, 5)
+    EXPECT_EQ(m.rgb(80, 20), kShapeWhite); // (8, 8): its record starts outside the view
     Drawing px;
     ms.Symbol.Size = -1.4;
     DrawShapeFileNamed(px.d, base("m") + ".shp", ms, false);
     EXPECT_EQ(px.rgb(10, 90), 0xFF0000u); // one pixel in the symbol's line colour (blue)
-    EXPECT_EQ(px.rgb(11, 90), kWhite);
+    EXPECT_EQ(px.rgb(11, 90), kShapeWhite);
 }
 
 TEST_F(ShapeTest, OnePointFilesAtZeroOrNegativeCoordinatesAreDrawn)
@@ -211,7 +211,7 @@ TEST_F(ShapeTest, OnePointFilesAtZeroOrNegativeCoordinatesAreDrawn)
         TLayerStyle style = polygonStyle();
         DrawShapeFileNamed(dr.d, base("one") + ".shp", style, false);
         const int px = int(std::floor((v + 10) * 5 + 0.000001)), py = int(std::floor((10 - v) * 5 + 0.000001));
-        EXPECT_EQ(dr.rgb(px, py), kFill) << v;
+        EXPECT_EQ(dr.rgb(px, py), kShapeFill) << v;
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(ShapeTest, LabelsComeFromTheTableOrRecordNumbers)
     auto inkIn = [](const Drawing& d, int x0, int y0, int x1, int y1) {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) n += d.rgb(x, y) != kWhite;
+            for (int x = x0; x <= x1; ++x) n += d.rgb(x, y) != kShapeWhite;
         return n;
     };
     // Without a table: record numbers. With one: field 1 for ID styles and

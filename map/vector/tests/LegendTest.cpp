@@ -9,12 +9,11 @@
 #include "map/vector/VectorLayer.h"
 
 #include "map/document/tests/Canvas.h"
+#include "map/vector/tests/VectorFixturePath.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
 
 // A vector layer whose thematic classification is given by the test.
 class ThematicLayer : public CVectorLayer {
@@ -32,7 +31,7 @@ public:
     QString ILayer_File() override { return file; }
 };
 
-std::shared_ptr<ThematicLayer> load(const char* name)
+std::shared_ptr<ThematicLayer> loadLegendLayer(const char* name)
 {
     auto layer = std::make_shared<ThematicLayer>();
     layer->setLayerType(mplLTVectorMPL);
@@ -62,7 +61,7 @@ int32_t color(const Canvas& c, int x, int y) { return gdi::fromQColor(QColor::fr
 
 TEST(LayerLegend, AVectorLayersSampleAndTitle)
 {
-    auto layer = load("sample4.mpl"); // polygons, a line and a point
+    auto layer = loadLegendLayer("sample4.mpl"); // polygons, a line and a point
     layer->Fill()->setColor(0x00C0C0);
     layer->Line()->setColor(0x800000);
     Canvas c(200, 60);
@@ -108,7 +107,7 @@ TEST(LayerLegend, AVectorLayersSampleAndTitle)
 
 TEST(LayerLegend, ThematicClassLines)
 {
-    auto layer = load("sample4.mpl");
+    auto layer = loadLegendLayer("sample4.mpl");
     layer->props = fiveClasses();
     Canvas c(300, 240);
     DrawLayerLegend(*layer, c.dc, 0, 100, 20, 12, 4, mplLONone);

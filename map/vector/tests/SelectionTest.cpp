@@ -10,14 +10,13 @@
 #include "map/vector/VectorSelection.h"
 
 #include "map/document/tests/Canvas.h"
+#include "map/vector/tests/VectorFixturePath.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
 
 // hits4.mpl: the world 0..200; squares A (10..60) and B (40..90), a ring R
 // (120..190 x 10..80, hole 140..170 x 30..60), a point P (150, 100), a line

@@ -16,15 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include "map/vector/tests/VectorFixturePath.h"
+
 #include <functional>
 #include <vector>
 
 namespace thematic_fixtures {
 
-inline QString fixture(const char* name)
-{
-    return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name);
-}
+using ::fixture;
 
 inline std::shared_ptr<CVectorLayer> load(const QString& file)
 {
@@ -125,7 +124,7 @@ inline QByteArray resultBytes(bool mapFile, const QStringList& parameters, const
     return b;
 }
 
-inline QString writeFile(const QString& path, const QByteArray& bytes)
+inline QString writeFixtureFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
@@ -137,7 +136,7 @@ inline QString writeResult(const QString& path, const QStringList& parameters,
                            const std::vector<ResultLocation>& locations, const std::vector<int32_t>& times,
                            const std::function<float(int, int, int)>& value)
 {
-    return writeFile(path, resultBytes(path.endsWith(".map", Qt::CaseInsensitive), parameters, locations, times, value));
+    return writeFixtureFile(path, resultBytes(path.endsWith(".map", Qt::CaseInsensitive), parameters, locations, times, value));
 }
 
 } // namespace thematic_fixtures

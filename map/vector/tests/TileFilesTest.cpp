@@ -8,6 +8,7 @@
 #include "map/vector/VectorLayer.h"
 
 #include "map/document/tests/Canvas.h"
+#include "map/vector/tests/VectorFixturePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
 
 class TileFilesTest : public ::testing::Test {
 protected:

@@ -269,7 +269,7 @@ TEST(VectorDataResult, DamagedOrUnsuitableResultFilesAreRefused)
     auto data = layer->Data();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString file = writeFile(dir.filePath(c.name), c.bytes);
+        const QString file = writeFixtureFile(dir.filePath(c.name), c.bytes);
         bool result = true;
         EXPECT_EQ(errorOf([&] { result = data->OpenDataByFile(file); }), 0);
         EXPECT_FALSE(result);
@@ -277,7 +277,7 @@ TEST(VectorDataResult, DamagedOrUnsuitableResultFilesAreRefused)
         EXPECT_TRUE(data->File().isEmpty());
     }
     // A good file still binds afterwards.
-    ASSERT_TRUE(data->OpenDataByFile(writeFile(dir.filePath("good.his"), good)));
+    ASSERT_TRUE(data->OpenDataByFile(writeFixtureFile(dir.filePath("good.his"), good)));
     EXPECT_EQ(valueOfRow(*data, 1), valueAt(1, 1, 1));
 }
 

@@ -9,6 +9,7 @@
 #include "vb/Error.h"
 
 #include "map/document/tests/Canvas.h"
+#include "map/vector/tests/VectorFixturePath.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@
 using namespace ovnMap;
 
 namespace {
-
-QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
 
 QByteArray bytesOf(const char* name)
 {

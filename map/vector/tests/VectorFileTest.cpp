@@ -2,6 +2,7 @@
 // narrowing, the header rewrite guard, and damaged files.
 #include "map/vector/VectorFile.h"
 #include "vb/Error.h"
+#include "map/vector/tests/VectorFixturePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 using namespace ovnMap;
 
 namespace {
-
-QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
 
 QByteArray bytesOf(const QString& file)
 {

@@ -1,13 +1,12 @@
 // Hit tests on own vector files of both generations.
 #include "map/vector/VectorFind.h"
+#include "map/vector/tests/VectorFixturePath.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
 
 std::vector<int32_t> allHits(const QString& file, double x, double y, double tol)
 {

@@ -2,14 +2,13 @@
 #include "map/vector/VectorLayer.h"
 #include "map/vector/VectorQueries.h"
 #include "vb/Error.h"
+#include "map/vector/tests/VectorFixturePath.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString fixture(const char* name) { return QStringLiteral(VK_VECTOR_FIXTURES "/") + QString::fromLatin1(name); }
 
 std::shared_ptr<CVectorLayer> layerOf(const char* name, mplLayerType kind = mplLTVectorMPL)
 {
