@@ -182,6 +182,26 @@ bool DrawLineLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double Sc
     return result;
 }
 
+void SelectLabelState(TDevice& Device, TLabel& Label, int32_t& BorderPen, int32_t& BorderBrush)
+{
+    const int32_t hdc = Device.hDC;
+    const int32_t ls = Label.Style;
+    gdi::SetTextAlign(hdc, (ls == mplLBIDaside || ls == mplLBNameAside) ? gdi::TA_BOTTOM | gdi::TA_LEFT
+                                                                        : gdi::TA_BOTTOM | gdi::TA_CENTER);
+    if (CreateBorderPenBrush(Device, Label.Border, BorderPen, BorderBrush)) {
+        gdi::SelectObject(hdc, BorderPen);
+        gdi::SelectObject(hdc, BorderBrush);
+    }
+    if (!Label.Font.Transparent) {
+        if (Label.Border.Style == mplBSNone) {
+            gdi::SetBkColor(hdc, Label.Border.Fill.Color);
+            gdi::SetBkMode(hdc, gdi::OPAQUE);
+        } else {
+            gdi::SetBkMode(hdc, gdi::TRANSPARENT);
+        }
+    }
+}
+
 bool CreateBorderPenBrush(TDevice&, TBorder& Border, int32_t& Pen, int32_t& Brush)
 {
     if (Border.Style == mplBSNone) return false;

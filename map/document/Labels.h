@@ -31,6 +31,13 @@ bool DrawLineLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double Sc
                    int32_t Y, double Angle, bool ConvertPoint);
 // Pen and brush of a label border; false (nothing made) for border style 0.
 bool CreateBorderPenBrush(TDevice& Device, TBorder& Border, int32_t& Pen, int32_t& Brush);
+// Readies the device context for a layer's point labels after its font is
+// selected: text alignment by label style (aside: bottom left; otherwise
+// bottom centre), the border pen and brush selected when the border has
+// them (their handles returned for the caller to delete), and an opaque
+// background of the fill colour when the font is not transparent and the
+// label has no border.
+void SelectLabelState(TDevice& Device, TLabel& Label, int32_t& BorderPen, int32_t& BorderBrush);
 // True when the box (corners in order around it) crosses no placed edge;
 // the box is then stored while the table has room.
 bool PlaceLabelBox(TDevice& Device, double x1, double y1, double x2, double y2, double x3, double y3, double x4,

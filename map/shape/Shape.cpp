@@ -248,21 +248,7 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
                                         : gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSY) / 72.0 * Style.Symbol.Font.Size /
                                               vb::checkFinite(double(Device.YScale));
                 CreateLabelFont(Device, Style.Label.Font, 1.0, -1.0, size, st.font);
-                const int32_t ls = Style.Label.Style;
-                gdi::SetTextAlign(hdc, (ls == mplLBIDaside || ls == mplLBNameAside) ? gdi::TA_BOTTOM | gdi::TA_LEFT
-                                                                                    : gdi::TA_BOTTOM | gdi::TA_CENTER);
-                if (CreateBorderPenBrush(Device, Style.Label.Border, st.borderPen, st.borderBrush)) {
-                    gdi::SelectObject(hdc, st.borderPen);
-                    gdi::SelectObject(hdc, st.borderBrush);
-                }
-                if (!Style.Label.Font.Transparent) {
-                    if (Style.Label.Border.Style == mplBSNone) {
-                        gdi::SetBkColor(hdc, Style.Label.Border.Fill.Color);
-                        gdi::SetBkMode(hdc, gdi::OPAQUE);
-                    } else {
-                        gdi::SetBkMode(hdc, gdi::TRANSPARENT);
-                    }
-                }
+                SelectLabelState(Device, Style.Label, st.borderPen, st.borderBrush);
             });
         }
         step([&] {

@@ -173,21 +173,7 @@ bool drawFile(TDevice& Device, const MplFile& File, TLayerStyle& Style, const TM
         gdi::SetBkMode(hdc, gdi::TRANSPARENT);
     } else {
         CreateLabelFont(Device, Style.Label.Font, sx, sy, Style.Label.ScaleLabel ? Style.Symbol.Size : 0, st.font);
-        const int32_t ls = Style.Label.Style;
-        gdi::SetTextAlign(hdc, (ls == mplLBIDaside || ls == mplLBNameAside) ? gdi::TA_BOTTOM | gdi::TA_LEFT
-                                                                            : gdi::TA_BOTTOM | gdi::TA_CENTER);
-        if (CreateBorderPenBrush(Device, Style.Label.Border, st.borderPen, st.borderBrush)) {
-            gdi::SelectObject(hdc, st.borderPen);
-            gdi::SelectObject(hdc, st.borderBrush);
-        }
-        if (!Style.Label.Font.Transparent) {
-            if (Style.Label.Border.Style == mplBSNone) {
-                gdi::SetBkColor(hdc, Style.Label.Border.Fill.Color);
-                gdi::SetBkMode(hdc, gdi::OPAQUE);
-            } else {
-                gdi::SetBkMode(hdc, gdi::TRANSPARENT);
-            }
-        }
+        SelectLabelState(Device, Style.Label, st.borderPen, st.borderBrush);
     }
 
     // The whole index must lie in the file.
