@@ -1,0 +1,400 @@
+#include "map/contour/ContourEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+
+namespace ovncntr {
+
+namespace {
+
+constexpr int32_t kSegment = 64;         // interior nodes per run of a framed row
+constexpr uint8_t kRowEdge = 1;          // mark bit of a node's row edge (k, k + 1)
+constexpr uint8_t kColEdge = 2;          // mark bit of its column edge (k, k + W)
+constexpr size_t kInitialPoints = 4096;  // the point buffers grow beyond this as needed
+
+struct Edge {
+    int32_t node = 0;
+    uint8_t type = 0;
+};
+
+enum Direction { East = 0, South = 1, West = 2, North = 3 };
+
+} // namespace
+
+// Traces the levels of one calculation; owns its work buffers.
+class LevelTracer {
+public:
+    LevelTracer(const ContourGrid& grid, const TraceOptions& options)
+        : g_(grid), options_(options), v_(grid.values_.data()), ok_(grid.valid_.data()), W_(grid.W_),
+          marks_(size_t(grid.N_), 0)
+    {
+        const size_t reserve = std::min<size_t>(size_t(grid.N_), kInitialPoints);
+        px_.reserve(reserve);
+        py_.reserve(reserve);
+    }
+
+    void trace(double level, std::vector<ContourPolyline>& out)
+    {
+        L_ = level;
+        out_ = &out;
+        active_.clear();
+        for (size_t s = 0; s < g_.segments_.size(); ++s) {
+            const auto& seg = g_.segments_[s];
+            if (seg.any && seg.min < level && level <= seg.max) active_.push_back(int32_t(s));
+        }
+        markEdges();
+        // Open lines: a node may start several, so it is tried again after
+        // each line until it starts none.
+        forActiveNodes([&](int32_t P) {
+            while (marks_[size_t(P)]) {
+                const uint8_t kind = startKind(P);
+                if (!kind) break;
+                traceOpen(P, kind);
+                if (!options_.retryStartNode) break;
+            }
+        });
+        forActiveNodes([&](int32_t P) {
+            if (marks_[size_t(P)]) traceClosed(P);
+        });
+        // Every traced edge is cleared on the way; clear the runs anyway so
+        // the next level starts from nothing.
+        for (int32_t s : active_) {
+            const auto& seg = g_.segments_[size_t(s)];
+            std::memset(marks_.data() + seg.first, 0, size_t(seg.end - seg.first));
+        }
+    }
+
+private:
+    template <class F>
+    void forActiveNodes(F&& f)
+    {
+        for (int32_t s : active_) {
+            const auto& seg = g_.segments_[size_t(s)];
+            for (int32_t P = seg.first; P < seg.end; ++P) f(P);
+        }
+    }
+
+    bool below(int32_t k) const { return v_[k] < L_; }
+    bool crossed(Edge e) const { return (marks_[size_t(e.node)] & e.type) != 0; }
+    void clear(Edge e) { marks_[size_t(e.node)] &= uint8_t(~e.type); }
+
+    // The edge between two neighbouring nodes.
+    Edge between(int32_t a, int32_t b) const
+    {
+        const int32_t lo = std::min(a, b);
+        return {lo, std::abs(a - b) == 1 ? kRowEdge : kColEdge};
+    }
+
+    double cellMean(int32_t k) const { return (v_[k] + v_[k + 1] + v_[k + W_] + v_[k + W_ + 1]) / 4.0; }
+
+    // The node and the cell mean on the same side of the level.
+    bool sameSide(int32_t node, double mean) const { return (v_[node] < L_ && mean < L_) || (v_[node] >= L_ && mean > L_); }
+
+    void markEdges()
+    {
+        for (int32_t s : active_) {
+            const auto& seg = g_.segments_[size_t(s)];
+            for (int32_t k = seg.first; k < seg.end; ++k) {
+                if (!ok_[k]) continue;
+                const bool b = below(k);
+                uint8_t m = 0;
+                if (ok_[k + 1] && below(k + 1) != b) m |= kRowEdge;
+                if (ok_[k + W_] && below(k + W_) != b) m |= kColEdge;
+                marks_[size_t(k)] = m;
+            }
+        }
+    }
+
+    int count(const Edge (&edges)[3]) const { return int(crossed(edges[0])) + int(crossed(edges[1])) + int(crossed(edges[2])); }
+
+    // The start kind of an open line at P (0 when none): a crossed edge of P
+    // beside a cell in which no other edge is crossed.
+    uint8_t startKind(int32_t P) const
+    {
+        const int32_t W = W_;
+        if (crossed({P, kColEdge})) {
+            const Edge cellP[3] = {{P, kRowEdge}, {P + W, kRowEdge}, {P + 1, kColEdge}};
+            const Edge cellWest[3] = {{P - 1, kRowEdge}, {P + W - 1, kRowEdge}, {P - 1, kColEdge}};
+            if (count(cellP) == 0 || count(cellWest) == 0) return kColEdge;
+        }
+        if (crossed({P, kRowEdge})) {
+            const Edge cellP[3] = {{P, kColEdge}, {P + 1, kColEdge}, {P + W, kRowEdge}};
+            const Edge cellNorth[3] = {{P - W, kRowEdge}, {P - W, kColEdge}, {P - W + 1, kColEdge}};
+            if (count(cellP) == 0 || count(cellNorth) == 0) return kRowEdge;
+        }
+        return 0;
+    }
+
+    // The next edge from a cell beside the current one: its only other
+    // crossed edge, or at a saddle the one the cell mean chooses.
+    std::optional<Edge> pick(const Edge (&others)[3], int32_t cell, int32_t node, Edge same, Edge otherwise) const
+    {
+        const int n = count(others);
+        if (n == 1) {
+            for (const Edge& e : others)
+                if (crossed(e)) return e;
+        }
+        if (n == 3) return sameSide(node, cellMean(cell)) ? same : otherwise;
+        return std::nullopt;
+    }
+
+    // The cell after the current edge (cell P) first, then the one before it.
+    std::optional<Edge> stepOpen(Edge cur) const
+    {
+        const int32_t P = cur.node, W = W_;
+        if (cur.type == kRowEdge) {
+            const Edge cellP[3] = {{P, kColEdge}, {P + 1, kColEdge}, {P + W, kRowEdge}};
+            if (auto e = pick(cellP, P, P, {P + 1, kColEdge}, {P, kColEdge})) return e;
+            const Edge cellNorth[3] = {{P - W, kRowEdge}, {P - W, kColEdge}, {P - W + 1, kColEdge}};
+            return pick(cellNorth, P - W, P, {P - W + 1, kColEdge}, {P - W, kColEdge});
+        }
+        const Edge cellP[3] = {{P, kRowEdge}, {P + W, kRowEdge}, {P + 1, kColEdge}};
+        if (auto e = pick(cellP, P, P, {P + W, kRowEdge}, {P, kRowEdge})) return e;
+        const Edge cellWest[3] = {{P - 1, kRowEdge}, {P + W - 1, kRowEdge}, {P - 1, kColEdge}};
+        return pick(cellWest, P - 1, P, {P + W - 1, kRowEdge}, {P - 1, kRowEdge});
+    }
+
+    void traceOpen(int32_t P, uint8_t kind)
+    {
+        const int32_t W = W_;
+        const int32_t Q = kind == kColEdge ? P + W : P + 1;
+        // Orientation probe: with 0 or 2 other crossed edges in the probe
+        // cell the line runs against the rule and is reversed at the end.
+        int probed;
+        if (kind == kColEdge) {
+            const Edge cellP[3] = {{P, kRowEdge}, {P + W, kRowEdge}, {P + 1, kColEdge}};
+            const Edge cellWest[3] = {{P - 1, kRowEdge}, {P + W - 1, kRowEdge}, {P - 1, kColEdge}};
+            probed = v_[Q] > L_ ? count(cellP) : count(cellWest);
+        } else {
+            const Edge cellNorth[3] = {{P - W, kRowEdge}, {P - W, kColEdge}, {P - W + 1, kColEdge}};
+            const Edge cellP[3] = {{P + W, kRowEdge}, {P, kColEdge}, {P + 1, kColEdge}};
+            probed = v_[Q] >= L_ ? count(cellNorth) : count(cellP);
+        }
+        const bool reverse = probed == 0 || probed == 2;
+        startLine();
+        addPoint(P, Q);
+        Edge cur{P, kind};
+        clear(cur);
+        while (auto next = stepOpen(cur)) {
+            addPoint(next->type == kRowEdge ? next->node + 1 : next->node + W, next->node);
+            clear(*next);
+            cur = *next;
+        }
+        finishLine(reverse, false);
+    }
+
+    int32_t forward(int d) const
+    {
+        switch (d) {
+        case East: return 1;
+        case South: return W_;
+        case West: return -1;
+        default: return -W_;
+        }
+    }
+
+    void traceClosed(int32_t P)
+    {
+        int d;
+        int32_t nearLeft, nearRight;
+        bool reverse = false;
+        startLine();
+        if (marks_[size_t(P)] & kColEdge) {
+            d = East;
+            nearLeft = P;
+            nearRight = P + W_;
+            addPoint(P, P + W_);
+            reverse = v_[P + W_] <= L_;
+        } else {
+            d = South;
+            nearLeft = P + 1;
+            nearRight = P;
+            addPoint(P + 1, P);
+        }
+        for (;;) {
+            clear(between(nearLeft, nearRight));
+            const int32_t f = forward(d);
+            const int32_t farLeft = nearLeft + f, farRight = nearRight + f;
+            const bool left = crossed(between(nearLeft, farLeft));
+            const bool straight = crossed(between(farLeft, farRight));
+            const bool right = crossed(between(farRight, nearRight));
+            const int n = int(left) + int(straight) + int(right);
+            if (n == 0 || n == 2) break;
+            bool turnLeft = false, turnRight = false;
+            if (n == 1) {
+                turnLeft = left;
+                turnRight = right;
+            } else {
+                const int32_t cell = std::min({nearLeft, nearRight, farLeft, farRight});
+                turnRight = sameSide(nearLeft, cellMean(cell));
+                turnLeft = !turnRight;
+            }
+            if (turnLeft) {
+                d = (d + 3) % 4;
+                nearRight = farLeft;
+                addPoint(nearLeft, farLeft);
+            } else if (turnRight) {
+                d = (d + 1) % 4;
+                nearLeft = farRight;
+                addPoint(farRight, nearRight);
+            } else {
+                nearLeft = farLeft;
+                nearRight = farRight;
+                addPoint(farLeft, farRight);
+            }
+        }
+        finishLine(reverse, true);
+    }
+
+    void startLine()
+    {
+        px_.clear();
+        py_.clear();
+    }
+
+    // A point on the edge between base node B and other node O, by linear
+    // interpolation of the level.
+    void addPoint(int32_t B, int32_t O)
+    {
+        const double vB = v_[B], vO = v_[O];
+        double t = vB == vO ? 0.0 : (vB - L_) / (vB - vO);
+        t = std::clamp(t, -1.0, 1.0);
+        const double xB = g_.colX_[size_t(B % W_)], xO = g_.colX_[size_t(O % W_)];
+        const double yB = g_.rowY_[size_t(B / W_)], yO = g_.rowY_[size_t(O / W_)];
+        px_.push_back(xB - t * (xB - xO));
+        py_.push_back(yB - t * (yB - yO));
+    }
+
+    void finishLine(bool reverse, bool close)
+    {
+        if (reverse) {
+            std::reverse(px_.begin(), px_.end());
+            std::reverse(py_.begin(), py_.end());
+        }
+        if (close && !px_.empty() && (px_.front() != px_.back() || py_.front() != py_.back())) {
+            px_.push_back(px_.front());
+            py_.push_back(py_.front());
+        }
+        ContourPolyline line;
+        line.X.assign(px_.begin(), px_.end());
+        line.Y.assign(py_.begin(), py_.end());
+        out_->push_back(std::move(line));
+    }
+
+    const ContourGrid& g_;
+    TraceOptions options_;
+    const double* v_;
+    const uint8_t* ok_;
+    int32_t W_;
+    std::vector<uint8_t> marks_;
+    std::vector<int32_t> active_;
+    std::vector<double> px_, py_;
+    double L_ = 0;
+    std::vector<ContourPolyline>* out_ = nullptr;
+};
+
+void ContourGrid::clear()
+{
+    values_ = {};
+    valid_ = {};
+    colX_ = {};
+    rowY_ = {};
+    segments_ = {};
+    W_ = H_ = N_ = 0;
+}
+
+int32_t ContourGrid::Set(int32_t nCols, int32_t nRows, const double* X, const double* Y, const double* Z,
+                         const int32_t* Valid)
+{
+    clear();
+    if (nCols < 0 || nRows < 0) return -1;
+    if ((nCols > 0 && !X) || (nRows > 0 && !Y) || (nCols > 0 && nRows > 0 && !Z)) return -1;
+    const int64_t W = int64_t(nCols) + 2, H = int64_t(nRows) + 2, N = W * H;
+    if (N > std::numeric_limits<int32_t>::max()) return -1;
+    try {
+        values_.assign(size_t(N), 0.0);
+        valid_.assign(size_t(N), 0);
+        colX_.assign(size_t(W), 0.0);
+        rowY_.assign(size_t(H), 0.0);
+        W_ = int32_t(W);
+        H_ = int32_t(H);
+        N_ = int32_t(N);
+        std::copy(X, X + nCols, colX_.begin() + 1);
+        std::copy(Y, Y + nRows, rowY_.begin() + 1);
+        for (int64_t i = 0; i < nRows; ++i)
+            for (int64_t j = 0; j < nCols; ++j) {
+                const int64_t from = i * nCols + j;
+                const size_t k = size_t((i + 1) * W + j + 1);
+                values_[k] = Z[from];
+                valid_[k] = (!Valid || Valid[from] != 0) && std::isfinite(Z[from]) ? 1 : 0;
+            }
+        bool first = true;
+        for (int32_t k = 0; k < N_; ++k) {
+            if (!valid_[size_t(k)]) continue;
+            const double z = values_[size_t(k)];
+            if (first) {
+                Min_ = Max_ = z;
+                first = false;
+            } else if (z < Min_) {
+                Min_ = z;
+            } else if (z > Max_) {
+                Max_ = z;
+            }
+        }
+        computeSegments();
+    } catch (const std::bad_alloc&) {
+        clear();
+        return -1;
+    }
+    return 0;
+}
+
+void ContourGrid::computeSegments()
+{
+    for (int32_t r = 1; r + 1 < H_; ++r) {
+        for (int32_t c0 = 1; c0 + 1 < W_; c0 += kSegment) {
+            Segment s;
+            s.first = r * W_ + c0;
+            s.end = r * W_ + std::min(c0 + kSegment, W_ - 1);
+            auto take = [&](int32_t k) {
+                if (!valid_[size_t(k)]) return;
+                const double z = values_[size_t(k)];
+                if (!s.any) {
+                    s.min = s.max = z;
+                    s.any = true;
+                } else {
+                    s.min = std::min(s.min, z);
+                    s.max = std::max(s.max, z);
+                }
+            };
+            for (int32_t k = s.first; k <= s.end; ++k) take(k);
+            for (int32_t k = s.first + W_; k < s.end + W_; ++k) take(k);
+            segments_.push_back(s);
+        }
+    }
+}
+
+int32_t ContourGrid::Calculate(const double* Levels, int32_t nLevels, ContourResult& result,
+                               const TraceOptions& options) const
+{
+    try {
+        LevelTracer tracer(*this, options);
+        for (int32_t i = 0; i < nLevels; ++i) {
+            const double L = Levels[i];
+            const auto at = std::find_if(result.Levels.begin(), result.Levels.end(),
+                                         [L](const ContourLevel& l) { return l.Level >= L; });
+            const auto level = result.Levels.insert(at, ContourLevel{L, {}});
+            tracer.trace(L, level->Lines);
+        }
+    } catch (const std::bad_alloc&) {
+        result.Levels.clear();
+        return -2;
+    }
+    return nLevels;
+}
+
+} // namespace ovncntr

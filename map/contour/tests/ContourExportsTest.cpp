@@ -1,0 +1,139 @@
+// The eleven exports as a state machine: instances, results, result codes
+// and checked indices.
+#include "ContourTestSupport.h"
+
+#include <vector>
+
+using namespace contourtest;
+
+namespace {
+
+// A 3 x 3 grid with a peak of 2 in the middle, cells of 10.
+struct Peak {
+    double X[3] = {0, 10, 20};
+    double Y[3] = {0, 10, 20};
+    double Z[9] = {0, 0, 0, 0, 2, 0, 0, 0, 0};
+    int32_t Valid[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+};
+
+using ContourExports = ExportsTest;
+
+} // namespace
+
+TEST_F(ContourExports, EveryCallButCreateAndDeleteFailsWithoutAnInstance)
+{
+    Peak p;
+    double x = 0, y = 0;
+    const double level = 1;
+    EXPECT_EQ(ContourIsolinesCount(), -1);
+    EXPECT_EQ(ContourLinesCount(0), -1);
+    EXPECT_EQ(ContourPointsCount(0, 0), -1);
+    EXPECT_EQ(ContourGetPoint(0, 0, 0, &x, &y), -1);
+    EXPECT_EQ(ContourGetIsolinePoints(0, 0, &x, &y), -1);
+    EXPECT_EQ(ContourSetGrid(3, 3, p.X, p.Y, p.Z), -1);
+    EXPECT_EQ(ContourSetGridEx(3, 3, p.X, p.Y, p.Z, p.Valid), -1);
+    EXPECT_EQ(ContourCalculateIsolines(1, &level), -1);
+    EXPECT_EQ(ContourGridGetMinMax(&x, &y), -1);
+    EXPECT_EQ(ContourDelete(), 0);
+}
+
+TEST_F(ContourExports, CreateOnceUntilDeleted)
+{
+    EXPECT_EQ(ContourCreate(), 0);
+    EXPECT_EQ(ContourCreate(), -1);
+    EXPECT_EQ(ContourIsolinesCount(), 0);
+    EXPECT_EQ(ContourLinesCount(0), 0);
+    EXPECT_EQ(ContourPointsCount(0, 0), 0);
+    double x = 0, y = 0;
+    EXPECT_EQ(ContourGetPoint(0, 0, 0, &x, &y), -1);
+    EXPECT_EQ(ContourDelete(), 0);
+    EXPECT_EQ(ContourLinesCount(0), -1);
+    EXPECT_EQ(ContourCreate(), 0);
+}
+
+TEST_F(ContourExports, CalculationWithoutAGridGivesEmptyIsolines)
+{
+    ASSERT_EQ(ContourCreate(), 0);
+    const double levels[] = {1, 2, 3};
+    EXPECT_EQ(ContourCalculateIsolines(3, levels), 3);
+    EXPECT_EQ(ContourIsolinesCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(ContourLinesCount(i), 0);
+    EXPECT_EQ(ContourCalculateIsolines(0, nullptr), 0);
+    EXPECT_EQ(ContourIsolinesCount(), 0);
+}
+
+TEST_F(ContourExports, PointsOfTheRingAndChecksOnEveryIndex)
+{
+    Peak p;
+    ASSERT_EQ(ContourCreate(), 0);
+    ASSERT_EQ(ContourSetGridEx(3, 3, p.X, p.Y, p.Z, p.Valid), 0);
+    const double level = 1;
+    ASSERT_EQ(ContourCalculateIsolines(1, &level), 1);
+    ASSERT_EQ(ContourIsolinesCount(), 1);
+    ASSERT_EQ(ContourLinesCount(0), 1);
+    const int32_t n = ContourPointsCount(0, 0);
+    ASSERT_EQ(n, 5);
+    std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
+    ASSERT_EQ(ContourGetIsolinePoints(0, 0, xs.data(), ys.data()), 0);
+    for (int32_t i = 0; i < n; ++i) {
+        double x = -1, y = -1;
+        ASSERT_EQ(ContourGetPoint(0, 0, i, &x, &y), 0);
+        EXPECT_EQ(x, xs[size_t(i)]);
+        EXPECT_EQ(y, ys[size_t(i)]);
+    }
+    EXPECT_EQ(xs.front(), xs.back());
+    EXPECT_EQ(xs[0], 10);
+    EXPECT_EQ(ys[0], 5);
+
+    // Indices outside the result: counts give 0, point reads -1.
+    double x = 0, y = 0;
+    EXPECT_EQ(ContourLinesCount(1), 0);
+    EXPECT_EQ(ContourLinesCount(-1), 0);
+    EXPECT_EQ(ContourPointsCount(0, 1), 0);
+    EXPECT_EQ(ContourPointsCount(1, 0), 0);
+    EXPECT_EQ(ContourGetPoint(0, 0, n, &x, &y), -1);
+    EXPECT_EQ(ContourGetPoint(0, 0, -1, &x, &y), -1);
+    EXPECT_EQ(ContourGetPoint(0, 1, 0, &x, &y), -1);
+    EXPECT_EQ(ContourGetPoint(1, 0, 0, &x, &y), -1);
+    EXPECT_EQ(ContourGetPoint(0, 0, 0, nullptr, &y), -1);
+    EXPECT_EQ(ContourGetIsolinePoints(0, 2, xs.data(), ys.data()), -1);
+    EXPECT_EQ(ContourGetIsolinePoints(0, 0, nullptr, ys.data()), -1);
+
+    double lo = 0, hi = 0;
+    EXPECT_EQ(ContourGridGetMinMax(&lo, &hi), 0);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 2);
+    EXPECT_EQ(ContourGridGetMinMax(nullptr, &hi), -1);
+}
+
+TEST_F(ContourExports, NewGridKeepsTheResultAndACalculationReplacesIt)
+{
+    Peak p;
+    ASSERT_EQ(ContourCreate(), 0);
+    ASSERT_EQ(ContourSetGrid(3, 3, p.X, p.Y, p.Z), 0);
+    const double first[] = {0.5, 1.5};
+    ASSERT_EQ(ContourCalculateIsolines(2, first), 2);
+    // Setting another grid leaves the isolines readable.
+    const double flat[9] = {};
+    ASSERT_EQ(ContourSetGrid(3, 3, p.X, p.Y, flat), 0);
+    EXPECT_EQ(ContourIsolinesCount(), 2);
+    EXPECT_EQ(ContourLinesCount(1), 1);
+    const double second[] = {0.5};
+    ASSERT_EQ(ContourCalculateIsolines(1, second), 1);
+    EXPECT_EQ(ContourIsolinesCount(), 1);
+    EXPECT_EQ(ContourLinesCount(0), 0);
+}
+
+TEST_F(ContourExports, RefusedArgumentsAreResultCodes)
+{
+    Peak p;
+    ASSERT_EQ(ContourCreate(), 0);
+    EXPECT_EQ(ContourSetGridEx(-3, 3, p.X, p.Y, p.Z, p.Valid), -1);
+    EXPECT_EQ(ContourSetGridEx(3, 3, p.X, p.Y, nullptr, p.Valid), -1);
+    EXPECT_EQ(ContourSetGrid(100000, 100000, p.X, p.Y, p.Z), -1);
+    const double level = 1;
+    EXPECT_EQ(ContourCalculateIsolines(-1, &level), -1);
+    EXPECT_EQ(ContourCalculateIsolines(2, nullptr), -1);
+    // The grid is still there (empty): a calculation works.
+    EXPECT_EQ(ContourCalculateIsolines(1, &level), 1);
+}
