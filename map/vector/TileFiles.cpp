@@ -124,17 +124,22 @@ int32_t ReadTileList(const QString& ListFile, std::vector<QString>& Names)
     return int32_t(Names.size());
 }
 
+int32_t ExpandTileNames(const QString& ListFile, std::vector<QString>& Names)
+{
+    const int32_t read = ReadTileList(ListFile, Names);
+    const QString listFolder = folderOf(ListFile);
+    for (int32_t i = 0; i < read; ++i) {
+        if (hasWildcard(Names[size_t(i)])) appendMatches(Names[size_t(i)], listFolder, Names);
+        else if (!Names[size_t(i)].isEmpty()) Names[size_t(i)] = tools::resolvePath(Names[size_t(i)], listFolder);
+    }
+    return int32_t(Names.size());
+}
+
 int32_t ExpandTiles(CMap* Map, const QString& ListFile, int32_t Kind, std::vector<TTile>& Tiles, TMPLHeader& Header)
 {
-    const QString listFolder = folderOf(ListFile);
     std::vector<QString> names;
-    const int32_t read = ReadTileList(ListFile, names);
-    if (read == 0) return 0;
-    for (int32_t i = 0; i < read; ++i) {
-        if (hasWildcard(names[size_t(i)])) appendMatches(names[size_t(i)], listFolder, names);
-        else if (!names[size_t(i)].isEmpty()) names[size_t(i)] = tools::resolvePath(names[size_t(i)], listFolder);
-    }
-    const int32_t entries = int32_t(names.size());
+    const int32_t entries = ExpandTileNames(ListFile, names);
+    if (entries == 0) return 0;
     bool cancel = false;
     if (Map) Map->RaiseLayerLoadStart(ListFile, entries, cancel);
     if (cancel) return 0;

@@ -23,6 +23,12 @@ class CMap;
 // no names) when the file is missing, unreadable or empty.
 int32_t ReadTileList(const QString& ListFile, std::vector<QString>& Names);
 
+// The names a list file stands for: its entries taken against the list's
+// folder, then the files every wildcard entry finds (in and below its
+// folder), appended in the order found; the wildcard entries themselves
+// stay. 0 (and no names) when the file is missing, unreadable or empty.
+int32_t ExpandTileNames(const QString& ListFile, std::vector<QString>& Names);
+
 // Expands a list file into tiles (Kind 1: own vector files, 3: images),
 // raising the map's LayerLoadStart, LayerLoadProgress and LayerLoadFinish
 // (Map may be null: no events). For vector tiles Header receives the

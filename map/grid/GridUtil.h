@@ -1,0 +1,38 @@
+#pragma once
+// Small routines the grid library shares: advancing a date by seconds,
+// telling a text grid file from a binary one, and whether a layer is to be
+// drawn for a view.
+#include "map/contracts/Records.h"
+#include "map/grid/GridRecords.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CExtent;
+class CZoomRange;
+
+namespace ovngrid {
+
+// Advances the date and time in Parts by Seconds and returns the resulting
+// date serial (days since 30 December 1899; before that day the fraction
+// still counts the time after midnight). Parts is rewritten with the
+// result's parts (whole seconds), so repeated calls accumulate. Each part
+// must fit 16 bits (6, overflow, otherwise); a date outside the years 100 to
+// 9999 raises 5.
+double AddSecondsToDate(TDateTimeParts& Parts, double Seconds);
+
+// True when the file exists and a carriage return stands among its first
+// NrOfBytes bytes (NrOfBytes of 0 or less: true without reading). Stored
+// text files have CR LF line ends; a file with LF alone is not taken for
+// text. Never raises.
+bool IsAsciiFile(const QString& FileName, int32_t NrOfBytes);
+
+// Whether a layer of the given full extent is drawn for View: the extent
+// meets the view (touching edges count) and the ratio R of the layer's size
+// to the view's size (width plus height each) satisfies Min < R and, unless
+// Max is 0, R < Max. False for a view of no size and for a missing object.
+// Never raises.
+bool IsExtentInView(const CExtent* Extent, const CZoomRange* ZoomRange, const TRectDouble& View);
+
+} // namespace ovngrid
