@@ -69,8 +69,8 @@ bool HisReadHeader(const QString& FileName, const QString& FileType, HisHandle& 
 // Reads time step StepIndex (from 1): Time its time in seconds (the unscaled
 // time when the product with SCU does not fit 32 bits) and the record's
 // values into Values from its first element on. 62 for a step beyond the
-// file's whole records, 9 when Values has fewer elements than a record.
-// Returns true.
+// file's whole records, 63 for one before the first, 9 when Values has
+// fewer elements than a record. Returns true.
 bool HisReadStep(HisHandle& Handle, int32_t& Time, ovndata::SingleArray& Values, int32_t SCU, int32_t DataStart,
                  int32_t RecordLength, int32_t StepIndex);
 

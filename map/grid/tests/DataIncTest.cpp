@@ -7,6 +7,7 @@
 #include "map/grid/DataInc.h"
 #include "map/objects/DataProperties.h"
 
+#include <QDir>
 #include <QImage>
 
 using namespace ovngrid;
@@ -397,4 +398,49 @@ TEST_F(DataIncDrawing, ChangedCellsAreDrawnOrCopiedBackFromTheBackground)
     data->DrawChangedCells(dc, 0, layer.get());
     EXPECT_EQ(gdi::liveHandleCount(), live);
     EXPECT_EQ(image, before);
+}
+
+// A picture of two steps of a 12 x 8 layer drawn at 16 pixels a cell with
+// black cell outlines, kept under "pictures/" to look at: step 1 drawn
+// whole, then step 2 drawn over it by its changed cells (erased cells come
+// back from the grey background, their shared edges drawn again).
+TEST_F(DataIncDrawing, PictureOfTwoStepsForTheEye)
+{
+    QByteArray text = "MAIN DIMENSIONS A B 12 8\r\nGRID A B C 10 0 0\r\nCLASSES OF INCREMENTAL FILE H\r\n1\r\n2\r\n3\r\n"
+                      "ENDCLASSES\r\n1 0 1\r\n";
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 12; ++c)
+            if ((c - 6) * (c - 6) + (r - 4) * (r - 4) < 14) text += QByteArray::number(c) + ' ' + QByteArray::number(r) + ' '
+                                                                    + QByteArray::number((c + r) % 3 + 1) + "\r\n";
+    text += "2 0 1\r\n6 4 0\r\n7 4 0\r\n6 5 0\r\n1 1 3\r\n12 8 2\r\n";
+    load(text, 12, 8, dgCPLeftBottom);
+    image = QImage(192, 128, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    background = QImage(192, 128, QImage::Format_RGB32);
+    background.fill(QColor(200, 200, 200));
+    gdi::DeleteDC(dc);
+    gdi::DeleteDC(backgroundDc);
+    dc = gdi::CreateImageDC(image);
+    backgroundDc = gdi::CreateImageDC(background);
+    layer->setZoomPixelsPerX(1.6);
+    layer->setZoomPixelsPerY(1.6);
+    layer->setZoomWindowXMin(0);
+    layer->setZoomWindowYMax(80);
+    layer->setFirstVisibleCol(1);
+    layer->setLastVisibleCol(12);
+    layer->setFirstVisibleRow(1);
+    layer->setLastVisibleRow(8);
+    layer->Line()->setStyle(mplLSSolid);
+    layer->sethDcBackGround(backgroundDc);
+    QDir().mkpath(QStringLiteral("pictures"));
+    data->ApplySteps(1, 1, layer.get(), false);
+    data->DrawAllCells(dc, 0, layer.get());
+    image.save(QStringLiteral("pictures/inc-step-1.png"));
+    // Cell (6, 4) lies in the middle, four rows from the bottom.
+    EXPECT_NE(at(6 * 16 - 8, 128 - 4 * 16 + 8), kWhite);
+    data->ApplySteps(2, 2, layer.get(), false);
+    data->DrawChangedCells(dc, 0, layer.get());
+    image.save(QStringLiteral("pictures/inc-step-2.png"));
+    EXPECT_EQ(at(6 * 16 - 8, 128 - 4 * 16 + 8), 0xC8C8C8u);
+    EXPECT_EQ(at(8, 120), kBlue);
 }
