@@ -2,6 +2,7 @@
 #include "GridTestSupport.h"
 
 #include "map/grid/ContourLink.h"
+#include "map/grid/GridLib.h"
 
 using namespace ovngrid;
 
@@ -31,4 +32,12 @@ TEST(ContourLink, TheEngineIsFoundBesideTheLibraryAndTracesAGrid)
     EXPECT_EQ(hi, 2);
     EXPECT_EQ(engine->ContourDelete(), 0);
     EXPECT_EQ(engine->ContourIsolinesCount(), -1);
+}
+
+TEST(ContourLink, TheGridLibraryDescribesItself)
+{
+    EXPECT_EQ(ovnGrid::App().Property(QStringLiteral("Title")).toString(), QStringLiteral("ovnGrid"));
+    const QString folder = ovnGrid::App().Property(QStringLiteral("Path")).toString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/libovnGrid.so"))) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/libovnCntr.so")));
 }
