@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace forms {
 
 namespace {
@@ -58,6 +60,22 @@ public:
     {
         requireInteractiveDialogs(QStringLiteral("colour dialog"));
         const QColor c = QColorDialog::getColor(toQColor(initial), QApplication::activeWindow());
+        if (!c.isValid())
+            return std::nullopt;
+        return fromQColor(c);
+    }
+
+    // Qt keeps one set of sixteen custom colours for the process: the
+    // caller's are put in before and read back after, whatever the answer.
+    std::optional<uint32_t> showColorCustom(uint32_t initial, CustomColors& custom) override
+    {
+        requireInteractiveDialogs(QStringLiteral("colour dialog"));
+        const int n = std::min<int>(QColorDialog::customCount(), static_cast<int>(custom.size()));
+        for (int i = 0; i < n; ++i)
+            QColorDialog::setCustomColor(i, toQColor(custom[static_cast<std::size_t>(i)]));
+        const QColor c = QColorDialog::getColor(toQColor(initial), QApplication::activeWindow());
+        for (int i = 0; i < n; ++i)
+            custom[static_cast<std::size_t>(i)] = fromQColor(QColorDialog::customColor(i));
         if (!c.isValid())
             return std::nullopt;
         return fromQColor(c);
@@ -161,6 +179,11 @@ std::optional<QString> ShowSave(const FileDialogRequest& r)
 }
 
 std::optional<uint32_t> ShowColor(uint32_t initial) { return dialogService().showColor(initial & 0x00FFFFFFu); }
+std::optional<uint32_t> ShowColor(uint32_t initial, CustomColors& customColors)
+{
+    for (uint32_t& c : customColors) c &= 0x00FFFFFFu;
+    return dialogService().showColorCustom(initial & 0x00FFFFFFu, customColors);
+}
 std::optional<FontChoice> ShowFont(const FontChoice& initial) { return dialogService().showFont(initial); }
 bool ShowPrinter() { return dialogService().showPrinter(); }
 
@@ -188,27 +211,44 @@ public:
 
     std::optional<QString> showOpen(const FileDialogRequest& r) override
     {
-        records.push_back({Open, r, 0, {}});
+        records.push_back({Open, r, 0, {}, {}});
         return next<QString>("open");
     }
     std::optional<QString> showSave(const FileDialogRequest& r) override
     {
-        records.push_back({Save, r, 0, {}});
+        records.push_back({Save, r, 0, {}, {}});
         return next<QString>("save");
     }
     std::optional<uint32_t> showColor(uint32_t initial) override
     {
-        records.push_back({Color, {}, initial, {}});
+        records.push_back({Color, {}, initial, {}, {}});
+        return nextColor(nullptr);
+    }
+    std::optional<uint32_t> showColorCustom(uint32_t initial, CustomColors& custom) override
+    {
+        records.push_back({Color, {}, initial, {}, custom});
+        return nextColor(&custom);
+    }
+    // A colour answer: cancel, a colour, or a colour answer that also
+    // defines custom colours.
+    std::optional<uint32_t> nextColor(CustomColors* custom)
+    {
+        if (!queue.empty() && std::holds_alternative<ColorAnswer>(queue.front())) {
+            const ColorAnswer a = std::get<ColorAnswer>(queue.front());
+            queue.pop_front();
+            if (custom) *custom = a.customColors;
+            return a.color;
+        }
         return next<uint32_t>("colour");
     }
     std::optional<FontChoice> showFont(const FontChoice& initial) override
     {
-        records.push_back({Font, {}, 0, initial});
+        records.push_back({Font, {}, 0, initial, {}});
         return next<FontChoice>("font");
     }
     bool showPrinter() override
     {
-        records.push_back({Printer, {}, 0, {}});
+        records.push_back({Printer, {}, 0, {}, {}});
         // A printer answer is queued as its device name (a QString).
         const auto name = next<QString>("printer");
         if (!name)
@@ -230,6 +270,18 @@ DialogRecorder& DialogRecorder::answerFile(const QString& path)
 DialogRecorder& DialogRecorder::answerColor(uint32_t color)
 {
     service_->queue.emplace_back(color);
+    return *this;
+}
+
+DialogRecorder& DialogRecorder::answerColor(uint32_t color, const CustomColors& customColors)
+{
+    service_->queue.emplace_back(ColorAnswer{color, customColors});
+    return *this;
+}
+
+DialogRecorder& DialogRecorder::cancelColor(const CustomColors& customColors)
+{
+    service_->queue.emplace_back(ColorAnswer{std::nullopt, customColors});
     return *this;
 }
 

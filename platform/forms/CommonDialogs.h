@@ -3,6 +3,7 @@
 // replaceable service, so that tests answer them. Every call returns nothing
 // (nullopt / false) when the user cancels.
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -34,6 +35,9 @@ struct FontChoice {
     uint32_t color = 0; // 0x00BBGGRR
 };
 
+// The sixteen custom colours of the colour chooser, 0x00BBGGRR.
+using CustomColors = std::array<uint32_t, 16>;
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -41,6 +45,14 @@ public:
     virtual std::optional<QString> showSave(const FileDialogRequest& request) = 0;
     // Colours are 0x00BBGGRR values.
     virtual std::optional<uint32_t> showColor(uint32_t initial) = 0;
+    // The colour chooser showing the caller's custom colours; the colours
+    // the user defines in it come back in `custom`, also when he cancels.
+    // A service without custom colours leaves them as they are.
+    virtual std::optional<uint32_t> showColorCustom(uint32_t initial, CustomColors& custom)
+    {
+        (void)custom;
+        return showColor(initial);
+    }
     virtual std::optional<FontChoice> showFont(const FontChoice& initial) = 0;
     // Lets the user choose the printer; on OK the choice becomes the current printer.
     virtual bool showPrinter() = 0;
@@ -55,6 +67,7 @@ QString qtFilter(const QString& oldFilter);
 std::optional<QString> ShowOpen(const FileDialogRequest& request);
 std::optional<QString> ShowSave(const FileDialogRequest& request);
 std::optional<uint32_t> ShowColor(uint32_t initial = 0);
+std::optional<uint32_t> ShowColor(uint32_t initial, CustomColors& customColors);
 std::optional<FontChoice> ShowFont(const FontChoice& initial = {});
 bool ShowPrinter();
 
@@ -68,9 +81,15 @@ public:
         FileDialogRequest file; // Open/Save
         uint32_t color = 0;     // Color: initial
         FontChoice font;        // Font: initial
+        std::optional<CustomColors> customColors; // Color: the custom colours shown, when given
+    };
+    // A colour answer that also changes the custom colours (no colour: cancelled).
+    struct ColorAnswer {
+        std::optional<uint32_t> color;
+        CustomColors customColors{};
     };
     // Cancel, a file or printer name, a colour, a font.
-    using Answer = std::variant<std::monostate, QString, uint32_t, FontChoice>;
+    using Answer = std::variant<std::monostate, QString, uint32_t, FontChoice, ColorAnswer>;
 
     DialogRecorder();
     ~DialogRecorder();
@@ -79,6 +98,10 @@ public:
 
     DialogRecorder& answerFile(const QString& path);
     DialogRecorder& answerColor(uint32_t color);
+    // A colour chosen after the user defined these custom colours.
+    DialogRecorder& answerColor(uint32_t color, const CustomColors& customColors);
+    // Cancelled after the user defined these custom colours.
+    DialogRecorder& cancelColor(const CustomColors& customColors);
     DialogRecorder& answerFont(const FontChoice& font);
     DialogRecorder& answerPrinter(const QString& deviceName);
     DialogRecorder& cancel();

@@ -1,6 +1,7 @@
 #include "forms/Form.h"
 
 #include "forms/Application.h"
+#include "forms/ControlEvents.h"
 #include "forms/Events.h"
 #include "forms/Screen.h"
 #include "forms/Timer.h"
@@ -86,40 +87,6 @@ Qt::WindowFlags flagsOf(int32_t style)
 bool isFixed(int32_t style)
 {
     return style == vbFixedSingle || style == vbFixedDialog || style == vbFixedToolWindow;
-}
-
-int16_t shiftOf(Qt::KeyboardModifiers m)
-{
-    int16_t s = 0;
-    if (m & Qt::ShiftModifier) s |= vbShiftMask;
-    if (m & Qt::ControlModifier) s |= vbCtrlMask;
-    if (m & Qt::AltModifier) s |= vbAltMask;
-    return s;
-}
-
-int16_t mouseButtonsOf(Qt::MouseButtons b)
-{
-    int16_t out = 0;
-    if (b & Qt::LeftButton) out |= vbLeftButton;
-    if (b & Qt::RightButton) out |= vbRightButton;
-    if (b & Qt::MiddleButton) out |= vbMiddleButton;
-    return out;
-}
-
-// The character a key press types, as KeyAscii: 0 for none.
-int16_t asciiOf(const QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    default: break;
-    }
-    const QString t = e->text();
-    if (t.isEmpty() || t.at(0).unicode() > 0x7FFF) return 0;
-    return static_cast<int16_t>(t.at(0).unicode());
 }
 
 // Widgets that are inner parts of another control (the line edit of a
@@ -576,14 +543,14 @@ bool Form::dispatchKey(QKeyEvent* e, bool press)
         int16_t code = vbKeyCodeOf(e->key());
         if (code != 0) {
             if (press)
-                Form_KeyDown(code, shiftOf(e->modifiers()));
+                Form_KeyDown(code, vbShiftOf(e->modifiers()));
             else
-                Form_KeyUp(code, shiftOf(e->modifiers()));
+                Form_KeyUp(code, vbShiftOf(e->modifiers()));
             eaten = code == 0;
         }
     });
     if (!press || eaten) return eaten;
-    int16_t ascii = asciiOf(e);
+    int16_t ascii = vbAsciiOf(e);
     if (ascii == 0) return false;
     runGuarded(QStringLiteral("Form_KeyPress"), [&] {
         Form_KeyPress(ascii);
@@ -639,16 +606,16 @@ void Form::mouse(QMouseEvent* e, int kind)
     const QPointF p = e->position();
     const float x = static_cast<float>(p.x() * Screen().TwipsPerPixelX());
     const float y = static_cast<float>(p.y() * Screen().TwipsPerPixelY());
-    const int16_t shift = shiftOf(e->modifiers());
+    const int16_t shift = vbShiftOf(e->modifiers());
     switch (kind) {
     case 0:
-        runGuarded(QStringLiteral("Form_MouseDown"), [&] { Form_MouseDown(mouseButtonsOf(e->button()), shift, x, y); });
+        runGuarded(QStringLiteral("Form_MouseDown"), [&] { Form_MouseDown(vbButtonsOf(e->button()), shift, x, y); });
         break;
     case 1:
-        runGuarded(QStringLiteral("Form_MouseMove"), [&] { Form_MouseMove(mouseButtonsOf(e->buttons()), shift, x, y); });
+        runGuarded(QStringLiteral("Form_MouseMove"), [&] { Form_MouseMove(vbButtonsOf(e->buttons()), shift, x, y); });
         break;
     case 2:
-        runGuarded(QStringLiteral("Form_MouseUp"), [&] { Form_MouseUp(mouseButtonsOf(e->button()), shift, x, y); });
+        runGuarded(QStringLiteral("Form_MouseUp"), [&] { Form_MouseUp(vbButtonsOf(e->button()), shift, x, y); });
         if (rect().contains(p.toPoint())) runGuarded(QStringLiteral("Form_Click"), [this] { Form_Click(); });
         break;
     default:

@@ -1,9 +1,16 @@
 #include "forms/TreeView.h"
 
+#include "forms/ControlEvents.h"
 #include "forms/Events.h"
 #include "forms/ListErrors.h"
 #include "forms/Toolbar.h"
 #include "vb/Error.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <memory>
@@ -12,7 +19,52 @@ namespace forms {
 
 namespace {
 constexpr int KeyRole = Qt::UserRole + 1;
-}
+
+QColor treeColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+} // namespace
+
+// Paints coloured cells (the colour fills the cell, the second colour while
+// the row is selected) and hands the end of an in-place edit to the tree.
+class TreeCellDelegate final : public QStyledItemDelegate {
+public:
+    explicit TreeCellDelegate(TreeView* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant color = index.data(TreeView::CellColorRole);
+        if (!color.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        const QVariant second = index.data(TreeView::CellSecondColorRole);
+        painter->fillRect(option.rect.adjusted(1, 1, -1, -1),
+                          treeColor((selected && second.isValid() ? second : color).toInt()));
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const int row = tree_->indexOf(tree_->itemFromIndex(index)) - 1;
+        if (!line || row < 0) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        bool cancel = false;
+        QString text = line->text();
+        const int column = index.column();
+        const bool ran = runGuarded(tree_->objectName() + QStringLiteral("_EditEnd"),
+                                    [&] { tree_->EditEnd.raise(cancel, text, row, column); });
+        if (ran && !cancel) model->setData(index, text, Qt::EditRole);
+    }
+
+private:
+    TreeView* tree_;
+};
 
 QString Node::Key() const { return item_->data(0, KeyRole).toString(); }
 QString Node::Text() const { return item_->text(0); }
@@ -39,6 +91,9 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Cells are edited only when the program opens an edit (EditCell).
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new TreeCellDelegate(this));
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         const int i = indexOf(item);
         if (i > 0) runGuarded(objectName() + QStringLiteral("_NodeClick"), [this, item, i] { NodeClick.raise(Node(item, i)); });
@@ -128,6 +183,102 @@ void TreeView::ClearNodes()
 {
     items_.clear();
     clear();
+}
+
+// ---- columns, cells and in-place edits ------------------------------------
+
+void TreeView::setColumns(int count)
+{
+    if (count < 1) vb::raise(vb::err::InvalidPropertyValue, QStringLiteral("Columns"));
+    setColumnCount(count);
+    setHeaderHidden(count < 2);
+}
+
+QString TreeView::ColumnTitle(int column) const
+{
+    if (column < 0 || column >= columnCount()) vb::raise(vb::err::InvalidPropertyValue, QStringLiteral("ColumnTitle"));
+    return headerItem()->text(column);
+}
+
+void TreeView::setColumnTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= columnCount()) vb::raise(vb::err::InvalidPropertyValue, QStringLiteral("ColumnTitle"));
+    headerItem()->setText(column, title);
+}
+
+int TreeView::AddRow(const QString& text)
+{
+    auto owned = std::make_unique<QTreeWidgetItem>(QStringList{text});
+    QTreeWidgetItem* item = owned.release(); // the tree owns it from here on
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    addTopLevelItem(item);
+    items_.push_back(item);
+    return NodeCount() - 1;
+}
+
+QTreeWidgetItem* TreeView::cellItem(int row, int column) const
+{
+    if (row < 0 || row >= NodeCount() || column < 0 || column >= columnCount())
+        vb::raise(vb::err::InvalidPropertyValue, QStringLiteral("Cell"));
+    return items_[static_cast<std::size_t>(row)];
+}
+
+QString TreeView::CellText(int row, int column) const { return cellItem(row, column)->text(column); }
+void TreeView::setCellText(int row, int column, const QString& text) { cellItem(row, column)->setText(column, text); }
+
+int32_t TreeView::CellColor(int row, int column) const
+{
+    const QVariant c = cellItem(row, column)->data(column, CellColorRole);
+    return c.isValid() ? c.toInt() : -1;
+}
+
+void TreeView::setCellColor(int row, int column, int32_t color)
+{
+    cellItem(row, column)->setData(column, CellColorRole, color & 0xFFFFFF);
+}
+
+void TreeView::setCellSecondColor(int row, int column, int32_t color)
+{
+    cellItem(row, column)->setData(column, CellSecondColorRole, color & 0xFFFFFF);
+}
+
+void TreeView::setCellPicture(int row, int column, const QPixmap& picture)
+{
+    QTreeWidgetItem* item = cellItem(row, column);
+    if (!picture.isNull() && iconSize().height() < picture.height()) setIconSize(picture.size());
+    item->setIcon(column, QIcon(picture));
+}
+
+void TreeView::EditCell(int row, int column)
+{
+    QTreeWidgetItem* item = cellItem(row, column);
+    setCurrentItem(item, column);
+    editItem(item, column);
+}
+
+void TreeView::raiseCellEvent(QMouseEvent* event, bool dbl)
+{
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    const int row = item ? indexOf(item) - 1 : -1;
+    const int column = row < 0 ? -1 : columnAt(event->position().toPoint().x());
+    const int area = row < 0 || column < 0 ? tvHitNothing : tvHitCell;
+    const int button = vbButtonsOf(event->button());
+    const int shift = vbShiftOf(event->modifiers());
+    runGuarded(objectName() + (dbl ? QStringLiteral("_ItemDblClick") : QStringLiteral("_ItemClick")), [&] {
+        (dbl ? ItemDblClick : ItemClick).raise(row, column, area, button, shift);
+    });
+}
+
+void TreeView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    raiseCellEvent(event, false);
+}
+
+void TreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    raiseCellEvent(event, true);
 }
 
 } // namespace forms

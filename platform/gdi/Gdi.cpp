@@ -1278,6 +1278,33 @@ bool ExtFloodFill(HDC hdc, int32_t x, int32_t y, COLORREF color, int32_t type)
     return true;
 }
 
+bool DrawFocusRect(HDC hdc, const RECT& rect)
+{
+    DC* dc = dcOf(hdc);
+    if (!dc || !dc->image) return false;
+    const QPoint a = toDev(dc->st, rect.left, rect.top), b = toDev(dc->st, rect.right, rect.bottom);
+    const int left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x()) - 1;
+    const int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y()) - 1;
+    if (right < left || bottom < top) return false;
+    const QRect clip = clipRect(*dc);
+    uint32_t* bits = writablePixels(*dc);
+    const qsizetype stride = dc->image->bytesPerLine() / 4;
+    auto invert = [&](int x, int y) {
+        if (((x + y) & 1) != 0 || !clip.contains(x, y)) return;
+        uint32_t& px = bits[y * stride + x];
+        px = (~px & 0x00FFFFFFu) | 0xFF000000u;
+    };
+    for (int x = left; x <= right; ++x) {
+        invert(x, top);
+        if (bottom != top) invert(x, bottom);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        invert(left, y);
+        if (right != left) invert(right, y);
+    }
+    return true;
+}
+
 bool FillRect(HDC hdc, const RECT& rect, HGDIOBJ brush)
 {
     DC* dc = dcOf(hdc);

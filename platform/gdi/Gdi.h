@@ -241,6 +241,12 @@ COLORREF GetPixel(HDC hdc, int32_t x, int32_t y);
 // (FLOODFILLSURFACE). Image devices only.
 bool ExtFloodFill(HDC hdc, int32_t x, int32_t y, COLORREF color, int32_t type);
 bool FillRect(HDC hdc, const RECT& rect, HGDIOBJ brush);
+// The focus rectangle: a dotted frame one pixel wide along the inside of the
+// rectangle (its right and bottom edges left out), drawn by inverting every
+// other pixel (those whose device x + y is even), so that drawing it a second
+// time removes it. Ignores the raster operation; image devices only (false
+// for others and for an empty rectangle).
+bool DrawFocusRect(HDC hdc, const RECT& rect);
 
 // ---- text ---------------------------------------------------------------
 // The text is 8-bit text of the system code page on the old interface; here

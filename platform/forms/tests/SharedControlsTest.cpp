@@ -301,6 +301,11 @@ TEST(TabStrip, TabsByIndexAndKeySelectionAndClick)
 
 #include "forms/TreeView.h"
 
+#include <QHeaderView>
+#include <QLineEdit>
+
+#include <array>
+
 TEST(TreeView, NodesByRelativeKeyAndIndex)
 {
     TreeView tvw;
@@ -337,4 +342,75 @@ TEST(TreeView, NodesByRelativeKeyAndIndex)
     tvw.Remove("rivers");
     EXPECT_EQ(tvw.NodeCount(), 1) << "the node and everything below it";
     EXPECT_EQ(tvw.Nodes(1).Key(), "maps");
+}
+
+TEST(TreeView, ColumnsCellsAndInPlaceEdits)
+{
+    TreeView tree;
+    tree.setObjectName("treeClasses");
+    tree.setColumns(4);
+    EXPECT_FALSE(tree.isHeaderHidden());
+    tree.setColumnTitle(2, "Limit");
+    EXPECT_EQ(tree.ColumnTitle(2), "Limit");
+    EXPECT_EQ(tree.AddRow(), 0);
+    EXPECT_EQ(tree.AddRow("b"), 1);
+    EXPECT_EQ(tree.RowCount(), 2);
+    tree.setCellText(0, 2, "1.5");
+    tree.setCellColor(0, 0, 0x0000FF);
+    tree.setCellSecondColor(0, 0, 0x00FF00);
+    QPixmap picture(13, 11);
+    picture.fill(Qt::red);
+    tree.setCellPicture(1, 1, picture);
+    EXPECT_EQ(tree.CellText(0, 2), "1.5");
+    EXPECT_EQ(tree.CellText(1, 0), "b");
+    EXPECT_EQ(tree.CellColor(0, 0), 0x0000FF);
+    EXPECT_EQ(tree.CellColor(1, 0), -1);
+    EXPECT_FALSE(tree.Nodes(2).item()->icon(1).isNull());
+    EXPECT_EQ(errorOf([&] { tree.CellText(2, 0); }), 380);
+    EXPECT_EQ(errorOf([&] { tree.setCellText(0, 4, "x"); }), 380);
+    EXPECT_EQ(errorOf([&] { tree.setColumnTitle(9, "x"); }), 380);
+
+    // Clicks and double clicks name the cell; a click beside the rows none.
+    std::vector<std::array<int, 5>> clicks, doubles;
+    tree.ItemClick.connect([&](int r, int c, int a, int b, int s) { clicks.push_back({r, c, a, b, s}); });
+    tree.ItemDblClick.connect([&](int r, int c, int a, int b, int s) { doubles.push_back({r, c, a, b, s}); });
+    tree.resize(300, 200);
+    tree.show();
+    const QRect cell = tree.visualItemRect(tree.Nodes(2).item());
+    const int x2 = tree.header()->sectionViewportPosition(2) + 5;
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(x2, cell.center().y()));
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, QPoint(x2, cell.center().y()));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(x2, 190));
+    ASSERT_GE(clicks.size(), 2u);
+    EXPECT_EQ(clicks.front(), (std::array<int, 5>{1, 2, TreeView::tvHitCell, 1, 1}));
+    EXPECT_EQ(clicks.back(), (std::array<int, 5>{-1, -1, TreeView::tvHitNothing, 1, 0}));
+    ASSERT_EQ(doubles.size(), 1u);
+    EXPECT_EQ(doubles.front()[0], 1);
+
+    // An edit a handler refuses keeps the old text; one it changes is
+    // written as changed.
+    tree.EditEnd.connect([](bool& cancel, QString& text, int, int) {
+        if (text == "x") cancel = true;
+        else text = text.trimmed();
+    });
+    auto edit = [&](int row, int column, const QString& typed) {
+        tree.EditCell(row, column);
+        auto* editor = tree.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits and closes the editor from the event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    int ends = 0;
+    tree.EditEnd.connect([&](bool&, QString&, int, int) { ++ends; });
+    edit(0, 2, "x");
+    EXPECT_EQ(tree.CellText(0, 2), "1.5");
+    edit(0, 2, " 2.5 ");
+    EXPECT_EQ(tree.CellText(0, 2), "2.5");
+    EXPECT_EQ(ends, 2);
+    // Clicks never open an editor by themselves.
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, QPoint(x2, cell.center().y()));
+    EXPECT_EQ(tree.viewport()->findChild<QLineEdit*>(), nullptr);
 }

@@ -551,3 +551,38 @@ TEST(Gdi, APaintBatchDrawsWhatSingleCallsDraw)
     DeleteDC(mem);
     EXPECT_FALSE(BeginPaintBatch(0));
 }
+
+TEST(Gdi, FocusRectangleInvertsEveryOtherFramePixelAndASecondDrawingRemovesIt)
+{
+    Canvas c(20, 12);
+    // A coloured background shows the inversion (red becomes cyan).
+    HGDIOBJ red = CreateSolidBrush(kRed);
+    RECT all{0, 0, 20, 12};
+    FillRect(c.dc, all, red);
+    DeleteObject(red);
+    const QImage before = c.image.copy();
+
+    ASSERT_TRUE(DrawFocusRect(c.dc, RECT{2, 2, 10, 8}));
+    // The frame runs over columns 2..9 and rows 2..7; a pixel of it is
+    // inverted when x + y is even.
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool onFrame = x >= 2 && x <= 9 && y >= 2 && y <= 7 && (x == 2 || x == 9 || y == 2 || y == 7);
+            const COLORREF want = onFrame && (x + y) % 2 == 0 ? 0xFFFF00 : kRed;
+            EXPECT_EQ(c.at(x, y), want) << x << "," << y;
+        }
+
+    ASSERT_TRUE(DrawFocusRect(c.dc, RECT{2, 2, 10, 8}));
+    EXPECT_EQ(c.image, before);
+
+    // Mapped like every figure, clipped, and refused for nothing to draw.
+    SetViewportOrgEx(c.dc, 6, 0);
+    DrawFocusRect(c.dc, RECT{0, 0, 3, 3});
+    EXPECT_EQ(c.at(6, 0), 0xFFFF00);
+    EXPECT_EQ(c.at(0, 0), kRed);
+    SetViewportOrgEx(c.dc, 0, 0);
+    EXPECT_TRUE(DrawFocusRect(c.dc, RECT{18, 10, 30, 30})); // partly outside: what lies inside is drawn
+    EXPECT_EQ(c.at(18, 10), 0xFFFF00);
+    EXPECT_FALSE(DrawFocusRect(c.dc, RECT{4, 4, 4, 9}));
+    EXPECT_FALSE(DrawFocusRect(0, RECT{0, 0, 5, 5}));
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The routines and state the property controls share: the seventeen custom
+// colours that every colour choice of the pages starts from and gives back,
+// the focus rectangle of a colour box, selecting a field's text, the range
+// check of a typed number, whether a font is installed, choosing a list
+// entry by its item data, the error box of a fill, and the conversions of
+// typed texts.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class IFont;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace vb {
+class Error;
+}
+
+namespace ovnmctrl {
+
+class CColorDialog;
+class PictureBox;
+
+// The shared custom colours, 0 to 16, 0x00BBGGRR: all white when the library
+// starts, changed only by the pages' colour choices; never saved.
+std::array<int32_t, 17>& SharedCustomColors();
+// The start-up state (tests).
+void resetSharedCustomColors();
+void LoadCustomColors(CColorDialog& dialog);
+void SaveCustomColors(const CColorDialog& dialog);
+
+// Draws or removes (it inverts pixels) the focus rectangle of a colour box,
+// inset by that many pixels.
+void DrawColorBoxFocus(PictureBox* box, int inset);
+// Selects the whole text of a text box or an editable combo box.
+void SelectAllText(QWidget* field);
+// The typed number against its limits (-999: no such limit). Out of range:
+// the box shows the lower limit (the upper one when there is no lower
+// limit), a box "Wrong value" tells the user, the box's text is selected
+// and focused; returns false. A value equal to a limit passes.
+bool CheckNumberRange(QLineEdit* box, double value, double lower, double upper);
+// Whether a font of that name (blanks around it and letter case aside) is
+// installed for the screen or the default printer; a family that fontconfig
+// shows as an installed family with the same metrics counts as installed.
+bool FontExists(const QString& name);
+// Selects the first entry whose item data is the value; no match leaves the
+// selection as it was.
+void SelectComboItemData(QComboBox* box, int32_t value);
+
+// Runs one step of a fill routine: a failing step shows its error titled
+// "Refresh contents" with Abort, Retry and Ignore. Retry runs the step again,
+// Ignore goes on; Abort throws vb::AbortRoutine, which the fill catches once.
+void fillStep(const std::function<void()>& step);
+// Runs a statement whose failure is passed over.
+void skipOnError(const std::function<void()>& statement);
+// Runs a handler's body; a failure (not a control transfer, nor a prompt a
+// test left unanswered) goes to onError instead of the caller.
+void passOverErrors(const std::function<void()>& body, const std::function<void(const vb::Error&)>& onError);
+
+// The font name typed into a box: taken when such a font is installed (also
+// when it is the font's name already); otherwise a beep and the font's name
+// back in the box. True when taken.
+bool takeFontName(QComboBox* box, IFont& font);
+// The size typed into a box: below 1 a beep and the font's size back in
+// the box; a size that differs from the font's is taken. True when taken.
+bool takeFontSize(QComboBox* box, IFont& font);
+
+// Places a page's "no properties" label: centred, at 40 % of the free height.
+void placeNoneLabel(QLabel* label);
+
+// How the pages read a typed number: the number at the start of the text
+// with "." as decimal separator (0 when there is none). A text that is a
+// number in the user's locale written with its own decimal separator (a
+// comma on a Dutch desktop) reads as that number, so that "2,5", as the
+// pages show 2.5 there, reads back as 2.5 and not as 2.
+double readNumber(const QString& text);
+// A number as the pages show it: the general number format in the user's
+// locale.
+QString generalNumber(double value);
+// A class limit or label value in a classification's number format (the
+// runtime's format patterns; "General" in any letter case, or no format,
+// is the general number format), in the user's locale.
+QString formatClassValue(double value, const QString& valueFormat);
+
+} // namespace ovnmctrl
