@@ -8,13 +8,13 @@
 #include "main/shell/Text.h"
 
 #include "forms/Application.h"
+#include "forms/Beep.h"
 #include "forms/Events.h"
 #include "forms/FlexGrid.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "vb/Conversion.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -219,7 +219,7 @@ void frmColumnSettings::MSHFlexGridEdit(int16_t& KeyAscii)
     } else if (KeyAscii >= '0' && KeyAscii <= '9') {
         txtEdit->setText(QString(QChar(KeyAscii)));
     } else {
-        QApplication::beep();
+        forms::Beep();
         return;
     }
     txtEdit->setCursorPosition(static_cast<int>(txtEdit->text().size()));
@@ -406,7 +406,7 @@ bool frmColumnSettings::eventFilter(QObject* watched, QEvent* event)
     if (text.isEmpty()) return false;
     const QChar c = text.at(0);
     if (c.isDigit() || c.unicode() < 32) return false;
-    QApplication::beep();
+    forms::Beep();
     return true;
 }
 

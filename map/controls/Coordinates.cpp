@@ -22,7 +22,7 @@ Coordinates::Coordinates(QWidget* parent) : PropertyControl(parent)
 {
     setObjectName(QStringLiteral("Coordinates"));
     setPersistsEnabled(true);
-    setMinimumSize(forms::twipsToPixelsX(6060), forms::twipsToPixelsY(4560));
+    setDesignSize(6060, 4560);
 
     lblHlp.add(11, ui::label(this, QStringLiteral("lblHlp(11)"), QStringLiteral("Name:")));
     lblFileName = ui::label(this, QStringLiteral("lblFileName"), QStringLiteral("No FileName ..."));
@@ -88,7 +88,7 @@ Coordinates::Coordinates(QWidget* parent) : PropertyControl(parent)
     nameRow->addWidget(lblFileName, 1);
 
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(4, 4, 4, 4);
+    ui::compactPage(page);
     page->addLayout(nameRow);
     page->addWidget(sepLine(1));
     page->addWidget(extent);

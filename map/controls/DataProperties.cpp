@@ -20,8 +20,9 @@ DataProperties::DataProperties(QWidget* parent) : PropertyControl(parent)
 {
     setObjectName(QStringLiteral("DataProperties"));
     setPersistsEnabled(true);
-    resize(forms::twipsToPixelsX(6045), forms::twipsToPixelsY(4680));
-    setMinimumSize(forms::twipsToPixelsX(6045), forms::twipsToPixelsY(4680));
+    setDesignSize(6045, 4680);
+    // The lists are filled at the first refresh, in the language set by then.
+    setListsAtStart(false);
 
     // Positions in twips as designed; the layout below moves the bottom row
     // and sizes the tree.

@@ -37,7 +37,7 @@ QString degreesText(double tenths) { return vb::generalNumberText(tenths / 10); 
 LabelProperties::LabelProperties(QWidget* parent) : PropertyControl(parent)
 {
     setObjectName(QStringLiteral("LabelProperties"));
-    setMinimumSize(forms::twipsToPixelsX(6060), forms::twipsToPixelsY(4500));
+    setDesignSize(6060, 4500);
 
     cboLabel = ui::dropDownList(this, QStringLiteral("cboLabel"));
     chkLabel.add(0, ui::checkBox(this, QStringLiteral("chkLabel(0)"), QStringLiteral("Use point size for font")));
@@ -47,6 +47,7 @@ LabelProperties::LabelProperties(QWidget* parent) : PropertyControl(parent)
     cboFontName = ui::comboBox(fontFrame, QStringLiteral("cboFontName"), QStringLiteral("Arial"));
     lblFonts.add(1, ui::label(fontFrame, QStringLiteral("lblFonts(1)"), QStringLiteral("Size")));
     cboFontSize = ui::comboBox(fontFrame, QStringLiteral("cboFontSize"), QStringLiteral("8"));
+    cboFontSize->setMinimumContentsLength(3);
     lblFonts.add(3, ui::label(fontFrame, QStringLiteral("lblFonts(3)"), QStringLiteral("Color")));
     pctColor.add(3, new PictureBox(fontFrame));
     pctColor(3)->setObjectName(QStringLiteral("pctColor(3)"));
@@ -91,28 +92,24 @@ LabelProperties::LabelProperties(QWidget* parent) : PropertyControl(parent)
 
     // ---- layout: style list, point size and the effects and rotation frames
     // on the left; font, border and sample on the right.
-    for (int i : {3, 4, 5}) pctColor(i)->setFixedSize(24, 20);
-    picSample->setMinimumHeight(52);
+    for (int i : {3, 4, 5}) pctColor(i)->setFixedSize(24, 18);
+    picSample->setMinimumHeight(44);
     auto* fontGrid = new QGridLayout(fontFrame);
     fontGrid->addWidget(cboFontName, 0, 0, 1, 4);
     fontGrid->addWidget(lblFonts(1), 1, 0);
     fontGrid->addWidget(cboFontSize, 1, 1);
-    fontGrid->addWidget(lblFonts(3), 1, 2);
+    fontGrid->addWidget(lblFonts(3), 1, 2, Qt::AlignRight);
     fontGrid->addWidget(pctColor(3), 1, 3);
     fontGrid->setColumnStretch(1, 1);
     auto* effectsColumn = new QVBoxLayout(fraFont(0));
     // On screen Underline stands above Strikeout.
     for (int i : {0, 1, 3, 2, 4}) effectsColumn->addWidget(chkEffects(i));
     auto* borderGrid = new QGridLayout(borderFrame);
-    borderGrid->addWidget(optBorder(0), 0, 0);
-    borderGrid->addWidget(optBorder(1), 1, 0);
-    borderGrid->addWidget(optBorder(2), 2, 0);
-    borderGrid->addWidget(optBorder(3), 0, 1, 1, 2);
-    borderGrid->addWidget(optBorder(4), 1, 1, 1, 2);
+    for (int i = 0; i < 5; ++i) borderGrid->addWidget(optBorder(i), i / 2, (i % 2) * 2, 1, 2);
     borderGrid->addWidget(lblFonts(4), 3, 0);
     borderGrid->addWidget(pctColor(4), 3, 1);
-    borderGrid->addWidget(lblFonts(5), 4, 0);
-    borderGrid->addWidget(pctColor(5), 4, 1);
+    borderGrid->addWidget(lblFonts(5), 3, 2, Qt::AlignRight);
+    borderGrid->addWidget(pctColor(5), 3, 3);
     borderGrid->setColumnStretch(2, 1);
     auto* rotationGrid = new QGridLayout(rotation);
     rotationGrid->addWidget(lblFonts(6), 0, 0);
@@ -121,6 +118,7 @@ LabelProperties::LabelProperties(QWidget* parent) : PropertyControl(parent)
     rotationGrid->addWidget(txtValue(1), 1, 1);
     auto* sampleBox = new QVBoxLayout(fraFont(3));
     sampleBox->addWidget(picSample);
+    for (int i : fraFont.indices()) ui::compactGroup(fraFont(i)->layout());
 
     auto* left = new QVBoxLayout;
     left->addWidget(cboLabel);
@@ -133,9 +131,13 @@ LabelProperties::LabelProperties(QWidget* parent) : PropertyControl(parent)
     right->addWidget(borderFrame);
     right->addWidget(fraFont(3), 1);
     auto* page = new QHBoxLayout(this);
-    page->setContentsMargins(4, 4, 4, 4);
+    ui::compactPage(page);
     page->addLayout(left, 2);
     page->addLayout(right, 3);
+    // The sample follows the box's size.
+    picSample->Resize.connect([this] {
+        if (label_) drawSample();
+    });
 
     // ---- handlers ----
     forms::on(cboFontName, &QComboBox::activated, this, QStringLiteral("cboFontName_Click"), [this] { cboFontName_Click(); });

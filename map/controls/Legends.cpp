@@ -44,7 +44,7 @@ void setCheckValue(QCheckBox* box, int32_t value)
 Legends::Legends(QWidget* parent) : PropertyControl(parent)
 {
     setObjectName(QStringLiteral("Legends"));
-    setMinimumSize(forms::twipsToPixelsX(5790), forms::twipsToPixelsY(3570));
+    setDesignSize(5790, 3570);
 
     lbl.add(5, ui::label(this, QStringLiteral("lbl(5)"), QStringLiteral("&Legends")));
     lstItems = new QListWidget(this);
@@ -60,6 +60,7 @@ Legends::Legends(QWidget* parent) : PropertyControl(parent)
     cboFontName = ui::comboBox(fontFrame, QStringLiteral("cboFontName"));
     lbl.add(1, ui::label(fontFrame, QStringLiteral("lbl(1)"), QStringLiteral("Size")));
     cboFontSize = ui::comboBox(fontFrame, QStringLiteral("cboFontSize"), QStringLiteral("8"));
+    cboFontSize->setMinimumContentsLength(3);
     const QString fontFlags[] = {QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline")};
     for (int i = 0; i < 3; ++i) chkFont.add(i, ui::checkBox(fontFrame, QStringLiteral("chkFont(%1)").arg(i), fontFlags[i]));
 
@@ -99,6 +100,8 @@ Legends::Legends(QWidget* parent) : PropertyControl(parent)
     frameGrid->addWidget(pctColor(2), 1, 1);
     frameGrid->addWidget(chkTransparent, 1, 2);
     frameGrid->setColumnStretch(3, 1);
+    ui::compactGroup(fontGrid);
+    ui::compactGroup(frameGrid);
     auto* left = new QVBoxLayout;
     left->addWidget(lbl(5));
     left->addWidget(lstItems, 1);
@@ -109,7 +112,7 @@ Legends::Legends(QWidget* parent) : PropertyControl(parent)
     right->addWidget(frameFrame);
     right->addStretch(1);
     auto* page = new QHBoxLayout(this);
-    page->setContentsMargins(4, 4, 4, 4);
+    ui::compactPage(page);
     page->addLayout(left, 2);
     page->addLayout(right, 3);
 

@@ -27,7 +27,12 @@ void PictureBox::setBackColor(int32_t color)
 gdi::BufferDC& PictureBox::buffer() const
 {
     const QSize wanted = size().expandedTo(QSize(1, 1));
-    if (buffer_->size() != wanted) buffer_ = std::make_unique<gdi::BufferDC>(wanted, backColor_);
+    if (buffer_->size() != wanted) {
+        auto grown = std::make_unique<gdi::BufferDC>(wanted, backColor_);
+        gdi::StretchImage(grown->hdc(), 0, 0, buffer_->size().width(), buffer_->size().height(), buffer_->image(), 0, 0,
+                          buffer_->size().width(), buffer_->size().height(), gdi::SRCCOPY);
+        buffer_ = std::move(grown);
+    }
     return *buffer_;
 }
 
@@ -48,8 +53,8 @@ void PictureBox::paintEvent(QPaintEvent*)
 void PictureBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // A new buffer of the new size, cleared to the background.
     buffer();
+    forms::runGuarded(objectName() + QStringLiteral("_Resize"), [this] { Resize.raise(); });
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)

@@ -34,6 +34,8 @@ public:
     // (KeyCode, Shift as forms::onKeyDown gives them); raised guarded.
     vb::Event<> Click;
     vb::Event<int, int> KeyDown;
+    // The box took another size (its drawing is kept at the top left).
+    vb::Event<> Resize;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

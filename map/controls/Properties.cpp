@@ -67,7 +67,7 @@ Properties::Properties(QWidget* parent) : PropertyControl(parent)
 {
     setObjectName(QStringLiteral("Properties"));
     setPersistsEnabled(true);
-    setMinimumSize(forms::twipsToPixelsX(6180), forms::twipsToPixelsY(4560));
+    setDesignSize(6180, 4560);
 
     // Name, file and kind.
     Frame.add(0, ui::plainFrame(this, QStringLiteral("Frame(0)")));
@@ -149,12 +149,13 @@ Properties::Properties(QWidget* parent) : PropertyControl(parent)
 
     // ---- layout -------------------------------------------------------------
     const int box = 24;
-    for (int i : {0, 1, 2}) pctColor(i)->setFixedSize(box, box);
-    picSample->setFixedSize(2 * box, 2 * box - 4);
+    for (int i : {0, 1, 2}) pctColor(i)->setFixedSize(box, 20);
+    picSample->setFixedSize(36, 30);
     cmdTrueType->setFixedWidth(box);
 
     auto* nameGrid = new QGridLayout(nameFrame);
     nameGrid->setContentsMargins(0, 0, 0, 0);
+    nameGrid->setVerticalSpacing(2);
     nameGrid->addWidget(lblHlp(1), 0, 0);
     nameGrid->addWidget(txtLayerName, 0, 1);
     nameGrid->addWidget(cmdSave, 0, 2);
@@ -167,6 +168,7 @@ Properties::Properties(QWidget* parent) : PropertyControl(parent)
 
     auto* attributeGrid = new QGridLayout(attributes);
     attributeGrid->setContentsMargins(0, 0, 0, 0);
+    attributeGrid->setVerticalSpacing(2);
     attributeGrid->addWidget(lblHlp(8), 0, 0, 1, 2);
     attributeGrid->addWidget(chkInput(0), 1, 0);
     attributeGrid->addWidget(chkInput(1), 2, 0);
@@ -189,26 +191,36 @@ Properties::Properties(QWidget* parent) : PropertyControl(parent)
     transparencyRow->addWidget(txtValue(5));
     transparencyRow->addWidget(lblHlp(9));
 
+    // Lines, fill and points: the list across the top, the colour box or
+    // button and the width below, captioned underneath.
     auto* lineGrid = new QGridLayout(lines);
     lineGrid->addWidget(cboLineStyle, 0, 0, 1, 2);
-    lineGrid->addWidget(pctColor(0), 1, 0, Qt::AlignLeft);
+    lineGrid->addWidget(pctColor(0), 1, 0);
     lineGrid->addWidget(cmbWidth(0), 1, 1);
     lineGrid->addWidget(lblHlp(4), 2, 0);
     lineGrid->addWidget(lblHlp(5), 2, 1);
+    lineGrid->setColumnStretch(1, 1);
     auto* fillGrid = new QGridLayout(fillFrame);
     fillGrid->addWidget(cboFillStyle, 0, 0, 1, 2);
-    fillGrid->addWidget(pctColor(1), 1, 0, Qt::AlignLeft);
+    fillGrid->addWidget(pctColor(1), 1, 0);
     fillGrid->addWidget(lblHlp(6), 2, 0);
     fillGrid->setColumnStretch(1, 1);
     auto* pointGrid = new QGridLayout(points);
-    pointGrid->addWidget(cboPointStyle, 0, 0, 1, 3);
-    pointGrid->addWidget(cmdTrueType, 1, 0);
-    pointGrid->addWidget(picSample, 1, 1, 2, 1);
-    pointGrid->addWidget(cmbWidth(1), 1, 2);
-    pointGrid->addWidget(lblHlp(7), 2, 2);
+    auto* symbolRow = new QHBoxLayout;
+    symbolRow->setSpacing(2);
+    symbolRow->addWidget(cmdTrueType);
+    symbolRow->addWidget(picSample);
+    pointGrid->addWidget(cboPointStyle, 0, 0, 1, 2);
+    pointGrid->addLayout(symbolRow, 1, 0, 2, 1);
+    pointGrid->addWidget(cmbWidth(1), 1, 1);
+    pointGrid->addWidget(lblHlp(7), 2, 1);
+    pointGrid->setColumnStretch(1, 1);
+    for (QWidget* group : {static_cast<QWidget*>(zoomFrame), static_cast<QWidget*>(transparency),
+                           static_cast<QWidget*>(lines), static_cast<QWidget*>(fillFrame), static_cast<QWidget*>(points)})
+        ui::compactGroup(group->layout());
 
     auto* page = new QGridLayout(this);
-    page->setContentsMargins(4, 4, 4, 4);
+    ui::compactPage(page);
     page->addWidget(nameFrame, 0, 0, 1, 3);
     page->addWidget(attributes, 1, 0, 1, 3);
     page->addWidget(mapFrame, 1, 0, 1, 3);
@@ -220,6 +232,10 @@ Properties::Properties(QWidget* parent) : PropertyControl(parent)
     page->setRowStretch(4, 1);
     for (int c = 0; c < 3; ++c) page->setColumnStretch(c, 1);
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7}) keepPlaceWhenHidden(Frame(i));
+    // The symbol sample follows the box's size.
+    picSample->Resize.connect([this] {
+        if (symbol_ && symbol_->Style() == mplSTTrueType) drawSymbolSample();
+    });
 
     // ---- handlers -------------------------------------------------------------
     auto wireText = [this](QWidget* field, const QString& name, std::function<QString()> text, std::function<void()> commit) {

@@ -6,6 +6,7 @@
 
 #include "forms/Application.h"
 #include "forms/ControlEvents.h"
+#include "forms/Screen.h"
 #include "forms/TranslatableWindow.h"
 #include "language/KVTlng.h"
 #include "vb/Error.h"
@@ -82,17 +83,25 @@ void PropertyControl::connectColorBox(PictureBox* box, const std::function<void(
     forms::onLostFocus(box, name + QStringLiteral("_LostFocus"), [box] { DrawColorBoxFocus(box, 2); });
 }
 
+void PropertyControl::setDesignSize(int32_t widthTwips, int32_t heightTwips)
+{
+    designSize_ = QSize(forms::twipsToPixelsX(widthTwips), forms::twipsToPixelsY(heightTwips));
+    resize(designSize_);
+}
+
+QSize PropertyControl::minimumSizeHint() const { return designSize_.expandedTo(QWidget::minimumSizeHint()); }
+
 void PropertyControl::UserControl_InitProperties()
 {
     // A page made by its host in code starts at run time as a page read
     // from a bag would.
-    if (Ambient().UserMode) InitLists();
+    if (Ambient().UserMode && listsAtStart_) InitLists();
 }
 
 void PropertyControl::UserControl_ReadProperties(const forms::PropertyBag& bag)
 {
     if (persistsEnabled_) setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-    if (Ambient().UserMode) InitLists();
+    if (Ambient().UserMode && listsAtStart_) InitLists();
 }
 
 void PropertyControl::UserControl_WriteProperties(forms::PropertyBag& bag)

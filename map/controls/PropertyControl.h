@@ -49,9 +49,19 @@ public:
     bool IsDirty() const { return dirty_; }
     void setIsDirty(bool dirty) { dirty_ = dirty; }
 
+    // The page's design size, or what its controls need when that is more
+    // (a longer translation).
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
 protected:
     // Whether "Enabled" lives in the host's property bag (three of the five).
     void setPersistsEnabled(bool on) { persistsEnabled_ = on; }
+    // The size the page was designed at, in twips.
+    void setDesignSize(int32_t widthTwips, int32_t heightTwips);
+    // Whether the fixed lists are filled when the page starts (else the page
+    // fills them itself, at its first refresh).
+    void setListsAtStart(bool on) { listsAtStart_ = on; }
     // The page's one-time set-up of its fixed lists, run when the page
     // starts at run time.
     virtual void InitLists() {}
@@ -89,6 +99,8 @@ private:
     std::weak_ptr<KVTlng> language_;
     bool languageActive_ = false;
     bool persistsEnabled_ = false;
+    bool listsAtStart_ = true;
+    QSize designSize_;
     std::unique_ptr<CColorDialog> colorDialog_;
 };
 

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,6 +92,19 @@ QComboBox* comboBox(QWidget* parent, const QString& name, const QString& text)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setEditText(text);
     return box;
+}
+
+void compactPage(QLayout* layout)
+{
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+}
+
+void compactGroup(QLayout* layout)
+{
+    if (!layout) return;
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(3);
 }
 
 void showControl(QWidget* control, bool on, const QWidget* page)

@@ -8,6 +8,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -31,6 +32,11 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text);
 // A drop-down list (not editable) or an editable combo box.
 QComboBox* dropDownList(QWidget* parent, const QString& name);
 QComboBox* comboBox(QWidget* parent, const QString& name, const QString& text = {});
+
+// The spacing of a page's own layout and of the layout inside a frame: the
+// old pages set their controls closely.
+void compactPage(QLayout* layout);
+void compactGroup(QLayout* layout);
 
 // Shows and enables a control or hides and disables it. A visible or
 // enabled state is written only when it differs, except that the

@@ -5,6 +5,7 @@
 
 #include "main/dialogs/frmColumnSettings.h"
 
+#include "forms/Beep.h"
 #include "forms/ClippedText.h"
 #include "forms/FlexGrid.h"
 #include "forms/Screen.h"
@@ -176,10 +177,12 @@ TEST_F(ColumnSettingsTest, ApplyStoresWholeMillimetresAndTheOpenEdit)
     EXPECT_FALSE(w.txtEdit->isHidden());
     EXPECT_EQ(w.txtEdit->text(), QStringLiteral("7"));
     EXPECT_EQ(w.vsfColumns->Col(), 4);
-    // Anything but a digit or control character starts nothing.
+    // Anything but a digit or control character starts nothing but a beep.
+    forms::BeepRecorder beeps;
     int16_t letter = 'a';
     w.MSHFlexGridEdit(letter);
     EXPECT_EQ(w.txtEdit->text(), QStringLiteral("7"));
+    EXPECT_EQ(beeps.count(), 1);
     w.cmdOK_Click();
     const int32_t widths[] = {0, 0, 1021, 397, 0, 964, 850, 0, 1191, 284};
     for (int32_t L = 0; L <= kN; ++L) EXPECT_EQ(glngColumnWidth(L), widths[L]) << L;
@@ -195,8 +198,10 @@ TEST_F(ColumnSettingsTest, EditBoxKeys)
     w.MSHFlexGridEdit(digit);
     QTest::keyClick(w.txtEdit, Qt::Key_5);
     EXPECT_EQ(w.txtEdit->text(), QStringLiteral("35"));
+    forms::BeepRecorder beeps;
     QTest::keyClick(w.txtEdit, Qt::Key_A);
     EXPECT_EQ(w.txtEdit->text(), QStringLiteral("35")) << "only digits reach the box";
+    EXPECT_EQ(beeps.count(), 1);
     QTest::keyClick(w.txtEdit, Qt::Key_Escape);
     EXPECT_TRUE(w.txtEdit->isHidden());
     EXPECT_EQ(cell(1, 4), QStringLiteral("18"));

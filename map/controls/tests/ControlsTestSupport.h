@@ -183,7 +183,17 @@ std::unique_ptr<Page> startedPage()
 {
     auto page = std::make_unique<Page>();
     page->startFrom(forms::PropertyBag{});
-    page->resize(page->minimumSize());
+    page->resize(page->minimumSizeHint());
+    return page;
+}
+
+// A started page showing the client.
+template <class Page>
+std::unique_ptr<Page> pageOn(const com::ObjectPtr& client)
+{
+    auto page = startedPage<Page>();
+    page->setClient(client);
+    page->RefreshContents();
     return page;
 }
 
@@ -203,6 +213,8 @@ inline void giveFocus(QWidget* field)
 // folder and reports the controls whose text does not fit.
 inline QStringList lookAt(QWidget& page, const QString& name)
 {
+    // As small as the page allows: what fits there fits anywhere.
+    page.resize(page.minimumSizeHint());
     page.show();
     page.repaint();
     forms::saveWindowPicture(&page, QDir::current().filePath(QStringLiteral("pictures/") + name + QStringLiteral(".png")));

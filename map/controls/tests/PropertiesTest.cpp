@@ -30,14 +30,6 @@ std::shared_ptr<CVectorLayer> vectorLayer(mplLayerType type = mplLTVectorMPL)
     return layer;
 }
 
-std::unique_ptr<Properties> pageOn(const com::ObjectPtr& client)
-{
-    auto page = startedPage<Properties>();
-    page->setClient(client);
-    page->RefreshContents();
-    return page;
-}
-
 } // namespace
 
 TEST(PropertiesPage, TheGroupsEachKindOfClientShows)
@@ -69,7 +61,7 @@ TEST(PropertiesPage, TheGroupsEachKindOfClientShows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto page = pageOn(c.client);
+        auto page = pageOn<Properties>(c.client);
         EXPECT_EQ(shown(page->Frame(0)), c.e.name);
         EXPECT_EQ(shown(page->cmdSave), c.e.save);
         EXPECT_EQ(shown(page->Frame(1)), c.e.attributes);
@@ -96,7 +88,7 @@ TEST(PropertiesPage, WidthsInMapUnitsOrPixels)
     auto layer = vectorLayer();
     layer->Line()->setWidth(-2);
     layer->Symbol()->setSize(1.23456789);
-    auto page = pageOn(layer);
+    auto page = pageOn<Properties>(layer);
     EXPECT_EQ(page->cmbWidth(0)->currentText(), "2px");
     EXPECT_EQ(page->cmbWidth(1)->currentText(), "1.234568") << "a symbol size shows in single precision";
     layer->Symbol()->setSize(-8);
@@ -128,7 +120,7 @@ TEST(PropertiesPage, ZoomRangeAndTransparencyCommits)
     auto layer = std::make_shared<FakeLayer>();
     layer->zoom = std::make_shared<CZoomRange>();
     layer->transparency = 50;
-    auto page = pageOn(layer);
+    auto page = pageOn<Properties>(layer);
     EXPECT_TRUE(shown(page->Frame(7)));
     EXPECT_EQ(page->txtValue(5)->text(), "50");
 
@@ -168,7 +160,7 @@ TEST(PropertiesPage, ZoomTypedOnADutchDesktopKeepsItsDecimals)
     auto layer = std::make_shared<FakeLayer>();
     layer->zoom = std::make_shared<CZoomRange>();
     layer->zoom->setMax(2.5);
-    auto page = pageOn(layer);
+    auto page = pageOn<Properties>(layer);
     EXPECT_EQ(page->txtValue(3)->text(), "2,5");
     page->txtValue(2)->setText("1000");
     page->txtValue_LostFocus(2);
@@ -180,7 +172,7 @@ TEST(PropertiesPage, PointStylesByItemDataAndTheTrueTypeSymbol)
 {
     auto layer = vectorLayer();
     layer->Symbol()->setStyle(mplSTRectangle);
-    auto page = pageOn(layer);
+    auto page = pageOn<Properties>(layer);
     EXPECT_EQ(page->cboPointStyle->currentText(), "Invisible");
     EXPECT_EQ(layer->Symbol()->Style(), mplSTRectangle) << "showing it changes nothing";
     EXPECT_TRUE(page->cmdTrueType->isHidden());
@@ -225,7 +217,7 @@ TEST(PropertiesPage, NameVisibilityAndTheLegendTick)
 {
     auto layer = std::make_shared<FakeLayer>();
     layer->name = QStringLiteral("Wegen");
-    auto page = pageOn(layer);
+    auto page = pageOn<Properties>(layer);
     QStringList names;
     page->ObjectNameChanged.connect([&](const QString& n) { names << n; });
     // Leaving the name unchanged raises nothing.
@@ -252,7 +244,7 @@ TEST(PropertiesPage, ColourBoxesShareTheirCustomColours)
     resetSharedCustomColors();
     auto layer = vectorLayer();
     layer->Line()->setColor(0x0000FF);
-    auto page = pageOn(layer);
+    auto page = pageOn<Properties>(layer);
     forms::DialogRecorder dialogs;
     forms::CustomColors defined{};
     defined.fill(0xFFFFFF);
@@ -274,7 +266,7 @@ TEST(PropertiesPage, ColourBoxesShareTheirCustomColours)
     EXPECT_EQ(dialogs.records()[2].customColors->at(2), 0x00AA00u) << "shown again in the next choice";
     // The map's box: the map's background.
     auto map = std::make_shared<CMap>();
-    auto mapPage = pageOn(map);
+    auto mapPage = pageOn<Properties>(map);
     dialogs.answerColor(0x808080);
     mapPage->pctColor_Choose(2);
     EXPECT_EQ(map->BackColor(), 0x808080);
@@ -288,7 +280,7 @@ TEST(PropertiesPage, SavingTheLayersDefaults)
 {
     auto layer = std::make_shared<FakeLayer>();
     layer->file = QStringLiteral("/Kaarten/Rivieren.MPL");
-    auto page = pageOn(layer);
+    auto page = pageOn<Properties>(layer);
     forms::PromptRecorder prompts;
     // Without a language object the question is asked untranslated.
     prompts.answer(forms::vbNo);

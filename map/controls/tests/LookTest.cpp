@@ -1,0 +1,153 @@
+// Each page as a user sees it, in Dutch and in English, on real map
+// objects: no text cut off by its control, and a picture kept under
+// pictures/ for a person to look at.
+#include "ControlsTestSupport.h"
+
+#include "map/controls/Coordinates.h"
+#include "map/controls/DataProperties.h"
+#include "map/controls/LabelProperties.h"
+#include "map/controls/Legends.h"
+#include "map/controls/Properties.h"
+
+#include "map/document/Legend.h"
+#include "map/document/Map.h"
+#include "map/objects/FontLabelSymbol.h"
+#include "map/vector/VectorLayer.h"
+
+using namespace ovnmctrl;
+using namespace controls_test;
+
+namespace {
+
+struct Language {
+    int32_t index;
+    const char* suffix;
+};
+const Language kLanguages[] = {{1, "nl"}, {2, "en"}};
+
+std::shared_ptr<CMap> lookMap()
+{
+    auto map = std::make_shared<CMap>();
+    map->setName(QStringLiteral("Vivorived"));
+    map->setFilename(QStringLiteral("/kaarten/Vivorived.map"));
+    auto extent = std::make_shared<CExtent>();
+    extent->setxMin(155000);
+    extent->setxMax(210000);
+    extent->setyMin(420000);
+    extent->setyMax(445000);
+    map->setFullExtent(extent);
+    map->setUnitMeter(1);
+    map->setBackColor(0xF0E0C0);
+    for (int i = 1; i <= 3; ++i) {
+        auto box = map->Legends()->Item(i);
+        box->setVisible(i != 3);
+        box->Font()->setName(QStringLiteral("Liberation Sans"));
+        box->Font()->setSize(10);
+        box->setForeColor(0x800000);
+        box->setBackColor(0xFFFFFF);
+        box->setBorderStyle(1);
+    }
+    return map;
+}
+
+std::shared_ptr<CVectorLayer> lookLayer()
+{
+    auto layer = std::make_shared<CVectorLayer>();
+    layer->setLayerType(mplLTVectorMPL);
+    layer->setName(QStringLiteral("Plaatsen"));
+    layer->setFilename(QStringLiteral("/kaarten/Plaatsen.mpl"));
+    layer->Line()->setColor(0x0000C0);
+    layer->Line()->setWidth(-2);
+    layer->Fill()->setColor(0x80C0FF);
+    layer->Symbol()->setStyle(mplSTTrueType);
+    layer->Symbol()->Font()->setName(QStringLiteral("DejaVu Sans"));
+    layer->Symbol()->setCharacter(164);
+    layer->Symbol()->setSize(-12);
+    layer->ZoomRange()->setMin(1000);
+    layer->ZoomRange()->setMax(250000);
+    auto label = layer->Label();
+    label->setStyle(mplLBNameAbove);
+    label->Font()->setName(QStringLiteral("Liberation Sans"));
+    label->Font()->setSize(12);
+    label->Font()->setColor(0x000080);
+    label->Border()->setStyle(mplBSRoundedRect);
+    label->Border()->Fill()->setColor(0xC0FFFF);
+    label->Border()->Line()->setColor(0x404040);
+    return layer;
+}
+
+std::shared_ptr<FakeDataSets> lookDataSets()
+{
+    auto sets = std::make_shared<FakeDataSets>();
+    for (const char* name : {"Waterdiepte", "Stroomsnelheid"}) {
+        auto set = std::make_shared<FakeGridDataSet>();
+        set->flags = 0x7FFF;
+        set->name = QString::fromLatin1(name);
+        set->parameters = QStringList{"Maximum", "Gemiddeld"};
+        auto p = std::make_shared<CDataProperties>();
+        p->setMinValue(0);
+        p->setMaxValue(5);
+        p->setNrOfClasses(6);
+        p->setValueFormat(QStringLiteral("0.00"));
+        p->setColorScheme(mplCRBlue2RedDi);
+        p->Reclassify();
+        set->properties = p;
+        sets->items.push_back(set);
+    }
+    return sets;
+}
+
+template <class Page>
+void look(const char* name, const com::ObjectPtr& client, const std::function<void(Page&)>& prepare = {})
+{
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(std::string(name) + "-" + l.suffix);
+        const auto language = programLanguage(l.index);
+        auto page = startedPage<Page>();
+        page->setLanguage(language);
+        page->setClient(client);
+        if (prepare) prepare(*page);
+        page->RefreshContents();
+        const QStringList clipped = lookAt(*page, QStringLiteral("%1-%2").arg(QLatin1String(name), QLatin1String(l.suffix)));
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+} // namespace
+
+TEST(PagesLook, CoordinatesOfAMap) { look<Coordinates>("Coordinates", lookMap()); }
+
+TEST(PagesLook, CoordinatesOfAGrid)
+{
+    auto grid = std::make_shared<FakeGridLayer>();
+    grid->file = QStringLiteral("/kaarten/hoogte.asc");
+    grid->extent = std::make_shared<CExtent>();
+    grid->extent->setxMax(5000);
+    grid->extent->setyMax(2500);
+    grid->cols = 200;
+    grid->rows = 100;
+    grid->colWidth = 25;
+    grid->rowHeight = 25;
+    look<Coordinates>("Coordinates-grid", grid);
+}
+
+TEST(PagesLook, PropertiesOfALayerAndOfAMap)
+{
+    look<Properties>("Properties", lookLayer());
+    look<Properties>("Properties-map", lookMap());
+    look<Properties>("Properties-none", std::make_shared<Unrelated>());
+}
+
+TEST(PagesLook, LabelProperties) { look<LabelProperties>("LabelProperties", lookLayer()); }
+
+TEST(PagesLook, Legends)
+{
+    const auto map = lookMap();
+    look<Legends>("Legends", map->Legends());
+}
+
+TEST(PagesLook, DataProperties)
+{
+    look<DataProperties>("DataProperties", lookDataSets());
+    look<DataProperties>("DataProperties-none", std::make_shared<Unrelated>());
+}
