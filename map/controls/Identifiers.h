@@ -50,5 +50,7 @@ inline constexpr DispatchIds LabelPropertiesDispIds{0x68030001, 0x68030002, 0x68
 // Legends (extra: StartIndex) and Properties (extra: AllowItemBtn).
 inline constexpr DispatchIds LegendsDispIds{0x68030001, 0x68030002, 0x68030003, 0x68030004, 0x68030000,
                                             0x60030005, 0x60030006, 0x60030007, 0x60030008};
+inline constexpr DispatchIds PropertiesDispIds = LegendsDispIds;
+inline constexpr DispatchIds DataPropertiesDispIds = CoordinatesDispIds;
 
 } // namespace ovnmctrl

@@ -410,8 +410,8 @@ void Properties::FillFromClient()
             txtLayerName->setText(name.trimmed());
             lblHlp(0)->setVisible(!lblInfo(0)->text().isEmpty());
             lblHlp(10)->setVisible(!lblInfo(1)->text().isEmpty());
-            // The page passes the focus it gets to the name field.
-            setFocusProxy(txtLayerName);
+            // At run time the page passes the focus it gets to the name field.
+            setFocusProxy(Ambient().UserMode ? txtLayerName : nullptr);
         });
         // The zoom range.
         fillStep([&] {

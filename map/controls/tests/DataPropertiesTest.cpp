@@ -228,6 +228,15 @@ TEST(DataPage, TheHostsAnswersToItsDialogs)
     EXPECT_EQ(page->treeClasses->RowCount(), 7);
     EXPECT_TRUE(page->IsDirty());
 
+    // Data options answered dirty classify anew (the labels shown become
+    // the default ones) and mark the page.
+    page->setIsDirty(false);
+    settings.setLabel(1, QStringLiteral("eigen"));
+    page->ShowDataOptions.connect([](const std::shared_ptr<IDataSet>&, bool& dirty) { dirty = true; });
+    page->cmdRange(4)->click();
+    EXPECT_TRUE(page->IsDirty());
+    EXPECT_EQ(page->treeClasses->CellText(0, 3), settings.GetDefaultLabel(1));
+
     // Shading and isolines answered dirty only mark the page.
     page->setIsDirty(false);
     page->ShowDataShade.connect([](const std::shared_ptr<IDataShade>& s, bool& dirty) {

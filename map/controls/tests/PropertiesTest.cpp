@@ -41,6 +41,8 @@ TEST(PropertiesPage, TheGroupsEachKindOfClientShows)
     auto grid = std::make_shared<FakeLayer>();
     grid->type = mplLTGrid;
     grid->zoom = std::make_shared<CZoomRange>();
+    auto noKind = std::make_shared<FakeLayer>();
+    noKind->type = mplLTNone;
     struct Case {
         const char* what;
         com::ObjectPtr client;
@@ -54,6 +56,7 @@ TEST(PropertiesPage, TheGroupsEachKindOfClientShows)
         {"image layer", std::make_shared<CImageLayer>(), {true, true, true, false, false, true, false, false, false, false, "Image"}},
         {"grid layer", grid, {true, true, true, true, false, true, false, false, false, false, "Grid"}},
         {"layer collection", std::make_shared<CLayers>(), {true, true, true, false, false, true, false, false, false, false, "Tiles Collection"}},
+        {"layer of no kind", noKind, {true, true, true, false, false, false, false, false, false, false, "None"}},
         {"line", std::make_shared<CLine>(), {false, false, false, false, false, false, true, false, false, false, ""}},
         {"fill", std::make_shared<CFill>(), {false, false, false, false, false, false, false, true, false, false, ""}},
         {"symbol", std::make_shared<CSymbol>(), {false, false, false, false, false, false, false, false, true, false, ""}},
