@@ -70,9 +70,10 @@ DataProperties::DataProperties(QWidget* parent) : PropertyControl(parent)
     place(cmdManageRamps, 5640, 1260, 315, 315);
     cmdManageRamps->hide();
 
-    // The file label lies in the tree's place, seen only while the tree is hidden.
+    // The file label lies in the tree's place, seen only while the tree is
+    // hidden; it runs to the tree's right edge, as a file name needs.
     lblDataFile = ui::label(this, QStringLiteral("lblDataFile"), QStringLiteral("No data file opened."));
-    place(lblDataFile, 300, 1860, 1440, 195);
+    place(lblDataFile, 300, 1860, 5655, 195);
     treeClasses = new forms::TreeView(this);
     treeClasses->setObjectName(QStringLiteral("treeClasses"));
     place(treeClasses, 60, 1680, 5895, 2415);

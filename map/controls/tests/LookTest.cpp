@@ -150,4 +150,10 @@ TEST(PagesLook, DataProperties)
 {
     look<DataProperties>("DataProperties", lookDataSets());
     look<DataProperties>("DataProperties-none", std::make_shared<Unrelated>());
+    // A data set without valid data: its file instead of the classes.
+    auto invalid = std::make_shared<FakeDataSet>();
+    invalid->flags = 0x7FFF;
+    invalid->valid = false;
+    invalid->fileName = QStringLiteral("/kaarten/resultaten/waterdiepte_maximum_2050.bil");
+    look<DataProperties>("DataProperties-invalid", invalid);
 }
