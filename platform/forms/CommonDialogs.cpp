@@ -28,12 +28,14 @@ uint32_t fromQColor(const QColor& c)
            | (static_cast<uint32_t>(c.blue()) << 16);
 }
 
-std::optional<QString> runFileDialog(const FileDialogRequest& r, bool save)
+std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, bool multiple = false)
 {
     requireInteractiveDialogs(save ? QStringLiteral("save dialog") : QStringLiteral("open dialog"));
     QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save || !r.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(multiple             ? QFileDialog::ExistingFiles
+                       : save || !r.mustExist ? QFileDialog::AnyFile
+                                              : QFileDialog::ExistingFile);
     if (!r.defaultExt.isEmpty())
         dialog.setDefaultSuffix(r.defaultExt);
     if (!r.overwritePrompt)
@@ -48,13 +50,21 @@ std::optional<QString> runFileDialog(const FileDialogRequest& r, bool save)
         dialog.selectFile(r.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles();
+}
+
+std::optional<QString> firstOf(const std::optional<QStringList>& files)
+{
+    if (!files || files->isEmpty())
+        return std::nullopt;
+    return files->first();
 }
 
 class QtDialogs final : public DialogService {
 public:
-    std::optional<QString> showOpen(const FileDialogRequest& r) override { return runFileDialog(r, false); }
-    std::optional<QString> showSave(const FileDialogRequest& r) override { return runFileDialog(r, true); }
+    std::optional<QString> showOpen(const FileDialogRequest& r) override { return firstOf(runFileDialog(r, false)); }
+    std::optional<QString> showSave(const FileDialogRequest& r) override { return firstOf(runFileDialog(r, true)); }
+    std::optional<QStringList> showOpenMultiple(const FileDialogRequest& r) override { return runFileDialog(r, false, true); }
 
     std::optional<uint32_t> showColor(uint32_t initial) override
     {
@@ -136,6 +146,14 @@ std::optional<QString> withDefaultExt(std::optional<QString> name, const QString
 
 } // namespace
 
+std::optional<QStringList> DialogService::showOpenMultiple(const FileDialogRequest& request)
+{
+    const auto one = showOpen(request);
+    if (!one)
+        return std::nullopt;
+    return QStringList{*one};
+}
+
 std::shared_ptr<DialogService> setDialogService(std::shared_ptr<DialogService> service)
 {
     auto previous = std::move(installed());
@@ -178,6 +196,15 @@ std::optional<QString> ShowSave(const FileDialogRequest& r)
     return withDefaultExt(dialogService().showSave(r), r.defaultExt);
 }
 
+std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& r)
+{
+    auto files = dialogService().showOpenMultiple(r);
+    if (files)
+        for (QString& f : *files)
+            f = *withDefaultExt(f, r.defaultExt);
+    return files;
+}
+
 std::optional<uint32_t> ShowColor(uint32_t initial) { return dialogService().showColor(initial & 0x00FFFFFFu); }
 std::optional<uint32_t> ShowColor(uint32_t initial, CustomColors& customColors)
 {
@@ -218,6 +245,16 @@ public:
     {
         records.push_back({Save, r, 0, {}, {}});
         return next<QString>("save");
+    }
+    std::optional<QStringList> showOpenMultiple(const FileDialogRequest& r) override
+    {
+        records.push_back({OpenMultiple, r, 0, {}});
+        // One file queued with answerFile answers it as a list of one.
+        if (!queue.empty() && std::holds_alternative<QString>(queue.front())) {
+            const auto one = next<QString>("open");
+            return QStringList{*one};
+        }
+        return next<QStringList>("open");
     }
     std::optional<uint32_t> showColor(uint32_t initial) override
     {
@@ -264,6 +301,12 @@ DialogRecorder::~DialogRecorder() { setDialogService(std::move(previous_)); }
 DialogRecorder& DialogRecorder::answerFile(const QString& path)
 {
     service_->queue.emplace_back(path);
+    return *this;
+}
+
+DialogRecorder& DialogRecorder::answerFiles(const QStringList& paths)
+{
+    service_->queue.emplace_back(paths);
     return *this;
 }
 

@@ -3,6 +3,7 @@
 // replaceable service, so that tests answer them. Every call returns nothing
 // (nullopt / false) when the user cancels.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -43,6 +44,9 @@ public:
     virtual ~DialogService() = default;
     virtual std::optional<QString> showOpen(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> showSave(const FileDialogRequest& request) = 0;
+    // Open with multiple choice: the chosen files (at least one). A service
+    // without its own answers with the single choice of showOpen.
+    virtual std::optional<QStringList> showOpenMultiple(const FileDialogRequest& request);
     // Colours are 0x00BBGGRR values.
     virtual std::optional<uint32_t> showColor(uint32_t initial) = 0;
     // The colour chooser showing the caller's custom colours; the colours
@@ -66,6 +70,7 @@ QString qtFilter(const QString& oldFilter);
 
 std::optional<QString> ShowOpen(const FileDialogRequest& request);
 std::optional<QString> ShowSave(const FileDialogRequest& request);
+std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& request);
 std::optional<uint32_t> ShowColor(uint32_t initial = 0);
 std::optional<uint32_t> ShowColor(uint32_t initial, CustomColors& customColors);
 std::optional<FontChoice> ShowFont(const FontChoice& initial = {});
@@ -75,7 +80,7 @@ bool ShowPrinter();
 // dialog without a queued answer throws UnexpectedPrompt (Prompts.h).
 class DialogRecorder {
 public:
-    enum Kind { Open, Save, Color, Font, Printer };
+    enum Kind { Open, Save, Color, Font, Printer, OpenMultiple };
     struct Record {
         Kind kind = Open;
         FileDialogRequest file; // Open/Save
@@ -88,8 +93,9 @@ public:
         std::optional<uint32_t> color;
         CustomColors customColors{};
     };
-    // Cancel, a file or printer name, a colour, a font.
-    using Answer = std::variant<std::monostate, QString, uint32_t, FontChoice, ColorAnswer>;
+    // Cancel, a file or printer name, a colour, a font, a colour with custom
+    // colours, several files.
+    using Answer = std::variant<std::monostate, QString, uint32_t, FontChoice, ColorAnswer, QStringList>;
 
     DialogRecorder();
     ~DialogRecorder();
@@ -97,6 +103,8 @@ public:
     DialogRecorder& operator=(const DialogRecorder&) = delete;
 
     DialogRecorder& answerFile(const QString& path);
+    // For a dialog with multiple choice (answerFile answers it with one file).
+    DialogRecorder& answerFiles(const QStringList& paths);
     DialogRecorder& answerColor(uint32_t color);
     // A colour chosen after the user defined these custom colours.
     DialogRecorder& answerColor(uint32_t color, const CustomColors& customColors);

@@ -52,6 +52,31 @@ TEST(CommonDialogs, RecorderAnswersAndRecords)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
+TEST(CommonDialogs, OpenWithMultipleChoice)
+{
+    DialogRecorder dialogs;
+    dialogs.answerFiles({"/data/a", "/data/b.shp"}).answerFile("/data/c.mpl").cancel();
+    FileDialogRequest open;
+    open.defaultExt = "mpl";
+    EXPECT_EQ(ShowOpenMultiple(open), QStringList({"/data/a.mpl", "/data/b.shp"}));
+    EXPECT_EQ(ShowOpenMultiple(open), QStringList({"/data/c.mpl"})) << "one file answers as a list of one";
+    EXPECT_FALSE(ShowOpenMultiple(open).has_value());
+    ASSERT_EQ(dialogs.records().size(), 3u);
+    EXPECT_EQ(dialogs.records()[0].kind, DialogRecorder::OpenMultiple);
+
+    // A service of its own without multiple choice answers with its one file.
+    struct One : DialogService {
+        std::optional<QString> showOpen(const FileDialogRequest&) override { return QStringLiteral("/x.map"); }
+        std::optional<QString> showSave(const FileDialogRequest&) override { return std::nullopt; }
+        std::optional<uint32_t> showColor(uint32_t) override { return std::nullopt; }
+        std::optional<FontChoice> showFont(const FontChoice&) override { return std::nullopt; }
+        bool showPrinter() override { return false; }
+    };
+    auto previous = setDialogService(std::make_shared<One>());
+    EXPECT_EQ(ShowOpenMultiple({}), QStringList({"/x.map"}));
+    setDialogService(previous);
+}
+
 TEST(CommonDialogs, UnexpectedOrMismatchedDialogsFail)
 {
     DialogRecorder dialogs;
@@ -81,6 +106,7 @@ TEST(CommonDialogs, TheQtDialogsFailOffScreenInsteadOfWaiting)
     ASSERT_EQ(setDialogService(nullptr), nullptr);
     EXPECT_THROW(ShowOpen({}), UnexpectedPrompt);
     EXPECT_THROW(ShowSave({}), UnexpectedPrompt);
+    EXPECT_THROW(ShowOpenMultiple({}), UnexpectedPrompt);
     EXPECT_THROW(ShowColor(), UnexpectedPrompt);
     EXPECT_THROW(ShowFont(), UnexpectedPrompt);
     EXPECT_THROW(ShowPrinter(), UnexpectedPrompt);
