@@ -1,0 +1,540 @@
+#include "map/mapcontrol/MapControl.h"
+
+#include "map/document/LayerLegend.h"
+#include "map/document/MapLib.h"
+#include "map/mapfile/LoadData.h"
+#include "map/objects/DataProperties.h"
+#include "map/objects/DataValue.h"
+#include "map/vector/VectorLayer.h"
+#include "map/vector/VectorData.h"
+
+#include "forms/Events.h"
+#include "forms/Prompts.h"
+#include "gdi/BufferDC.h"
+#include "gdi/Gdi.h"
+#include "language/KVTlng.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mapcontrol {
+
+namespace {
+
+// A drag shorter than this (pixels) counts as a click.
+constexpr int kClickSlop = 4;
+
+bool validRect(const TRectDouble& r)
+{
+    return std::isfinite(r.xMin) && std::isfinite(r.xMax) && std::isfinite(r.yMin) && std::isfinite(r.yMax)
+           && r.xMax > r.xMin && r.yMax > r.yMin;
+}
+
+TRectDouble rectOf(const CExtent& e) { return {e.xMin(), e.yMin(), e.xMax(), e.yMax()}; }
+
+int16_t buttonsOf(Qt::MouseButtons b)
+{
+    return int16_t((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0));
+}
+
+int16_t shiftOf(Qt::KeyboardModifiers m)
+{
+    return int16_t((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0));
+}
+
+// The no-data range a layer's thematic data had, to carry over to new data.
+struct NoDataRange {
+    bool Enabled = false, Transparent = false, InLegend = false;
+    double Min = 0, Max = 0;
+    int32_t Color = 0;
+};
+
+std::optional<NoDataRange> noDataOf(ILayer& layer)
+{
+    auto* vector = dynamic_cast<CVectorLayer*>(&layer);
+    if (!vector || !vector->Data() || !vector->Data()->Properties()) return std::nullopt;
+    const auto v = vector->Data()->Properties()->NoDataValue();
+    if (!v || !v->Enabled()) return std::nullopt;
+    return NoDataRange{v->Enabled(), v->Transparent(), v->InLegend(), v->Min(), v->Max(), v->Color()};
+}
+
+void putNoData(ILayer& layer, const NoDataRange& range)
+{
+    auto* vector = dynamic_cast<CVectorLayer*>(&layer);
+    if (!vector || !vector->Data() || !vector->Data()->Properties()) return;
+    const auto v = vector->Data()->Properties()->NoDataValue();
+    v->setMin(range.Min);
+    v->setMax(range.Max);
+    v->setColor(range.Color);
+    v->setTransparent(range.Transparent);
+    v->setInLegend(range.InLegend);
+    v->setEnabled(range.Enabled);
+}
+
+} // namespace
+
+std::vector<double> categoricalLimits(const std::vector<double>& v)
+{
+    std::vector<double> limits;
+    if (v.empty()) return limits;
+    auto margin = [&](size_t a, size_t b) { return std::min(0.5, std::abs(v[b] - v[a]) / 2); };
+    limits.push_back(v.front() - (v.size() > 1 ? margin(0, 1) : 0.5));
+    for (size_t i = 1; i < v.size(); ++i) limits.push_back((v[i - 1] + v[i]) / 2);
+    limits.push_back(v.back() + (v.size() > 1 ? margin(v.size() - 2, v.size() - 1) : 0.5));
+    return limits;
+}
+
+MapControl::MapControl(QWidget* parent)
+    : QWidget(parent), map_(std::make_shared<CMap>()), buffer_(std::make_unique<gdi::BufferDC>(QSize(1, 1), map_->BackColor()))
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    map_->Display()->setAspect(1);
+}
+
+MapControl::~MapControl()
+{
+    // The document's display must not keep the buffer's device context.
+    map_->Display()->sethDC(0);
+}
+
+void MapControl::setLanguage(std::shared_ptr<KVTlng> language) { language_ = std::move(language); }
+
+QString MapControl::tr(const QString& text) const { return language_ ? language_->TranslateStr(text) : text; }
+
+void MapControl::setBackColor(int32_t colour)
+{
+    backColour_ = colour & 0xFFFFFF;
+    map_->setBackColor(colour);
+    stale_ = true;
+    update();
+}
+
+int32_t MapControl::BackColor() const { return backColour_; }
+
+int32_t MapControl::DataSetCount() const { return map_->DataSets() ? map_->DataSets()->Count() : 0; }
+
+std::shared_ptr<CExtent> MapControl::Extent() const
+{
+    auto e = std::make_shared<CExtent>();
+    const auto z = map_->Display()->ZoomExtent();
+    e->setxMin(z->xMin());
+    e->setyMin(z->yMin());
+    e->setxMax(z->xMax());
+    e->setyMax(z->yMax());
+    return e;
+}
+
+int32_t MapControl::hWnd() const { return int32_t(reinterpret_cast<quintptr>(this) & 0x7FFFFFFF); }
+
+const QImage& MapControl::image() const { return buffer_->image(); }
+
+void MapControl::MapCommand(int16_t code)
+{
+    switch (code) {
+    case mcSelect:
+        // A new selection round: the highlights of the last one go.
+        if (map_->Selections() && map_->Selections()->Count() > 0) {
+            if (stale_) map_->Selections()->Clear(); // nothing of it is on the picture
+            else map_->ClearSelection();
+            update();
+        }
+        tool_ = code;
+        break;
+    case mcZoomIn:
+    case mcZoomOut:
+    case mcPan: tool_ = code; break;
+    case mcZoomFull: {
+        const auto full = map_->FullExtent();
+        if (full && validRect(rectOf(*full))) setView(rectOf(*full), true);
+        break;
+    }
+    case mcNextView:
+        if (historyAt_ + 1 < int(history_.size())) {
+            ++historyAt_;
+            setView(history_[size_t(historyAt_)], false);
+        }
+        break;
+    case mcPreviousView:
+        if (historyAt_ > 0) {
+            --historyAt_;
+            setView(history_[size_t(historyAt_)], false);
+        }
+        break;
+    default: break;
+    }
+    setCursor(tool_ == mcPan ? Qt::OpenHandCursor : tool_ == mcSelect ? Qt::ArrowCursor : Qt::CrossCursor);
+}
+
+bool MapControl::LoadMap(QString& path, int32_t options, bool redraw)
+{
+    (void)options;
+    map_->ClearSelection();
+    while (map_->Layers()->Count() > 0) map_->Layers()->Remove(map_->Layers()->Count());
+    for (int32_t i = map_->DataSets()->Count(); i >= 1; --i) map_->DataSets()->Remove(i);
+    const bool read = map_->LoadMap(path) != 0;
+    history_.clear();
+    historyAt_ = -1;
+    TRectDouble view = map_->ZoomExtent() ? rectOf(*map_->ZoomExtent()) : TRectDouble{};
+    if (!validRect(view) && map_->FullExtent()) view = rectOf(*map_->FullExtent());
+    if (validRect(view)) setView(view, true);
+    stale_ = true;
+    if (redraw) Redraw();
+    return read;
+}
+
+bool MapControl::SaveMap(const QString& path)
+{
+    try {
+        return map_->SaveMap(path);
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+bool MapControl::SaveBitmap(const QString& path, int32_t options)
+{
+    (void)options;
+    if (stale_) drawNow();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&file, "BMP");
+    if (!writer.write(buffer_->image().convertToFormat(QImage::Format_RGB888))) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void MapControl::Redraw(int32_t options)
+{
+    (void)options;
+    drawNow();
+    update();
+}
+
+int32_t MapControl::SetThematicValues(QString& layerFile, const std::vector<QString>& ids, const std::vector<double>& values,
+                                      const std::vector<double>& classValues, const std::vector<QString>& classLabels,
+                                      const std::vector<int32_t>& classColours)
+{
+    // The classes in ascending order of their values, each its own class.
+    std::vector<size_t> order(classValues.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return classValues[a] < classValues[b]; });
+    ThematicValues t;
+    t.VectorIDs = ids;
+    t.VectorData = values;
+    t.VectorData.resize(ids.size(), 0.0);
+    std::vector<double> sorted;
+    for (size_t i : order) {
+        sorted.push_back(classValues[i]);
+        t.Labels.push_back(i < classLabels.size() ? classLabels[i] : QString());
+        t.Colors.push_back(i < classColours.size() ? classColours[i] : 0);
+    }
+    t.Limits = categoricalLimits(sorted);
+    if (t.Limits.empty()) return 0;
+
+    // The no-data range of the layer's present data is kept.
+    std::optional<NoDataRange> noData;
+    const auto layers = map_->Layers();
+    const QString wanted = QFileInfo(layerFile).fileName();
+    for (int32_t i = 1; i <= layers->Count() && !noData; ++i) {
+        const auto layer = layers->Item(i);
+        if (QFileInfo(layer->File()).fileName().compare(wanted, Qt::CaseInsensitive) == 0) noData = noDataOf(*layer);
+    }
+    int32_t index = 0;
+    try {
+        index = LoadDataByValue(*map_, layerFile, t);
+    } catch (const vb::Error&) {
+        index = 0;
+    }
+    if (index >= 1 && index <= layers->Count() && noData) putNoData(*layers->Item(index), *noData);
+    stale_ = true;
+    return index;
+}
+
+void MapControl::ThematicChanged()
+{
+    const auto layers = map_->Layers();
+    for (int32_t i = 1; i <= layers->Count(); ++i)
+        if (auto* t = dynamic_cast<ThematicLayer*>(layers->Item(i).get())) t->ClearDataClassified();
+    stale_ = true;
+    update();
+}
+
+void MapControl::ZoomToExtent(double xMin, double yMin, double xMax, double yMax)
+{
+    const TRectDouble r{std::min(xMin, xMax), std::min(yMin, yMax), std::max(xMin, xMax), std::max(yMin, yMax)};
+    if (validRect(r)) setView(r, true);
+}
+
+void MapControl::AboutBox()
+{
+    forms::MsgBox(tr(QStringLiteral("Kaartvenster")) + QStringLiteral("\n") + ovnMap::Title(), forms::vbInformation,
+                  tr(QStringLiteral("Over de kaart")));
+}
+
+TPointDouble MapControl::toMap(QPoint pixel) const
+{
+    const auto d = map_->Display();
+    try {
+        // The middle of the pixel.
+        const double x0 = d->PixeltoX(pixel.x()), x1 = d->PixeltoX(pixel.x() + 1);
+        const double y0 = d->PixeltoY(pixel.y()), y1 = d->PixeltoY(pixel.y() + 1);
+        return {(x0 + x1) / 2, (y0 + y1) / 2};
+    } catch (const vb::Error&) {
+        return {0, 0};
+    }
+}
+
+QPoint MapControl::toPixel(double x, double y) const
+{
+    try {
+        return {map_->Display()->XToPixel(x), map_->Display()->YToPixel(y)};
+    } catch (const vb::Error&) {
+        return {0, 0};
+    }
+}
+
+void MapControl::setView(const TRectDouble& view, bool remember)
+{
+    view_ = view;
+    haveView_ = true;
+    applyView();
+    if (remember) {
+        const TRectDouble shown = rectOf(*map_->Display()->ZoomExtent());
+        history_.resize(size_t(historyAt_ + 1));
+        history_.push_back(shown);
+        if (int(history_.size()) > kHistorySize) history_.erase(history_.begin());
+        historyAt_ = int(history_.size()) - 1;
+    }
+    // The document keeps the view shown (it is saved with it).
+    if (const auto z = map_->ZoomExtent()) {
+        const auto shown = map_->Display()->ZoomExtent();
+        z->setxMin(shown->xMin());
+        z->setyMin(shown->yMin());
+        z->setxMax(shown->xMax());
+        z->setyMax(shown->yMax());
+    }
+    stale_ = true;
+    update();
+    ExtentChanged(Extent());
+}
+
+void MapControl::applyView()
+{
+    buffer_->resize(QSize(std::max(1, width()), std::max(1, height())));
+    map_->Display()->sethDC(buffer_->hdc());
+    if (!haveView_) return;
+    try {
+        map_->Display()->SetDisplay(view_.xMin, view_.yMin, view_.xMax, view_.yMax, 0, 0, std::max(2, width()),
+                                    std::max(2, height()));
+    } catch (const vb::Error&) {
+    }
+}
+
+void MapControl::drawNow()
+{
+    applyView();
+    if (buffer_->size() != QSize(std::max(1, width()), std::max(1, height()))) applyView();
+    // The control's background; the layers draw over it.
+    const QColor back = gdi::toQColor(backColour_);
+    const_cast<QImage&>(buffer_->image()).fill(back);
+    stale_ = false;
+    if (!haveView_ || map_->Layers()->Count() == 0) return;
+    map_->DrawMap();
+    DrawAnnotations();
+    // The highlights of the selection stay on the new picture.
+    if (map_->Selections() && map_->Selections()->Count() > 0) map_->SelectionInvert();
+}
+
+void MapControl::DrawAnnotations()
+{
+    const auto legends = map_->Legends();
+    if (!legends || legends->Count() < 1) return;
+    const auto legend = legends->Item(1);
+    if (!legend->Visible()) return;
+    const int32_t hdc = buffer_->hdc();
+    gdi::SaveDC(hdc);
+    const auto font = legend->Font();
+    const int32_t face = gdi::CreateFont(-int32_t(std::lround((font ? font->Size() : 8) * 96 / 72)), 0, 0, 0,
+                                         gdi::FW_NORMAL, 0, 0, 0, gdi::DEFAULT_CHARSET, 0, 0, gdi::ANTIALIASED_QUALITY, 0,
+                                         font ? font->Name() : QStringLiteral("Arial"));
+    gdi::SelectObject(hdc, face);
+    gdi::SetBkMode(hdc, gdi::TRANSPARENT);
+    gdi::SetTextColor(hdc, legend->ForeColor() & 0xFFFFFF);
+    gdi::SIZE line;
+    gdi::GetTextExtentPoint(hdc, QStringLiteral("Ag"), &line);
+    const int32_t lineHeight = std::max(line.cy, 8), box = lineHeight + 4, spacing = 4;
+    // Measure every layer's block first (the top layer first, as drawn last).
+    struct Block {
+        std::shared_ptr<ILayer> layer;
+        int32_t w = 0, h = 0;
+    };
+    std::vector<Block> blocks;
+    int32_t width = 0, height = 0;
+    const auto layers = map_->Layers();
+    for (int32_t i = layers->Count(); i >= 1; --i) {
+        const auto layer = layers->Item(i);
+        if (!layer->Visible() || !layer->InLegend()) continue;
+        Block b{layer};
+        try {
+            GetLayerLegendExtent(*layer, hdc, b.w, b.h, mplLOText);
+        } catch (const vb::Error&) {
+            continue;
+        }
+        if (b.h <= 0) continue;
+        width = std::max(width, b.w);
+        height += b.h + spacing;
+        blocks.push_back(b);
+    }
+    if (!blocks.empty()) {
+        const int32_t margin = 6;
+        const int32_t left = int32_t(legend->Left()) + margin, top = int32_t(legend->Top()) + margin;
+        const int32_t boxW = width + 2 * box + 3 * margin, boxH = height + 2 * margin;
+        const int32_t brush = gdi::CreateSolidBrush(legend->BackColor() & 0xFFFFFF);
+        const int32_t pen = gdi::CreatePen(gdi::PS_SOLID, 1, 0x808080);
+        const int32_t oldBrush = gdi::SelectObject(hdc, brush);
+        const int32_t oldPen = gdi::SelectObject(hdc, pen);
+        gdi::Rectangle(hdc, left, top, left + boxW, top + boxH);
+        gdi::SelectObject(hdc, oldBrush);
+        gdi::SelectObject(hdc, oldPen);
+        gdi::DeleteObject(brush);
+        gdi::DeleteObject(pen);
+        int32_t y = top + margin;
+        for (const Block& b : blocks) {
+            try {
+                DrawLayerLegend(*b.layer, hdc, left + margin, y, box, lineHeight, float(spacing), mplLOText);
+            } catch (const vb::Error&) {
+            }
+            y += b.h + spacing;
+        }
+    }
+    gdi::RestoreDC(hdc, -1);
+    gdi::DeleteObject(face);
+}
+
+void MapControl::zoomAround(TPointDouble c, double factor)
+{
+    const auto z = map_->Display()->ZoomExtent();
+    const double w = (z->xMax() - z->xMin()) * factor / 2, h = (z->yMax() - z->yMin()) * factor / 2;
+    setView({c.X - w, c.Y - h, c.X + w, c.Y + h}, true);
+}
+
+void MapControl::clickAt(QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    const TPointDouble p = toMap(at);
+    switch (tool_) {
+    case mcSelect: {
+        if (stale_) drawNow();
+        int32_t layerIndex = 0;
+        std::shared_ptr<CSelection> hit;
+        try {
+            hit = map_->SelectByPoint(p.X, p.Y, false, shiftOf(modifiers) & 1, layerIndex, true, true);
+        } catch (const vb::Error&) {
+            hit = nullptr;
+        }
+        update();
+        if (!hit || layerIndex < 1) return;
+        const QString layerName = map_->Layers()->Item(layerIndex)->Name();
+        ObjectText(layerName + QStringLiteral(": ") + hit->VectorName(), layerIndex);
+        SelectedObject(layerName, layerIndex, hit->VectorName(), hit->VectorID(), p.X, p.Y);
+        break;
+    }
+    case mcZoomIn: zoomAround(p, 0.5); break;
+    case mcZoomOut: zoomAround(p, 2.0); break;
+    case mcPan: zoomAround(p, 1.0); break;
+    default: break;
+    }
+}
+
+void MapControl::finishDrag(QPoint from, QPoint to)
+{
+    const TPointDouble a = toMap(from), b = toMap(to);
+    switch (tool_) {
+    case mcZoomIn:
+        setView({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)}, true);
+        break;
+    case mcZoomOut: zoomAround({(a.X + b.X) / 2, (a.Y + b.Y) / 2}, 2.0); break;
+    case mcPan: {
+        const auto z = map_->Display()->ZoomExtent();
+        const double dx = a.X - b.X, dy = a.Y - b.Y;
+        setView({z->xMin() + dx, z->yMin() + dy, z->xMax() + dx, z->yMax() + dy}, true);
+        break;
+    }
+    default: break;
+    }
+}
+
+void MapControl::paintEvent(QPaintEvent*)
+{
+    forms::runGuarded(QStringLiteral("MapControl::Paint"), [&] {
+        if (stale_ || buffer_->size() != QSize(std::max(1, width()), std::max(1, height()))) drawNow();
+        QPainter painter(this);
+        QPoint offset;
+        if (pressAt_ && tool_ == mcPan) offset = dragTo_ - *pressAt_;
+        if (!offset.isNull()) painter.fillRect(rect(), gdi::toQColor(backColour_));
+        painter.drawImage(offset, buffer_->image());
+        if (pressAt_ && (tool_ == mcZoomIn || tool_ == mcZoomOut)
+            && (dragTo_ - *pressAt_).manhattanLength() > kClickSlop) {
+            painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+            painter.drawRect(QRect(*pressAt_, dragTo_).normalized());
+        }
+    });
+}
+
+void MapControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    stale_ = true;
+}
+
+void MapControl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    pressAt_ = event->position().toPoint();
+    dragTo_ = *pressAt_;
+    pressButton_ = event->button();
+    if (tool_ == mcPan) setCursor(Qt::ClosedHandCursor);
+}
+
+void MapControl::mouseMoveEvent(QMouseEvent* event)
+{
+    forms::runGuarded(QStringLiteral("MapControl::MouseMove"), [&] {
+        const QPoint at = event->position().toPoint();
+        if (pressAt_) {
+            dragTo_ = at;
+            update();
+        }
+        const TPointDouble p = toMap(at);
+        CursorMoved(buttonsOf(event->buttons()), shiftOf(event->modifiers()), float(p.X), float(p.Y));
+    });
+}
+
+void MapControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!pressAt_ || event->button() != pressButton_) return;
+    const QPoint from = *pressAt_, to = event->position().toPoint();
+    pressAt_.reset();
+    if (tool_ == mcPan) setCursor(Qt::OpenHandCursor);
+    forms::runGuarded(QStringLiteral("MapControl::MouseUp"), [&] {
+        if ((to - from).manhattanLength() <= kClickSlop) clickAt(to, event->modifiers());
+        else finishDrag(from, to);
+    });
+    update();
+}
+
+void MapControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    (void)event;
+    forms::runGuarded(QStringLiteral("MapControl::DblClick"), [&] { DblClick(); });
+}
+
+} // namespace mapcontrol

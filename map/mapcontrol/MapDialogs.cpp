@@ -1,0 +1,125 @@
+// The map control's dialog object: adding and removing layers, printing,
+// and the settings dialogs of the map dialogs library.
+#include "map/mapcontrol/MapControl.h"
+
+#include "forms/CommonDialogs.h"
+#include "forms/Printers.h"
+#include "forms/Prompts.h"
+#include "gdi/Gdi.h"
+
+#include <QPrinter>
+
+namespace mapcontrol {
+
+namespace {
+
+// The settings dialogs come with the map dialogs library; until it is
+// built the user is told so and nothing changes.
+void notAvailable(const MapControl& control)
+{
+    forms::MsgBox(control.tr(QStringLiteral("Deze instellingen zijn nog niet beschikbaar.")), forms::vbInformation);
+}
+
+} // namespace
+
+void MapDialogs::AnnotationSettings(const QString& text, const QVariant& option)
+{
+    (void)text, (void)option;
+    notAvailable(control_);
+}
+
+void MapDialogs::LayerSettings(int32_t index, const QString& text, int32_t page, const QVariant& option)
+{
+    (void)index, (void)text, (void)page, (void)option;
+    notAvailable(control_);
+}
+
+void MapDialogs::AddLayers(int32_t hWnd, bool multiple)
+{
+    (void)hWnd; // the dialog belongs to this control anyway
+    forms::FileDialogRequest request;
+    request.title = control_.tr(QStringLiteral("Kaartlaag toevoegen"));
+    request.filter = control_.tr(QStringLiteral("Kaartlagen")) +
+                     QStringLiteral(" (*.mpl;*.mpt;*.shp;*.bmp;*.gif;*.jpg;*.imt;*.lst;*.map)|"
+                                    "*.mpl;*.mpt;*.shp;*.bmp;*.gif;*.jpg;*.imt;*.lst;*.map|") +
+                     control_.tr(QStringLiteral("Alle bestanden")) + QStringLiteral(" (*.*)|*.*");
+    QStringList files;
+    if (multiple) {
+        const auto chosen = forms::ShowOpenMultiple(request);
+        if (!chosen) return;
+        files = *chosen;
+    } else {
+        const auto chosen = forms::ShowOpen(request);
+        if (!chosen) return;
+        files << *chosen;
+    }
+    QStringList refused;
+    for (const QString& file : files) {
+        std::shared_ptr<ILayer> layer;
+        try {
+            layer = control_.Layers()->Add(file);
+        } catch (const vb::Error&) {
+            layer = nullptr;
+        }
+        if (!layer) refused << file;
+    }
+    control_.Map()->Rebox();
+    control_.Redraw();
+    if (!refused.isEmpty())
+        forms::MsgBox(control_.tr(QStringLiteral("Kan deze bestanden niet als kaartlaag toevoegen:")) + QStringLiteral("\n")
+                          + refused.join(QLatin1Char('\n')),
+                      forms::vbExclamation);
+}
+
+void MapDialogs::RemoveLayer()
+{
+    const auto layers = control_.Layers();
+    if (layers->Count() < 1) return;
+    QString list;
+    for (int32_t i = 1; i <= layers->Count(); ++i) list += QStringLiteral("\n%1  %2").arg(i).arg(layers->Item(i)->Name());
+    const auto answer = forms::InputBoxOrCancel(control_.tr(QStringLiteral("Welke kaartlaag verwijderen (nummer of naam)?")) + list,
+                                                control_.tr(QStringLiteral("Verwijder kaartlaag")));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    const QString wanted = answer->trimmed();
+    bool isNumber = false;
+    int32_t index = wanted.toInt(&isNumber);
+    if (!isNumber) {
+        index = 0;
+        for (int32_t i = 1; i <= layers->Count() && index == 0; ++i)
+            if (layers->Item(i)->Name().compare(wanted, Qt::CaseInsensitive) == 0) index = i;
+    }
+    if (index < 1 || index > layers->Count()) {
+        forms::MsgBox(control_.tr(QStringLiteral("Deze kaartlaag bestaat niet.")), forms::vbExclamation);
+        return;
+    }
+    layers->Remove(index);
+    control_.Map()->Rebox();
+    control_.Redraw();
+}
+
+void MapDialogs::Print()
+{
+    const forms::PrinterObject target = forms::Printer();
+    auto printer = target.createQPrinter();
+    if (target.isPdf()) {
+        forms::FileDialogRequest request;
+        request.title = control_.tr(QStringLiteral("Kaart afdrukken naar PDF"));
+        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        request.defaultExt = QStringLiteral("pdf");
+        request.mustExist = false;
+        const auto file = forms::ShowSave(request);
+        if (!file) return;
+        printer->setOutputFileName(*file);
+    }
+    printer->setPageOrientation(control_.width() >= control_.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const int32_t hdc = gdi::CreatePaintDeviceDC(*printer);
+    const auto shown = control_.Extent();
+    double xMin = shown->xMin(), yMin = shown->yMin(), xMax = shown->xMax(), yMax = shown->yMax();
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    double left = 0, top = 0, width = page.width(), height = page.height();
+    const bool printed = control_.Map()->PrintMap(hdc, xMin, yMin, xMax, yMax, left, top, width, height);
+    gdi::DeleteDC(hdc);
+    if (!printed) forms::MsgBox(control_.tr(QStringLiteral("De kaart kon niet worden afgedrukt.")), forms::vbExclamation);
+}
+
+} // namespace mapcontrol

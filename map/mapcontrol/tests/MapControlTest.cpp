@@ -1,0 +1,258 @@
+// The map control on a small map of three squares: tools and the view
+// history, loading and saving, the bitmap export, categorical colours with
+// a transparent no-data value, selection by click and the extent event.
+#include "MapControlTestSupport.h"
+
+#include "map/mapcontrol/MapControl.h"
+#include "map/objects/DataProperties.h"
+#include "map/objects/DataValue.h"
+#include "map/vector/VectorData.h"
+#include "map/vector/VectorLayer.h"
+
+#include "forms/CommonDialogs.h"
+#include "forms/Printers.h"
+#include "forms/Prompts.h"
+
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace mapcontrol;
+using mapcontrol::test::Square;
+
+namespace {
+
+class MapControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath("squares.mpl");
+        ASSERT_TRUE(test::writeSquares(file, {{10, 10, 30, 30, "1", "A1"}, {40, 40, 60, 60, "2", "B1#B2"},
+                                              {70, 70, 90, 90, "3", "C1"}}));
+        control.resize(201, 201);
+        control.show();
+        ASSERT_TRUE(control.Layers()->Add(file));
+        control.ZoomToExtent(0, 0, 100, 100);
+        control.Redraw();
+    }
+    QRgb pixelAt(double x, double y)
+    {
+        const QPoint p = control.toPixel(x, y);
+        return control.image().pixel(p);
+    }
+    void click(double x, double y) { QTest::mouseClick(&control, Qt::LeftButton, {}, control.toPixel(x, y)); }
+
+    QTemporaryDir dir;
+    QString file;
+    MapControl control;
+    forms::PromptRecorder prompts;
+};
+
+TEST(MapControlLimits, GiveEveryClassValueItsOwnClass)
+{
+    EXPECT_EQ(categoricalLimits({0, 1, 2, 3, 4}), std::vector<double>({-0.5, 0.5, 1.5, 2.5, 3.5, 4.5}));
+    EXPECT_EQ(categoricalLimits({7}), std::vector<double>({6.5, 7.5}));
+    const auto close = categoricalLimits({0, 0.2});
+    ASSERT_EQ(close.size(), 3u);
+    EXPECT_DOUBLE_EQ(close[0], -0.1);
+    EXPECT_DOUBLE_EQ(close[1], 0.1);
+    EXPECT_DOUBLE_EQ(close[2], 0.30000000000000004);
+    EXPECT_TRUE(categoricalLimits({}).empty());
+}
+
+TEST_F(MapControlTest, ToolsZoomAndPanAndTheHistoryGoesBackAndForth)
+{
+    int extentEvents = 0;
+    control.ExtentChanged.connect([&](const std::shared_ptr<CExtent>&) { ++extentEvents; });
+    const auto width = [&] { return control.Extent()->xMax() - control.Extent()->xMin(); };
+    const double full = width();
+    EXPECT_NEAR(full, 100, 1);
+
+    control.MapCommand(mcZoomIn);
+    EXPECT_EQ(control.Tool(), mcZoomIn);
+    click(50, 50);
+    EXPECT_NEAR(width(), full / 2, 1) << "a click zooms in by two";
+    control.MapCommand(mcZoomOut);
+    click(50, 50);
+    EXPECT_NEAR(width(), full, 1) << "a click zooms out by two";
+
+    // A dragged rectangle becomes the view.
+    control.MapCommand(mcZoomIn);
+    QTest::mousePress(&control, Qt::LeftButton, {}, control.toPixel(10, 90));
+    QTest::mouseMove(&control, control.toPixel(30, 70));
+    QTest::mouseRelease(&control, Qt::LeftButton, {}, control.toPixel(30, 70));
+    EXPECT_NEAR(control.Extent()->xMin(), 10, 1);
+    EXPECT_NEAR(control.Extent()->yMax(), 90, 1);
+    EXPECT_NEAR(width(), 20, 1);
+
+    // Pan: a drag moves the view by the distance dragged.
+    control.MapCommand(mcPan);
+    const double x0 = control.Extent()->xMin();
+    QTest::mousePress(&control, Qt::LeftButton, {}, control.toPixel(25, 80));
+    QTest::mouseMove(&control, control.toPixel(20, 80));
+    QTest::mouseRelease(&control, Qt::LeftButton, {}, control.toPixel(20, 80));
+    EXPECT_NEAR(control.Extent()->xMin(), x0 + 5, 0.5);
+    EXPECT_EQ(extentEvents, 4);
+
+    // Back through the views and forth again; whole map adds a view.
+    const int at = control.historyPosition();
+    control.MapCommand(mcPreviousView);
+    EXPECT_NEAR(control.Extent()->xMin(), x0, 0.5);
+    control.MapCommand(mcPreviousView);
+    control.MapCommand(mcPreviousView);
+    EXPECT_NEAR(width(), full / 2, 1);
+    control.MapCommand(mcNextView);
+    control.MapCommand(mcNextView);
+    control.MapCommand(mcNextView);
+    EXPECT_EQ(control.historyPosition(), at);
+    control.MapCommand(mcNextView); // nothing after the last view
+    EXPECT_EQ(control.historyPosition(), at);
+    control.MapCommand(mcZoomFull);
+    EXPECT_NEAR(width(), 100, 1) << "the layers' extent";
+    EXPECT_EQ(control.Tool(), mcPan) << "whole map is no tool";
+
+    // The history keeps the last views only.
+    for (int i = 0; i < 40; ++i) control.ZoomToExtent(i, 0, i + 50, 50);
+    EXPECT_EQ(int(control.history().size()), MapControl::kHistorySize);
+    EXPECT_NEAR(control.history().back().xMin, 39, 1);
+}
+
+TEST_F(MapControlTest, CategoricalColoursWithATransparentNoDataValue)
+{
+    QString layer = QStringLiteral("squares.mpl");
+    const int32_t red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+    const int32_t index = control.SetThematicValues(layer, {"1", "2", "3"}, {2, 0, -999}, {0, 1, 2},
+                                                    {"Nul", "Een", "Twee"}, {green, 0xFFFFFF, red});
+    ASSERT_EQ(index, 1);
+    EXPECT_EQ(control.DataSetCount(), 1);
+    auto* vector = dynamic_cast<CVectorLayer*>(control.Layers()->Item(1).get());
+    ASSERT_TRUE(vector && vector->Data());
+    const auto noData = vector->Data()->Properties()->NoDataValue();
+    noData->setEnabled(true);
+    noData->setMin(-999.5);
+    noData->setMax(-998.5);
+    noData->setTransparent(true);
+    control.setBackColor(blue);
+    control.Redraw();
+    EXPECT_EQ(pixelAt(20, 20) & 0xFFFFFF, 0xFF0000u) << "value 2 is class 2, red";
+    EXPECT_EQ(pixelAt(50, 50) & 0xFFFFFF, 0x00FF00u) << "value 0 is class 0, green";
+    EXPECT_EQ(pixelAt(80, 80) & 0xFFFFFF, 0x0000FFu) << "-999 is not drawn: the background shows";
+
+    // New values: the no-data range stays, the classes follow.
+    ASSERT_EQ(control.SetThematicValues(layer, {"1", "2", "3"}, {-999, 2, 1}, {0, 1, 2}, {"Nul", "Een", "Twee"},
+                                        {green, 0xFFFFFF, red}),
+              1);
+    control.ThematicChanged();
+    control.Redraw();
+    EXPECT_EQ(pixelAt(20, 20) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(pixelAt(50, 50) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixelAt(80, 80) & 0xFFFFFF, 0xFFFFFFu);
+
+    QString other = QStringLiteral("nothing.mpl");
+    EXPECT_EQ(control.SetThematicValues(other, {"1"}, {1}, {0, 1}, {"a", "b"}, {1, 2}), 0);
+}
+
+TEST_F(MapControlTest, SelectClickRaisesTheObjectAndSelectClearsIt)
+{
+    control.Layers()->Item(1)->setSelectable(true);
+    QStringList seen;
+    control.ObjectText.connect([&](const QString& text, int32_t) { seen << "text " + text; });
+    control.SelectedObject.connect([&](const QString& layer, int32_t index, const QString& name, const QString& id, double x,
+                                       double y) {
+        seen << QStringLiteral("%1 %2 %3 %4").arg(layer).arg(index).arg(name, id);
+        EXPECT_NEAR(x, 50, 1);
+        EXPECT_NEAR(y, 50, 1);
+    });
+    control.MapCommand(mcSelect);
+    const QRgb before = pixelAt(50, 50);
+    click(50, 50);
+    EXPECT_EQ(seen, QStringList({"text Squares: B1#B2", "Squares 1 B1#B2 2"}));
+    EXPECT_NE(pixelAt(50, 50), before) << "highlighted";
+    control.MapCommand(mcSelect);
+    EXPECT_EQ(control.Map()->Selections()->Count(), 0);
+    EXPECT_EQ(pixelAt(50, 50), before) << "the highlight went with the selection";
+    seen.clear();
+    click(35, 35);
+    EXPECT_TRUE(seen.isEmpty()) << "nothing under the click";
+
+    // A layer that is not selectable answers no click.
+    control.Layers()->Item(1)->setSelectable(false);
+    click(20, 20);
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+TEST_F(MapControlTest, CursorEventGivesMapUnits)
+{
+    float x = 0, y = 0;
+    control.CursorMoved.connect([&](int16_t, int16_t, float cx, float cy) { x = cx, y = cy; });
+    QTest::mouseMove(&control, control.toPixel(25, 75));
+    EXPECT_NEAR(x, 25, 0.6);
+    EXPECT_NEAR(y, 75, 0.6);
+}
+
+TEST_F(MapControlTest, SaveLoadAndBitmapExport)
+{
+    control.ZoomToExtent(20, 20, 60, 60);
+    const QString document = dir.filePath("squares.map");
+    ASSERT_TRUE(control.SaveMap(document));
+
+    MapControl again;
+    again.resize(201, 201);
+    QString path = document;
+    int events = 0;
+    again.ExtentChanged.connect([&](const std::shared_ptr<CExtent>&) { ++events; });
+    ASSERT_TRUE(again.LoadMap(path, 0, true));
+    EXPECT_EQ(again.Layers()->Count(), 1);
+    EXPECT_NEAR(again.Extent()->xMin(), 20, 1) << "the stored view";
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(again.Legends()->Count(), 3);
+    QString missing = dir.filePath("none.map");
+    EXPECT_FALSE(again.LoadMap(missing, 0, true));
+    EXPECT_EQ(again.Layers()->Count(), 0) << "the old layers went";
+
+    const QString bitmap = dir.filePath("kaart.bmp");
+    ASSERT_TRUE(control.SaveBitmap(bitmap, 0));
+    QImageReader reader(bitmap);
+    EXPECT_EQ(reader.format(), "bmp");
+    EXPECT_EQ(reader.size(), QSize(201, 201));
+    EXPECT_FALSE(control.SaveBitmap(dir.filePath("no/such/folder/x.bmp"), 0));
+}
+
+TEST_F(MapControlTest, DialogObjectAddsAndRemovesLayersAndTellsWhatIsNotThere)
+{
+    const QString second = dir.filePath("more.mpl");
+    ASSERT_TRUE(test::writeSquares(second, {{0, 0, 5, 5, "9", "X"}}));
+    forms::DialogRecorder dialogs;
+    dialogs.answerFiles({second, dir.filePath("not-a-layer.txt")});
+    prompts.answer(forms::vbOK);
+    control.Dialog().AddLayers(control.hWnd(), true);
+    EXPECT_EQ(control.Layers()->Count(), 2);
+    EXPECT_EQ(dialogs.records().at(0).kind, forms::DialogRecorder::OpenMultiple);
+    EXPECT_TRUE(prompts.last().text.contains("not-a-layer.txt"));
+
+    prompts.answerInput("2");
+    control.Dialog().RemoveLayer();
+    EXPECT_EQ(control.Layers()->Count(), 1);
+
+    prompts.answer(forms::vbOK).answer(forms::vbOK);
+    control.Dialog().LayerSettings();
+    control.Dialog().AnnotationSettings();
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Deze instellingen zijn nog niet beschikbaar."));
+}
+
+TEST_F(MapControlTest, PrintsOnThePdfPrinter)
+{
+    forms::setPrinter(forms::pdfPrinterName);
+    forms::DialogRecorder dialogs;
+    const QString pdf = dir.filePath("kaart.pdf");
+    dialogs.answerFile(pdf);
+    control.Dialog().Print();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+}
+
+} // namespace
