@@ -315,25 +315,25 @@ CREATE TABLE "Projects"("Code" TEXT COLLATE NOCASE, "Name" TEXT, "RiverID" SMALL
   "MaxEffect" FLOAT, "Lengte" FLOAT, "Natuur" FLOAT, "Woningen" INTEGER, "Ooibos" FLOAT);
 INSERT INTO "Projects" VALUES
   ('BR_KV_01', 'Kribverlaging Boven-Rijn', 0, 858.0, 866.0, 'R', 'B', 862.0, 4, 1, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.04, 8.0, 0, 0, 0),
-  ('BR_OB_01', 'Obstakelverwijdering Spijkse Overlaat', 0, 862.5, 864.0, 'R', 'L', 863.2, 5, 1, 'BoR', 1, 3, 4, 7, 8, 'BR_OB_01', NULL, NULL, 0, NULL, NULL, 0.03, 1.5, 2, 0, 0),
-  ('RET_BR_01', 'Retentiegebied Rijnstrangen', 0, 860.0, 865.0, 'R', 'R', 862.5, 15, 1, 'BoR', 0, 0, 0, 0, 0, 'RET_BR_01', NULL, NULL, 0, NULL, NULL, 0.08, 5.0, 400, 30, 0),
-  ('BR_UV_01', 'Uiterwaardverlaging Rijnwaarden', 0, 859.0, 863.0, 'R', 'L', 861.0, 2, 1, 'BoR', 2, 2, 4, 6, 8, 'BR_UV_01', NULL, NULL, -1, NULL, NULL, 0.09, 4.0, 45, 2, 5),
-  ('PK_NG_01', 'Nevengeul Doornenburg', 1, 868.0, 872.0, 'R', 'R', 870.0, 1, 1, 'BoR', 1, 5, 6, 6, 7, 'PK_NG_01', NULL, NULL, 0, NULL, NULL, 0.07, 4.0, 60, 0, 10),
-  ('PK_DV_01', 'Dijkverlegging Loo', 1, 873.0, 876.0, 'R', 'L', 874.5, 3, 1, 'BoR', 0, 0, 0, 0, 0, 'PK_DV_01', NULL, NULL, 0, NULL, NULL, 0.11, 3.0, 80, 12, 15),
-  ('WL_NG_01', 'Nevengeul Millingen', 2, 870.0, 874.0, 'R', 'L', 872.0, 1, 2, 'BoR', 3, 8, 10, 4, 6, 'WL_NG_01', 'WL_NG_01_voor.jpg', 'WL_NG_01_na.jpg', -1, 'WL_NG', '1', 0.08, 4.0, 70, 0, 12),
-  ('WL_NG_02', 'Nevengeul Ooij', 2, 880.0, 885.0, 'R', 'L', 882.5, 1, 2, 'BoR', 1, 10, 12, 4, 5, 'WL_NG_02', 'WL_NG_02_voor.jpg', NULL, 0, 'WL_NG', '0', 0.10, 5.0, 85, 3, 20),
-  ('WL_DV_01', 'Dijkverlegging Lent', 2, 884.0, 886.0, 'R', 'R', 885.0, 3, 2, 'BoR', 2, 11, 12, 5, 6, 'WL_DV_01', 'WL_DV_01_voor.jpg', 'WL_DV_01_na.jpg', -1, NULL, NULL, 0.27, 2.0, 40, 50, 0),
+  ('BR_OB_01', 'Obstakelverwijdering Spijkse Overlaat', 0, 862.5, 864.0, 'R', 'L', 863.2, 5, 1, 'BoR', 1, 206, 209, 428, 430, '..\Contours\BR_OB_01.gen', NULL, NULL, 0, NULL, NULL, 0.03, 1.5, 2, 0, 0),
+  ('RET_BR_01', 'Retentiegebied Rijnstrangen', 0, 860.0, 865.0, 'R', 'R', 862.5, 15, 1, 'BoR', 0, 206, 209, 428, 430, '..\Contours\RET_BR_01.gen', NULL, NULL, 0, NULL, NULL, 0.08, 5.0, 400, 30, 0),
+  ('BR_UV_01', 'Uiterwaardverlaging Rijnwaarden', 0, 859.0, 863.0, 'R', 'L', 861.0, 2, 1, 'BoR', 2, 203, 206, 430, 432, '..\Contours\BR_UV_01.gen', NULL, NULL, -1, NULL, NULL, 0.09, 4.0, 45, 2, 5),
+  ('PK_NG_01', 'Nevengeul Doornenburg', 1, 868.0, 872.0, 'R', 'R', 870.0, 1, 1, 'BoR', 1, 198, 201, 431, 433, '..\Contours\PK_NG_01.gen', NULL, NULL, 0, NULL, NULL, 0.07, 4.0, 60, 0, 10),
+  ('PK_DV_01', 'Dijkverlegging Loo', 1, 873.0, 876.0, 'R', 'L', 874.5, 3, 1, 'BoR', 0, 199, 201, 435, 438, '..\Contours\PK_DV_01.gen', NULL, NULL, 0, NULL, NULL, 0.11, 3.0, 80, 12, 15),
+  ('WL_NG_01', 'Nevengeul Millingen', 2, 870.0, 874.0, 'R', 'L', 872.0, 1, 2, 'BoR', 3, 193, 199, 428, 431, '..\Contours\WL_NG_01.gen', 'WL_NG_01_voor.jpg', 'WL_NG_01_na.jpg', -1, 'WL_NG', '1', 0.08, 4.0, 70, 0, 12),
+  ('WL_NG_02', 'Nevengeul Ooij', 2, 880.0, 885.0, 'R', 'L', 882.5, 1, 2, 'BoR', 1, 193, 199, 428, 431, '..\Contours\WL_NG_02.gen', 'WL_NG_02_voor.jpg', NULL, 0, 'WL_NG', '0', 0.10, 5.0, 85, 3, 20),
+  ('WL_DV_01', 'Dijkverlegging Lent', 2, 884.0, 886.0, 'R', 'R', 885.0, 3, 2, 'BoR', 2, 187, 189, 429, 431, '..\Contours\WL_DV_01.gen', 'WL_DV_01_voor.jpg', 'WL_DV_01_na.jpg', -1, NULL, NULL, 0.27, 2.0, 40, 50, 0),
   ('WL_UV_01', 'Uiterwaardverlaging Beuningen', 2, 886.0, 892.0, 'R', 'L', 889.0, 2, 2, 'BoR', 0, 0, 0, 0, 0, 'WL_UV_01', NULL, NULL, 0, NULL, NULL, 0.12, 6.0, 95, 4, 8),
   ('WL_UV_02', 'Uiterwaardverlaging Tiel', 2, 910.0, 916.0, NULL, 'R', 913.0, 2, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.09, 6.0, 70, 1, 6),
   ('WL_KV_01', 'Kribverlaging Waal-oost', 2, 870.0, 910.0, 'R', 'B', 890.0, 4, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 'KRIB', NULL, 0.08, 40.0, 0, 0, 0),
   ('WL_KV_02', 'Kribverlaging Waal-west', 2, 910.0, 950.0, 'R', 'B', 930.0, 4, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 'KRIB', NULL, 0.06, 40.0, 0, 0, 0),
-  ('RET_WL_01', 'Retentiegebied Ooijpolder', 2, 882.0, 886.0, 'R', 'L', 884.0, 15, 2, 'BoR', 1, 9, 11, 5, 7, 'RET_WL_01', NULL, NULL, 0, NULL, NULL, 0.05, 4.0, 120, 25, 0),
+  ('RET_WL_01', 'Retentiegebied Ooijpolder', 2, 882.0, 886.0, 'R', 'L', 884.0, 15, 2, 'BoR', 1, 191, 195, 427, 430, '..\Contours\RET_WL_01.gen', NULL, NULL, 0, NULL, NULL, 0.05, 4.0, 120, 25, 0),
   ('ST_99', 'Studie inrichting Waalfront', 2, 883.0, 884.0, 'R', 'L', 883.5, 99, 2, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.01, 1.0, 0, 0, 0),
-  ('IJ_UV_01', 'Uiterwaardverlaging Cortenoever', 3, 910.0, 915.0, 'R', 'R', 912.5, 2, 3, 'BoR', 1, 14, 15, 2, 3, 'IJ_UV_01', NULL, NULL, -1, NULL, NULL, 0.09, 5.0, 55, 0, 9),
+  ('IJ_UV_01', 'Uiterwaardverlaging Cortenoever', 3, 910.0, 915.0, 'R', 'R', 912.5, 2, 3, 'BoR', 1, 196, 198, 443, 446, '..\Contours\IJ_UV_01.gen', NULL, NULL, -1, NULL, NULL, 0.09, 5.0, 55, 0, 9),
   ('IJ_DV_01', 'Dijkverlegging Voorster Klei', 3, 925.0, 930.0, 'R', 'L', 927.5, 3, 3, 'BoR', 0, 0, 0, 0, 0, 'IJ_DV_01', NULL, NULL, 0, NULL, NULL, 0.18, 5.0, 110, 14, 20),
   ('IJ_NG_01', 'Nevengeul Deventer', 3, 940.0, 944.0, 'R', 'R', 942.0, 1, 3, 'BoR', 0, 0, 0, 0, 0, 'IJ_NG_01', NULL, NULL, 0, NULL, NULL, 0.08, 4.0, 40, 0, 4),
   ('IJ_ZB_01', 'Zomerbedverdieping Beneden-IJssel', 3, 960.0, 975.0, 'R', 'B', 967.5, 6, 3, 'BoR', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.14, 15.0, 0, 0, 0),
-  ('NR_UV_01', 'Uiterwaardverlaging Meinerswijk', 4, 883.0, 886.0, 'R', 'L', 884.5, 2, 4, 'BoR', 1, 12, 13, 7, 8, 'NR_UV_01', NULL, NULL, -1, NULL, NULL, 0.07, 3.0, 30, 0, 6),
+  ('NR_UV_01', 'Uiterwaardverlaging Meinerswijk', 4, 883.0, 886.0, 'R', 'L', 884.5, 2, 4, 'BoR', 1, 188, 191, 441, 443, '..\Contours\NR_UV_01.gen', NULL, NULL, -1, NULL, NULL, 0.07, 3.0, 30, 0, 6),
   ('NR_NG_01', 'Nevengeul Renkum', 4, 895.0, 899.0, 'R', 'R', 897.0, 1, 4, 'BoR', 0, 0, 0, 0, 0, 'NR_NG_01', NULL, NULL, 0, NULL, NULL, 0.06, 4.0, 35, 0, 5),
   ('NR_DV_01', 'Dijkverlegging Wageningen', 4, 897.0, 901.0, 'R', 'L', 899.0, 3, 4, 'BoR', 0, 0, 0, 0, 0, 'NR_DV_01', NULL, NULL, 0, NULL, NULL, 0.13, 4.0, 70, 8, 10),
   ('RET_NR_01', 'Retentiegebied Kesteren', 4, 910.0, 914.0, 'R', 'L', 912.0, 15, 4, 'BoR', 0, 0, 0, 0, 0, 'RET_NR_01', NULL, NULL, 0, NULL, NULL, 0.06, 4.0, 90, 18, 0),
@@ -344,7 +344,7 @@ INSERT INTO "Projects" VALUES
   ('LK_UV_01', 'Uiterwaardverlaging Vianen', 6, 950.0, 955.0, 'R', 'L', 952.5, 2, 4, 'BER', 0, 0, 0, 0, 0, 'LK_UV_01', NULL, NULL, 0, NULL, NULL, 0.05, 5.0, 35, 0, 4),
   ('BE_OB_01', 'Obstakelverwijdering Merwedebrug', 7, 966.0, 968.0, 'R', 'B', 967.0, 5, 5, 'BER', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.03, 2.0, 0, 0, 0),
   ('NM_ZB_01', 'Zomerbedverdieping Nieuwe Merwede', 13, 965.0, 975.0, 'R', 'B', 970.0, 6, 5, 'BER', 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0.07, 10.0, 0, 0, 0),
-  ('MA_UV_01', 'Uiterwaardverlaging Grensmaas', 8, 20.0, 60.0, 'M', 'B', 40.0, 2, 6, 'MAS', 2, 20, 22, 14, 16, 'MA_UV_01', NULL, NULL, -1, NULL, NULL, 0.35, 40.0, 300, 0, 40),
+  ('MA_UV_01', 'Uiterwaardverlaging Grensmaas', 8, 20.0, 60.0, 'M', 'B', 40.0, 2, 6, 'MAS', 2, 0, 0, 0, 0, 'MA_UV_01', NULL, NULL, -1, NULL, NULL, 0.35, 40.0, 300, 0, 40),
   ('MA_NG_01', 'Nevengeul Lith', 8, 190.0, 200.0, 'M', 'L', 195.0, 1, 6, 'MAS', 0, 0, 0, 0, 0, 'MA_NG_01', NULL, NULL, 0, NULL, NULL, 0.10, 10.0, 65, 0, 7),
   ('MA_HG_01', 'Hoogwatergeul Venlo', 8, 100.0, 108.0, 'M', 'R', 104.0, 8, 6, 'MAS', 0, 0, 0, 0, 0, 'MA_HG_01', NULL, NULL, 0, NULL, NULL, 0.22, 8.0, 50, 20, 3),
   ('RET_MA_01', 'Retentiegebied Lateraalkanaal', 8, 100.0, 110.0, 'M', 'R', 105.0, 15, 6, 'MAS', 0, 0, 0, 0, 0, 'RET_MA_01', NULL, NULL, 0, NULL, NULL, 0.16, 10.0, 150, 5, 0),
@@ -465,11 +465,11 @@ CREATE TABLE "Photos"("FileName" TEXT, "PixelsHor" SMALLINT, "PixelsVert" SMALLI
   "Short" TEXT, "Description" TEXT, "X-coordinate" DOUBLE, "Y-coordinate" DOUBLE, "Angle" DOUBLE,
   "ShortEnglish" TEXT, "DescriptionEnglish" TEXT);
 INSERT INTO "Photos" VALUES
-  ('..\Photos\WL_NG_01_a.jpg', 640, 480, 'WL_NG_01', 'Instroom', 'Instroomopening van de nevengeul bij Millingen', 199800, 428900, 45, 'Inlet', 'Inlet of the side channel near Millingen'),
-  ('..\Photos\WL_NG_01_b.jpg', 640, 480, 'WL_NG_01', 'Uitstroom', 'Uitstroom naar de Waal', 197900, 429600, 270, 'Outlet', 'Outlet into the Waal'),
-  ('..\Photos\WL_DV_01_a.jpg', 640, 480, 'WL_DV_01', 'Lent', 'Dijkteruglegging bij Lent, gezien vanaf de Waalbrug', 187600, 429300, 10, 'Lent', 'Dike relocation at Lent seen from the Waal bridge'),
-  ('..\Photos\BR_UV_01_a.jpg', 640, 480, 'BR_UV_01', 'Rijnwaarden', '  Verlaagde uiterwaard bij Rijnwaarden  ', 205200, 430500, NULL, NULL, NULL),
-  ('..\Photos\MA_UV_01_a.jpg', 480, 640, 'MA_UV_01', 'Grensmaas', 'Grindwinning en natuurontwikkeling', 186500, 338200, 180, 'Border Meuse', 'Gravel extraction and nature development');
+  ('..\Photos\WL_NG_01_a.jpg', 640, 480, 'WL_NG_01', 'Instroom', 'Instroomopening van de nevengeul bij Millingen', 199.8, 428.9, 45, 'Inlet', 'Inlet of the side channel near Millingen'),
+  ('..\Photos\WL_NG_01_b.jpg', 640, 480, 'WL_NG_01', 'Uitstroom', 'Uitstroom naar de Waal', 197.9, 429.6, 270, 'Outlet', 'Outlet into the Waal'),
+  ('..\Photos\WL_DV_01_a.jpg', 640, 480, 'WL_DV_01', 'Lent', 'Dijkteruglegging bij Lent, gezien vanaf de Waalbrug', 187.6, 429.3, 10, 'Lent', 'Dike relocation at Lent seen from the Waal bridge'),
+  ('..\Photos\BR_UV_01_a.jpg', 640, 480, 'BR_UV_01', 'Rijnwaarden', '  Verlaagde uiterwaard bij Rijnwaarden  ', 205.2, 430.5, NULL, NULL, NULL),
+  ('..\Photos\MA_UV_01_a.jpg', 480, 640, 'MA_UV_01', 'Grensmaas', 'Grindwinning en natuurontwikkeling', 186.5, 338.2, 180, 'Border Meuse', 'Gravel extraction and nature development');
 
 -- The clickable map's project polygons: "ID" is the polygon's identifier in
 -- the project layer of map/Vivorived.map, "Name" the codes of its projects

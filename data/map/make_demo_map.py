@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
 """Writes the demo clickable map's layer sources (GeoJSON, Amersfoort / RD New)
 and turns them into shape files with ogr2ogr: the river axes of the Rhine
-branches around the Pannerdensche Kop, the measures' polygons (layer file
-"Projects.shp": the clickable map finds its project layer by that name; ID is
-the polygon's identifier, CODES its projects' codes joined by '#'), places,
-and a background picture (Achtergrond.bmp with its world file: floodplains
-along the rivers on polder land). Run it from this folder after changing the
-data; the files are kept in the repository so the build needs no GDAL."""
+branches around the Pannerdensche Kop, the measures' polygons, places, and a
+background picture (Achtergrond.bmp with its world file: floodplains along
+the rivers on polder land). The measures' polygons are written twice: as the
+shape file "Projects.shp" (ID is the polygon's identifier, CODES its projects'
+codes joined by '#') and as the library's own vector file "Projects.mpl"
+(newer generation; vector identifier = polygon ID, vector name = the codes),
+which the map document uses as its project layer: the clickable map finds
+that layer by the file name "projects." and colours it by the projects'
+states. Beside them the overview document Vivorived.overview.
+
+The picture windows' data are written by ../media/make_demo_media.py from
+the same geography. Run it from this folder after changing the data; the
+files are kept in the repository so the build needs no GDAL."""
 import json
 import math
 import struct
@@ -53,10 +60,11 @@ def feature(props, geometry):
     return {"type": "Feature", "properties": props, "geometry": geometry}
 
 
-write("Rivieren", [feature({"NAAM": n}, {"type": "LineString", "coordinates": pts}) for n, pts in RIVERS])
-write("Projects", [feature({"ID": i + 1, "CODES": c, "NAAM": n}, {"type": "Polygon", "coordinates": [ring + [ring[0]]]})
-                   for i, (c, n, ring) in enumerate(PROJECTS)])
-write("Plaatsen", [feature({"CODE": c, "NAAM": n}, {"type": "Point", "coordinates": p}) for c, n, p in PLACES])
+def write_shapes():
+    write("Rivieren", [feature({"NAAM": n}, {"type": "LineString", "coordinates": pts}) for n, pts in RIVERS])
+    write("Projects", [feature({"ID": i + 1, "CODES": c, "NAAM": n}, {"type": "Polygon", "coordinates": [ring + [ring[0]]]})
+                       for i, (c, n, ring) in enumerate(PROJECTS)])
+    write("Plaatsen", [feature({"CODE": c, "NAAM": n}, {"type": "Point", "coordinates": p}) for c, n, p in PLACES])
 
 
 def distance_to_rivers(x, y):
@@ -91,4 +99,70 @@ def background(name, x0, y0, x1, y1, cell):
         f.write("%g\n0\n0\n%g\n%g\n%g\n" % (cell, -cell, x0 + cell / 2, y1 - cell / 2))
 
 
-background("Achtergrond", 182000, 427000, 211000, 447000, 200)
+def write_mvl4(name, vectors, extent, label):
+    """The library's own vector file, newer generation ("MVL4.0"), polygons
+    only: 178-byte header, 32-byte index entries, identifiers and names as
+    pointer tables with counted strings, coordinates as 32-bit integers
+    (grid = metres). vectors: (id, name, ring) with the ring closed."""
+    count = len(vectors)
+    index_off = 178
+    id_off = index_off + 32 * count
+
+    def counted_table(texts, table_off):
+        """A table of pointers (32-bit) to counted strings after it."""
+        data_off = table_off + 4 * len(texts)
+        table, data = b"", b""
+        for text in texts:
+            table += struct.pack("<i", data_off + len(data))
+            b = text.encode("cp1252")
+            data += bytes([len(b)]) + b
+        return table, data, data_off
+
+    id_table, id_data, id_data_off = counted_table([v[0] for v in vectors], id_off)
+    name_table_off = id_data_off + len(id_data)
+    name_table, name_data, name_data_off = counted_table([v[1] for v in vectors], name_table_off)
+    coord_off = name_data_off + len(name_data)
+    coords = b""
+    index = b""
+    max_points = 0
+    for _, _, ring in vectors:
+        pts = [(int(round(x)), int(round(y))) for x, y in ring]
+        max_points = max(max_points, len(pts))
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+        index += struct.pack("<iiiihhiii", min(xs), min(ys), max(xs), max(ys), 3, 1, len(pts), coord_off + len(coords), 0)
+        for x, y in pts:
+            coords += struct.pack("<ii", x, y)
+    head = b"MVL4.0" + struct.pack("<dddd", *extent) + struct.pack("<iiii", *[int(v) for v in extent])
+    head += struct.pack("<iiiii", count, 0, 0, count, max_points)
+    head += label.encode("cp1252")[:32].ljust(32, b" ")
+    head += struct.pack("<ii", 0, 0x006400) + struct.pack("<d", -1.0)
+    head += struct.pack("<i", 0) + struct.pack("<d", 0.0)
+    head += struct.pack("<ii", 0, 0x90EE90) + struct.pack("<ff", 1.0, 1.0)
+    head += struct.pack("<iiiiiii", index_off, id_off, id_data_off, name_table_off, name_data_off, coord_off, 0)
+    assert len(head) == 178
+    with open(name, "wb") as f:
+        f.write(head + index + id_table + id_data + name_table + name_data + coords)
+
+
+def layer_section(number, path, name, styles=""):
+    return ("[Layer%d]\nPath=.\\%s\nName=%s\nVisible=-1\nSelectable=0\nInLegend=0\nTransparency=0\n"
+            "MinScale=0\nMaxScale=0\n%s" % (number, path, name, styles))
+
+
+# The overview map: the background and the rivers only, without legend boxes.
+OVERVIEW = ("[Map]\nVersion=ovnMap 2.5.311\nWindow=0,0,3000,2000,0\nZoomExtent=182000,427000,211000,447000\n"
+            "BorderStyle=0\nTransparent=-1\nText=Vivorived overzicht\nForeColor=0\nBackColor=FFFFFF\nFontName=Arial\n"
+            "FontSize=8\nFontBold=0\nFontItalic=0\nFontUnderLine=0\nFontStrikethru=0\nUnitMeter=1\nDataThematic=0\n\n"
+            + layer_section(1, "Achtergrond.bmp", "Achtergrond") + "\n"
+            + layer_section(2, "Rivieren.shp", "Rivieren", "LineStyle=0\nLineColor=C08000\nLineWidth=-1\nFillStyle=1\n"
+                            "FillColor=FFFFFF\n"))
+
+
+if __name__ == "__main__":
+    write_shapes()
+    background("Achtergrond", 182000, 427000, 211000, 447000, 200)
+    write_mvl4("Projects.mpl", [(str(i + 1), c, ring + [ring[0]]) for i, (c, n, ring) in enumerate(PROJECTS)],
+               (182000, 427000, 211000, 447000), "Maatregelen")
+    with open("Vivorived.overview", "w", newline="\r\n", encoding="cp1252") as f:
+        f.write(OVERVIEW)

@@ -1,6 +1,7 @@
-// The demo clickable map of the program: it loads with its three layers,
+// The demo clickable map of the program: it loads with its four layers,
 // draws the measures and the rivers, and a click in a measure's polygon
-// gives its project codes.
+// gives its project codes (from the own vector file the map uses, and from
+// the shape file of the same polygons beside it).
 #include "gdi/Gdi.h"
 #include "map/document/Map.h"
 #include "map/image/ImageLayer.h"
@@ -30,7 +31,7 @@ TEST(DemoMap, LoadsAndDrawsTheMeasures)
     // The clickable map finds its project layer by the file name "projects.".
     const auto projects = map.Layers()->Item(2);
     EXPECT_EQ(projects->Name(), "Maatregelen");
-    EXPECT_EQ(projects->LayerType(), mplLTVectorSHP);
+    EXPECT_EQ(projects->LayerType(), mplLTVectorMPL);
     EXPECT_TRUE(QFileInfo(projects->File()).fileName().toLower().startsWith("projects."));
     EXPECT_TRUE(projects->Selectable());
     EXPECT_EQ(map.ZoomExtent()->xMin(), 182000);
@@ -58,10 +59,17 @@ TEST(DemoMap, LoadsAndDrawsTheMeasures)
     EXPECT_GT(floodplain, 5000); // the background picture
 
     // A click in the Millingen polygon names its two projects.
+    int32_t layerIndex = 0;
+    const auto hit = map.SelectByPoint(195500, 429500, false, 0, layerIndex, true, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(layerIndex, 2);
+    EXPECT_EQ(hit->VectorID(), "5");
+    EXPECT_EQ(hit->VectorName(), "WL_NG_01#WL_NG_02");
     QString id, name;
     int32_t type = 0;
     TRectDouble box;
-    EXPECT_EQ(FindShapeAtPoint(projects->File(), 195500, 429500, 10, id, name, type, box), 5);
+    const QString shape = QFileInfo(projects->File()).dir().filePath("Projects.shp");
+    EXPECT_EQ(FindShapeAtPoint(shape, 195500, 429500, 10, id, name, type, box), 5);
     EXPECT_EQ(name.trimmed(), "WL_NG_01#WL_NG_02");
 }
 
