@@ -1,4 +1,6 @@
 #include "main/mainwindow/frmMain.h"
+#include "main/media/frmClickMap.h"
+#include "main/media/MediaLaunchers.h"
 
 #include "main/data/Records.h"
 #include "main/dialogs/frmAltInfo.h"
@@ -152,6 +154,8 @@ void installMainWindow(const std::shared_ptr<frmMain>& window)
     hydro::setHooks(window);
     chart::setChartLink(window ? window->chartLink() : nullptr);
     report::setReportWindows(window ? window->reportWindows() : nullptr);
+    if (window) media::installProgramMediaWindows();
+    else media::setMediaWindows(nullptr);
 }
 
 // ---- building ------------------------------------------------------------------------
@@ -864,7 +868,10 @@ void frmMain::addRiverListItem(const QString& text, int32_t riverID)
     loadingRiverList_ = false;
 }
 void frmMain::unloadMainWindow() { Unload(); }
-void frmMain::UpdateVisualStateClickmap() {}
+void frmMain::UpdateVisualStateClickmap()
+{
+    if (clickMapLoaded()) ClickMapWindow().UpdateVisualStateClickmap();
+}
 void frmMain::SetStatus(const QString& text) { shell::setSplashStatus(text); }
 void frmMain::UpdateRetentionFactors(int32_t project) { ::UpdateRetentionFactors(project); }
 bool frmMain::useDikeOverheight() const { return mnuOptions(2)->isChecked(); }

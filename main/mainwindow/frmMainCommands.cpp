@@ -7,6 +7,7 @@
 // before anything of the current one changes; a failed read keeps the
 // current alternative. Saves and deletes are single transactions.
 #include "main/mainwindow/frmMain.h"
+#include "main/media/frmClickMap.h"
 
 #include "main/alternatives/AlternativeStore.h"
 #include "main/alternatives/ExchangeFiles.h"
@@ -698,7 +699,11 @@ void frmMain::ClearRecentList()
 
 void frmMain::EditGroup(int group) { mainwindow::commandLink().EditGroup(static_cast<int16_t>(group)); }
 
-void frmMain::ClickMapCommand() {}
+void frmMain::ClickMapCommand()
+{
+    // Loaded on the first request, shown again (not reloaded) after that.
+    ClickMapWindow().Show();
+}
 
 void frmMain::HelpCommand(int index)
 {

@@ -1,14 +1,141 @@
 #pragma once
-// The clickable map window as the switching rules and the display options
-// see it. For now it has the members they call and no behaviour; the map
-// itself comes with the map window.
+// The clickable map window: the program's measures on a map document. The
+// main map fills the window below a row of tool buttons, two information
+// labels and the project list; the overview map sits in the top right-hand
+// corner with a box that marks the main map's view. Project polygons are
+// coloured by the state of their projects; a click on one lets the user
+// switch its projects, and the alternative is recomputed. Closing only
+// hides the window: it stays loaded (and recoloured) for the rest of the run.
+#include "forms/ControlArray.h"
+#include "forms/Form.h"
+#include "vb/Array.h"
 
-class frmClickMap {
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenuBar;
+class QToolButton;
+
+namespace mapcontrol {
+class MapControl;
+}
+
+// The "Name" field (the project codes joined by "#") of every polygon of the
+// "Polygons" table, 1..n in table order.
+inline vb::Array<QString> gvarPolygonCodes;
+
+class frmClickMap : public forms::Form {
 public:
-    virtual ~frmClickMap() = default;
-    // Decides per project polygon whether it is drawn (state and type flags)
-    // and has the map redrawn.
-    virtual void SetInvisible() {}
-    // Recolours every project polygon by its current state.
-    virtual void UpdateVisualStateClickmap() {}
+    explicit frmClickMap(QWidget* parent = nullptr);
+    ~frmClickMap() override;
+
+    // Administrator mode: the tools that open, save and restyle the map.
+    void setAdminMode(bool on);
+    bool AdminMode() const { return mblnAdminMode; }
+    // Applies the display filters and hands the values to the map again.
+    void SetInvisible();
+    // Recomputes every polygon's state, then SetInvisible.
+    void UpdateVisualStateClickmap();
+
+    void OpenMap(const QString& path);
+    void SaveMapAs();
+    void ExportBitmap();
+    void ArrangeControls();
+    void InitThematic();
+    void ShowZoomExtent();
+    // The polygons of the "Polygons" table into ids and codes (1..n).
+    void ImportLayerInfo(vb::Array<QString>& ids, vb::Array<QString>& codes);
+    void SetPolygonStatus(int32_t i);
+    void ChangeProjectStateFromPolygon(int32_t i);
+    void objMap_SelectedObject(const QString& first, int32_t second, const QString& objectText, const QString& objectID);
+    void cboProjects_Click();
+    void mnuFile_Click(int index);
+    void mnuEdit_Click(int index);
+    void mnuMap_Click(int index);
+    void mnuMain_Click(int index);
+    // The main map's tool buttons (a command of the map control).
+    void mapCommand(int16_t code);
+
+    // The overview file of a map document: "<name up to the first .map>.overview"
+    // beside it when that exists, else the document itself.
+    static QString overviewFileOf(const QString& mapFile);
+
+    // ---- window state (read by tests)
+    QString mstrMapFile;
+    vb::Array<QString> mvarPolygonIDs;
+    vb::Array<QString> mstrPolygonIndices;
+    vb::Array<int32_t> mvarPolygonStates;
+    vb::Array<double> mvarPolygonValues;
+    std::vector<double> mvarClassValues;
+    std::vector<QString> mvarClassLabels;
+    std::vector<int32_t> mvarClassColours;
+    QString mstrProjectLayerFile;
+    int32_t mlngProjectLayer = 0;
+
+    // ---- controls
+    QMenuBar* menuBar;
+    forms::ControlArray<QAction> mnuMain{QStringLiteral("mnuMain")};
+    forms::ControlArray<QAction> mnuFile{QStringLiteral("mnuFile")};
+    forms::ControlArray<QAction> mnuEdit{QStringLiteral("mnuEdit")};
+    forms::ControlArray<QAction> mnuMap{QStringLiteral("mnuMap")};
+    QWidget* client;
+    mapcontrol::MapControl* objMap;
+    mapcontrol::MapControl* objOverviewMap;
+    QComboBox* cboProjects;
+    QLabel* lblObject;
+    QLabel* lblInfo;
+    QLabel* picZoomextent;
+    QLabel* picZoomBox;
+    QToolButton* cmdOpenMap;
+    QToolButton* cmdSave;
+    QToolButton* cmdLayerProperties;
+    QToolButton* cmdMove;
+    QToolButton* cmdZoomIn;
+    QToolButton* cmdZoomOut;
+    QToolButton* cmdZoomFull;
+    QToolButton* cmdSelect;
+    QToolButton* cmdPreviousView;
+    QToolButton* cmdNextView;
+    QToolButton* cmdPrint;
+    QToolButton* cmdExportBitmap;
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int16_t& Cancel, int32_t UnloadMode) override;
+    void Form_Unload(int16_t& Cancel) override;
+
+private:
+    void buildMenus();
+    void buildControls();
+    void connectMaps();
+    void fillProjectList();
+    void editCommand(int index);
+    void showDisplayOptions();
+    int32_t handToMap();
+    void hideWindow();
+
+    bool mblnAdminMode = false;
+    bool arranging_ = false;
 };
+
+// The program's map window, created on first use.
+frmClickMap& ClickMapWindow();
+// Whether the program's map window exists and is loaded.
+bool clickMapLoaded();
+// Forgets the program's map window (tests: each starts a run of its own).
+void releaseClickMapWindow();
+
+namespace media {
+// The path the window opens its map document from, relative to the
+// program folder.
+inline const QString kClickMapFile = QStringLiteral("..\\map\\Vivorived.map");
+// Installs the program's aerial-photo and landscape windows as the media
+// launchers' windows.
+void installProgramMediaWindows();
+} // namespace media

@@ -2,18 +2,19 @@
 
 #include "main/data/Records.h"
 #include "main/dialogs/frmColumnSettings.h"
+#include "main/media/frmDisplay.h"
 
 namespace measures {
 
 int32_t SheetLink::LoadProjectPhotos(const QString& code)
 {
     gblnMediaBusy = false;
-    int32_t count = 0;
-    if (gudtPhotos.isDimensioned())
-        for (int32_t i = gudtPhotos.LBound(); i <= gudtPhotos.UBound(); ++i)
-            if (gudtPhotos(i).ProjCode == code) ++count;
-    return count;
+    frmDisplay& photos = forms::defaultInstance<frmDisplay>();
+    photos.Load(); // translated first, then filled
+    return photos.LoadProject(code);
 }
+
+void SheetLink::ShowPhotos() { forms::defaultInstance<frmDisplay>().Show(); }
 
 void SheetLink::ShowAerialPhoto(const QString& code) { media::ShowAerialPhoto(code); }
 void SheetLink::ShowVisualisation(const QString& code) { media::ShowVisualisation(code); }

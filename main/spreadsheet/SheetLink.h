@@ -2,10 +2,9 @@
 // What the measures spreadsheet needs of windows that live elsewhere: the
 // media launchers (aerial photo, visualisation, landscape pictures), the
 // project photo browser and the column settings window. By default the
-// media calls go to the program's launchers and the column settings item
-// opens its window; the photo browser is not there yet, so the photo count
-// comes from the photo table and showing it does nothing. Tests install
-// their own link.
+// media calls go to the program's launchers, the photo members to the
+// photo window frmDisplay and the column settings item opens its window.
+// Tests install their own link.
 #include "main/media/MediaLaunchers.h" // gblnMediaBusy
 
 #include <QString>
@@ -24,10 +23,9 @@ public:
     virtual void ShowVisualisation(const QString& code);
     virtual void ShowLandscape(const QString& code);
     // The photo browser: loads the photos of a project and answers their
-    // number (the default counts the project's rows of the photo table);
-    // ShowPhotos then shows the browser modeless.
+    // number; ShowPhotos then shows the browser modeless.
     virtual int32_t LoadProjectPhotos(const QString& code);
-    virtual void ShowPhotos() {}
+    virtual void ShowPhotos();
     // The column settings window, shown modeless.
     virtual void ShowColumnSettings();
 };

@@ -29,6 +29,9 @@ protected:
         ASSERT_TRUE(QFile::copy(stage + "/Database/ZRV_tarnel.mdb", dir.path() + "/Database/ZRV_tarnel.mdb"));
         for (const QString& f : QDir(stage + "/map").entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(stage + "/map/" + f, dir.path() + "/map/" + f));
+        // The picture windows' folders, where the build staged them.
+        for (const char* sub : {"Contours", "Photos", "Photo", "Landschapsbeelden"})
+            copyFolder(stage + "/" + QString::fromLatin1(sub), dir.path() + "/" + QString::fromLatin1(sub));
         forms::App().setPath(dir.path() + "/bin");
         forms::App().setCommand(QString());
         savedXdg = qgetenv("XDG_DATA_HOME");
@@ -46,6 +49,24 @@ protected:
         shell::DeleteLogFileUnlessKept();
         qputenv("XDG_DATA_HOME", savedXdg);
         MainProgramTest::TearDown();
+    }
+    static void copyFolder(const QString& from, const QString& to)
+    {
+        if (!QDir(from).exists()) return;
+        QDir().mkpath(to);
+        for (const QString& f : QDir(from).entryList(QDir::Files)) QFile::copy(from + "/" + f, to + "/" + f);
+        for (const QString& d : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) copyFolder(from + "/" + d, to + "/" + d);
+    }
+    // The program started on the data with its main window (the classes
+    // made, the start's questions answered with their defaults).
+    std::shared_ptr<frmMain> startWithMainWindow()
+    {
+        CreateAllObjects();
+        prompts.acceptDefaults();
+        EXPECT_TRUE(InitApplication(QString()));
+        prompts.acceptDefaults(false);
+        prompts.clear();
+        return MainWindow();
     }
     QString alternatives() const { return dir.path() + "/xdg/Vlietkompas/AlternatievenZRV.mdb"; }
     // A start with the alternatives database stored and present.

@@ -8,6 +8,7 @@
 
 #include "forms/CommonDialogs.h"
 #include "forms/Help.h"
+#include "map/tools/Paths.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -338,7 +339,11 @@ protected:
 TEST_F(MediaLaunchers, AerialPhotoGetsTheOverlaysOfItsBranchAndItsPhotos)
 {
     ASSERT_EQ(gudtProjects(project("WL_NG_01")).RiverID, 2);
-    const QString contour = dir.path() + "/bin/" + gudtProjects(project("WL_NG_01")).Contour;
+    // The project's contour and the branch's dike line are missing at first.
+    const QString contour = tools::resolvePath(gudtProjects(project("WL_NG_01")).Contour, dir.path() + "/bin");
+    EXPECT_EQ(contour, dir.path() + "/Contours/WL_NG_01.gen");
+    QFile::remove(contour);
+    QFile::remove(dir.path() + "/Contours/bandijk_w.gen");
     prompts.answer(forms::vbOK);
     gblnMediaBusy = true;
     media::ShowAerialPhoto("WL_NG_01");
@@ -346,11 +351,11 @@ TEST_F(MediaLaunchers, AerialPhotoGetsTheOverlaysOfItsBranchAndItsPhotos)
     const QStringList expected = {
         "caption Luchtfoto van WL_NG_01",
         "status [   WL_NG_01 Nevengeul Millingen   ]",
-        "MinX 8",
-        "MaxY 6",
+        "MinX 193",
+        "MaxY 431",
         "load",
-        "arrow 45 199800 428900 Instroom",
-        "arrow 270 197900 429600 Uitstroom",
+        "arrow 45 199.8 428.9 Instroom",
+        "arrow 270 197.9 429.6 Uitstroom",
         "contour rivaswaal.gen 0000dc",
         "bna bbpunt.bna c6ffff 2 0 1",
         "fit",
@@ -365,7 +370,7 @@ TEST_F(MediaLaunchers, AerialPhotoGetsTheOverlaysOfItsBranchAndItsPhotos)
     windows->aerial.calls.clear();
     media::ShowAerialPhoto("WL_NG_01");
     EXPECT_TRUE(windows->aerial.calls.contains("contour bandijk_w.gen 00a2ff"));
-    EXPECT_TRUE(windows->aerial.calls.contains("contour WL_NG_01 ffff00"));
+    EXPECT_TRUE(windows->aerial.calls.contains("contour WL_NG_01.gen ffff00"));
 
     // Pictures that do not load: nothing is shown, the busy flag stays.
     windows->aerial.loads = false;

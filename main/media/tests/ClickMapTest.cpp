@@ -1,0 +1,216 @@
+// The clickable map window on the demo data, headless: the load with the
+// project layer coloured by state, administrator mode and the menus, the
+// overview file rule, the minimum size, what closing keeps, the click flow
+// through the polygon selection window and the display options.
+#include "main/media/tests/MediaFixture.h"
+
+#include "main/media/ProjectPolygons.h"
+#include "main/shell/frmOptions.h"
+
+#include "forms/CommonDialogs.h"
+#include "forms/Screen.h"
+#include "main/shell/Settings.h"
+#include "vb/Conversion.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class ClickMap : public MediaOnDemo {};
+
+TEST_F(ClickMap, OpensTheDemoMapWithThePolygonsColouredByState)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    EXPECT_TRUE(gblnClickMapOpen);
+    EXPECT_EQ(w.Caption(), "Vivorived [Vivorived.map]");
+    EXPECT_EQ(w.mlngProjectLayer, 2);
+    EXPECT_TRUE(w.mstrProjectLayerFile.endsWith("Projects.mpl"));
+    ASSERT_EQ(w.mvarPolygonIDs.UBound(), 7);
+    EXPECT_EQ(gvarPolygonCodes(5), "WL_NG_01#WL_NG_02");
+    EXPECT_EQ(w.mvarPolygonStates(2), media::psActiveGroup) << "the obstacle group is on by default";
+    EXPECT_EQ(w.mvarPolygonStates(5), media::psInactive);
+    EXPECT_EQ(w.objMap->DataSetCount(), 1);
+    // Without kept positions the window opens on the default extent.
+    const auto e = w.objMap->Extent();
+    EXPECT_LE(e->xMin(), 85000);
+    EXPECT_GE(e->xMax(), 240000);
+    EXPECT_LE(e->yMin(), 408000);
+    EXPECT_GE(e->yMax(), 514000);
+    // The project list holds the projects with an area, and zooms to one.
+    EXPECT_GE(w.cboProjects->findText("WL_NG_01"), 0);
+    EXPECT_LT(w.cboProjects->findText("WL_KV_01"), 0);
+    zoomTo(w, "WL_NG_01");
+    EXPECT_NEAR(w.objMap->Extent()->yMin(), 1000.0 * (gudtProjects(project("WL_NG_01")).Ymin - 1), 2000);
+    EXPECT_EQ(colourAt(w, 195600, 429500), glngColours[9]) << "inactive";
+    EXPECT_EQ(colourAt(w, 207400, 429300), glngColours[11]) << "active in an on/off group";
+    keepPicture(w, "frmClickMap");
+
+    // Closing only hides; the window stays loaded and open.
+    w.close();
+    EXPECT_TRUE(w.IsLoaded());
+    EXPECT_TRUE(gblnClickMapOpen);
+}
+
+TEST_F(ClickMap, ClickSwitchesOffBeforeOnAndRecomputesOnce)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    zoomTo(w, "WL_NG_01");
+    // Both side channels belong to an on/off group (shown in its own colour).
+    ASSERT_TRUE(media::ProgramProjectFacts(project("WL_NG_02")).InOnOffGroup);
+    prompts.acceptDefaults(); // the notices of the group rules
+    ChangeProjectState(project("WL_NG_01"));
+    ASSERT_EQ(gudtProjects(project("WL_NG_01")).State, kStateActive);
+    EXPECT_EQ(w.mvarPolygonStates(5), media::psActiveGroup) << "each switch recolours the map";
+    EXPECT_EQ(colourAt(w, 195600, 429500), glngColours[11]);
+    const qsizetype before = traceLog().size();
+
+    // The user unticks Millingen and ticks Ooij.
+    answerPolygonWindow({false, true});
+    w.objMap_SelectedObject("Maatregelen", 2, "WL_NG_01#WL_NG_02", "5");
+    prompts.acceptDefaults(false);
+    EXPECT_EQ(w.lblObject->text(), "Project(en): WL_NG_01#WL_NG_02 ( polygoon 5)");
+    const QString log = traceLog().mid(before);
+    const qsizetype off = log.indexOf("Routine MakeProjectInactive"), on = log.indexOf("Routine MakeProjectActive");
+    ASSERT_GE(off, 0) << log.toStdString();
+    ASSERT_GE(on, 0);
+    EXPECT_LT(off, on) << "every switch off before any switch on";
+    EXPECT_EQ(log.count("RecalcAlt("), 1);
+    EXPECT_EQ(gudtProjects(project("WL_NG_01")).State, kStateInactive);
+    EXPECT_EQ(gudtProjects(project("WL_NG_02")).State, kStateActive);
+    EXPECT_TRUE(gblnAltChanged);
+    w.objMap->Redraw();
+    EXPECT_EQ(colourAt(w, 195600, 429500), glngColours[11]) << "still active: now through Ooij";
+
+    // Cancel switches nothing and recomputes nothing.
+    const qsizetype mark = traceLog().size();
+    answerPolygonWindow({}, true);
+    w.objMap_SelectedObject("Maatregelen", 2, "WL_NG_01#WL_NG_02", "5");
+    EXPECT_EQ(traceLog().mid(mark).count("RecalcAlt("), 0);
+    EXPECT_EQ(gudtProjects(project("WL_NG_02")).State, kStateActive);
+
+    // An identifier no polygon has does nothing; "5.0" is polygon 5.
+    w.objMap_SelectedObject("Maatregelen", 2, "x", "99");
+    answerPolygonWindow({}, true);
+    w.objMap_SelectedObject("Maatregelen", 2, "x", "5.0");
+    EXPECT_EQ(traceLog().mid(mark).count("End of objMap_SelectedObject()"), 3);
+}
+
+TEST_F(ClickMap, CountMismatchIsReportedAndTheCodesGoOn)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    w.mstrPolygonIndices(5) = "00001";
+    prompts.answer(forms::vbOK);
+    answerPolygonWindow({}, true);
+    w.ChangeProjectStateFromPolygon(5);
+    EXPECT_TRUE(prompts.records().at(0).text.startsWith("Aantal codes en aantal indices klopt niet!\r\n(WL_NG_01#WL_NG_02 <> 00001)"));
+}
+
+TEST_F(ClickMap, AdministratorModeShowsTheEditingTools)
+{
+    const std::pair<const char*, bool> cases[] = {{"False", false}, {"True", true}, {"1", true}, {"ja", false}};
+    for (const auto& [text, admin] : cases) {
+        RegSetString(HKEY_CURRENT_USER, "Toolbar", "MapAdmin", text);
+        frmClickMap w;
+        w.Show();
+        EXPECT_EQ(w.AdminMode(), admin) << text;
+        EXPECT_EQ(w.cmdOpenMap->isVisibleTo(&w), admin) << text;
+        EXPECT_EQ(w.mnuFile(1)->isVisible(), admin) << text;
+        EXPECT_EQ(w.mnuFile(3)->isVisible(), admin) << text;
+        EXPECT_TRUE(w.mnuFile(4)->isVisible()) << "save as stays";
+        EXPECT_EQ(w.mnuEdit(1)->isVisible(), admin);
+        EXPECT_TRUE(w.mnuEdit(6)->isVisible());
+        EXPECT_FALSE(w.mnuEdit(5)->isEnabled());
+        if (!admin) {
+            EXPECT_EQ(forms::Left(w.cmdMove), 30) << text;
+        }
+        w.Unload();
+        // An unreadable value is written back as the mode it gave.
+        EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, "Toolbar", "MapAdmin", ""), admin ? "True" : "False");
+    }
+}
+
+TEST_F(ClickMap, OverviewFileIsTheOverviewBesideTheMapOrTheMapItself)
+{
+    const QString map = dir.path() + "/Rivers.map";
+    QFile(map).open(QIODevice::WriteOnly);
+    EXPECT_EQ(frmClickMap::overviewFileOf(map), map);
+    QFile(dir.path() + "/Rivers.overview").open(QIODevice::WriteOnly);
+    EXPECT_EQ(frmClickMap::overviewFileOf(map), dir.path() + "/Rivers.overview");
+    EXPECT_EQ(frmClickMap::overviewFileOf(dir.path() + "/Rivers.MAP"), dir.path() + "/Rivers.overview")
+        << "the extension in any letter case";
+    EXPECT_EQ(frmClickMap::overviewFileOf(dir.path() + "/Rivers"), dir.path() + "/Rivers");
+}
+
+TEST_F(ClickMap, MinimumSizeAndWhatClosingKeeps)
+{
+    forms::Screen().setTwipsPerPixel(15, 15);
+    mnuOptions42(false);
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    forms::setWidth(&w, 8000);
+    QApplication::processEvents();
+    EXPECT_EQ(forms::Width(&w), 8565);
+
+    // Without the option only "MapAdmin" is written.
+    w.Unload();
+    EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, RegSubKey("Windows"), "Map_Xmin", -1), -1);
+    EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, "Toolbar", "MapAdmin", ""), "False");
+    EXPECT_FALSE(gblnClickMapOpen);
+
+    // With it the extent shown is kept, and the next opening starts there.
+    mnuOptions42(true);
+    frmClickMap& again = ClickMapWindow();
+    again.Show();
+    again.objMap->ZoomToExtent(190000, 428000, 200000, 434000);
+    const auto shown = again.objMap->Extent();
+    again.Unload();
+    EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, RegSubKey("Windows"), "Map_Xmin", -1), vb::CLng(shown->xMin()));
+    EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, RegSubKey("Windows"), "Map_Ymax", -1), vb::CLng(shown->yMax()));
+    frmClickMap& third = ClickMapWindow();
+    third.Show();
+    EXPECT_NEAR(third.objMap->Extent()->xMin(), shown->xMin(), 1000);
+    third.Unload();
+    mnuOptions42(false);
+    forms::Screen().setTwipsPerPixel(0, 0);
+}
+
+TEST_F(ClickMap, DisplayOptionsHideAStateAndTheSettingsDialogsSayTheyAreNotThere)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    ChangeProjectState(project("PK_NG_01"));
+    ASSERT_EQ(w.mvarPolygonValues(3), media::psActive);
+    QTimer::singleShot(0, [] {
+        frmOptions* options = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* o = dynamic_cast<frmOptions*>(t); o && o->isVisible()) options = o;
+        ASSERT_TRUE(options);
+        options->chkStatus(media::psActive)->setChecked(false);
+        options->cmdOK->click();
+    });
+    w.mnuEdit_Click(6);
+    EXPECT_FALSE(gblnShowState(media::psActive));
+    EXPECT_EQ(w.mvarPolygonValues(3), media::kNotDrawn);
+    EXPECT_EQ(w.mvarPolygonValues(2), media::psActiveGroup);
+
+    prompts.answer(forms::vbOK).answer(forms::vbOK);
+    w.mnuEdit_Click(1);
+    w.mnuEdit_Click(2);
+    EXPECT_EQ(prompts.last().text, "Deze instellingen zijn nog niet beschikbaar.");
+
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(dir.path() + "/kaart.bmp");
+    w.mnuFile_Click(5);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/kaart.bmp"));
+}
+
+} // namespace
