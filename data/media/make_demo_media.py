@@ -241,7 +241,7 @@ def landscapes(master, rings, bounds):
         ring = rings.get(code, [])
         gx0, gy1 = (x0 - 1) * 1000, (y1 + 1) * 1000
         w = (x1 - x0 + 2) * 1000
-        scale = 480 / w
+        scale = 640 / w
 
         def points(offset=0):
             return " ".join("%d,%d" % ((x - gx0) * scale + offset, (gy1 - y) * scale) for x, y in ring)
@@ -253,14 +253,14 @@ def landscapes(master, rings, bounds):
                 if ring:
                     draw = ["-fill", "rgb%s" % (LEGEND["lowered"],), "-stroke", "rgb%s" % (LEGEND["border"],),
                             "-strokewidth", "2", "-draw", "polygon " + points()]
-                crop(master, (x0 - 1) * 1000, (y0 - 1) * 1000, (x1 + 1) * 1000, (y1 + 1) * 1000, 480, target, draw)
+                crop(master, (x0 - 1) * 1000, (y0 - 1) * 1000, (x1 + 1) * 1000, (y1 + 1) * 1000, 640, target, draw)
             elif n == 2:
                 draw = ["-colorspace", "Gray", "-fill", "none", "-stroke", "red", "-strokewidth", "3"]
                 if ring:
                     draw += ["-draw", "polygon " + points()]
-                crop(master, (x0 - 1) * 1000, (y0 - 1) * 1000, (x1 + 1) * 1000, (y1 + 1) * 1000, 480, target, draw)
+                crop(master, (x0 - 1) * 1000, (y0 - 1) * 1000, (x1 + 1) * 1000, (y1 + 1) * 1000, 640, target, draw)
             else:
-                photo(target, 480, 340, 2)
+                photo(target, 640, 453, 2)
 
 
 def sql_fields(row):

@@ -4,11 +4,11 @@
 #include "main/shell/SmallRoutines.h"
 #include "main/shell/Utilities.h"
 
-#include "vb/Conversion.h"
 
 #include <QStringList>
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace media {
@@ -47,8 +47,13 @@ QString PolygonIndexText(const QString& codes, const std::function<int32_t(const
 {
     QStringList parts;
     if (SplitQuoted(codes, QStringLiteral("#"), false, parts) < 0) return QString();
+    // Five digits, a minus sign before them for no project: a key of the
+    // program's own, so in no locale's form.
     QStringList out;
-    for (const QString& code : parts) out << vb::Format(vb::Variant(positionOf(code)), QStringLiteral("00000"));
+    for (const QString& code : parts) {
+        const int32_t p = positionOf(code);
+        out << (p < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("%1").arg(std::abs(p), 5, 10, QLatin1Char('0'));
+    }
     return out.join(QLatin1Char('#'));
 }
 

@@ -120,28 +120,28 @@ float frmArialPhoto::PixelToWorldY(float py) const { return (msngMaxY + 1) - 2 *
 void frmArialPhoto::setMinX(float v)
 {
     msngMinX = media::lowerOddBound(v);
-    lblXmin->setText(vb::Format(vb::Variant(double(msngMinX - 1)), QStringLiteral("0")));
+    lblXmin->setText(QString::number(int32_t(msngMinX) - 1));
     mintCols = media::squareCount(msngMinX, msngMaxX);
 }
 
 void frmArialPhoto::setMaxX(float v)
 {
     msngMaxX = media::upperOddBound(v);
-    lblXmax->setText(vb::Format(vb::Variant(double(msngMaxX + 1)), QStringLiteral("0")));
+    lblXmax->setText(QString::number(int32_t(msngMaxX) + 1));
     mintCols = media::squareCount(msngMinX, msngMaxX);
 }
 
 void frmArialPhoto::setMinY(float v)
 {
     msngMinY = media::lowerOddBound(v);
-    lblYmin->setText(vb::Format(vb::Variant(double(msngMinY - 1)), QStringLiteral("0")));
+    lblYmin->setText(QString::number(int32_t(msngMinY) - 1));
     mintRows = media::squareCount(msngMinY, msngMaxY);
 }
 
 void frmArialPhoto::setMaxY(float v)
 {
     msngMaxY = media::upperOddBound(v);
-    lblYmax->setText(vb::Format(vb::Variant(double(msngMaxY + 1)), QStringLiteral("0")));
+    lblYmax->setText(QString::number(int32_t(msngMaxY) + 1));
     mintRows = media::squareCount(msngMinY, msngMaxY);
 }
 

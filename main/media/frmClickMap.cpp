@@ -287,11 +287,11 @@ void frmClickMap::buildControls()
     cmdSave = toolButton(client, "cmdSave", "document-save", QStyle::SP_DialogSaveButton, "Save map settings");
     cmdLayerProperties = toolButton(client, "cmdLayerProperties", "document-properties", QStyle::SP_FileDialogDetailedView,
                                     "Edit layer properties");
-    cmdMove = toolButton(client, "cmdMove", "transform-move", QStyle::SP_ArrowRight, "Drag to move or click to recenter");
+    cmdMove = toolButton(client, "cmdMove", "view-fullscreen", QStyle::SP_ArrowRight, "Drag to move or click to recenter");
     cmdZoomIn = toolButton(client, "cmdZoomIn", "zoom-in", QStyle::SP_ArrowUp, "Drag or click to zoom in");
     cmdZoomOut = toolButton(client, "cmdZoomOut", "zoom-out", QStyle::SP_ArrowDown, "Drag or click to zoom out");
     cmdZoomFull = toolButton(client, "cmdZoomFull", "zoom-fit-best", QStyle::SP_DesktopIcon, "Show entire map");
-    cmdSelect = toolButton(client, "cmdSelect", "edit-select", QStyle::SP_ArrowLeft, "Switch into selection mode");
+    cmdSelect = toolButton(client, "cmdSelect", "input-mouse", QStyle::SP_ArrowLeft, "Switch into selection mode");
     cmdPreviousView = toolButton(client, "cmdPreviousView", "go-previous", QStyle::SP_ArrowBack, "Goto previous view");
     cmdNextView = toolButton(client, "cmdNextView", "go-next", QStyle::SP_ArrowForward, "Goto next view");
     cmdPrint = toolButton(client, "cmdPrint", "document-print", QStyle::SP_DialogApplyButton, "Print map");

@@ -35,7 +35,7 @@ void frmClickMap::ShowZoomExtent()
         // box's green: taken from the overview's own picture rather than
         // from the screen, so nothing in front of the window spoils it.
         const int32_t w = picZoomextent->width(), h = picZoomextent->height();
-        if (w < 1 || h < 1 || !objOverviewMap->isVisible()) return;
+        if (w < 1 || h < 1 || !objOverviewMap->isVisibleTo(this)) return;
         QImage box(w, h, QImage::Format_RGB32);
         box.fill(QColor(0, 255, 0));
         QImage under = objOverviewMap->image();

@@ -761,10 +761,10 @@ bool DrawMPLThematic(TDevice& Device, CVectorLayer& Layer, TLayerStyle& Style, i
         }
         release();
         if (c < 1 || c > props->NrOfClasses()) {
-            // A transparent special value (a vector without a value counts
-            // as no data) is not drawn at all.
+            // A transparent special value is not drawn at all (a vector
+            // without a value keeps the layer's style).
             const auto special = c == -3 ? props->MissingValue() : c == -2 ? props->ZeroValue()
-                                 : c == -1 || c == 0 ? props->NoDataValue() : nullptr;
+                                 : c == -1 ? props->NoDataValue() : nullptr;
             if (special && special->Enabled() && special->Transparent()) return false;
             symbol.Color = Style.Line.Color; // without a class: the layer's own style
             return true;

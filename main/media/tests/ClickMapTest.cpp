@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -101,6 +102,31 @@ TEST_F(ClickMap, ClickSwitchesOffBeforeOnAndRecomputesOnce)
     answerPolygonWindow({}, true);
     w.objMap_SelectedObject("Maatregelen", 2, "x", "5.0");
     EXPECT_EQ(traceLog().mid(mark).count("End of objMap_SelectedObject()"), 3);
+}
+
+TEST_F(ClickMap, AClickOnTheMapSwitchesAndTheMapShowsTheNewState)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    w.resize(900, 700);
+    QApplication::processEvents();
+    w.objMap->ZoomToExtent(192000, 427000, 200000, 432000);
+    w.objMap->Redraw();
+    const QPoint at = w.objMap->toPixel(195600, 429500);
+    auto shown = [&] {
+        QApplication::processEvents();
+        const QImage picture = w.objMap->grab().toImage();
+        const QRgb c = picture.pixel(at);
+        return qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16);
+    };
+    EXPECT_EQ(shown(), glngColours[9]);
+    prompts.acceptDefaults();
+    answerPolygonWindow({true, false});
+    QTest::mouseClick(w.objMap, Qt::LeftButton, {}, at);
+    prompts.acceptDefaults(false);
+    EXPECT_EQ(gudtProjects(project("WL_NG_01")).State, kStateActive);
+    EXPECT_EQ(shown(), glngColours[11]) << "the polygon in its new colour, without the highlight";
+    EXPECT_EQ(w.objMap->Map()->Selections()->Count(), 0);
 }
 
 TEST_F(ClickMap, CountMismatchIsReportedAndTheCodesGoOn)

@@ -4,6 +4,8 @@
 #include "main/media/OverviewBox.h"
 #include "main/data/Records.h"
 
+#include "vb/Locale.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -41,6 +43,8 @@ TEST(PolygonIndexText, PositionsOfTheCodesWithMinusOneForUnknownCodes)
     EXPECT_EQ(PolygonIndexText("a#b", positionOf), "-00001#-00001");
     EXPECT_EQ(PolygonIndexText("ZZ", positionOf), "-00001");
     EXPECT_EQ(PolygonIndexText("", positionOf), "");
+    vb::LocaleScope dutch(QStringLiteral("nl_NL"));
+    EXPECT_EQ(PolygonIndexText("A1#ZZ", positionOf), "00012#-00001") << "the same on a Dutch desktop";
 }
 
 TEST(PolygonStatus, StatesAndValuesOverATableOfPolygons)
