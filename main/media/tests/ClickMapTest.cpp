@@ -7,7 +7,9 @@
 #include "main/media/ProjectPolygons.h"
 #include "main/shell/frmOptions.h"
 
+#include "dao/Dao.h"
 #include "forms/CommonDialogs.h"
+#include "forms/ProgramEnd.h"
 #include "forms/Screen.h"
 #include "main/shell/Settings.h"
 #include "vb/Conversion.h"
@@ -138,6 +140,30 @@ TEST_F(ClickMap, CountMismatchIsReportedAndTheCodesGoOn)
     answerPolygonWindow({}, true);
     w.ChangeProjectStateFromPolygon(5);
     EXPECT_TRUE(prompts.records().at(0).text.startsWith("Aantal codes en aantal indices klopt niet!\r\n(WL_NG_01#WL_NG_02 <> 00001)"));
+}
+
+TEST_F(ClickMap, AnEmptyPolygonTableGivesNoPolygons)
+{
+    auto empty = dao::Database::OpenDatabase(dir.path() + "/leeg.mdb", dao::OpenOptions{false, false, true});
+    empty->Execute("CREATE TABLE \"Polygons\"(\"ID\" INTEGER, \"Name\" TEXT)");
+    gdbReference = empty;
+    frmClickMap w;
+    w.Show();
+    EXPECT_EQ(prompts.count(), 0u) << "no error about the empty table";
+    EXPECT_EQ(w.mvarPolygonIDs.UBound(), 0);
+    EXPECT_TRUE(w.mstrProjectLayerFile.endsWith("Projects.mpl"));
+    w.Unload();
+}
+
+TEST_F(ClickMap, AMapWithoutProjectLayerEndsTheProgram)
+{
+    // The map document without its project layer file: that layer is not
+    // added, so the window finds no project layer.
+    QFile::remove(dir.path() + "/map/Projects.mpl");
+    prompts.answer(forms::vbOK);
+    frmClickMap w;
+    EXPECT_THROW(w.Show(), forms::ProgramEnded);
+    EXPECT_EQ(prompts.records().at(0).text, "Thematische kaart: kan de naam van de projecten laag niet bepalen.");
 }
 
 TEST_F(ClickMap, AdministratorModeShowsTheEditingTools)

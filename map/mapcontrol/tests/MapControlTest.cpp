@@ -206,7 +206,9 @@ TEST_F(MapControlTest, SaveLoadAndBitmapExport)
     again.ExtentChanged.connect([&](const std::shared_ptr<CExtent>&) { ++events; });
     ASSERT_TRUE(again.LoadMap(path, 0, true));
     EXPECT_EQ(again.Layers()->Count(), 1);
-    EXPECT_NEAR(again.Extent()->xMin(), 20, 1) << "the stored view";
+    QFile saved(document);
+    saved.open(QIODevice::ReadOnly);
+    EXPECT_NEAR(again.Extent()->xMin(), 20, 1) << "the stored view\n" << saved.readAll().left(300).toStdString();
     EXPECT_EQ(events, 1);
     EXPECT_EQ(again.Legends()->Count(), 3);
     QString missing = dir.filePath("none.map");
