@@ -248,7 +248,7 @@ public:
     }
     std::optional<QStringList> showOpenMultiple(const FileDialogRequest& r) override
     {
-        records.push_back({OpenMultiple, r, 0, {}});
+        records.push_back({OpenMultiple, r, 0, {}, {}});
         // One file queued with answerFile answers it as a list of one.
         if (!queue.empty() && std::holds_alternative<QString>(queue.front())) {
             const auto one = next<QString>("open");
