@@ -198,6 +198,17 @@ bool CImport::openSHP(const QString& file, int32_t& usrAction, bool& failed)
         if (!dbf->FileOpen(table)) return;
         if (dbf->RecordCount() < 1 || dbf->FieldCount() < 1)
             importFailure(vb::err::SubscriptOutOfRange, kFileOpen, QStringLiteral("the dBASE table has no records or no fields"));
+        // The attribute arrays are sized by the table's counts: its records
+        // must be in the file (the table reader takes a short one).
+        int64_t recordBytes = 1;
+        for (int32_t i = 1; i <= dbf->FieldCount(); ++i) {
+            if (dbf->FieldSize(i) < 1)
+                importFailure(vb::err::InputPastEndOfFile, kFileOpen, QStringLiteral("a dBASE field of length 0"));
+            recordBytes += dbf->FieldSize(i);
+        }
+        if (int64_t(dbf->RecordCount()) * recordBytes > QFileInfo(table).size())
+            importFailure(vb::err::InputPastEndOfFile, kFileOpen,
+                          QStringLiteral("the dBASE table holds fewer records than its header says"));
         dbf_ = std::move(dbf);
     });
     if (t == StepOutcome::Aborted) {

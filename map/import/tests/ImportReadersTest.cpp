@@ -13,12 +13,7 @@ using namespace importtest;
 
 namespace {
 
-class ImportReadersTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString file(const QString& name, const QByteArray& bytes) { return writeFile(QDir(dir.path()), name, bytes); }
-    QTemporaryDir dir;
-};
+class ImportReadersTest : public ImportDirTest {};
 
 std::vector<TPointDouble> pts(std::initializer_list<std::pair<double, double>> list)
 {

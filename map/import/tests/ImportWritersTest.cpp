@@ -49,9 +49,8 @@ struct Bytes {
 // Half-to-even rounding as the writers round grid positions.
 int gridOf(double v) { return int(std::nearbyint(v)); }
 
-class ImportWritersTest : public ::testing::Test {
+class ImportWritersTest : public ImportDirTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     // Converts a BNA text and reads the header of the result.
     TMPLHeader convert(CImport& importer, const QString& name, const QByteArray& bna)
     {
@@ -62,9 +61,6 @@ protected:
         EXPECT_TRUE(ovnMap::ReadMPLHeader(path(name + QStringLiteral(".mpl")), h, version));
         return h;
     }
-    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-    QString file(const QString& name, const QByteArray& bytes) { return writeFile(QDir(dir.path()), name, bytes); }
-    QTemporaryDir dir;
 };
 
 // A polygon of two rings, a line whose middle repeats a grid point three
