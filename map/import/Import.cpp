@@ -425,7 +425,8 @@ bool CImport::readGuarded(const QString& reader, bool ignoreGoesOn, const std::f
         const int64_t textAt = text_ ? text_->position() : 1;
         const int64_t midAt = mid_ ? mid_->position() : 1;
         const int32_t counter = recordCounter_, pendingCount = pendingCount_, pendingIndex = pendingIndex_;
-        const int32_t entities = dxfEntityCount_;
+        const int32_t dxfCounters[5] = {dxfEntityCount_, dxfIgnoredInserts_, dxfIgnoredCurves_, dxfIgnoredMultilines_,
+                                        dxfIgnoredFaces_};
         bool result = false;
         bool first = true;
         const StepOutcome o = step(reader, usrAction, [&] {
@@ -435,7 +436,11 @@ bool CImport::readGuarded(const QString& reader, bool ignoreGoesOn, const std::f
                 recordCounter_ = counter;
                 pendingCount_ = pendingCount;
                 pendingIndex_ = pendingIndex;
-                dxfEntityCount_ = entities;
+                dxfEntityCount_ = dxfCounters[0];
+                dxfIgnoredInserts_ = dxfCounters[1];
+                dxfIgnoredCurves_ = dxfCounters[2];
+                dxfIgnoredMultilines_ = dxfCounters[3];
+                dxfIgnoredFaces_ = dxfCounters[4];
             }
             first = false;
             result = record();

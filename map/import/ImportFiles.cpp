@@ -47,6 +47,20 @@ void putF64(QByteArray& b, double v)
 
 void setLE32(QByteArray& b, qsizetype at, int32_t v) { qToLittleEndian(v, b.data() + at); }
 
+void putPoints(QByteArray& b, const TPointDouble* points, size_t n)
+{
+    const qsizetype start = b.size();
+    b.resize(start + qsizetype(n) * 16);
+    char* p = b.data() + start;
+    for (size_t i = 0; i < n; ++i, p += 16) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, &points[i].X, 8);
+        std::memcpy(&y, &points[i].Y, 8);
+        qToLittleEndian(x, p);
+        qToLittleEndian(y, p + 8);
+    }
+}
+
 int16_t toInteger(double v) { return vb::CInt(v); }
 int32_t toLong(double v) { return vb::CLng(v); }
 
@@ -84,13 +98,9 @@ void appendIntermediate(QByteArray& out, int32_t totalPoints, const QByteArray& 
     putLE32(out, type);
     if (type == vc_poly) {
         putLE32(out, int32_t(sections.size()));
-        for (int32_t c : sections) putLE32(out, c);
+        putMany<int32_t>(out, qsizetype(sections.size()), [&](qsizetype i) { return sections[size_t(i)]; });
     }
-    const size_t n = type == vc_point ? 1 : size_t(std::abs(totalPoints));
-    for (size_t i = 0; i < n; ++i) {
-        putF64(out, points[i].X);
-        putF64(out, points[i].Y);
-    }
+    putPoints(out, points.data(), type == vc_point ? 1 : size_t(std::abs(totalPoints)));
 }
 
 namespace {
@@ -107,7 +117,7 @@ int16_t readLE16(QIODevice& in) { return qFromLittleEndian<int16_t>(readExactly(
 
 } // namespace
 
-void readIntermediate(QIODevice& in, IntermediateRecord& rec)
+void readIntermediate(QIODevice& in, int64_t size, IntermediateRecord& rec)
 {
     rec.TotalPoints = readLE32(in);
     const int16_t idLength = readLE16(in);
@@ -135,7 +145,7 @@ void readIntermediate(QIODevice& in, IntermediateRecord& rec)
     // The file is our own, written just before: a count beyond what it
     // holds is refused before anything is sized by it.
     const int64_t n = rec.VectorType == vc_point ? std::min<int64_t>(total, 1) : total;
-    if (!in.isSequential() && n * 16 > in.size() - in.pos()) vb::raise(vb::err::InputPastEndOfFile);
+    if (n * 16 > size - in.pos()) vb::raise(vb::err::InputPastEndOfFile);
     const QByteArray raw = readExactly(in, n * 16);
     rec.Points.resize(size_t(n));
     for (int64_t i = 0; i < n; ++i) {

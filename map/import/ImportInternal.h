@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QtEndian>
 
 #include <cstdint>
 #include <vector>
@@ -61,9 +62,9 @@ struct IntermediateRecord {
 // Appends one record's bytes.
 void appendIntermediate(QByteArray& out, int32_t totalPoints, const QByteArray& id, const QByteArray& name,
                         int32_t type, const std::vector<int32_t>& sections, const std::vector<TPointDouble>& points);
-// Reads the next record; 62 when the file ends inside it, 9 when its counts
-// contradict each other.
-void readIntermediate(QIODevice& in, IntermediateRecord& rec);
+// Reads the next record of a file of `size` bytes; 62 when the file ends
+// inside it, 9 when its counts contradict each other.
+void readIntermediate(QIODevice& in, int64_t size, IntermediateRecord& rec);
 
 // Little-endian packing of the file layouts.
 void putLE16(QByteArray& b, int16_t v);
@@ -71,6 +72,18 @@ void putLE32(QByteArray& b, int32_t v);
 void putF32(QByteArray& b, float v);
 void putF64(QByteArray& b, double v);
 void setLE32(QByteArray& b, qsizetype at, int32_t v);
+// Appends count whole numbers of type T (16 or 32 bits), element i being
+// value(i), in one step.
+template <class T, class Value>
+void putMany(QByteArray& b, qsizetype count, Value value)
+{
+    const qsizetype start = b.size();
+    b.resize(start + count * qsizetype(sizeof(T)));
+    char* p = b.data() + start;
+    for (qsizetype i = 0; i < count; ++i, p += sizeof(T)) qToLittleEndian(T(value(i)), p);
+}
+// Appends the X and Y Doubles of n points.
+void putPoints(QByteArray& b, const TPointDouble* points, size_t n);
 
 // A whole number by the runtime's conversion rules: rounded half to even,
 // 6 (overflow) outside the target type.

@@ -42,6 +42,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -100,6 +101,7 @@ public:
     }
     void startData(int64_t offset)
     {
+        data_.reserve(2 << 20);
         dataStart_ = offset;
         if (!file_.seek(offset)) vb::raise(vb::err::DeviceIOError);
     }
@@ -110,7 +112,7 @@ public:
         if (!force && data_.size() < (1 << 20)) return;
         if (file_.write(data_) != data_.size()) vb::raise(vb::err::DeviceIOError);
         written_ += data_.size();
-        data_.clear();
+        data_.resize(0); // the buffer stays for the next vectors
     }
     void finish(const QByteArray& front)
     {
@@ -153,6 +155,7 @@ void writeVectors(OwnVectorOutput& out, const QByteArray& front, QIODevice& in, 
                   const GridScale& scale, Put put, Stop stop)
 {
     if (!in.seek(0)) vb::raise(vb::err::DeviceIOError);
+    const int64_t size = in.size();
     auto toGrid = [&](const TPointDouble& p, int32_t& gx, int32_t& gy) {
         gx = scale.round((p.X - scale.x0) * scale.sx + grid.xMin);
         gy = scale.round((p.Y - scale.y0) * scale.sy + grid.yMin);
@@ -160,7 +163,7 @@ void writeVectors(OwnVectorOutput& out, const QByteArray& front, QIODevice& in, 
     ovnimport::IntermediateRecord rec;
     GridVector g;
     for (int32_t i = 1; i <= n; ++i) {
-        ovnimport::readIntermediate(in, rec);
+        ovnimport::readIntermediate(in, size, rec);
         gridVector(rec, grid, toGrid, g);
         put(rec, g, int32_t(g.Sections.size()), int32_t(g.X.size()));
         if (stop(i)) return;
@@ -184,6 +187,13 @@ void widenFlat(T& lo, T& hi)
     }
     lo = lo - std::abs(lo) / 10;
     hi = hi + std::abs(hi) / 10;
+}
+
+// Writes bytes over the same number of bytes of the sections in memory.
+void placeBytes(QByteArray& front, qsizetype at, const QByteArray& bytes)
+{
+    if (at < 0 || at + bytes.size() > front.size()) vb::raise(vb::err::SubscriptOutOfRange);
+    std::memcpy(front.data() + at, bytes.constData(), size_t(bytes.size()));
 }
 
 QByteArray fixedText(const QString& text, int length) { return vb::toCp1252(text).leftJustified(length, ' ', true); }
@@ -289,26 +299,23 @@ void CImport::WriteMPL3File(QIODevice& intermediate, ovnimport::ImportHeader& h,
         ovnimport::putLE16(entry, ovnimport::toInteger(typeCode));
         ovnimport::putLE16(entry, int16_t(ovnimport::toWord(stored)));
         ovnimport::putLE32(entry, int32_t(out.dataPosition()));
-        front.replace(dirAt, 16, entry);
+        placeBytes(front, dirAt, entry);
         dirAt += 16;
-        front.replace(idAt, 8, rec.ID.leftJustified(8, ' ', true));
+        placeBytes(front, idAt, rec.ID.leftJustified(8, ' ', true));
         idAt += 8;
         ovnimport::setLE32(front, nameOffsetAt, rec.Name.isEmpty() ? 0 : int32_t(nameAt));
         nameOffsetAt += 4;
         if (!rec.Name.isEmpty()) {
             QByteArray counted;
             putCounted(counted, rec.Name, vb::err::InvalidProcedureCall);
-            front.replace(nameAt, counted.size(), counted);
+            placeBytes(front, nameAt, counted);
             nameAt += counted.size();
         }
         QByteArray& d = out.data();
         if (sections > 1)
-            for (int32_t c : g.Sections) ovnimport::putLE16(d, int16_t(ovnimport::toWord(c)));
+            ovnimport::putMany<uint16_t>(d, sections, [&](qsizetype s) { return ovnimport::toWord(g.Sections[size_t(s)]); });
         if (stored > 1)
-            for (int32_t k = 0; k < stored; ++k) {
-                ovnimport::putLE16(d, int16_t(g.X[size_t(k)]));
-                ovnimport::putLE16(d, int16_t(g.Y[size_t(k)]));
-            }
+            ovnimport::putMany<int16_t>(d, 2 * qsizetype(stored), [&](qsizetype k) { return k % 2 ? g.Y[size_t(k / 2)] : g.X[size_t(k / 2)]; });
         out.flushData();
     };
     // The older writer reports every vector.
@@ -400,30 +407,26 @@ void CImport::WriteMVL4File(QIODevice& intermediate, ovnimport::ImportHeader& h,
         ovnimport::putLE16(entry, ovnimport::toInteger(rec.VectorType));
         ovnimport::putLE16(entry, ovnimport::toInteger(sections));
         for (int32_t v : {stored, int32_t(position), 0}) ovnimport::putLE32(entry, v);
-        front.replace(dirAt, 32, entry);
+        placeBytes(front, dirAt, entry);
         dirAt += 32;
         ovnimport::setLE32(front, idOffsetAt, int32_t(idAt));
         idOffsetAt += 4;
         QByteArray counted;
         putCounted(counted, rec.ID, vb::err::Overflow);
-        front.replace(idAt, counted.size(), counted);
+        placeBytes(front, idAt, counted);
         idAt += counted.size();
         ovnimport::setLE32(front, nameOffsetAt, rec.Name.isEmpty() ? 0 : int32_t(nameAt));
         nameOffsetAt += 4;
         if (!rec.Name.isEmpty()) {
             counted.clear();
             putCounted(counted, rec.Name, vb::err::Overflow);
-            front.replace(nameAt, counted.size(), counted);
+            placeBytes(front, nameAt, counted);
             nameAt += counted.size();
         }
         QByteArray& d = out.data();
-        if (sections > 1)
-            for (int32_t c : g.Sections) ovnimport::putLE32(d, c);
+        if (sections > 1) ovnimport::putMany<int32_t>(d, sections, [&](qsizetype s) { return g.Sections[size_t(s)]; });
         if (stored > 1)
-            for (int32_t k = 0; k < stored; ++k) {
-                ovnimport::putLE32(d, g.X[size_t(k)]);
-                ovnimport::putLE32(d, g.Y[size_t(k)]);
-            }
+            ovnimport::putMany<int32_t>(d, 2 * qsizetype(stored), [&](qsizetype k) { return k % 2 ? g.Y[size_t(k / 2)] : g.X[size_t(k / 2)]; });
         out.flushData();
     };
     // The newer writer reports each new percentage only, and checks

@@ -115,7 +115,9 @@ void CDbase::GetRecord(int32_t Index)
     if (Index < 1) vb::raise(vb::err::SubscriptOutOfRange, kSource, {});
     buffer_ = QByteArray(recordLength_, '\0');
     const qint64 offset = qint64(headerLength_) + qint64(Index - 1) * recordLength_ + 1;
-    if (file_->seek(offset)) {
+    // Records read in order follow each other: no seek (and no system
+    // call) between them.
+    if (file_->pos() == offset || file_->seek(offset)) {
         const qint64 got = file_->read(buffer_.data(), recordLength_);
         if (got < 0) vb::raise(vb::err::DeviceIOError, kSource, {});
     }
