@@ -4,6 +4,7 @@
 // converted to MVL4.0, and one million points reprojected from WGS84 to RD
 // through CProjection and through proj_trans_generic directly.
 #include "map/import/Import.h"
+#include "map/import/ImportInternal.h"
 #include "map/import/Reprojection.h"
 
 #include <QByteArray>
@@ -26,31 +27,15 @@ namespace {
 constexpr int kPolygons = 100'000;
 constexpr int kRing = 30; // vertices per polygon, the last repeating the first
 
+using ovnimport::putF64;
+using ovnimport::putLE16;
+using ovnimport::putLE32;
+
 void be32(QByteArray& b, int32_t v)
 {
     char raw[4];
     qToBigEndian(v, raw);
     b.append(raw, 4);
-}
-void le32(QByteArray& b, int32_t v)
-{
-    char raw[4];
-    qToLittleEndian(v, raw);
-    b.append(raw, 4);
-}
-void le16(QByteArray& b, int16_t v)
-{
-    char raw[2];
-    qToLittleEndian(v, raw);
-    b.append(raw, 2);
-}
-void f64(QByteArray& b, double v)
-{
-    uint64_t u;
-    std::memcpy(&u, &v, 8);
-    char raw[8];
-    qToLittleEndian(u, raw);
-    b.append(raw, 8);
 }
 
 // The shape file, its index and its table in a folder that lives as long
@@ -66,9 +51,9 @@ const QString& shapeFile()
             be32(h, 9994);
             h.append(QByteArray(20, '\0'));
             be32(h, words);
-            le32(h, 1000);
-            le32(h, 5);
-            for (double v : {100000.0, 400000.0, 100000.0 + 316 * 1000 + 500, 400000.0 + 316 * 1000 + 500}) f64(h, v);
+            putLE32(h, 1000);
+            putLE32(h, 5);
+            for (double v : {100000.0, 400000.0, 100000.0 + 316 * 1000 + 500, 400000.0 + 316 * 1000 + 500}) putF64(h, v);
             h.append(QByteArray(32, '\0'));
         };
         header(shp, shpWords);
@@ -80,15 +65,15 @@ const QString& shapeFile()
             be32(shx, content);
             be32(shp, i + 1);
             be32(shp, content);
-            le32(shp, 5);
-            for (double v : {cx - 400, cy - 400, cx + 400, cy + 400}) f64(shp, v);
-            le32(shp, 1);
-            le32(shp, kRing);
-            le32(shp, 0);
+            putLE32(shp, 5);
+            for (double v : {cx - 400, cy - 400, cx + 400, cy + 400}) putF64(shp, v);
+            putLE32(shp, 1);
+            putLE32(shp, kRing);
+            putLE32(shp, 0);
             for (int k = 0; k < kRing; ++k) {
                 const double a = 2 * M_PI * (k % (kRing - 1)) / (kRing - 1);
-                f64(shp, cx + 400 * std::cos(-a));
-                f64(shp, cy + 400 * std::sin(-a));
+                putF64(shp, cx + 400 * std::cos(-a));
+                putF64(shp, cy + 400 * std::sin(-a));
             }
             records += ' ' + QByteArray::number(i + 1).rightJustified(10) + QByteArray("Vak ").append(QByteArray::number(i)).leftJustified(20)
                        + QByteArray::number((i % 997) * 0.125, 'f', 3).rightJustified(12);
@@ -96,9 +81,9 @@ const QString& shapeFile()
         QByteArray dbf;
         dbf.append(char(3));
         dbf.append("\x7C\x06\x0E", 3);
-        le32(dbf, kPolygons);
-        le16(dbf, int16_t(32 + 3 * 32 + 1));
-        le16(dbf, 1 + 10 + 20 + 12);
+        putLE32(dbf, kPolygons);
+        putLE16(dbf, int16_t(32 + 3 * 32 + 1));
+        putLE16(dbf, 1 + 10 + 20 + 12);
         dbf.append(QByteArray(20, '\0'));
         for (auto [name, type, length, decimals] : {std::tuple{"ID", 'N', 10, 0}, {"NAME", 'C', 20, 0}, {"VALUE", 'N', 12, 3}}) {
             dbf.append(QByteArray(name).leftJustified(11, '\0'));
@@ -128,15 +113,16 @@ void BM_ImportReadShapes(benchmark::State& state)
         CImport importer;
         importer.FileOpen(file);
         importer.setIDAttribute(1);
-        QString id, name;
-        int32_t type = 0, sections = 0;
-        std::vector<int32_t> counts;
-        std::vector<TPointDouble> points;
-        double position = 0;
-        TRectDouble extent;
+        struct {
+            QString id, name;
+            int32_t type = 0, sections = 0;
+            std::vector<int32_t> counts;
+            std::vector<TPointDouble> points;
+            double position = 0;
+        } v;
         int64_t vertices = 0;
-        while (importer.GetNextVectorExt(id, name, type, sections, counts, points, position, extent))
-            vertices += int64_t(points.size());
+        while (importer.GetNextVector(v.id, v.name, v.type, v.sections, v.counts, v.points, v.position))
+            vertices += int64_t(v.points.size());
         if (vertices != int64_t(kPolygons) * kRing) state.SkipWithError("wrong vertex count");
         benchmark::DoNotOptimize(vertices);
     }
@@ -205,7 +191,11 @@ void BM_CProjectionWgs84ToRd(benchmark::State& state)
     CProjection p;
     p.setInputProjection(QString::fromLatin1(kWgs84));
     p.setOutputProjection(QString::fromLatin1(kRd));
-    std::vector<TPointDouble> pts;
+    // The transformation and the saving buffer are made at the first
+    // Reproject and kept, as the direct case makes its transformation
+    // before its loop.
+    std::vector<TPointDouble> pts = lonLat();
+    p.Reproject(int32_t(pts.size()), pts.data());
     for (auto _ : state) {
         pts = lonLat();
         if (!p.Reproject(int32_t(pts.size()), pts.data())) state.SkipWithError("reprojection failed");

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace ovnimport {
@@ -68,6 +70,21 @@ uint16_t toWord(int32_t v)
 {
     if (v < 0 || v > 65535) vb::raise(vb::err::Overflow);
     return uint16_t(v);
+}
+
+QString generalNumber(double value, int significantDigits)
+{
+    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
+    char buf[64];
+    const auto r = significantDigits <= 7
+                       ? std::to_chars(buf, buf + sizeof buf, float(value), std::chars_format::general, significantDigits)
+                       : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significantDigits);
+    QString text = QString::fromLatin1(buf, r.ptr - buf);
+    // No 0 before the point of a value between -1 and 1; "E" for the
+    // exponent.
+    if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0."))) text.remove(1, 1);
+    return text.replace(QChar('e'), QChar('E'));
 }
 
 void widenExtent(TRectDouble& e, const TPointDouble& p, bool first)

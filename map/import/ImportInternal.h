@@ -99,6 +99,12 @@ QString companionName(const QString& file, const QString& extension);
 // (".HIS"), or with `extension` appended when it has no such extension.
 QString replaceOwnExtension(const QString& file, const QString& extension);
 
+// A number in the general form of the legend file, whatever the locale: a
+// point, no 0 before it for values between -1 and 1, no trailing zeros, at
+// most significantDigits digits (15 for a Double, 7 for a Single), an
+// exponent as "1E+20" when it is below -4 or not below significantDigits.
+QString generalNumber(double value, int significantDigits);
+
 // Widens an extent by a point; the first point of a vector sets it.
 void widenExtent(TRectDouble& e, const TPointDouble& p, bool first);
 // The part of a text input consumed, from its next byte (1 when empty).

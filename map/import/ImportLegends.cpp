@@ -328,8 +328,8 @@ void CImport::WriteLegendFile(const QString& LegendFile)
             lo = r == 0 ? v : std::min(lo, v);
             hi = r == 0 ? v : std::max(hi, v);
         }
-        put([&] { return QStringLiteral("MinValue=") + vb::Str(lo).trimmed(); });
-        put([&] { return QStringLiteral("MaxValue=") + vb::Str(hi).trimmed(); });
+        put([&] { return QStringLiteral("MinValue=") + ovnimport::generalNumber(lo, 7); });
+        put([&] { return QStringLiteral("MaxValue=") + ovnimport::generalNumber(hi, 7); });
         put([] { return QStringLiteral("StepValue=-999"); });
         put([&] { return QStringLiteral("Ranges=") + QString::number(c); });
         put([] { return QStringLiteral("Range0=0,0,\"\""); });
@@ -338,7 +338,7 @@ void CImport::WriteLegendFile(const QString& LegendFile)
                 const double limit = flipped ? legend.Minimum.at(size_t(j)) : legend.Maximum.at(size_t(j));
                 return QStringLiteral("Range%1=%2,%3,\"%4\"")
                     .arg(j)
-                    .arg(vb::compactNumberText(limit), vb::Hex(legend.Colors.at(size_t(j))), legend.Labels.at(size_t(j)).trimmed());
+                    .arg(ovnimport::generalNumber(limit, 15), vb::Hex(legend.Colors.at(size_t(j))), legend.Labels.at(size_t(j)).trimmed());
             });
         put([] { return QStringLiteral("RangesFixed=0"); });
         put([] { return QStringLiteral("ColorsFixed=0"); });

@@ -5,9 +5,16 @@
 
 #include <proj.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+namespace {
+// Points transformed per call of PROJ: a block stays in the cache while it
+// is saved, transformed and checked.
+constexpr size_t kReprojectBlock = 4096;
+} // namespace
 
 CProjection::CProjection() : ctx_(proj_context_create())
 {
@@ -92,18 +99,31 @@ bool CProjection::Reproject(int32_t nPoints, TPointDouble* Points)
                      + QString::fromUtf8(proj_context_errno_string(ctx_, proj_context_errno(ctx_)));
         return false;
     }
-    // PROJ changes the points in place; a failure puts them back, so no
-    // point leaves here half transformed.
-    std::vector<TPointDouble> saved(Points, Points + nPoints);
+    // PROJ changes the points in place, a block at a time while the block
+    // is in the cache: each block is saved first and checked after, and a
+    // failure puts every block done back, so no point leaves here half
+    // transformed.
     const size_t n = size_t(nPoints);
+    if (savedCapacity_ < n) {
+        saved_ = std::make_unique_for_overwrite<TPointDouble[]>(n);
+        savedCapacity_ = n;
+    }
     proj_errno_reset(transform_);
-    proj_trans_generic(transform_, PJ_FWD, &Points[0].X, sizeof(TPointDouble), n, &Points[0].Y, sizeof(TPointDouble), n,
-                       nullptr, 0, 0, nullptr, 0, 0);
-    int code = proj_errno(transform_);
+    int code = 0;
+    size_t done = 0;
     bool finite = true;
-    for (size_t i = 0; i < n && finite; ++i) finite = std::isfinite(Points[i].X) && std::isfinite(Points[i].Y);
+    while (done < n && finite && code == 0) {
+        const size_t m = std::min(kReprojectBlock, n - done);
+        TPointDouble* block = Points + done;
+        std::memcpy(static_cast<void*>(saved_.get() + done), block, m * sizeof(TPointDouble));
+        proj_trans_generic(transform_, PJ_FWD, &block[0].X, sizeof(TPointDouble), m, &block[0].Y, sizeof(TPointDouble), m,
+                           nullptr, 0, 0, nullptr, 0, 0);
+        for (size_t i = 0; i < m; ++i) finite = finite && std::isfinite(block[i].X) && std::isfinite(block[i].Y);
+        code = proj_errno(transform_);
+        done += m;
+    }
     if (code == 0 && finite) return true;
-    std::memcpy(static_cast<void*>(Points), saved.data(), n * sizeof(TPointDouble));
+    std::memcpy(static_cast<void*>(Points), saved_.get(), done * sizeof(TPointDouble));
     if (code == 0) code = PROJ_ERR_COORD_TRANSFM;
     lastError_ = QStringLiteral("Reprojection failed: ") + QString::fromUtf8(proj_context_errno_string(ctx_, code));
     proj_errno_reset(transform_);

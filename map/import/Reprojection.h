@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 struct PJconsts;
 struct pj_ctx;
@@ -81,4 +82,9 @@ private:
     PJconsts* transform_ = nullptr;
     bool transformTried_ = false;
     QString lastError_;
+    // The points before a Reproject: kept between calls, so a long-lived
+    // object allocates it once.
+    std::unique_ptr<TPointDouble[]> saved_;
+    size_t savedCapacity_ = 0;
+
 };

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <clocale>
+#include <string>
+
 using namespace importtest;
 
 namespace {
@@ -96,6 +99,24 @@ TEST_F(ImportCompanionsTest, LegendOfAUniqueValueField)
     EXPECT_DOUBLE_EQ(p.Limit(1), 1.5);
     EXPECT_DOUBLE_EQ(p.Limit(2), 2.5);
     EXPECT_FALSE(p.ClassificationFlipped());
+}
+
+TEST_F(ImportCompanionsTest, LegendNumbersInAnyLocale)
+{
+    struct Case {
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {{1.5, 15, "1.5"},        {0.5, 15, ".5"},      {-0.25, 15, "-.25"},   {2, 7, "2"},
+                 {1e20, 15, "1E+20"},     {1.5e-5, 15, "1.5E-05"}, {0.1, 7, ".1"},     {0, 15, "0"},
+                 {123456789.123456789, 15, "123456789.123457"}, {1234567.8, 7, "1234568"}, {12345678, 7, "1.234568E+07"}};
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "nl_NL.UTF-8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale)) continue; // a locale the machine lacks
+        for (const Case& c : cases)
+            EXPECT_EQ(ovnimport::generalNumber(c.value, c.digits), QString::fromLatin1(c.text)) << locale << " " << c.value;
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST_F(ImportCompanionsTest, ColourRamp)
