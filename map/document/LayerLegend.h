@@ -3,12 +3,21 @@
 // patterned box for images and grids; for vector layers a filled box, a
 // line and the point symbol, by the kinds of vectors they hold), or, for a
 // vector layer shown thematically, its title over one coloured box and
-// label per class. Vector and image layers answer ILayerLegend with these.
+// label per class. Image layers answer ILayerLegend with the two routines
+// below; for a vector layer the routines ask the layer itself through its
+// ILayerLegend (so its implementation must not call them for its own kind),
+// and it draws its block with the helpers at the end.
 #include "map/contracts/Contracts.h"
+
+#include <QString>
 
 #include <memory>
 
 class CDataProperties;
+
+namespace gdi {
+struct SIZE;
+}
 
 // What the legend asks of a layer's thematic data: its classification
 // settings while the data is shown (valid, visible, bound), else null.
@@ -32,3 +41,15 @@ int32_t DrawLayerLegend(ILayer& Layer, int32_t hDC, int32_t X, int32_t Y, int32_
 // classes is brought back to the last one. Always False.
 bool DrawDataLegendClasses(int32_t hDC, CDataProperties& Properties, int32_t& ClassNumber, int32_t& X, int32_t& Y,
                            int32_t& BoxWidth, int32_t& BoxHeight, int32_t& Pen);
+
+// ---- helpers of the layer kinds that draw their own blocks ----------------------------------
+// The classification a thematic block shows: the layer's (LegendDataSource)
+// unless Options is mplLONoData; null when it shows none.
+std::shared_ptr<CDataProperties> LegendClassification(ILayer& Layer, int32_t Options);
+// The size of a text in the device's font.
+gdi::SIZE LegendTextSize(int32_t hDC, const QString& text);
+// The title line at (X + 2 XOffSet, Y): Title, or the caption of the
+// layer's file when it is empty; with the mplLOIncludeVectors option the
+// Count text follows it.
+void DrawLegendTitle(ILayer& Layer, int32_t hDC, QString Title, const QString& Count, int32_t X, int32_t Y,
+                     int32_t XOffSet, int32_t Options);

@@ -3,7 +3,6 @@
 #include "map/document/Extents.h"
 #include "map/document/Map.h"
 #include "map/document/Snapshots.h"
-#include "map/objects/ValueObject.h"
 #include "map/tools/ovnFileMan.h"
 #include "vb/Conversion.h"
 
@@ -29,11 +28,7 @@ MapDocumentIO& io()
 
 void registerLayerKind(mplLayerType kind, LayerMaker maker) { makers()[kind] = std::move(maker); }
 void unregisterLayerKind(mplLayerType kind) { makers().erase(kind); }
-bool layerKindAvailable(mplLayerType kind)
-{
-    if (kind == mplLTCollection) return static_cast<bool>(io().LoadMapAsLayer);
-    return makers().count(kind) != 0;
-}
+bool layerKindAvailable(mplLayerType kind) { return makers().count(kind) != 0; }
 
 mplLayerType layerTypeOfExtension(const QString& e)
 {
@@ -63,7 +58,21 @@ QString layerTypeName(mplLayerType kind)
     }
 }
 
-void setMapDocumentIO(MapDocumentIO value) { io() = std::move(value); }
+void setMapDocumentIO(MapDocumentIO value)
+{
+    io() = std::move(value);
+    // A nested map document is a layer kind as the others are, made by the
+    // document file code's reader of nested documents.
+    if (!io().LoadMapAsLayer) {
+        unregisterLayerKind(mplLTCollection);
+        return;
+    }
+    registerLayerKind(mplLTCollection, [](const QString& file, mplLayerType, CMap* map) -> std::shared_ptr<ILayer> {
+        auto nested = io().LoadMapAsLayer(file, map ? map->IgnoreDataThematic() : false);
+        if (nested) nested->setMap(map);
+        return nested;
+    });
+}
 const MapDocumentIO& mapDocumentIO() { return io(); }
 
 } // namespace ovnMap
@@ -94,14 +103,7 @@ std::shared_ptr<ILayer> CLayers::makeLayer(const QString& file, mplLayerType kin
         return nullptr;
     }
     try {
-        std::shared_ptr<ILayer> layer;
-        if (kind == mplLTCollection) {
-            auto nested = mapDocumentIO().LoadMapAsLayer(file, Map_ ? Map_->IgnoreDataThematic() : false);
-            if (nested) nested->setMap(Map_);
-            layer = nested;
-        } else {
-            layer = makers()[kind](file, kind, Map_);
-        }
+        const std::shared_ptr<ILayer> layer = makers()[kind](file, kind, Map_);
         if (!layer) lastAddError_ = Title() + QStringLiteral("::Layer not valid: ") + file;
         return layer;
     } catch (const vb::Error& e) {
@@ -255,8 +257,6 @@ bool CLayers::RemoveStore()
     return true;
 }
 
-void CLayers::ILayer_setFullExtent(const std::shared_ptr<IExtent>& v) { FullExtent_ = ovnMObj::requireOwn<CExtent>(v); }
-void CLayers::ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v) { ZoomRange_ = ovnMObj::requireOwn<CZoomRange>(v); }
 
 com::ObjectPtr CLayers::ILayer_Item() { return std::static_pointer_cast<ILayer>(weak_from_this().lock()); }
 

@@ -8,6 +8,7 @@
 // vector, image and grid folders do so when they are built); a file whose
 // kind has no maker gives no layer, and LastAddError() says why.
 #include "map/contracts/Contracts.h"
+#include "map/document/LayerBase.h"
 #include "map/document/MapLib.h"
 #include "map/objects/Geometry.h"
 #include "vb/Collection.h"
@@ -45,7 +46,8 @@ QString layerTypeName(mplLayerType kind);
 
 // The map document file code (reader, writer, nested maps, list files);
 // installed by that code when it is built. Unset members make LoadMap give
-// 0, SaveMap false, and map and list files give no layer.
+// 0, SaveMap false, and map and list files give no layer. The reader of
+// nested documents is registered as the maker of their layer kind.
 struct MapDocumentIO {
     std::function<bool(CMap& map, bool ignoreDataThematic)> ReadMap;
     std::function<bool(const QString& file, CMap& map)> WriteMap;
@@ -57,7 +59,7 @@ const MapDocumentIO& mapDocumentIO();
 
 } // namespace ovnMap
 
-class CLayers : public ILayer, public ILayers, public ILayerLegend, public std::enable_shared_from_this<CLayers> {
+class CLayers : public LayerBase, public ILayers, public ILayerLegend, public std::enable_shared_from_this<CLayers> {
 public:
     static constexpr com::Guid CLSID = com::guid("{1EDB650E-A04B-11D4-932B-00600895A623}");
     static constexpr com::Guid IID = com::guid("{F1AEC98A-20CA-4A4C-A0AA-DDC880BEE887}");
@@ -74,7 +76,7 @@ public:
     vb::Event<const QString& /*Filename*/, QString& /*newFilename*/> FileNotFound;
     vb::Event<> ReOrdered;
 
-    CLayers() = default;
+    CLayers() : LayerBase({}) {}
     ~CLayers() override;
 
     bool MoveTo(int32_t FromIndex, int32_t ToIndex);
@@ -95,44 +97,19 @@ public:
     // Why the last Add gave no layer ("" when it gave one).
     QString LastAddError() const { return lastAddError_; }
 
-    // The collection as a layer.
-    bool Visible() const { return Visible_; }
-    void setVisible(bool v) { Visible_ = v; }
-    QString Name() const { return Name_; }
-    void setName(const QString& v) { Name_ = v; }
-    QString File() const { return File_; }
-    void setFile(const QString& v) { File_ = v; }
-    QString Key() const { return Key_; }
-    std::shared_ptr<CExtent> FullExtent() const { return FullExtent_; }
-    std::shared_ptr<CZoomRange> ZoomRange() const { return ZoomRange_; }
+    // The collection as a layer: its name and file are the nested
+    // document's caption and file.
+    using LayerBase::Name;
+    using LayerBase::setName;
+    QString File() const { return Filename_; }
+    void setFile(const QString& v) { Filename_ = v; }
 
     // Library-internal.
-    void setMap(CMap* map) { Map_ = map; }
-    CMap* Map() const { return Map_; }
     bool Store();
     bool Restore();
     bool RemoveStore();
 
 protected:
-    bool ILayer_Visible() override { return Visible_; }
-    void ILayer_setVisible(bool v) override { Visible_ = v; }
-    bool ILayer_InLegend() override { return InLegend_; }
-    void ILayer_setInLegend(bool v) override { InLegend_ = v; }
-    bool ILayer_Selectable() override { return Selectable_; }
-    void ILayer_setSelectable(bool v) override { Selectable_ = v; }
-    double ILayer_Transparency() override { return -999; }
-    void ILayer_setTransparency(double) override {}
-    QString ILayer_Key() override { return Key_; }
-    void ILayer_setKey(const QString& v) override
-    {
-        if (Key_.isEmpty()) Key_ = v;
-    }
-    QString ILayer_Name() override { return Name_; }
-    void ILayer_setName(const QString& v) override { Name_ = v; }
-    QString ILayer_File() override { return File_; }
-    void ILayer_setFile(const QString& v) override { File_ = v; }
-    std::shared_ptr<IExtent> ILayer_FullExtent() override { return FullExtent_; }
-    void ILayer_setFullExtent(const std::shared_ptr<IExtent>& v) override;
     int32_t ILayer_LayerType() override { return mplLTCollection; }
     com::ObjectPtr ILayer_Item() override;
     bool ILayer_InView(TRectDouble& ZoomExtent) override;
@@ -141,16 +118,12 @@ protected:
     bool ILayer_Restore() override { return Restore(); }
     bool ILayer_RemoveStore() override { return RemoveStore(); }
     bool ILayer_SaveDefaults() override;
-    std::shared_ptr<IZoomRange> ILayer_ZoomRange() override { return ZoomRange_; }
-    void ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v) override;
-    std::shared_ptr<ISymbol> ILayer_Symbol() override { return nullptr; }
-    void ILayer_setSymbol(const std::shared_ptr<ISymbol>&) override {}
 
     int32_t ILayers_Count() override { return Count(); }
     com::ObjectPtr ILayers_Item(int32_t Index) override { return Item(Index); }
     void ILayers_setItem(int32_t Index, const com::ObjectPtr&) override { setItem(Index, nullptr); }
-    QString ILayers_File() override { return File_; }
-    void ILayers_setFile(const QString& v) override { File_ = v; }
+    QString ILayers_File() override { return Filename_; }
+    void ILayers_setFile(const QString& v) override { Filename_ = v; }
     QString ILayers_Name() override { return Name_; }
     void ILayers_setName(const QString& v) override { Name_ = v; }
     QString ILayers_ItemName(int32_t Index) override { return Item(Index)->Name(); }
@@ -174,11 +147,6 @@ private:
     bool moveEntry(int32_t from, int32_t to);
     std::shared_ptr<ILayer> makeLayer(const QString& file, mplLayerType kind);
 
-    CMap* Map_ = nullptr; // the owning map; not counted, cleared by the map
-    std::shared_ptr<CExtent> FullExtent_ = std::make_shared<CExtent>();
-    std::shared_ptr<CZoomRange> ZoomRange_ = std::make_shared<CZoomRange>();
-    QString File_, Name_, Key_;
-    bool Selectable_ = true, Visible_ = true, InLegend_ = true;
     std::optional<List> orderSnapshot_;
     List list_;
     QString lastAddError_;

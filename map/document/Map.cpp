@@ -68,7 +68,12 @@ CMap::~CMap()
     } catch (...) {
     }
     disconnectLayers();
-    if (Layers_ && Layers_->Map() == this) Layers_->setMap(nullptr);
+    if (Layers_ && Layers_->Map() == this) {
+        // Layers a host still holds keep no link to a map that is gone.
+        for (const auto& layer : Layers_->NewEnum())
+            if (auto* l = dynamic_cast<LayerBase*>(layer.get()); l && l->Map() == this) l->setMap(nullptr);
+        Layers_->setMap(nullptr);
+    }
 }
 
 void CMap::connectLayers()

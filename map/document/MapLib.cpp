@@ -1,10 +1,12 @@
 #include "map/document/MapLib.h"
 
 #include "forms/Prompts.h"
+#include "map/tools/Paths.h"
 #include "map/tools/ovnFileMan.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace ovnMap {
 
@@ -31,6 +33,14 @@ void raiseMapError(int32_t number, const QString& text, const vb::Error* wrapped
 }
 
 void raiseNotCoded() { raiseMapError(mplErrImplementNotCoded, QStringLiteral("Implement not coded")); }
+
+bool fileExists(const QString& file)
+{
+    const QString f = tools::toSlashes(file.trimmed());
+    if (f.isEmpty()) return false;
+    const auto found = tools::findCaseInsensitive(f);
+    return found && QFileInfo(*found).isFile();
+}
 
 namespace {
 thread_local std::optional<vb::Error> g_pending;

@@ -76,6 +76,21 @@ bool passOver(F&& body)
     }
 }
 
+// Runs one optional statement of a reader, writer or loader: a failing one
+// is passed over (no pending error) and the caller goes on with the next.
+template <class F>
+void skipOnError(F&& body)
+{
+    try {
+        body();
+    } catch (const vb::Error&) {
+    }
+}
+
+// Whether the name (either separator, surrounding blanks ignored) is an
+// existing file in any letter case.
+bool fileExists(const QString& file);
+
 // ---- message boxes -----------------------------------------------------------
 // The library's few message boxes (OK only, the library's title) go to the
 // forms layer's MsgBox, or to a handler a host or test installs.

@@ -4,40 +4,26 @@
 #include "map/document/GridSelection.h"
 #include "map/document/Map.h"
 #include "map/document/MapDraw.h"
+#include "map/document/SelectionLayers.h"
 #include "map/document/Snapshots.h"
-#include "map/shape/Shape.h"
-#include "map/vector/VectorFind.h"
-#include "map/vector/VectorLayer.h"
-#include "map/vector/VectorSelection.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 #include "vb/Variant.h"
 
-#include <algorithm>
-#include <cmath>
 
 using namespace ovnMap;
 
 namespace {
 
-// What one hit test found.
-struct Hit {
+// What one hit test found, and on which layer.
+struct Hit : SelectionHit {
     ILayer* layer = nullptr;
-    int32_t TileIndex = 0;
-    std::vector<int32_t> VectorIndex{0};
-    std::vector<int32_t> VectorType{0};
-    std::vector<QString> VectorID{QString()}, VectorName{QString()};
-    TRectDouble Extent;
-    std::vector<TRectDouble> Extents;
-    int32_t count = 0;
 };
 
 int32_t effectiveKind(ILayer* layer)
 {
-    int32_t k = layer->LayerType();
-    if (k == mplLTVectorGIS)
-        if (auto* v = dynamic_cast<CVectorLayer*>(layer); v && v->ConvertedFileExists()) k = mplLTVectorMPL;
-    return k;
+    if (auto* v = dynamic_cast<VectorSelectionLayer*>(layer)) return v->SelectionKind();
+    return layer->LayerType();
 }
 
 int32_t wholeNumber(const QString& text)
@@ -61,15 +47,10 @@ void highlight(CMap& map, ILayer* layer, bool byID, int32_t tile, int32_t vector
 {
     if (!layer) return;
     const int32_t k = effectiveKind(layer);
-    auto* vector = dynamic_cast<CVectorLayer*>(layer);
+    auto* vector = dynamic_cast<VectorSelectionLayer*>(layer);
     if ((k == mplLTVectorMPL || k == mplLTVectorSHP) && vector) {
-        if (byID) {
-            DrawSelectionByID(map.Device(), *vector, id, map.XORColor(), map.XORWeight());
-        } else if (k == mplLTVectorMPL) {
-            DrawMPLSelection(map.Device(), *vector, tile, 1, {vectorIndex}, map.XORColor(), map.XORWeight());
-        } else {
-            DrawShapeSelection(map.Device(), *vector, tile, {vectorIndex}, map.XORColor(), map.XORWeight());
-        }
+        if (byID) vector->InvertByID(map.Device(), id, map.XORColor(), map.XORWeight());
+        else vector->InvertRecord(map.Device(), tile, vectorIndex, map.XORColor(), map.XORWeight());
     } else if (k == mplLTGrid) {
         if (auto* grid = dynamic_cast<GridSelectionLayer*>(layer)) invertCell(map, *grid, id);
     }
@@ -81,92 +62,13 @@ double ratio(double span, double pixels)
     return span / pixels;
 }
 
-// Map units of the character symbol of size 0 (0 for other symbols).
-double characterSize(CVectorLayer& layer, int32_t hdc, double v)
-{
-    if (layer.Symbol()->Style() != mplSTTrueType || layer.Symbol()->Size() != 0) return 0;
-    const double font = layer.Label()->Font()->Size();
-    double c = gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSY) * font / 72;
-    if (c == 0) c = font * 1.3;
-    return c * v;
-}
-
-// The tolerance rules: shape files add, own files in the quiet selection
-// add, own files in the interactive selection take the largest value.
-double tolerance(CVectorLayer& layer, int32_t kind, bool largest, int32_t hdc, double v, double f)
-{
-    double t = 2 * v;
-    const double W = layer.Line()->Width(), S = layer.Symbol()->Size();
-    const double c = characterSize(layer, hdc, v);
-    const bool character = layer.Symbol()->Style() == mplSTTrueType && S == 0;
-    auto addSymbol = [&] {
-        if (S > t) t += S / 2;
-        if (S < 0) t += std::fabs(S) * f / 2;
-        if (character && c > t) t += c / 2;
-    };
-    if (kind == mplLTVectorSHP) {
-        if (W > t) t += W / 2;
-        addSymbol();
-        return t;
-    }
-    const bool lines = layer.Vectors()->Lines() >= 1, points = layer.Vectors()->Points() >= 1;
-    if (largest) {
-        if (lines) {
-            if (W > 0) t = std::max(t, W / 2);
-            if (W < 0) t = std::max(t, std::fabs(W) * f / 2);
-        }
-        if (points) {
-            if (S > 0) t = std::max(t, S / 2);
-            if (S < 0) t = std::max(t, std::fabs(S) * f / 2);
-            if (character) t = std::max(t, c / 2);
-        }
-        return t;
-    }
-    if (lines) {
-        if (W > t) t += W / 2;
-        if (W < 0) t += std::fabs(W) * f / 2;
-    }
-    if (points) addSymbol();
-    return t;
-}
-
 // Runs the hit test of one layer; true on a hit.
 bool testLayer(CMap& map, ILayer* layer, double x, double y, bool all, Hit& hit, double v, double f)
 {
     const int32_t k = effectiveKind(layer);
-    auto* vector = dynamic_cast<CVectorLayer*>(layer);
-    if (k == mplLTVectorMPL && vector) {
-        const double t = tolerance(*vector, k, !all, map.Device().hDC, v, f);
-        const TRectDouble r{x - t, y - t, x + t, y + t};
-        auto test = [&](const QString& file) {
-            if (all) {
-                hit.count = FindMPLVectorExt(file, x, y, t, hit.VectorIndex, hit.VectorID, hit.VectorName,
-                                             hit.VectorType, hit.Extents);
-                return hit.count > 0;
-            }
-            hit.VectorIndex[0] = FindMPLVector(file, x, y, t, hit.VectorID[0], hit.VectorName[0], hit.VectorType[0],
-                                               hit.Extent);
-            hit.count = hit.VectorIndex[0] > 0 ? 1 : 0;
-            return hit.count > 0;
-        };
-        if (vector->TilesCount() >= 1) {
-            for (int32_t j = 1; j <= vector->TilesCount(); ++j) {
-                if (!RectsOverlap(vector->TilesFullExtent(j), r)) continue;
-                if (test(vector->TilesFileName(j))) {
-                    hit.TileIndex = j;
-                    return true;
-                }
-            }
-            return false;
-        }
-        return test(vector->ConvertedFileExists() ? vector->ConvertedFilename() : vector->Filename());
-    }
-    if (k == mplLTVectorSHP && vector) {
-        const double t = tolerance(*vector, k, false, map.Device().hDC, v, f);
-        hit.VectorIndex[0] = FindShapeAtPoint(vector->Filename(), x, y, t, hit.VectorID[0], hit.VectorName[0], hit.VectorType[0],
-                                  hit.Extent);
-        hit.count = hit.VectorIndex[0] > 0 ? 1 : 0;
-        return hit.count > 0;
+    if (k == mplLTVectorMPL || k == mplLTVectorSHP) {
+        auto* vector = dynamic_cast<VectorSelectionLayer*>(layer);
+        return vector && vector->HitTestAt(x, y, all, map.Device().hDC, v, f, hit);
     }
     if (k == mplLTGrid) {
         auto* grid = dynamic_cast<GridSelectionLayer*>(layer);
@@ -262,8 +164,8 @@ std::shared_ptr<CSelection> CMap::SelectByID(const QString& ID, int32_t LayerInd
     selectionsOf(*this).Add(record);
     if (DrawInvertSelect) {
         ILayer* layer = Layers_->Item(LayerIndex).get();
-        if (auto* vector = dynamic_cast<CVectorLayer*>(layer))
-            DrawSelectionByID(Device_, *vector, ID, XORColor_, XORWeight_);
+        if (auto* vector = dynamic_cast<VectorSelectionLayer*>(layer))
+            vector->InvertByID(Device_, ID, XORColor_, XORWeight_);
         else if (auto* grid = dynamic_cast<GridSelectionLayer*>(layer))
             invertCell(*this, *grid, ID);
     }

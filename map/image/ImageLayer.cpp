@@ -41,12 +41,7 @@ bool nameHas(const QString& file, const char* extension)
 
 } // namespace
 
-CImageLayer::CImageLayer()
-{
-    FullExtent_ = std::make_shared<CExtent>();
-    ZoomRange_ = std::make_shared<CZoomRange>();
-    watchExtent();
-}
+CImageLayer::CImageLayer() : LayerBase({.Visible = false, .InLegend = false, .Selectable = false}) { watchExtent(); }
 
 CImageLayer::~CImageLayer()
 {
@@ -73,11 +68,6 @@ void CImageLayer::setFullExtent(const std::shared_ptr<CExtent>& v)
 }
 
 void CImageLayer::ILayer_setFullExtent(const std::shared_ptr<IExtent>& v) { setFullExtent(ovnMObj::requireOwn<CExtent>(v)); }
-
-void CImageLayer::ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v)
-{
-    ZoomRange_ = ovnMObj::requireOwn<CZoomRange>(v);
-}
 
 com::ObjectPtr CImageLayer::ILayer_Item() { return std::dynamic_pointer_cast<com::Object>(weak_from_this().lock()); }
 

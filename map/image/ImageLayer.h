@@ -8,6 +8,7 @@
 // first tile deciding. Editing the full extent moves and stretches a single
 // image; a tiled image keeps its tiles where they are.
 #include "map/contracts/Contracts.h"
+#include "map/document/LayerBase.h"
 #include "map/document/MapRecords.h"
 #include "map/objects/Geometry.h"
 
@@ -23,7 +24,7 @@ namespace ovnImage {
 class EcwDecoder;
 }
 
-class CImageLayer : public ILayer,
+class CImageLayer : public LayerBase,
                     public ILayerLegend,
                     public IRowColDim,
                     public std::enable_shared_from_this<CImageLayer> {
@@ -44,13 +45,8 @@ public:
     CImageLayer(const CImageLayer&) = delete;
     CImageLayer& operator=(const CImageLayer&) = delete;
 
-    QString Name() const { return Name_; }
-    void setName(const QString& v) { Name_ = v; }
-    bool InLegend() const { return InLegend_; }
-    void setInLegend(bool v) { InLegend_ = v; }
-    bool Selectable() const { return Selectable_; }
-    void setSelectable(bool v) { Selectable_ = v; }
-    std::shared_ptr<CExtent> FullExtent() const { return FullExtent_; }
+    // Name, flags, key, zoom range and the map link are the shared layer's;
+    // an image layer starts hidden, unlisted and not selectable.
     // Watches the new object; nothing is recomputed until it changes.
     void setFullExtent(const std::shared_ptr<CExtent>& v);
     int32_t ImageDC() const { return 0; }
@@ -62,8 +58,6 @@ public:
     QString LastLoadError() const { return lastLoadError_; }
     QString Filename() const { return Filename_; }
     void setFilename(const QString& v) { Filename_ = v; }
-    bool Visible() const { return Visible_; }
-    void setVisible(bool v) { Visible_ = v; }
     bool WorldFileValid() const { return WorldFileValid_; }
     bool Valid() const { return Valid_; }
     // Writes the placement into the image's world file; a tiled layer writes
@@ -74,8 +68,6 @@ public:
     void setRowWidth(double v) { Info_.yPixel = v; }
     double ColWidth() const { return Info_.xPixel; }
     void setColWidth(double v) { Info_.xPixel = v; }
-    std::shared_ptr<CZoomRange> ZoomRange() const { return ZoomRange_; }
-    void setZoomRange(const std::shared_ptr<CZoomRange>& v) { ZoomRange_ = v; }
     QString Tag() const { return Tag_; }
     void setTag(const QString& v) { Tag_ = v; }
     QString HotLink() const { return HotLink_; }
@@ -85,8 +77,6 @@ public:
     TRectDouble TilesFullExtent(int32_t Index) const;
 
     // Library-internal.
-    void setMap(CMap* map) { Map_ = map; }
-    CMap* Map() const { return Map_; }
     const QImage& PictureImage() const { return Picture_; }
     Kind ImageKind() const { return Kind_; }
     const TWorldInfo& WorldInfo() const { return Info_; }
@@ -95,24 +85,6 @@ public:
     void setWorldFileValid(bool v) { WorldFileValid_ = v; }
 
 protected:
-    bool ILayer_Visible() override { return Visible_; }
-    void ILayer_setVisible(bool v) override { Visible_ = v; }
-    bool ILayer_InLegend() override { return InLegend_; }
-    void ILayer_setInLegend(bool v) override { InLegend_ = v; }
-    bool ILayer_Selectable() override { return Selectable_; }
-    void ILayer_setSelectable(bool v) override { Selectable_ = v; }
-    double ILayer_Transparency() override { return -999; }
-    void ILayer_setTransparency(double) override {}
-    QString ILayer_Key() override { return Key_; }
-    void ILayer_setKey(const QString& v) override
-    {
-        if (Key_.isEmpty()) Key_ = v;
-    }
-    QString ILayer_Name() override { return Name_; }
-    void ILayer_setName(const QString& v) override { Name_ = v; }
-    QString ILayer_File() override { return Filename_; }
-    void ILayer_setFile(const QString& v) override { Filename_ = v; }
-    std::shared_ptr<IExtent> ILayer_FullExtent() override { return FullExtent_; }
     void ILayer_setFullExtent(const std::shared_ptr<IExtent>& v) override;
     int32_t ILayer_LayerType() override { return 3; }
     com::ObjectPtr ILayer_Item() override;
@@ -122,10 +94,6 @@ protected:
     bool ILayer_Restore() override;
     bool ILayer_RemoveStore() override { return false; }
     bool ILayer_SaveDefaults() override { return SaveDefaults(); }
-    std::shared_ptr<IZoomRange> ILayer_ZoomRange() override { return ZoomRange_; }
-    void ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v) override;
-    std::shared_ptr<ISymbol> ILayer_Symbol() override { return nullptr; }
-    void ILayer_setSymbol(const std::shared_ptr<ISymbol>&) override {}
 
     int32_t ILayerLegend_GetLegendExtent(int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options) override;
     int32_t ILayerLegend_DrawLegend(int32_t hDC, int32_t X, int32_t Y, int32_t XOffSet, int32_t yOffset, float Spacing,
@@ -151,15 +119,12 @@ private:
     void loadTileIndex();
     void loadTiles(std::vector<TTile> tiles);
 
-    CMap* Map_ = nullptr; // the owning map; not counted
-    QString Name_, Filename_, Tag_, HotLink_, Key_, lastLoadError_;
-    bool Visible_ = false, InLegend_ = false, Selectable_ = false, Valid_ = false, WorldFileValid_ = false;
+    QString Tag_, HotLink_, lastLoadError_;
+    bool Valid_ = false, WorldFileValid_ = false;
     Kind Kind_ = NoImage;
     int32_t Cols_ = 0, Rows_ = 0;
     TWorldInfo Info_;
-    std::shared_ptr<CExtent> FullExtent_;
     std::size_t extentConnection_ = 0;
-    std::shared_ptr<CZoomRange> ZoomRange_;
     QImage Picture_;
     std::unique_ptr<ovnImage::EcwDecoder> Decoder_;
     std::vector<TTile> Tiles_;

@@ -6,19 +6,10 @@
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 
-#include <QFileInfo>
 
 #include <cmath>
 
 namespace mapfile {
-
-bool fileExists(const QString& file)
-{
-    const QString f = tools::toSlashes(file.trimmed());
-    if (f.isEmpty()) return false;
-    const auto found = tools::findCaseInsensitive(f);
-    return found && QFileInfo(*found).isFile();
-}
 
 QString folderOf(const QString& file)
 {
@@ -70,10 +61,87 @@ QString MapFileReader::ReadKeyValue(const QString& key, const QString& defaultVa
         while (s < l.size() && (l[s] == QChar(' ') || l[s] == QChar('\t'))) ++s;
         if (QStringView(l).mid(s).startsWith(key, Qt::CaseInsensitive)) {
             const QString v = l.mid(l.indexOf(QChar('=')) + 1).trimmed();
-            return v.isEmpty() ? defaultValue : v;
+            return v.isEmpty() ? defaultValue : decodeValue(v);
         }
     }
     return defaultValue;
+}
+
+namespace {
+
+bool inCodePage(char32_t c)
+{
+    if (c > 0xFFFF) return false;
+    const QChar q{char16_t(c)};
+    return q == QChar('?') || vb::toCp1252(q) != '?';
+}
+
+// The characters a value holds only as a reference.
+bool writtenAsReference(char32_t c)
+{
+    return c == U'\r' || c == U'\n' || c == U'[' || c == U'&' || !inCodePage(c);
+}
+
+// The reference at position i ("&#" digits ";") and its length; 0 when the
+// text there is none, or one of a character encodeValue writes as it stands.
+qsizetype referenceAt(QStringView text, qsizetype i, char32_t& c)
+{
+    if (text.mid(i, 2) != QLatin1String("&#")) return 0;
+    qsizetype j = i + 2;
+    uint32_t code = 0;
+    while (j < text.size() && j - i - 2 < 7 && text[j] >= QChar('0') && text[j] <= QChar('9'))
+        code = code * 10 + uint32_t(text[j++].unicode() - '0');
+    if (j == i + 2 || j >= text.size() || text[j] != QChar(';')) return 0;
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || !writtenAsReference(code)) return 0;
+    c = code;
+    return j + 1 - i;
+}
+
+} // namespace
+
+QString encodeValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        char32_t c = value[i].unicode();
+        qsizetype units = 1;
+        if (value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(value[i], value[i + 1]);
+            units = 2;
+        }
+        // Half of a pair alone is no character: written as it stands (the
+        // code page turns it into "?").
+        if (units == 1 && value[i].isSurrogate()) {
+            out += value[i];
+            continue;
+        }
+        char32_t ignored = 0;
+        // A lone "&" stays as it is; only one that would be read as the
+        // start of a reference is written as one itself.
+        const bool reference = c == U'&' ? referenceAt(value, i, ignored) > 0 : writtenAsReference(c);
+        if (reference) out += QStringLiteral("&#") + QString::number(uint32_t(c)) + QChar(';');
+        else out += QStringView(value).mid(i, units);
+        i += units - 1;
+    }
+    return out;
+}
+
+QString decodeValue(const QString& value)
+{
+    if (!value.contains(QLatin1String("&#"))) return value;
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size();) {
+        char32_t c = 0;
+        if (const qsizetype n = referenceAt(value, i, c)) {
+            out += QString::fromUcs4(&c, 1);
+            i += n;
+        } else {
+            out += value[i++];
+        }
+    }
+    return out;
 }
 
 QString GetToken(const QString& text, const QString& separator, int n)

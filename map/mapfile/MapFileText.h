@@ -6,7 +6,9 @@
 // well). A section is its "[...]" header and the lines up to the next line
 // that begins with "[". A key is found on the first line of the current
 // section that begins with it (blanks before it allowed, letter case
-// ignored); the value is the text after the first "=", trimmed.
+// ignored); the value is the text after the first "=", trimmed, with the
+// character references of encodeValue turned back into their characters.
+#include "map/document/MapLib.h"
 #include "vb/Error.h"
 
 #include <QByteArray>
@@ -35,20 +37,10 @@ private:
     qsizetype pos_ = 0;
 };
 
-// Runs one optional statement of a reader or writer: a failing one is passed
-// over and the caller goes on with the next.
-template <class F>
-void skipOnError(F&& body)
-{
-    try {
-        body();
-    } catch (const vb::Error&) {
-    }
-}
-
-// Whether the name (either separator, surrounding blanks ignored) is an
-// existing file in any letter case.
-bool fileExists(const QString& file);
+// The map library's: runs one optional statement, passing over a failure,
+// and whether a name is an existing file in any letter case.
+using ovnMap::fileExists;
+using ovnMap::skipOnError;
 // The folder part of a name without its separator; "" when it has none.
 QString folderOf(const QString& file);
 
@@ -74,11 +66,22 @@ bool readBool(const QString& text);
 // Leading hexadecimal digits as a signed 32-bit value (0 when there are none).
 int32_t readColor(const QString& text);
 
+// A value as it is written after its key. A line break or a "[" in a value
+// would change the document's structure (a key line cut in two, a line taken
+// for a section header), and a character the code page cannot hold would be
+// lost; each of these is written as a character reference "&#" + its code +
+// ";" (a "&" that would start one as well). Every other value is written as
+// it stands, so older readers read it as before.
+QString encodeValue(const QString& value);
+// The value read back: the references encodeValue writes become their
+// characters again; any other text, "&#65;" included, stays as it is.
+QString decodeValue(const QString& value);
+
 // Lines written with CR LF in Windows-1252.
 class MapFileWriter {
 public:
     void line(const QString& text) { lines_ << text; }
-    void key(const QString& key, const QString& value) { lines_ << key + value; }
+    void key(const QString& key, const QString& value) { lines_ << key + encodeValue(value); }
     void blank() { lines_ << QString(); }
     QByteArray bytes() const;
 

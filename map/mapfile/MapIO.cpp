@@ -18,8 +18,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 using namespace mapfile;
 
@@ -566,6 +568,38 @@ int32_t ScaleToZoom(double Factor, double Span, double MeterFactor)
 
 // ---- the whole file ----------------------------------------------------------------------------
 
+namespace {
+
+// The documents being read, outermost first, by their canonical paths: a
+// document that names itself as a layer, or two that name each other,
+// would otherwise be read again and again until the stack runs out.
+std::vector<QString>& documentsBeingRead()
+{
+    static thread_local std::vector<QString> files;
+    return files;
+}
+
+// Nested documents deeper than this are refused: every level costs stack.
+constexpr std::size_t kMaxNestedDocuments = 32;
+
+QString canonicalDocument(const QFile& f)
+{
+    const QFileInfo info(f.fileName());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Keeps a document on the list while it is read.
+class DocumentBeingRead {
+public:
+    explicit DocumentBeingRead(QString file) { documentsBeingRead().push_back(std::move(file)); }
+    ~DocumentBeingRead() { documentsBeingRead().pop_back(); }
+    DocumentBeingRead(const DocumentBeingRead&) = delete;
+    DocumentBeingRead& operator=(const DocumentBeingRead&) = delete;
+};
+
+} // namespace
+
 bool WriteMap(const QString& Filename, CMap& map)
 {
     try {
@@ -601,6 +635,7 @@ bool ReadMap(CMap& map, bool IgnoreDataThematic)
     if (!f.open(QIODevice::ReadOnly)) return false;
     MapFileReader r(f.readAll());
     f.close();
+    const DocumentBeingRead reading(canonicalDocument(f));
     if (r.FindLine(QStringLiteral("[Map]")).isEmpty()) return false;
     readMapSection(r, map);
     try {
@@ -640,14 +675,25 @@ bool ReadMap(CMap& map, bool IgnoreDataThematic)
 
 std::shared_ptr<CLayers> LoadMapAsLayer(const QString& Filename, bool IgnoreDataThematic)
 {
+    // A document already being read (itself, or one that names the document
+    // that names it) and one nested too deep give no layer; the layer
+    // collection keeps the message, and the rest of the outer document loads.
+    const QFile file(tools::resolvePath(Filename, QStringLiteral(".")));
+    const auto& reading = documentsBeingRead();
+    if (std::find(reading.begin(), reading.end(), canonicalDocument(file)) != reading.end())
+        ovnMap::raiseMapError(mplErrCollectionError, QStringLiteral("Map document contains itself: ") + Filename);
+    if (reading.size() >= kMaxNestedDocuments)
+        ovnMap::raiseMapError(mplErrCollectionError,
+                              QStringLiteral("Map documents nested more than %1 deep: ").arg(kMaxNestedDocuments) + Filename);
     CMap nested;
     nested.setFilename(Filename);
     ReadMap(nested, IgnoreDataThematic);
     if (!nested.Valid() || nested.Layers()->Count() < 1) return nullptr;
     auto layers = nested.Layers();
-    // The reading map goes away: its layers keep no link to it.
+    // The reading map goes away: its layers (of every kind) keep no link to it.
     for (int32_t i = 1; i <= layers->Count(); ++i)
-        if (const auto v = std::dynamic_pointer_cast<CVectorLayer>(layers->Item(i))) v->setMap(nullptr);
+        if (const auto layer = std::dynamic_pointer_cast<LayerBase>(layers->Item(i)); layer && layer->Map() == &nested)
+            layer->setMap(nullptr);
     layers->setName(nested.Caption());
     layers->setFile(Filename);
     return layers;

@@ -16,12 +16,10 @@ namespace ovndata {
 namespace {
 const QString kSource = QStringLiteral("CTDLData::DoOpenDataTdl");
 
-// A word of a text companion as a whole number: Val, rounded half to even.
-int32_t wholeNumber(const QString& text)
-{
-    const double v = vb::roundHalfEven(vb::Val(text));
-    return vb::toInt32Checked(static_cast<int64_t>(v));
-}
+// A word of a text companion as a whole number: Val, rounded half to even;
+// 6 for a value beyond 32 bits (checked before any conversion, so "1e30"
+// and infinity are refused alike).
+int32_t wholeNumber(const QString& text) { return vb::CLng(vb::Val(text)); }
 
 std::optional<QStringList> readLines(const QString& path)
 {

@@ -169,10 +169,12 @@ int32_t ExpandTiles(CMap* Map, const QString& ListFile, int32_t Kind, std::vecto
                     Header.Extent.yMin = std::min(Header.Extent.yMin, tile.Extent.yMin);
                     Header.Extent.xMax = std::max(Header.Extent.xMax, tile.Extent.xMax);
                     Header.Extent.yMax = std::max(Header.Extent.yMax, tile.Extent.yMax);
-                    Header.Count += tile.Count;
-                    Header.Lines += tile.Lines;
-                    Header.Points += tile.Points;
-                    Header.Polygons += tile.Polygons;
+                    // A list may name one large file many times: the sums
+                    // stop at the largest count rather than wrap round.
+                    for (auto [total, count] : {std::pair{&Header.Count, tile.Count}, std::pair{&Header.Lines, tile.Lines},
+                                                std::pair{&Header.Points, tile.Points},
+                                                std::pair{&Header.Polygons, tile.Polygons}})
+                        *total = int32_t(std::clamp<int64_t>(int64_t(*total) + count, INT32_MIN, INT32_MAX));
                 }
             } else {
                 if (Map) Map->RaiseLayerLoadProgress(name, i + 1, entries, cancelled);

@@ -9,7 +9,7 @@
 #include "map/contracts/Contracts.h"
 #include "map/document/MapRecords.h"
 #include "map/document/Snapshots.h"
-#include "map/mapfile/Thematic.h"
+#include "map/document/ThematicData.h"
 #include "map/objects/DataProperties.h"
 #include "map/resultdata/GenericData.h"
 #include "vb/Array.h"

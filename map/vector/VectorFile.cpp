@@ -208,7 +208,18 @@ bool ReadMPLHeader(const QString& FileName, TMPLHeader& Header, QString& Version
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.read(kMVL4HeaderSize);
     Version = vb::fromCp1252(bytes.left(6)).trimmed();
-    return ParseMPLHeader(bytes, Header);
+    TMPLHeader h;
+    if (!ParseMPLHeader(bytes, h)) return false;
+    // Every vector has an entry in the index: 32-bit counts that the file
+    // cannot hold are damage (a 16-bit count of the first generation cannot
+    // claim more than its field holds).
+    if (isMVL4(h)) {
+        const int64_t entries = (f.size() - kMVL4HeaderSize) / kMVL4IndexEntrySize;
+        for (int32_t count : {h.Count, h.Lines, h.Points, h.Polygons})
+            if (count < 0 || count > entries) return false;
+    }
+    Header = h;
+    return true;
 }
 
 std::unique_ptr<MplFile> OpenMPLFile(const QString& FileName, QString& Version, TMPLHeader& Header)

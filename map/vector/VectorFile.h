@@ -61,9 +61,10 @@ private:
 // The header's generation: whether the record layouts are MVL4's.
 bool isMVL4(const TMPLHeader& Header);
 
-// Reads and checks a vector file's header (never raises). Version gets the
-// file's tag trimmed (or "" when the file could not be read); Header is
-// changed only when the result is True.
+// Reads and checks a vector file's header (never raises); a second-generation
+// header whose counts need more index entries than the file can hold is
+// refused. Version gets the file's tag trimmed (or "" when the file could not
+// be read); Header is changed only when the result is True.
 bool ReadMPLHeader(const QString& FileName, TMPLHeader& Header, QString& Version);
 // The header of a file read into memory; false for an unknown tag or a
 // file shorter than its header.

@@ -21,17 +21,15 @@ namespace {
 std::atomic<int> liveVectorLayers{0};
 } // namespace
 
-CVectorLayer::CVectorLayer()
+CVectorLayer::CVectorLayer() : LayerBase({})
 {
     mvarFill_ = std::make_shared<CFill>();
     connectFill();
-    FullExtent_ = std::make_shared<CExtent>();
     mvarLine_ = std::make_shared<CLine>();
     connectLine();
     Symbol_ = std::make_shared<CSymbol>();
     Label_ = std::make_shared<CLabel>();
     Vectors_ = std::make_shared<CVectors>();
-    ZoomRange_ = std::make_shared<CZoomRange>();
     Projection_ = std::make_shared<ovnproj::CMapProjection>();
     Data_ = std::make_shared<CVectorData>();
     Data_->setLayer(this);
@@ -108,7 +106,7 @@ TRectDouble CVectorLayer::TilesFullExtent(int32_t Index) const
     return Tiles_[size_t(Index - 1)].Extent;
 }
 
-void CVectorLayer::setVisible(bool v)
+void CVectorLayer::ILayer_setVisible(bool v)
 {
     if (v == Visible_) return;
     ClearDataClassified();
@@ -304,19 +302,9 @@ bool CVectorLayer::GetVectorIDs(std::vector<QString>& VecIDs) const
     return !file.isEmpty() && ReadMPLVectorIDs(file, VecIDs);
 }
 
-void CVectorLayer::ILayer_setFullExtent(const std::shared_ptr<IExtent>& v)
-{
-    FullExtent_ = ovnMObj::requireOwn<CExtent>(v);
-}
-
 com::ObjectPtr CVectorLayer::ILayer_Item()
 {
     return std::dynamic_pointer_cast<com::Object>(weak_from_this().lock());
-}
-
-void CVectorLayer::ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v)
-{
-    ZoomRange_ = ovnMObj::requireOwn<CZoomRange>(v);
 }
 
 void CVectorLayer::ILayer_setSymbol(const std::shared_ptr<ISymbol>& v) { Symbol_ = ovnMObj::requireOwn<CSymbol>(v); }

@@ -10,11 +10,13 @@
 // files converted on load reach this class through the same members; until
 // their readers are part of the library such files load as not valid.
 #include "map/contracts/Contracts.h"
+#include "map/document/LayerBase.h"
 #include "map/document/LayerLegend.h"
 #include "map/document/Layers.h"
-#include "map/mapfile/LoadData.h"
+#include "map/document/LoadData.h"
 #include "map/document/MapDraw.h"
 #include "map/document/MapRecords.h"
+#include "map/document/SelectionLayers.h"
 #include "map/objects/Geometry.h"
 #include "map/vector/VectorData.h"
 #include "map/vector/VectorFile.h"
@@ -27,7 +29,7 @@
 
 class CMap;
 
-class CVectorLayer : public ILayer,
+class CVectorLayer : public LayerBase,
                      public ILayerLegend,
                      public IDataSet,
                      public IFill,
@@ -39,6 +41,7 @@ class CVectorLayer : public ILayer,
                      public LegendDataSource,
                      public ThematicDataHolder,
                      public DataLoadingLayer,
+                     public VectorSelectionLayer,
                      public std::enable_shared_from_this<CVectorLayer> {
 public:
     static constexpr com::Guid CLSID = com::guid("{1EDB652C-A04B-11D4-932B-00600895A623}");
@@ -55,9 +58,13 @@ public:
     CVectorLayer& operator=(const CVectorLayer&) = delete;
 
     // ---- the default interface -------------------------------------------------
-    QString Key() const { return Key_; }
-    bool InLegend() const { return InLegend_; }
-    void setInLegend(bool v) { InLegend_ = v; }
+    // Key, InLegend, Selectable, FullExtent, ZoomRange and the map link are
+    // the shared layer's; these names are the data set's too.
+    using LayerBase::Name;
+    using LayerBase::setName;
+    using LayerBase::Visible;
+    // Hiding removes the owning map's selections of this layer.
+    using LayerBase::setVisible;
     QString HotLink() const { return HotLink_; }
     void setHotLink(const QString& v) { HotLink_ = v; }
     // Reads the header by the layer's kind; returns Valid. -999 for a kind
@@ -83,8 +90,6 @@ public:
     void setFill(const std::shared_ptr<CFill>& v);
     std::shared_ptr<CLine> Line() const override { return mvarLine_; }
     void setLine(const std::shared_ptr<CLine>& v);
-    std::shared_ptr<CZoomRange> ZoomRange() const { return ZoomRange_; }
-    void setZoomRange(const std::shared_ptr<CZoomRange>& v) { ZoomRange_ = v; }
     QString Tag() const { return Tag_; }
     void setTag(const QString& v) { Tag_ = v; }
     bool Valid() const { return Valid_; }
@@ -94,19 +99,9 @@ public:
     // "" and an all-zero rectangle outside the tile table.
     QString TilesFileName(int32_t Index) const;
     TRectDouble TilesFullExtent(int32_t Index) const;
-    std::shared_ptr<CExtent> FullExtent() const { return FullExtent_; }
-    QString Name() const { return Name_; }
-    void setName(const QString& v) { Name_ = v; }
-    bool Visible() const { return Visible_; }
-    // Hiding removes the owning map's selections of this layer.
-    void setVisible(bool v);
-    bool Selectable() const { return Selectable_; }
-    void setSelectable(bool v) { Selectable_ = v; }
     mplLayerType LayerType() const { return LayerType_; }
 
     // ---- library-internal ----------------------------------------------------------
-    void setMap(CMap* map) { Map_ = map; }
-    CMap* Map() const { return Map_; }
     void setLayerType(mplLayerType v) { LayerType_ = v; }
     QString ConvertedFilename() const { return ConvertedFilename_; }
     bool ConvertedFileExists() const;
@@ -141,6 +136,13 @@ public:
     std::shared_ptr<IData> ValidData() override { return HasValidData() ? Data_ : nullptr; }
     QString DataDescription() override;
     std::shared_ptr<CDataProperties> DataProperties() override { return Data_ ? Data_->Properties() : nullptr; }
+    // VectorSelectionLayer: hit tests and highlights of the map's selection
+    // (VectorLayerSelection.cpp).
+    int32_t SelectionKind() override;
+    bool HitTestAt(double x, double y, bool All, int32_t hDC, double UnitsPerPixel, double UnitsPerFramePixel,
+                   SelectionHit& Hit) override;
+    void InvertRecord(TDevice& Device, int32_t Tile, int32_t VectorIndex, int32_t XORColor, int32_t XORWeight) override;
+    void InvertByID(TDevice& Device, const QString& ID, int32_t XORColor, int32_t XORWeight) override;
     // LegendDataSource: the classification while thematic data is shown.
     std::shared_ptr<CDataProperties> LegendProperties() override
     {
@@ -149,25 +151,7 @@ public:
     }
 
 protected:
-    bool ILayer_Visible() override { return Visible_; }
-    void ILayer_setVisible(bool v) override { setVisible(v); }
-    bool ILayer_InLegend() override { return InLegend_; }
-    void ILayer_setInLegend(bool v) override { InLegend_ = v; }
-    bool ILayer_Selectable() override { return Selectable_; }
-    void ILayer_setSelectable(bool v) override { Selectable_ = v; }
-    double ILayer_Transparency() override { return -999.0; }
-    void ILayer_setTransparency(double) override {}
-    QString ILayer_Key() override { return Key_; }
-    void ILayer_setKey(const QString& v) override
-    {
-        if (Key_.isEmpty()) Key_ = v;
-    }
-    QString ILayer_Name() override { return Name_; }
-    void ILayer_setName(const QString& v) override { Name_ = v; }
-    QString ILayer_File() override { return Filename_; }
-    void ILayer_setFile(const QString& v) override { Filename_ = v; }
-    std::shared_ptr<IExtent> ILayer_FullExtent() override { return FullExtent_; }
-    void ILayer_setFullExtent(const std::shared_ptr<IExtent>& v) override;
+    void ILayer_setVisible(bool v) override;
     int32_t ILayer_LayerType() override { return LayerType_; }
     com::ObjectPtr ILayer_Item() override;
     bool ILayer_InView(TRectDouble& ZoomExtent) override;
@@ -260,22 +244,15 @@ protected:
     void ISymbol_setFont(const std::shared_ptr<IFont>& v) override;
     std::shared_ptr<IFont> ISymbol_Font() override;
 
-    int32_t ILayerLegend_GetLegendExtent(int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options) override
-    {
-        return GetLayerLegendExtent(*this, hDC, Width, Height, Options);
-    }
+    // The legend block of own vector and shape layers (VectorLegend.cpp).
+    int32_t ILayerLegend_GetLegendExtent(int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options) override;
     int32_t ILayerLegend_DrawLegend(int32_t hDC, int32_t X, int32_t Y, int32_t XOffSet, int32_t yOffset, float Spacing,
-                                    int32_t Options) override
-    {
-        return DrawLayerLegend(*this, hDC, X, Y, XOffSet, yOffset, Spacing, Options);
-    }
+                                    int32_t Options) override;
     bool ILayer_Draw(TDevice& Dev, bool Printing, bool Thematic) override;
     bool ILayer_Store() override;
     bool ILayer_Restore() override;
     bool ILayer_RemoveStore() override { return false; }
     bool ILayer_SaveDefaults() override { return SaveDefaults(); }
-    std::shared_ptr<IZoomRange> ILayer_ZoomRange() override { return ZoomRange_; }
-    void ILayer_setZoomRange(const std::shared_ptr<IZoomRange>& v) override;
     std::shared_ptr<ISymbol> ILayer_Symbol() override { return Symbol_; }
     void ILayer_setSymbol(const std::shared_ptr<ISymbol>& v) override;
 
@@ -295,19 +272,16 @@ private:
     // The own vector file the queries read, "" when there is none.
     QString queryFile() const;
 
-    CMap* Map_ = nullptr; // the owning map; not counted
-    QString Key_, Filename_, ConvertedFilename_, Name_, Tag_, HotLink_, Version_;
+    QString ConvertedFilename_, Tag_, HotLink_, Version_;
     mplLayerType LayerType_ = mplLTNone;
-    bool Valid_ = false, Visible_ = true, Selectable_ = true, InLegend_ = true;
+    bool Valid_ = false;
     int32_t TilesCount_ = 0;
     std::vector<TTile> Tiles_; // from 0; the interface numbers them from 1
     std::shared_ptr<CFill> mvarFill_;
-    std::shared_ptr<CExtent> FullExtent_;
     std::shared_ptr<CLine> mvarLine_;
     std::shared_ptr<CSymbol> Symbol_;
     std::shared_ptr<CLabel> Label_;
     std::shared_ptr<CVectors> Vectors_;
-    std::shared_ptr<CZoomRange> ZoomRange_;
     vb::Event<const QString&>::Connection fillConnection_{}, lineConnection_{};
     TDevice Device_;
     std::shared_ptr<CVectorData> Data_;

@@ -316,6 +316,112 @@ TEST_F(MapFileTest, AFailingSaveRaisesAndKeepsTheMapsFile)
     EXPECT_TRUE(QFileInfo(dir.filePath("folder.map")).isDir());
 }
 
+// A document that names itself, two that name each other and a long chain
+// of nested documents: each refused with a message, the rest loading.
+TEST_F(MapFileTest, NestedDocumentsThatContainThemselvesAreRefused)
+{
+    const QString self = write("self.map", "[Map]\r\n\r\n[Layer1]\r\nPath=Areas.shp\r\n\r\n[Layer2]\r\nPath=.\\SELF.MAP\r\n\r\n"
+                                           "[Layer3]\r\nPath=Rivers.shp\r\n\r\n");
+    CMap m;
+    EXPECT_EQ(m.LoadMap(self), -1);
+    ASSERT_EQ(m.Layers()->Count(), 2);
+    EXPECT_EQ(m.Layers()->Item(1)->LayerType(), mplLTVectorSHP);
+    EXPECT_EQ(m.Layers()->Item(2)->LayerType(), mplLTVectorSHP);
+    // Reading the same document again later is no recursion.
+    CLayers later;
+    ASSERT_TRUE(later.Add(self));
+    EXPECT_EQ(std::dynamic_pointer_cast<CLayers>(later.Item(1))->Count(), 2);
+
+    write("a.map", "[Map]\r\nText=A\r\n\r\n[Layer1]\r\nPath=b.map\r\n\r\n[Layer2]\r\nPath=Areas.shp\r\n\r\n");
+    write("b.map", "[Map]\r\nText=B\r\n\r\n[Layer1]\r\nPath=Rivers.shp\r\n\r\n[Layer2]\r\nPath=a.map\r\n\r\n");
+    CMap a;
+    EXPECT_EQ(a.LoadMap(dir.filePath("a.map")), -1);
+    ASSERT_EQ(a.Layers()->Count(), 2);
+    const auto b = std::dynamic_pointer_cast<CLayers>(a.Layers()->Item(1));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Name(), "B");
+    EXPECT_EQ(b->Count(), 1); // its own shape file; "a.map" is being read
+    EXPECT_EQ(b->LastAddError(), "Orvana Map 2::Map document contains itself: " + dir.filePath("a.map"));
+
+    // 5,000 distinct documents, each naming the next: nesting stops at 32
+    // documents read at once, every level keeping its own shape file.
+    const int chain = 5000;
+    for (int i = 0; i < chain; ++i)
+        write(QString("c%1.map").arg(i),
+              QString("[Map]\r\n\r\n[Layer1]\r\nPath=Areas.shp\r\n\r\n[Layer2]\r\nPath=c%1.map\r\n\r\n").arg(i + 1).toLatin1());
+    CMap c;
+    EXPECT_EQ(c.LoadMap(dir.filePath("c0.map")), -1);
+    std::shared_ptr<CLayers> level = c.Layers();
+    int depth = 0;
+    while (level->Count() == 2) {
+        level = std::dynamic_pointer_cast<CLayers>(level->Item(2));
+        ASSERT_TRUE(level);
+        ++depth;
+    }
+    EXPECT_EQ(depth, 31);
+    EXPECT_EQ(level->Count(), 1);
+    EXPECT_EQ(level->LastAddError(), "Orvana Map 2::Map documents nested more than 32 deep: " + dir.filePath("c32.map"));
+}
+
+// Texts that would cut a key line in two, pass for a section header or not
+// fit the code page: each is written so that it reads back as it was, and
+// the document keeps its sections.
+TEST_F(MapFileTest, TextValuesKeepTheDocumentsStructure)
+{
+    shapetest::makeShape(dir.filePath("Dijk [km 860]"), 3, {{3, {{{0, 0}, {10, 10}}}}});
+    const QString texts[] = {"a\r\nFontSize=30", "[Layer1:Thematic]", "x\n[Title]\rVisible=-1", "Legenda [m]",
+                             "&#13; & &#38; &#65; &#", QString::fromUtf8("\u03a9 \u0151 \u20ac \U0001D11E \u00e9")};
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        CMap m;
+        ASSERT_TRUE(m.Layers()->Add(dir.filePath("Areas.shp")));
+        ASSERT_TRUE(m.Layers()->Add(dir.filePath("Dijk [km 860].shp")));
+        m.setCaption(t);
+        m.Font()->setName(t);
+        m.Legends()->Item(2)->setCaption(t);
+        m.Legends()->Item(2)->Font()->setName(t);
+        const auto v = std::dynamic_pointer_cast<CVectorLayer>(m.Layers()->Item(1));
+        v->setName(t);
+        v->setHotLink(t);
+        v->Label()->Font()->setName(t);
+        v->Label()->Font()->setSize(9);
+        v->Symbol()->Font()->setName(t);
+        const QString file = dir.filePath("text.map");
+        ASSERT_TRUE(m.SaveMap(file));
+        // Only the section headers hold "[" (the reader's walk takes any
+        // line with one for a header).
+        const QList<QByteArray> lines = shapetest::readFile(file).split('\n');
+        int headers = 0;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith('[')) ++headers;
+            else EXPECT_FALSE(line.contains('[')) << line.constData();
+        }
+        EXPECT_EQ(headers, 6); // [Map], three legend boxes, two layers
+
+        CMap r;
+        ASSERT_EQ(r.LoadMap(file), -1);
+        ASSERT_EQ(r.Layers()->Count(), 2);
+        const QString expected = t.trimmed();
+        EXPECT_EQ(r.Caption(), expected);
+        EXPECT_EQ(r.Font()->Name(), expected);
+        EXPECT_EQ(r.Legends()->Item(2)->Caption(), expected);
+        EXPECT_EQ(r.Legends()->Item(2)->Font()->Name(), expected);
+        EXPECT_FALSE(r.Legends()->Item(2)->Visible());
+        const auto w = std::dynamic_pointer_cast<CVectorLayer>(r.Layers()->Item(1));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->Name(), expected);
+        EXPECT_TRUE(w->HotLink().endsWith(expected));
+        EXPECT_EQ(w->Label()->Font()->Name(), expected);
+        EXPECT_EQ(w->Label()->Font()->Size(), 9);
+        EXPECT_EQ(w->Symbol()->Font()->Name(), expected);
+        EXPECT_EQ(QFileInfo(r.Layers()->Item(2)->File()).fileName(), "Dijk [km 860].shp");
+        EXPECT_FALSE(r.DataThematic());
+    }
+    // The references themselves, and text that only looks like one.
+    EXPECT_EQ(encodeValue("a\r\n[b] &c &#13;"), "a&#13;&#10;&#91;b] &c &#38;#13;");
+    EXPECT_EQ(decodeValue("&#13;&#10;&#91;&#38;&#65;&#x41;&#;&#1234567890;&#55296;"), "\r\n[&&#65;&#x41;&#;&#1234567890;&#55296;");
+}
+
 } // namespace
 
 namespace {

@@ -201,6 +201,13 @@ TEST_F(TdlTest, CalibrationDataAsSeriesZero)
     // Row counts the file cannot hold.
     fixtures::writeText(path(QStringLiteral("run.cal")), "d\r\n1 30000 -1\r\n2\r\nr 1 1\r\n");
     EXPECT_EQ(errorOf([&] { CTDLData().FileOpen(p); }), 62);
+    // Counts and locations beyond 32 bits are an overflow (6), checked before
+    // the number is converted; beyond 16 bits the counts overflow as well.
+    for (const char* cal : {"d\r\n1e30 1 -1\r\n2\r\nr 1 1\r\n", "d\r\n1 -1e30 -1\r\n2\r\nr 1 1\r\n",
+                            "d\r\n1 1 -1\r\n1e30\r\nr 1 1\r\n", "d\r\n40000 1 -1\r\n2\r\nr 1 1\r\n"}) {
+        fixtures::writeText(path(QStringLiteral("run.cal")), cal);
+        EXPECT_EQ(errorOf([&] { CTDLData().FileOpen(p); }), 6) << cal;
+    }
 }
 
 TEST_F(TdlTest, MappedReadsAndDifferences)

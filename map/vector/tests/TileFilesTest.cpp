@@ -16,6 +16,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 class TileFilesTest : public ::testing::Test {
@@ -211,6 +213,58 @@ TEST_F(TileFilesTest, DamagedTileIndexesAreRefused)
     writeText("good.mpt", good);
     std::vector<TTile> tiles;
     EXPECT_TRUE(ReadTileIndex(root + "/good.mpt", tiles, h));
+}
+
+// Counts of second-generation headers are checked against the file, and a
+// list that names one large file many times adds its counts without
+// wrapping round.
+TEST_F(TileFilesTest, VectorCountsBeyondTheFileOrBeyond32Bits)
+{
+    TMPLHeader h;
+    h.Tag = "MVL4.0";
+    h.Extent = {0, 0, 10, 10};
+    h.IndexOffset = ovnMap::kMVL4HeaderSize;
+    auto header = [&](int32_t count, int32_t lines) {
+        TMPLHeader c = h;
+        c.Count = count;
+        c.Lines = lines;
+        return ovnMap::MakeMVL4Header(c);
+    };
+    // A header alone claiming 1,107,585,898 vectors, and one whose line
+    // count is negative: refused, as tiles too.
+    for (const QByteArray& bytes : {header(1107585898, 0), header(0, -1)}) {
+        writeText("damaged.mpl", bytes);
+        TMPLHeader read;
+        QString version;
+        EXPECT_FALSE(ovnMap::ReadMPLHeader(root + "/damaged.mpl", read, version));
+        writeText("damaged.lst", "damaged.mpl\r\ndamaged.mpl\r\ndamaged.mpl\r\n");
+        std::vector<TTile> tiles;
+        EXPECT_EQ(ExpandTiles(nullptr, root + "/damaged.lst", mplLTVectorMPL, tiles, read), 0);
+        EXPECT_TRUE(tiles.empty());
+    }
+
+    // A sparse file of 4 GiB holds the index entries of 134,000,000 lines:
+    // twenty tiles of it add up beyond 32 bits.
+    {
+        QFile f(root + "/large.mpl");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(header(134000000, 134000000));
+        ASSERT_TRUE(f.resize(qint64(4) << 30));
+    }
+    TMPLHeader one;
+    QString version;
+    ASSERT_TRUE(ovnMap::ReadMPLHeader(root + "/large.mpl", one, version));
+    EXPECT_EQ(one.Count, 134000000);
+    QByteArray list;
+    for (int i = 0; i < 20; ++i) list += "large.mpl\r\n";
+    writeText("large.lst", list);
+    std::vector<TTile> tiles;
+    TMPLHeader sum;
+    EXPECT_EQ(ExpandTiles(nullptr, root + "/large.lst", mplLTVectorMPL, tiles, sum), 20);
+    EXPECT_EQ(sum.Count, INT32_MAX);
+    EXPECT_EQ(sum.Lines, INT32_MAX);
+    EXPECT_EQ(sum.Points, 0);
+    QFile::remove(root + "/large.mpl");
 }
 
 TEST_F(TileFilesTest, ListLayerTypesAndTemporaryNames)

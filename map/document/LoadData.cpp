@@ -1,12 +1,12 @@
-#include "map/mapfile/LoadData.h"
+#include "map/document/LoadData.h"
 
 #include "map/document/Map.h"
+#include "map/document/SelectionLayers.h"
 #include "map/document/Snapshots.h"
 #include "map/objects/DataProperties.h"
 #include "map/objects/DataValue.h"
 #include "map/tools/Paths.h"
 #include "map/tools/ovnFileMan.h"
-#include "map/vector/VectorLayer.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 
@@ -38,8 +38,9 @@ bool takesVectorData(ILayer& layer)
 {
     const int32_t t = layer.LayerType();
     if (t == mplLTVectorMPL) return true;
+    // A converted foreign file is selected as an own vector file too.
     if (t == mplLTVectorGIS)
-        if (auto* v = dynamic_cast<CVectorLayer*>(&layer)) return v->ConvertedFileExists();
+        if (auto* v = dynamic_cast<VectorSelectionLayer*>(&layer)) return v->SelectionKind() == mplLTVectorMPL;
     return false;
 }
 
@@ -69,15 +70,15 @@ bool mayReplace(CMap& map, DataLoadingLayer& target, int32_t index)
 
 int32_t LoadData(CMap& map, const QString& DataFile, QString& LayerFile)
 {
-    if (!mapfile::fileExists(DataFile)) return 0;
+    if (!ovnMap::fileExists(DataFile)) return 0;
     const NameParts data = partsOf(DataFile);
-    if (mapfile::fileExists(LayerFile)) {
+    if (ovnMap::fileExists(LayerFile)) {
         LayerFile = LayerFile.trimmed();
     } else if (LayerFile.isEmpty()) {
         QString name = data.base + QStringLiteral(".mpl");
         const QString ext = data.extension.trimmed().toUpper();
         if (ext == QLatin1String("TDL")) {
-            mapfile::skipOnError([&] {
+            ovnMap::skipOnError([&] {
                 QFile f(existing(DataFile));
                 if (!f.open(QIODevice::ReadOnly)) return;
                 const QByteArray head = f.read(16);
@@ -97,7 +98,7 @@ int32_t LoadData(CMap& map, const QString& DataFile, QString& LayerFile)
         const QString wanted = partsOf(LayerFile).base.toUpper();
         int32_t matches = 0;
         for (int32_t i = 1; i <= layers->Count(); ++i) {
-            mapfile::skipOnError([&] {
+            ovnMap::skipOnError([&] {
                 if (partsOf(layers->Item(i)->File()).base.toUpper() == wanted) {
                     ++matches;
                     index = i;
@@ -106,13 +107,13 @@ int32_t LoadData(CMap& map, const QString& DataFile, QString& LayerFile)
         }
         if (matches == 1) break;
         if (matches == 0) {
-            if (!mapfile::fileExists(LayerFile)) {
+            if (!ovnMap::fileExists(LayerFile)) {
                 const NameParts lf = partsOf(LayerFile);
                 LayerFile = inFolder(data.folder, lf.base + (lf.extension.isEmpty() ? QString() : QChar('.') + lf.extension));
             }
-            if (mapfile::fileExists(LayerFile)) {
+            if (ovnMap::fileExists(LayerFile)) {
                 std::shared_ptr<ILayer> added;
-                mapfile::skipOnError([&] { added = layers->Add(existing(LayerFile)); });
+                ovnMap::skipOnError([&] { added = layers->Add(existing(LayerFile)); });
                 if (added) continue;
             }
         }
@@ -121,7 +122,7 @@ int32_t LoadData(CMap& map, const QString& DataFile, QString& LayerFile)
         map.LoadDataOnFile(DataFile, index, LayerFile, cancel);
         if (cancel) return 0;
         if (index >= 1 && index <= layers->Count()) {
-            mapfile::skipOnError([&] { LayerFile = layers->Item(index)->File(); });
+            ovnMap::skipOnError([&] { LayerFile = layers->Item(index)->File(); });
             break;
         }
         if (LayerFile.isEmpty()) return 0;
@@ -132,24 +133,24 @@ int32_t LoadData(CMap& map, const QString& DataFile, QString& LayerFile)
     std::shared_ptr<IData> dataObject;
     auto* target = dynamic_cast<DataLoadingLayer*>(layer.get());
     if (target && (takesVectorData(*layer) || layer->LayerType() == mplLTGrid)) {
-        mapfile::skipOnError([&] {
+        ovnMap::skipOnError([&] {
             if (!mayReplace(map, *target, index)) return;
             loaded = target->LoadDataFile(existing(DataFile));
         });
-        mapfile::skipOnError([&] {
+        ovnMap::skipOnError([&] {
             dataObject = target->ValidData();
             if (dataObject && takesVectorData(*layer) && map.Legends() && map.Legends()->Count() >= 1)
                 map.Legends()->Item(1)->setCaption(target->DataDescription());
         });
     }
-    if (loaded) mapfile::skipOnError([&] { addDataSet(map, index, *layer, dataObject); });
+    if (loaded) ovnMap::skipOnError([&] { addDataSet(map, index, *layer, dataObject); });
     if (loaded && index > 0) map.setDataThematic(true);
     return loaded ? index : 0;
 }
 
 int32_t LoadDataByValue(CMap& map, QString& LayerFile, const ThematicValues& Values)
 {
-    if (mapfile::fileExists(LayerFile)) LayerFile = LayerFile.trimmed();
+    if (ovnMap::fileExists(LayerFile)) LayerFile = LayerFile.trimmed();
     else LayerFile = partsOf(LayerFile).base.trimmed() + QStringLiteral(".mpl");
     const auto layers = map.Layers();
     for (;;) {
@@ -165,7 +166,7 @@ int32_t LoadDataByValue(CMap& map, QString& LayerFile, const ThematicValues& Val
             map.setDataThematic(true);
             return i;
         }
-        if (!mapfile::fileExists(LayerFile)) return 0;
+        if (!ovnMap::fileExists(LayerFile)) return 0;
         const auto added = layers->Add(existing(LayerFile));
         if (!added || added->LayerType() != mplLTVectorMPL) return 0;
     }
@@ -222,7 +223,7 @@ bool GetCellInfo(CMap& map, double x, double y, int32_t& LayerIndex, int32_t& Ti
     const auto layers = map.Layers();
     for (int32_t i = layers->Count(); i >= 1; --i) {
         bool answered = false;
-        mapfile::skipOnError([&] {
+        ovnMap::skipOnError([&] {
             const auto layer = layers->Item(i);
             auto* grid = dynamic_cast<CellInfoLayer*>(layer.get());
             if (!grid || !layer->Selectable() || !layer->Visible()) return;
