@@ -1,14 +1,13 @@
 // The RTF reader of the rich text box: the input is read as RTF text
-// (Windows-1252) into a document that is then laid out and drawn. A text
-// made safe with rtfEscape must read back as itself.
+// (Windows-1252) into a document (Qt's own layout of it is not fuzzed here:
+// it costs most of the time). A text made safe with rtfEscape must read
+// back as itself.
 #include "GuiSupport.h"
 
 #include "forms/RichTextReader.h"
 #include "forms/RichTextWriter.h"
 #include "vb/Codec.h"
 
-#include <QImage>
-#include <QPainter>
 #include <QTextDocument>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -19,10 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         QTextDocument document;
         const bool read = forms::readRtf(text, document);
         if (!text.startsWith(QLatin1String("{\\rtf"))) fuzz::require(!read && document.isEmpty());
-        document.setTextWidth(200);
-        QImage image(120, 80, QImage::Format_RGB32);
-        QPainter painter(&image);
-        document.drawContents(&painter, QRectF(0, 0, 120, 80));
+        (void)document.toPlainText();
     }
     // Data escaped for RTF never acts as markup. Line breaks and other
     // control characters are not text in RTF, and a document shows a
