@@ -4,7 +4,7 @@
 // with fake data objects.
 #include "map/contracts/NullContracts.h"
 #include "map/document/Map.h"
-#include "map/document/LoadData.h"
+#include "map/mapfile/LoadData.h"
 #include "map/objects/DataProperties.h"
 #include "map/objects/DataValue.h"
 #include "map/vector/VectorLayer.h"

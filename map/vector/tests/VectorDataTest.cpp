@@ -4,7 +4,7 @@
 #include "map/classify/VariantArrays.h"
 #include "map/document/Display.h"
 #include "map/document/Map.h"
-#include "map/document/LoadData.h"
+#include "map/mapfile/LoadData.h"
 #include "map/vector/VectorData.h"
 #include "map/vector/VectorFile.h"
 #include "map/vector/VectorLayer.h"
