@@ -48,15 +48,18 @@ function(vk_add_library name)
   install(TARGETS ${name} LIBRARY DESTINATION lib RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 endfunction()
 
-# vk_add_tests(<name> SOURCES ... LIBS ... [GUI])
+# vk_add_tests(<name> SOURCES ... LIBS ... [GUI] [DUTCH])
 # One GoogleTest executable registered with CTest. Tests run with the
 # off-screen Qt platform, a pinned C locale and a private settings folder,
-# so they never touch the user's own settings.
+# so they never touch the user's own settings. DUTCH registers the program a
+# second time, as "<name>.nl_NL", with the process under LC_ALL=nl_NL.UTF-8
+# as on a Dutch desktop (the C library then writes and reads a decimal
+# comma), in a work folder of its own so both runs can go side by side.
 function(vk_add_tests name)
   if(NOT VK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;DUTCH" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE
@@ -84,6 +87,13 @@ function(vk_add_tests name)
     # case in a process of its own would multiply the suite's time.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY "${_work}")
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900)
+    if(A_DUTCH)
+      set(_nl_work "${CMAKE_BINARY_DIR}/test-work/${name}.nl_NL")
+      file(MAKE_DIRECTORY "${_nl_work}")
+      add_test(NAME ${name}.nl_NL COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY "${_nl_work}")
+      set_tests_properties(${name}.nl_NL PROPERTIES TIMEOUT 900 ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_nl_work}/registry;LC_ALL=nl_NL.UTF-8;TZ=Europe/Amsterdam")
+    endif()
   endif()
 endfunction()
 

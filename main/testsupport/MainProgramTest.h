@@ -57,6 +57,11 @@ private:
         hydro::setHooks(nullptr);
         shell::setMainWindowLink(nullptr);
         forms::App().reset();
-        vb::resetLocale();
+        // The user's number format is pinned to "C", so expected texts hold
+        // whatever the test process runs under; the second run of a test
+        // program under LC_ALL=nl_NL.UTF-8 then checks that nothing depends
+        // on the C library's decimal comma. Tests of the Dutch format pin
+        // it themselves (vb::LocaleScope).
+        vb::setLocale(QLocale::c());
     }
 };

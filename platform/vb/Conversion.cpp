@@ -4,10 +4,8 @@
 #include "vb/Locale.h"
 
 #include <QRegularExpression>
-#include <cerrno>
-#include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -51,19 +49,83 @@ namespace detail {
 
 void decimalDigits(double value, int significant, bool& negative, QByteArray& digits, int& exponent)
 {
+    // std::to_chars never looks at the C library's locale (printf does: a
+    // Dutch desktop would give "8,580E+02" and the comma would pass for a
+    // digit).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*E", significant - 1, value);
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
     const char* p = buf;
-    negative = *p == '-';
+    const char* const end = written.ec == std::errc() ? written.ptr : buf;
+    negative = p < end && *p == '-';
     if (negative)
         ++p;
     digits.clear();
-    while (*p && *p != 'E') {
-        if (*p != '.')
+    while (p < end && *p != 'e') {
+        if (*p >= '0' && *p <= '9')
             digits.append(*p);
         ++p;
     }
-    exponent = (*p == 'E') ? std::atoi(p + 1) : 0;
+    exponent = 0;
+    if (p < end && *p == 'e') {
+        ++p;
+        const bool minus = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        std::from_chars(p, end, exponent);
+        if (minus)
+            exponent = -exponent;
+    }
+}
+
+bool parseDecimal(const QByteArray& text, double& result)
+{
+    // std::from_chars follows no locale and takes no leading '+'.
+    const char* begin = text.constData();
+    const char* const end = begin + text.size();
+    bool minus = false;
+    if (begin < end && (*begin == '+' || *begin == '-')) {
+        minus = *begin == '-';
+        ++begin;
+    }
+    double v = 0;
+    const auto read = std::from_chars(begin, end, v, std::chars_format::general);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Too large is an overflow; too small is zero.
+        int lead = 0; // decimal exponent of the first significant digit, roughly
+        bool seenPoint = false, seenDigit = false;
+        const char* q = begin;
+        for (; q < end && *q != 'e' && *q != 'E'; ++q) {
+            if (*q == '.') {
+                seenPoint = true;
+            } else if (!seenDigit && *q == '0') {
+                if (seenPoint) --lead;
+            } else {
+                if (!seenDigit && seenPoint) --lead;
+                seenDigit = true;
+                if (!seenPoint) ++lead;
+            }
+        }
+        int e = 0;
+        if (q < end) {
+            ++q;
+            const bool eMinus = q < end && *q == '-';
+            if (q < end && (*q == '-' || *q == '+'))
+                ++q;
+            // An exponent too long for an int is far beyond either limit.
+            if (std::from_chars(q, end, e).ec != std::errc())
+                e = std::numeric_limits<int>::max() / 2;
+            if (eMinus)
+                e = -e;
+        }
+        if (static_cast<long long>(lead) + e > 0)
+            return false;
+        result = minus ? -0.0 : 0.0;
+        return true;
+    }
+    if (read.ec != std::errc() || read.ptr != end || !std::isfinite(v))
+        return false;
+    result = minus ? -v : v;
+    return true;
 }
 
 bool keepRounded(const QByteArray& digits, int keep, QByteArray& kept)
@@ -138,8 +200,8 @@ double Val(const QString& text)
         if (expDigit)
             num.append(e);
     }
-    const double v = std::strtod(num.constData(), nullptr);
-    if (!std::isfinite(v))
+    double v = 0;
+    if (!detail::parseDecimal(num, v))
         raise(err::Overflow);
     return v;
 }
@@ -284,8 +346,8 @@ bool parseNumber(const QString& text, double& result)
     for (char& ch : ascii)
         if (ch == 'd' || ch == 'D')
             ch = 'E';
-    const double v = std::strtod(ascii.constData(), nullptr);
-    if (!std::isfinite(v))
+    double v = 0;
+    if (!detail::parseDecimal(ascii, v))
         return false;
     result = v;
     return true;

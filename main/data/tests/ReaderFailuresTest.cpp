@@ -174,7 +174,7 @@ TEST_F(DataFixture, TaskDataChecks)
     vb::setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
     prompts.answer(forms::vbYes);
     ReadGlobalHydraulicData();
-    vb::resetLocale();
+    vb::setLocale(QLocale::c());
     EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("(900,000 <> 900,001)")));
 
     // No to the kilometre question ends the program.

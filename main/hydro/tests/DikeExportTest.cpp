@@ -5,6 +5,7 @@
 #include "HydroFixture.h"
 
 #include "vb/DateTime.h"
+#include "vb/Locale.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +73,29 @@ TEST_F(DikeExportTest, MatchesTheGoldenFile)
     // The total lines: the label, then a right-aligned field of 9 characters.
     const int totals = lines.indexOf(QByteArray("   Minimum niveau actie                    :      5.0 cm\r"), header);
     EXPECT_GT(totals, header);
+}
+
+TEST_F(DikeExportTest, OnADutchDesktopTheNumbersTakeTheDecimalCommaInTheSameColumns)
+{
+    prepare();
+    const QString path = dir.path() + "/demo.dww";
+    {
+        vb::LocaleScope nl(QStringLiteral("nl_NL"));
+        WriteDikeInfo(path);
+    }
+    const QList<QByteArray> dutch = readFile(path).split('\n');
+    const QList<QByteArray> c = readFile(golden()).split('\n');
+    ASSERT_EQ(dutch.size(), c.size());
+    EXPECT_EQ(dutch[2], QByteArray("Vlietkompasversie: 2.00.0010\r")) << "a version is no number";
+    int pointLines = 0;
+    for (int i = 0; i < c.size(); ++i) {
+        EXPECT_EQ(dutch[i].size(), c[i].size()) << i << ": " << dutch[i].toStdString();
+        if (c[i].startsWith("   ") && c[i].size() == 114 && c[i][10] == '.') {
+            EXPECT_EQ(dutch[i], QByteArray(c[i]).replace('.', ',')) << i;
+            ++pointLines;
+        }
+    }
+    EXPECT_GT(pointLines, 20);
 }
 
 TEST_F(DikeExportTest, TotalsEqualTheUnsafeLengthOfBothSides)

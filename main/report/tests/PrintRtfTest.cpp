@@ -9,6 +9,8 @@
 
 #include "forms/Printers.h"
 #include "forms/RichTextBox.h"
+#include "vb/DateTime.h"
+#include "vb/Locale.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -110,6 +112,15 @@ TEST_F(PrintRtfTest, PortraitPagination)
         if (p == 0) date = m.captured(1);
         EXPECT_EQ(m.captured(1), date);
     }
+}
+
+TEST_F(PrintRtfTest, OnADutchDesktopTheFooterNamesTheDayInDutch)
+{
+    vb::ClockScope monday(QDateTime(QDate(2026, 12, 14), QTime(9, 5)));
+    vb::LocaleScope dutch(QStringLiteral("nl_NL"));
+    const QStringList pages = print(lines(3));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Afgedrukt op ma 2026-12-14 09:05"))) << pages[0].toStdString();
 }
 
 TEST_F(PrintRtfTest, AnEmptyLineEndsThePage)

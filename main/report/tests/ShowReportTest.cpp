@@ -251,4 +251,10 @@ TEST_F(ShowReportTest, TraceLinesAndTheUsersDecimalSign)
         EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
     // Kilometres in the project table with the user's decimal sign.
     EXPECT_TRUE(viewer().body.contains("870,0-874,0 (L)")) << viewer().body.toStdString();
+    // The figures in the companion file too, one number each.
+    const QString companion = QString::fromLatin1(viewer().companion);
+    const qsizetype at = companion.indexOf(QStringLiteral("Lengte van de maatregel;"));
+    ASSERT_GE(at, 0) << companion.toStdString();
+    const QString value = companion.mid(at).section(QStringLiteral("\r\n"), 0, 0).section(QLatin1Char(';'), 1).trimmed();
+    EXPECT_EQ(value, QStringLiteral("6,0")) << companion.mid(at, 60).toStdString();
 }

@@ -1,6 +1,7 @@
 #include "vb/Conversion.h"
 #include "vb/Locale.h"
 
+#include "CLibraryLocale.h"
 #include "VbTestSupport.h"
 
 #include <cmath>
@@ -117,7 +118,10 @@ TEST(CIntCLng, RoundHalfToEvenAndOverflow)
     EXPECT_VB_ERROR(err::Overflow, CLng(2147483647.5));
     EXPECT_VB_ERROR(err::Overflow, CLng(std::nan("")));
     EXPECT_EQ(CLng(-2147483648.0), INT32_MIN);
-    EXPECT_EQ(CLng(Variant(QStringLiteral(" 2.5 "))), 2);
+    {
+        LocaleScope c(QLocale::c()); // a text is read in the user's locale
+        EXPECT_EQ(CLng(Variant(QStringLiteral(" 2.5 "))), 2);
+    }
     EXPECT_VB_ERROR(err::TypeMismatch, CInt(Variant(QStringLiteral("x"))));
     EXPECT_VB_ERROR(err::InvalidUseOfNull, CLng(Variant(Null{})));
     EXPECT_EQ(CInt(Variant(true)), -1);
@@ -202,7 +206,8 @@ TEST(CheckedArithmetic, ErrorsInsteadOfInfOrNaN)
 
 // Format tables run under "C" and nl_NL: the same mask, the locale's
 // separators.
-TEST(Format, NumberMasksInBothLocales)
+namespace {
+void expectNumberMasksInBothLocales()
 {
     struct Case {
         double value;
@@ -245,6 +250,15 @@ TEST(Format, NumberMasksInBothLocales)
         {1234.5, "Scientific", "1.23E+03", "1,23E+03"},
         {1, "Yes/No", "Yes", "Yes"},
         {0, "True/False", "False", "False"},
+        // Figures of the program's files and reports.
+        {858, "0.0", "858.0", "858,0"},
+        {0.222, "0.000", "0.222", "0,222"},
+        {2, "0.0", "2.0", "2,0"},
+        {1234.5, "0.0", "1234.5", "1234,5"},
+        {46.5, "0.0", "46.5", "46,5"},
+        {6.35, "0.00", "6.35", "6,35"},
+        {-0.0005, "0.000", "-0.001", "-0,001"},
+        {1.5e-7, "0.00E+00", "1.50E-07", "1,50E-07"},
     };
     for (const Case& c : cases) {
         {
@@ -256,6 +270,17 @@ TEST(Format, NumberMasksInBothLocales)
             EXPECT_EQ(Format(c.value, QString::fromUtf8(c.mask)), QString::fromUtf8(c.nl)) << c.value << " " << c.mask;
         }
     }
+}
+} // namespace
+
+TEST(Format, NumberMasksInBothLocales) { expectNumberMasksInBothLocales(); }
+
+// The C library of a Dutch desktop writes a decimal comma where printf
+// would write the point; Format never shows it ("8,5,8" for 858).
+TEST(Format, NumberMasksUnderTheCLibraryOfADutchDesktop)
+{
+    VK_WITH_DUTCH_C_LIBRARY(dutch);
+    expectNumberMasksInBothLocales();
 }
 
 TEST(Format, OtherValues)
