@@ -60,6 +60,7 @@ void frmMain::ChangeLanguage(bool init)
         if (!step([] {
                 forms::LoadedWindows windows;
                 gobjLanguage->SetLanguage(gobjLanguage->File(), gobjLanguage->Index(), &windows);
+                shell::SyncQtLanguage();
             }))
             return;
         if (!step([] { GetPhotoData(); })) return;

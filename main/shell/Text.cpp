@@ -3,6 +3,7 @@
 #include "main/shell/Globals.h"
 
 #include "forms/Application.h"
+#include "forms/QtTranslations.h"
 #include "language/KVTlng.h"
 #include "vb/Conversion.h"
 
@@ -62,6 +63,13 @@ bool collectingUnknownStrings()
 void saveUnknownStrings(const QString& fileName)
 {
     if (gobjLanguage) gobjLanguage->SaveUnknownStrings(fileName);
+}
+
+void SyncQtLanguage()
+{
+    QString name;
+    if (gobjLanguage && !gobjLanguage->File().isEmpty()) name = gobjLanguage->Name(gobjLanguage->Index()).trimmed();
+    forms::setQtLanguage(name.isEmpty() ? QStringLiteral("Nederlands") : name);
 }
 
 } // namespace shell

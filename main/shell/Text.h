@@ -28,5 +28,9 @@ QString languageLastError();
 bool collectingUnknownStrings();
 // Writes the collected untranslated texts to the file.
 void saveUnknownStrings(const QString& fileName);
+// Qt's own texts (standard buttons, file and colour choosers) follow the
+// language in use: Dutch, the program's own, when no language file is
+// loaded.
+void SyncQtLanguage();
 
 } // namespace shell

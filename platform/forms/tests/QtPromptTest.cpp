@@ -1,7 +1,10 @@
 // The real message and input boxes, driven by key presses off screen.
 #include "forms/Prompts.h"
+#include "forms/QtTranslations.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +80,39 @@ TEST_F(QtPrompts, BoxesWithoutCancelIgnoreEscape)
     // Escape does nothing; the following Enter picks the default.
     EXPECT_EQ(answerWithKeys(vbAbortRetryIgnore | vbDefaultButton3, {Qt::Key_Escape, Qt::Key_Return}), vbIgnore);
     EXPECT_EQ(answerWithKeys(vbYesNo, {Qt::Key_Escape, Qt::Key_Return}), vbYes);
+}
+
+TEST_F(QtPrompts, StandardButtonsSpeakTheProgramsLanguage)
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_nl.qm")))
+        GTEST_SKIP() << "Qt's Dutch translations are not installed (qt6-translations-l10n)";
+    struct Restore {
+        ~Restore() { setQtLanguage(QStringLiteral("English")); }
+    } restore;
+    const auto buttonsOfAQuestion = [] {
+        QStringList texts;
+        whenModal([&texts](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                texts << b->text().remove(QLatin1Char('&'));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("Weet u zeker dat u alternatief 'Plan B Waal' opnieuw wilt bewaren?"),
+                         vbYesNoCancel | vbQuestion, QStringLiteral("Vlietkompas")),
+                  vbCancel);
+        texts.sort();
+        return texts;
+    };
+    EXPECT_TRUE(setQtLanguage(QStringLiteral("Nederlands")));
+    EXPECT_EQ(qtLanguage(), QStringLiteral("nl"));
+    EXPECT_EQ(buttonsOfAQuestion(), (QStringList{QStringLiteral("Annuleren"), QStringLiteral("Ja"), QStringLiteral("Nee")}));
+    EXPECT_TRUE(setQtLanguage(QStringLiteral("Dutch"))) << "the English name of the language counts too";
+    EXPECT_FALSE(setQtLanguage(QStringLiteral("English")));
+    EXPECT_EQ(qtLanguage(), QString());
+    EXPECT_EQ(buttonsOfAQuestion(), (QStringList{QStringLiteral("Cancel"), QStringLiteral("No"), QStringLiteral("Yes")}));
+    EXPECT_FALSE(setQtLanguage(QStringLiteral("Klingon"))) << "a language Qt does not know keeps Qt's own texts";
+    EXPECT_TRUE(setQtLanguage(QStringLiteral("nl")));
 }
 
 TEST_F(QtPrompts, TheBoxShowsTextTitleAndIcon)
