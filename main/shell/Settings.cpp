@@ -5,6 +5,7 @@
 #include "main/shell/Text.h"
 #include "main/shell/Utilities.h"
 
+#include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "vb/Conversion.h"
@@ -69,15 +70,10 @@ void RegDeleteValue(reg::Root root, const QString& key, const QString& name)
 void SaveWindowPosition(QWidget* window, const QString& key)
 {
     if (!window) return;
-    const int32_t state = forms::WindowState(window);
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    if (state != forms::vbMinimized) {
-        left = forms::Left(window);
-        top = forms::Top(window);
-        width = forms::Width(window);
-        height = forms::Height(window);
-    }
-    const QString text = shell::windowPlacementText(state, left, top, width, height);
+    // The client area, as RestoreWindowPosition gives it back: the same
+    // numbers whatever frame the window manager draws around the window.
+    const forms::WindowPlacement p = forms::windowPlacement(window);
+    const QString text = shell::windowPlacementText(p.state, p.left, p.top, p.width, p.height);
     if (!RegSetString(HKEY_CURRENT_USER, key, window->objectName(), text)) {
         forms::MsgBox(shell::LangFormat(shell::TranslateStr(QStringLiteral("Fout bij schrijven venster positie %1")),
                                         {window->objectName()}),
@@ -93,8 +89,7 @@ void RestoreWindowPosition(QWidget* window, const QString& key)
     std::vector<int32_t> v;
     SplitFields(text, QStringLiteral(","), v);
     if (v.size() < 5) vb::raise(vb::err::SubscriptOutOfRange);
-    forms::setWindowState(window, v[0]);
-    if (forms::WindowState(window) == forms::vbNormal) forms::Move(window, v[1], v[2], v[3], v[4]);
+    forms::setWindowPlacement(window, {v[0], v[1], v[2], v[3], v[4]});
 }
 
 void AddToMRUList(const QString& name, int32_t id)

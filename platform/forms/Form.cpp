@@ -480,17 +480,10 @@ void Form::showEvent(QShowEvent* event)
         placementPending_ = false;
         if (rememberPlacement_ && placementStore()) {
             auto store = placementStore();
+            // The store gives back the client area it kept, on a screen
+            // (forms/Placement.h); the frame plays no part, so the window
+            // comes back where it was whenever the window manager frames it.
             runGuarded(QStringLiteral("RestoreWindowPosition"), [&] { store->restore(*this); });
-            placeOnScreen();
-            // The frame is known only once the window is on screen: place
-            // it again then, so the saved frame is the frame shown.
-            if (frameGeometry() == geometry() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-                QTimer::singleShot(0, this, [this, store] {
-                    if (!loaded_ || !isVisible()) return;
-                    runGuarded(QStringLiteral("RestoreWindowPosition"), [&] { store->restore(*this); });
-                    placeOnScreen();
-                });
-            }
         }
     }
     activated();
@@ -502,26 +495,6 @@ void Form::activated()
         runGuarded(QStringLiteral("Form_Deactivate"), [&] { previous->Form_Deactivate(); });
     lastActive() = this;
     runGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
-}
-
-void Form::placeOnScreen()
-{
-    const QRect frame = frameGeometry();
-    const auto screens = QGuiApplication::screens();
-    if (screens.isEmpty()) return;
-    for (QScreen* s : screens) {
-        const QRect seen = s->availableGeometry().intersected(frame);
-        // The title bar must be reachable: a good part of the window on one screen.
-        if (seen.width() >= std::min(frame.width(), 100) && seen.height() >= std::min(frame.height(), 30)
-            && seen.top() == frame.top())
-            return;
-    }
-    QScreen* target = QGuiApplication::screenAt(frame.center());
-    if (!target) target = QGuiApplication::primaryScreen();
-    const QRect avail = target->availableGeometry();
-    const int x = std::clamp(frame.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - frame.width()));
-    const int y = std::clamp(frame.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - frame.height()));
-    move(x, y);
 }
 
 void Form::resizeEvent(QResizeEvent* event)

@@ -192,7 +192,6 @@ private:
     void takeDesign();
     void restoreDesign();
     void stopTimers();
-    void placeOnScreen();
     bool dispatchKey(QKeyEvent* event, bool press);
     void activated();
     void assignLabelBuddies();

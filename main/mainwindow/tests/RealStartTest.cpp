@@ -36,71 +36,122 @@ QString readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// A copy of the staged program in a temporary folder, for a user who
+// started once before: the alternatives database exists and is remembered,
+// the disclaimer is switched off.
+class StagedCopy {
+public:
+    QString root;
+    QString error;
+
+    bool prepare()
+    {
+        const QString program = QStringLiteral(VK_STAGE_DIR "/bin/VlietkompasZRV_tnl");
+        if (!dir_.isValid()) return fail("no temporary folder");
+        root = dir_.path();
+        const QString stage = QStringLiteral(VK_STAGE_DIR);
+        if (!copyTree(stage + "/bin", root + "/bin") || !copyTree(stage + "/Database", root + "/Database")
+            || !copyTree(stage + "/map", root + "/map"))
+            return fail("the staged program could not be copied");
+        QFile::setPermissions(root + "/bin/VlietkompasZRV_tnl", QFile::permissions(program));
+        const QString alternatives = root + "/xdg/Vlietkompas/AlternatievenZRV.mdb";
+        QDir().mkpath(root + "/xdg/Vlietkompas");
+        const QByteArray savedRegistry = qgetenv("VK_REGISTRY_DIR");
+        qputenv("VK_REGISTRY_DIR", (root + "/registry").toLocal8Bit());
+        reg::reload();
+        {
+            forms::PromptRecorder prompts;
+            prompts.acceptDefaults();
+            gdbReference = dao::Database::OpenDatabase(root + "/Database/ZRV_tarnel.mdb", dao::OpenOptions{true, false, false});
+            gdbAlternatives = CreateAlternativesDatabase(alternatives);
+            CheckAndCreateOnOff();
+            gdbAlternatives.reset();
+            gdbReference.reset();
+        }
+        const bool stored = RegSetString(HKEY_CURRENT_USER, gstrRegKey, "UserDatabase", alternatives)
+                            && RegSetString(HKEY_CURRENT_USER, RegSubKey("Windows"), "Disclaimer", "False");
+        qputenv("VK_REGISTRY_DIR", savedRegistry);
+        reg::reload();
+        return stored || fail("the settings could not be written");
+    }
+
+    // Runs the script under a virtual X server with $1 the program and $2
+    // the folder; extra variables for the program's environment.
+    bool runScript(const QString& xvfb, const QString& script, const QList<QPair<QString, QString>>& extra = {})
+    {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VK_REGISTRY_DIR", root + "/registry");
+        env.insert("XDG_DATA_HOME", root + "/xdg");
+        env.remove("QT_QPA_PLATFORM");
+        // The X keyboard library reads a string in a way the sanitizer's strict
+        // string checks report; that check is not about this program.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+        for (const auto& [name, value] : extra) env.insert(name, value);
+        run.setProcessEnvironment(env);
+        run.start(xvfb, {"-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
+        return run.waitForFinished(900000) || fail("the script did not end");
+    }
+
+private:
+    bool fail(const char* why)
+    {
+        error = QString::fromLatin1(why);
+        return false;
+    }
+    QTemporaryDir dir_;
+};
+
+// The shell lines that start the program, wait for its main window, let it
+// settle and leave its process id in $pid.
+const char* const kStartAndWait =
+    "\"$1\" 2>> \"$2/stderr.txt\" & pid=$!\n"
+    "for i in $(seq 1 480); do sleep 0.5; kill -0 $pid 2>/dev/null || break;"
+    " if xwininfo -name 'Vlietkompas - ZRV - []' 2>/dev/null | grep -q IsViewable; then break; fi; done\n"
+    "sleep 3\n";
+// Ends the program through its close path and writes its exit code.
+const char* const kStopAndWait =
+    "kill -TERM $pid\n"
+    "for i in $(seq 1 120); do sleep 0.5; kill -0 $pid 2>/dev/null || break; done\n"
+    "kill -KILL $pid 2>/dev/null && echo killed >> \"$2/exit.txt\"\n"
+    "wait $pid; echo $? >> \"$2/exit.txt\"\n";
+
 } // namespace
 
-TEST(RealStart, MainWindowAppearsAndEndsThroughItsClosePath)
-{
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    const QString import = QStandardPaths::findExecutable("import");
-    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
-    const QString program = QStringLiteral(VK_STAGE_DIR "/bin/VlietkompasZRV_tnl");
-    if (xvfb.isEmpty() || import.isEmpty() || xwininfo.isEmpty()) GTEST_SKIP() << "xvfb-run, import or xwininfo missing";
-    if (!QFile::exists(program)) GTEST_SKIP() << "the program is not built";
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString root = dir.path();
-    const QString stage = QStringLiteral(VK_STAGE_DIR);
-    ASSERT_TRUE(copyTree(stage + "/bin", root + "/bin"));
-    ASSERT_TRUE(copyTree(stage + "/Database", root + "/Database"));
-    ASSERT_TRUE(copyTree(stage + "/map", root + "/map"));
-    QFile::setPermissions(root + "/bin/VlietkompasZRV_tnl", QFile::permissions(program));
-
-    // A user who started once before: the alternatives database exists and
-    // is remembered, the disclaimer is switched off.
-    const QString alternatives = root + "/xdg/Vlietkompas/AlternatievenZRV.mdb";
-    QDir().mkpath(root + "/xdg/Vlietkompas");
-    const QByteArray savedRegistry = qgetenv("VK_REGISTRY_DIR");
-    qputenv("VK_REGISTRY_DIR", (root + "/registry").toLocal8Bit());
-    reg::reload();
+// The built program in a copy of its folders, started under a virtual X
+// server; skipped where the X tools or the built program are missing.
+class RealStart : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        forms::PromptRecorder prompts;
-        prompts.acceptDefaults();
-        gdbReference = dao::Database::OpenDatabase(root + "/Database/ZRV_tarnel.mdb", dao::OpenOptions{true, false, false});
-        gdbAlternatives = CreateAlternativesDatabase(alternatives);
-        CheckAndCreateOnOff();
-        gdbAlternatives.reset();
-        gdbReference.reset();
+        xvfb = QStandardPaths::findExecutable("xvfb-run");
+        if (xvfb.isEmpty() || QStandardPaths::findExecutable("import").isEmpty()
+            || QStandardPaths::findExecutable("xwininfo").isEmpty())
+            GTEST_SKIP() << "xvfb-run, import or xwininfo missing";
+        if (!QFile::exists(QStringLiteral(VK_STAGE_DIR "/bin/VlietkompasZRV_tnl"))) GTEST_SKIP() << "the program is not built";
+        ASSERT_TRUE(copy.prepare()) << copy.error.toStdString();
+        root = copy.root;
     }
-    ASSERT_TRUE(RegSetString(HKEY_CURRENT_USER, gstrRegKey, "UserDatabase", alternatives));
-    ASSERT_TRUE(RegSetString(HKEY_CURRENT_USER, RegSubKey("Windows"), "Disclaimer", "False"));
-    qputenv("VK_REGISTRY_DIR", savedRegistry);
-    reg::reload();
+    QString xvfb, root;
+    StagedCopy copy;
+};
 
-    const QString script = QStringLiteral(
-        "\"$1\" 2> \"$2/stderr.txt\" & pid=$!\n"
-        "for i in $(seq 1 480); do sleep 0.5; kill -0 $pid 2>/dev/null || break; if xwininfo -root -tree | grep -q '\"Vlietkompas - '; then break; fi; done\n"
-        "sleep 2\n"
+TEST_F(RealStart, MainWindowAppearsAndEndsThroughItsClosePath)
+{
+
+    // On a Dutch desktop (the C library writes a decimal comma), nothing but
+    // the main window is on screen once it is up: no message box, which
+    // carries the program's title alone.
+    const QString script = QString::fromLatin1(kStartAndWait) + QStringLiteral(
         "xwininfo -root -tree > \"$2/windows.txt\"\n"
-        "import -window root \"$2/shot.png\"\n"
-        "kill -TERM $pid\n"
-        "for i in $(seq 1 120); do sleep 0.5; kill -0 $pid 2>/dev/null || break; done\n"
-        "kill -KILL $pid 2>/dev/null && echo killed > \"$2/exit.txt\"\n"
-        "wait $pid; code=$?; [ -s \"$2/exit.txt\" ] || echo $code > \"$2/exit.txt\"\n");
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VK_REGISTRY_DIR", root + "/registry");
-    env.insert("XDG_DATA_HOME", root + "/xdg");
-    env.remove("QT_QPA_PLATFORM");
-    // The X keyboard library reads a string in a way the sanitizer's strict
-    // string checks report; that check is not about this program.
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
-    run.setProcessEnvironment(env);
-    run.start(xvfb, {"-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
-    ASSERT_TRUE(run.waitForFinished(600000)) << "the script did not end";
+        "for id in $(xwininfo -root -tree | grep '\"Vlietkompas\"' | awk '{print $1}'); do\n"
+        "  xwininfo -id $id | grep -q IsViewable && xwininfo -id $id >> \"$2/messages.txt\"; done\n"
+        "import -window root \"$2/shot.png\"\n") + QString::fromLatin1(kStopAndWait);
+    ASSERT_TRUE(copy.runScript(xvfb, script, {{"LC_ALL", "nl_NL.UTF-8"}, {"LANG", "nl_NL.UTF-8"}})) << copy.error.toStdString();
 
     const QString windows = readAll(root + "/windows.txt");
     EXPECT_TRUE(windows.contains("\"Vlietkompas - ZRV - []\"")) << windows.left(2000).toStdString();
+    EXPECT_EQ(readAll(root + "/messages.txt"), QString()) << "a message box is open after the start";
     QImage shot(root + "/shot.png");
     ASSERT_FALSE(shot.isNull()) << "no screenshot";
     QSet<QRgb> colours;
@@ -114,4 +165,39 @@ TEST(RealStart, MainWindowAppearsAndEndsThroughItsClosePath)
     EXPECT_TRUE(hive.contains("\"Language\"")) << hive.toStdString();
     EXPECT_TRUE(hive.contains("\"ColAlt\""));
     EXPECT_TRUE(hive.contains("frmMain")) << "the placement is kept";
+}
+
+TEST_F(RealStart, TheMainWindowComesBackWhereItWasLeft)
+{
+
+    // Five starts and closes in one session, under a window manager that
+    // frames the window (when there is one: the frame is what a stored
+    // placement must not add to), each leaving the main window's screen
+    // geometry and the stored placement.
+    const bool framed = !QStandardPaths::findExecutable("twm").isEmpty();
+    // The X server's own font, so the window manager needs no font package.
+    QFile twmrc(root + "/twmrc");
+    ASSERT_TRUE(twmrc.open(QIODevice::WriteOnly));
+    twmrc.write("TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\nIconFont \"fixed\"\n"
+                "IconManagerFont \"fixed\"\nRandomPlacement\n");
+    twmrc.close();
+    QString script = framed ? QStringLiteral("twm -f \"$2/twmrc\" >/dev/null 2>&1 & sleep 1\n") : QString();
+    script += QStringLiteral("for run in 1 2 3 4 5; do\n") + QString::fromLatin1(kStartAndWait)
+              + QStringLiteral("  { xwininfo -name 'Vlietkompas - ZRV - []' || echo missing; } | grep -E 'Absolute|Width|Height|missing'"
+                               " | tr -s ' ' | tr '\\n' ' ' >> \"$2/placements.txt\"\n"
+                               "  echo >> \"$2/placements.txt\"\n")
+              + QString::fromLatin1(kStopAndWait)
+              + QStringLiteral("  grep -i '\"frmMain\"' \"$2/registry/HKEY_CURRENT_USER.reg\" >> \"$2/stored.txt\"\n"
+                               "done\n");
+    ASSERT_TRUE(copy.runScript(xvfb, script)) << copy.error.toStdString();
+
+    const QStringList placements = readAll(root + "/placements.txt").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(placements.size(), 5) << readAll(root + "/placements.txt").toStdString() << "\nexits: "
+                                    << readAll(root + "/exit.txt").toStdString() << "\n"
+                                    << readAll(root + "/stderr.txt").right(3000).toStdString();
+    for (const QString& p : placements) EXPECT_EQ(p, placements.front()) << "the window moved or grew between two starts";
+    const QStringList stored = readAll(root + "/stored.txt").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(stored.size(), 5);
+    for (const QString& s : stored) EXPECT_EQ(s, stored.front());
+    EXPECT_EQ(readAll(root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(5, "0"));
 }

@@ -3,6 +3,10 @@
 #include "forms/Screen.h"
 #include "vb/Error.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <vector>
@@ -318,13 +322,15 @@ TEST_F(SettingsTest, WindowPlacementRoundTrip)
     const QStringList parts = text.split(',');
     ASSERT_EQ(parts.size(), 5) << text.toStdString();
     EXPECT_EQ(parts[0], "0");
-    EXPECT_EQ(parts[3].toInt(), forms::Width(&w));
+    EXPECT_EQ(parts.mid(1), (QStringList{"600", "750", "4500", "3000"})) << "the client area in twips";
 
-    // Positions beyond 16 bits (a wide second screen) still restore.
+    // Positions beyond 16 bits (a wide second screen) are read; a window
+    // that would lie beyond every screen comes back onto one, whole.
     RegSetString(HKEY_CURRENT_USER, sub("Windows"), "frmAbout", "0,40005,1500,4500,3000");
     RestoreWindowPosition(&w, sub("Windows"));
-    EXPECT_EQ(forms::Left(&w), 40005);
-    EXPECT_EQ(forms::Width(&w), 4500);
+    EXPECT_EQ(w.size(), QSize(300, 200));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()))
+        << w.frameGeometry().x() << "," << w.frameGeometry().y();
 
     // Minimised: state 1 and four zeros; restoring it does not move the window.
     w.showMinimized();
@@ -347,6 +353,41 @@ TEST_F(SettingsTest, WindowPlacementRoundTrip)
     EXPECT_THROW(RestoreWindowPosition(&other, sub("Windows")), vb::Error);
     RegSetString(HKEY_CURRENT_USER, sub("Windows"), "frmDisplay", "0,99999999999,2,3,4");
     EXPECT_THROW(RestoreWindowPosition(&other, sub("Windows")), vb::Error);
+    forms::Screen().setTwipsPerPixel(0, 0);
+}
+
+TEST_F(SettingsTest, AStoredPlacementComesBackUnchangedWhateverTheFrame)
+{
+    // A window is placed before the window system has framed it (at its
+    // load, or just after it is shown); it must come back with the numbers
+    // it stored, not grow by its frame or move up by its title bar.
+    forms::Screen().setTwipsPerPixel(15, 15);
+    QString stored;
+    for (int start = 1; start <= 5; ++start) {
+        QDialog w;
+        w.setObjectName("frmAltInfo");
+        if (stored.isEmpty()) w.setGeometry(120, 90, 400, 300);
+        RestoreWindowPosition(&w, sub("Windows"));
+        w.show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(w.frameGeometry(), w.geometry()) << "the window has a frame here";
+        SaveWindowPosition(&w, sub("Windows"));
+        const QString text = RegGetString(HKEY_CURRENT_USER, sub("Windows"), "frmAltInfo", "");
+        if (start == 1) stored = text;
+        EXPECT_EQ(text, stored) << "start " << start;
+    }
+    EXPECT_EQ(stored, "0,1800,1350,6000,4500");
+
+    // A placement whose title bar lay above the screen comes back below
+    // the screen's top edge, frame included.
+    RegSetString(HKEY_CURRENT_USER, sub("Windows"), "frmAltInfo", "0,300,-600,6000,4500");
+    QDialog w;
+    w.setObjectName("frmAltInfo");
+    w.show();
+    QCoreApplication::processEvents();
+    RestoreWindowPosition(&w, sub("Windows"));
+    EXPECT_GE(w.frameGeometry().top(), QGuiApplication::primaryScreen()->availableGeometry().top());
+    EXPECT_EQ(w.size(), QSize(400, 300));
     forms::Screen().setTwipsPerPixel(0, 0);
 }
 

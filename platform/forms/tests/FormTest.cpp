@@ -1,6 +1,7 @@
 #include "forms/Application.h"
 #include "forms/Events.h"
 #include "forms/Form.h"
+#include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "forms/Timer.h"
@@ -491,12 +492,14 @@ struct FakePlacements : PlacementStore {
     void restore(Form& f) override
     {
         const auto it = stored.find(f.Name());
-        if (it != stored.end()) Move(&f, it->second.x(), it->second.y(), it->second.width(), it->second.height());
+        if (it != stored.end())
+            setWindowPlacement(&f, {vbNormal, it->second.x(), it->second.y(), it->second.width(), it->second.height()});
     }
     void save(Form& f) override
     {
         saved.push_back(f.Name());
-        stored[f.Name()] = QRect(Left(&f), Top(&f), Width(&f), Height(&f));
+        const WindowPlacement p = windowPlacement(&f);
+        stored[f.Name()] = QRect(p.left, p.top, p.width, p.height);
     }
 };
 
@@ -533,10 +536,15 @@ TEST(Form, PlacementIsRestoredWhenShownSavedOnUnloadAndKeptOnAScreen)
     StateForm frm;
     frm.setRememberPlacement(true);
     frm.Show();
-    EXPECT_EQ(QRect(Left(&frm), Top(&frm), Width(&frm), Height(&frm)), QRect(1500, 1200, 6000, 4500));
-    Move(&frm, 3000, 1500, 6000, 4500);
+    EXPECT_EQ(frm.geometry(), QRect(100, 80, 400, 300)) << "the client area as stored";
+    frm.setGeometry(200, 100, 400, 300);
     frm.Unload();
     EXPECT_EQ(store->saved, std::vector<QString>{QStringLiteral("frmState")});
+    EXPECT_EQ(store->stored[QStringLiteral("frmState")], QRect(3000, 1500, 6000, 4500));
+    // Shown again, it comes back exactly: the frame is not added to it.
+    frm.Show();
+    EXPECT_EQ(frm.geometry(), QRect(200, 100, 400, 300));
+    frm.Unload();
     EXPECT_EQ(store->stored[QStringLiteral("frmState")], QRect(3000, 1500, 6000, 4500));
 
     // A placement from a screen that is gone comes back onto this one.

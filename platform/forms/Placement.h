@@ -1,0 +1,37 @@
+#pragma once
+// The placement a window keeps between runs: its state and the rectangle of
+// its client area (inside the frame) in twips, for a maximised window the
+// rectangle it returns to. The client area is what Qt sets whether or not
+// the window manager has framed the window yet, so a placement stored and
+// restored this way comes back unchanged: a window neither grows by its
+// frame nor creeps up by its title bar from run to run.
+#include <QWidget>
+#include <cstdint>
+
+namespace forms {
+
+struct WindowPlacement {
+    int32_t state = 0; // vbNormal, vbMinimized, vbMaximized
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+// The window's placement; a minimised window answers its state and zeros.
+WindowPlacement windowPlacement(const QWidget* window);
+
+// Gives the window the placement: first the state (error 380 for another
+// value); a normal window then gets the client rectangle, no larger than
+// the available area of the screen it lies most on and moved onto it, its
+// title bar inside when the frame is known. A width or height of 0 or less
+// keeps the window's own size.
+void setWindowPlacement(QWidget* window, const WindowPlacement& placement);
+
+// The client rectangle in pixels moved and shrunk onto the available area
+// of a screen: the screen holding most of it (else the primary one). The
+// frame margins, when known, stay on the screen too.
+QRect keptOnScreen(const QRect& client, const QMargins& frame = {});
+
+} // namespace forms
