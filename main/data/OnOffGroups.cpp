@@ -140,8 +140,12 @@ void ReadOnOffGroup(int16_t n)
         EndApplication(false);
         return;
     }
-    auto rs = gdbAlternatives->OpenRecordset(QStringLiteral("SELECT * FROM \"OnOffGroups\" WHERE \"ID\" = ? ORDER BY rowid"),
-                                             dao::dbOpenSnapshot, {Variant(n)});
+    // Without an alternatives database (the user went on without one) the
+    // groups are those the reference database defines.
+    const auto& groups = gdbAlternatives ? gdbAlternatives : gdbReference;
+    if (!groups) vb::raise(vb::err::ObjectVariableNotSet, QStringLiteral("ReadOnOffGroup"));
+    auto rs = groups->OpenRecordset(QStringLiteral("SELECT * FROM \"OnOffGroups\" WHERE \"ID\" = ? ORDER BY rowid"),
+                                    dao::dbOpenSnapshot, {Variant(n)});
     if (rs->IsEOF()) return;
     QStringList codes;
     SplitQuoted(rs->Value(QStringLiteral("ProjectList")).toString(), QStringLiteral(","), true, codes);

@@ -143,15 +143,13 @@ void frmAltInfo::resizeEvent(QResizeEvent* event)
 void frmAltInfo::layoutControls()
 {
     if (isMinimized()) return;
+    // A window below its least size is enlarged first. The controls are laid
+    // out at once for the new size: a window that is not on screen yet gets
+    // no second resize event for it, and would open with its controls
+    // where they were built.
     if (!isMaximized()) {
-        if (forms::Height(this) < 8000) {
-            forms::setHeight(this, 8000);
-            return;
-        }
-        if (forms::Width(this) < 9600) {
-            forms::setWidth(this, 9600);
-            return;
-        }
+        if (forms::Height(this) < 8000) forms::setHeight(this, 8000);
+        if (forms::Width(this) < 9600) forms::setWidth(this, 9600);
     }
     const int SW = forms::ScaleWidth(this);
     const int SH = forms::ScaleHeight(this);

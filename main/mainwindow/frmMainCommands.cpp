@@ -69,13 +69,17 @@ std::shared_ptr<CommandLink>& installedCommandLink()
 
 void CommandLink::ShowAltScore(int32_t reportType)
 {
+    if (!shell::RequireAlternativesDatabase()) return;
     frmAltScore& w = AltScoreWindow();
     w.setReportType(reportType);
     w.Show(forms::vbModal);
 }
 
 void CommandLink::setAltScoreListOkay(bool okay) { AltScoreWindow().setListOkay(okay); }
-void CommandLink::EditGroup(int16_t group) { ShowGroupEditor(group); }
+void CommandLink::EditGroup(int16_t group)
+{
+    if (shell::RequireAlternativesDatabase()) ShowGroupEditor(group);
+}
 void CommandLink::ShowAbout() { ::ShowAbout(); }
 
 CommandLink& commandLink()
@@ -177,11 +181,18 @@ void clearProjectStates()
 }
 
 // Switches the projects of a list on; a code no project has gets a message.
+// Under the reference "ZRV" the partition computation sets the partition
+// projects itself, without their costs; a stored alternative lists the one
+// that was active, and switching it on here would add its cost to the
+// totals the alternative had when it was stored. The computation that
+// follows the open sets it again.
 void activateCodes(const QStringList& codes)
 {
     for (const QString& code : codes) {
         const int32_t p = noElements(gudtProjects) ? -1 : GetProjectIndex(code);
-        if (p >= 0)
+        if (p >= 0 && isPartitionProject(code) && gstrRefID == QLatin1String("ZRV"))
+            shell::LogLine(QStringLiteral("   partition project '%1' left to the partition computation").arg(code));
+        else if (p >= 0)
             MakeProjectActive(p);
         else
             forms::MsgBox(shell::LangFormat(T(QStringLiteral("Het alternatief bevat een project '%1' dat niet meer voorkomt in de huidige versie van de database of waarvan de code is veranderd. Kies zelf uit de huidige lijst projecten een vervangend project!")),
@@ -230,6 +241,9 @@ void frmMain::NewAlternative()
             break;
         }
     glngAltID = -1;
+    // Groups that are on by default were switched on while the data were
+    // read: that is the new alternative, not a change of it.
+    gblnAltChanged = false;
     SetFormGlobals();
     SetCaption();
     SyncMenus();
@@ -238,7 +252,7 @@ void frmMain::NewAlternative()
 
 void frmMain::OpenAlternative(int32_t altID)
 {
-    if (!gdbAlternatives) return;
+    if (!shell::RequireAlternativesDatabase()) return;
     if (altID < 0) {
         frmSelectAlt& dialog = SelectAltWindow();
         dialog.setReference(gstrRefID);
@@ -317,7 +331,7 @@ void frmMain::SaveAlternative(bool asNew, const QString& name, const QString& de
         SaveAlternativeAs();
         return;
     }
-    if (!gdbAlternatives) return;
+    if (!shell::RequireAlternativesDatabase()) return;
     const QString trimmed = name.trimmed();
     if (asNew && trimmed.isEmpty()) {
         forms::MsgBox(T(QStringLiteral("U heeft geen naam opgegeven voor het inrichtingsalternatief. Dit is niet toegestaan.")),
@@ -373,7 +387,7 @@ void frmMain::SaveAlternative(bool asNew, const QString& name, const QString& de
 
 void frmMain::SaveAlternativeAs()
 {
-    if (!gdbAlternatives) return;
+    if (!shell::RequireAlternativesDatabase()) return;
     frmSelectAlt& dialog = SelectAltWindow();
     dialog.setReference(QStringLiteral("*"));
     dialog.setReadOnly(false);
@@ -397,7 +411,7 @@ void frmMain::SaveAlternativeAs()
 
 void frmMain::DeleteAlternative()
 {
-    if (!gdbAlternatives) return;
+    if (!shell::RequireAlternativesDatabase()) return;
     frmSelectAlt& dialog = SelectAltWindow();
     dialog.setReference(QStringLiteral("*"));
     dialog.setReadOnly(true);

@@ -2,6 +2,7 @@
 // option of the options menu and the score-table builder; the viewer and
 // the scope dialog are the program's own (main/dialogs).
 #include "main/mainwindow/frmMain.h"
+#include "main/shell/Startup.h"
 
 #include "main/report/ReportWindows.h"
 #include "main/score/frmAltScore.h"
@@ -15,7 +16,10 @@ public:
     explicit MainReportWindows(frmMain* window) : w_(window) {}
     bool morphologyOptionVisible() override { return w_->mnuOptions(3)->isVisible(); }
     // The scope dialog in score mode hands its choice to the score-table builder.
-    void ShowScoreDialog(int32_t type, int32_t id) override { score::ShowScoreDialog(type, id); }
+    void ShowScoreDialog(int32_t type, int32_t id) override
+    {
+        if (shell::RequireAlternativesDatabase()) score::ShowScoreDialog(type, id);
+    }
 
 private:
     frmMain* w_; // observer: the window uninstalls these before it goes

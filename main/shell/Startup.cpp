@@ -46,6 +46,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using forms::MsgBox;
@@ -147,6 +148,25 @@ QString referenceDatabasePath()
 
 QString initStepLabel() { return currentStep(); }
 
+QString unusedAlternativesDatabase(const QString& unusable)
+{
+    const QString preferred = defaultAlternativesDatabase();
+    if (!QFileInfo::exists(preferred)) return preferred;
+    const QString folder = QFileInfo(unusable.isEmpty() ? preferred : unusable).absolutePath();
+    for (int n = 2;; ++n) {
+        const QString name = folder + QStringLiteral("/AlternatievenZRV-%1.mdb").arg(n);
+        if (!QFileInfo::exists(name)) return name;
+    }
+}
+
+bool RequireAlternativesDatabase()
+{
+    if (gdbAlternatives) return true;
+    MsgBox(TranslateStr(QStringLiteral("Er is geen alternatieven-database geopend; bij de volgende start van het programma kunt u er een kiezen.")),
+           forms::vbExclamation, programTitle());
+    return false;
+}
+
 } // namespace shell
 
 // ---- installation self-test ---------------------------------------------------------
@@ -245,6 +265,7 @@ void LoadLanguage(bool load)
     shell::runReported(routine, [] {
         forms::App().setHelpFile(forms::App().Path() + QStringLiteral("/") + TranslateStr(QStringLiteral("Vlietkompas.hlp")));
     });
+    shell::SyncQtLanguage();
 }
 
 void SetGlobals()
@@ -397,7 +418,9 @@ bool InitApplication(const QString& commandLine)
         splash.repaint();
         forms::DoEvents();
     });
+    const size_t altOpenStep = steps.size();
     add("openen alternatieven-database", [&] {
+        gdbAlternatives.reset();
         try {
             // Never created here: a missing file is a path to ask for again.
             gdbAlternatives = dao::Database::OpenDatabase(altName);
@@ -467,6 +490,38 @@ bool InitApplication(const QString& commandLine)
                                       forms::vbAbortRetryIgnore | forms::vbCritical, shell::programTitle());
         if (answer == forms::vbAbort) return false;
         forms::setMousePointer(forms::vbHourglass);
+        if (answer == forms::vbIgnore && i == altOpenStep) {
+            // An alternatives database that cannot be used (a damaged file)
+            // is left as it is; the user names another one, or a new one
+            // that is made here, or goes on without one.
+            gdbAlternatives.reset();
+            const std::optional<QString> other = forms::InputBoxOrCancel(
+                shell::LangFormat(TranslateStr(QStringLiteral("De alternatieven-database '%1' is onbruikbaar; het bestand blijft zoals het is. Geef de naam van een andere of een nieuwe alternatieven-database, of kies Annuleren om zonder alternatieven-database verder te gaan:")),
+                                  {altName}),
+                shell::programTitle(), shell::unusedAlternativesDatabase(altName));
+            if (!other || other->trimmed().isEmpty()) {
+                shell::LogLine(QStringLiteral("No alternatives database: '") + altName + QStringLiteral("' could not be opened"));
+                ++i;
+                continue;
+            }
+            const QString chosen = other->trimmed();
+            const auto made = attemptStep([&] {
+                if (!QFileInfo::exists(chosen)) {
+                    QDir().mkpath(QFileInfo(chosen).absolutePath());
+                    CreateAlternativesDatabase(chosen);
+                }
+            });
+            if (made) {
+                MsgBox(shell::LangFormat(TranslateStr(QStringLiteral("Fout %1 (%2) in deel '%3' van InitApplication.")),
+                                         {made->number(), made->description(), label}),
+                       forms::vbCritical, shell::programTitle());
+                continue; // the same choice again
+            }
+            altName = chosen;
+            if (!RegSetString(HKEY_CURRENT_USER, gstrRegKey, QStringLiteral("UserDatabase"), altName))
+                shell::LogLine(QStringLiteral("UserDatabase could not be stored: ") + altName);
+            continue; // open the chosen one
+        }
         if (answer == forms::vbIgnore) ++i;
     }
 

@@ -43,4 +43,14 @@ QString referenceDatabasePath();
 // The label of the step InitApplication is in (tests and error reports).
 QString initStepLabel();
 
+// The name proposed when the alternatives database cannot be used: the
+// first-start proposal when that file does not exist, else a numbered
+// "AlternatievenZRV-<n>.mdb" beside the unusable one.
+QString unusedAlternativesDatabase(const QString& unusable);
+
+// Commands that read or write stored alternatives: when the program runs
+// without an alternatives database (the user went on without one) this says
+// so and answers false.
+bool RequireAlternativesDatabase();
+
 } // namespace shell

@@ -820,8 +820,12 @@ void Sheet::chkOnlySelected_Click()
             if (showAll) {
                 RedrawRow(r, true);
             } else {
+                // The state the row is drawn with (its STATE cell): the
+                // partition computation switches its projects without
+                // redrawing their rows, and a row drawn as not selected must
+                // not show among the selected ones.
                 const int32_t p = GetProjectIndex(g.TextMatrix(r, display(colCode)));
-                RedrawRow(r, p >= 0 && gudtProjects(p).State == kStateActive);
+                RedrawRow(r, p >= 0 && vb::CLng(vb::Val(g.TextMatrix(r, display(colState)))) == kStateActive);
             }
         }
     }

@@ -9,9 +9,11 @@
 
 #include "main/alternatives/ExchangeFiles.h"
 #include "main/shell/Utilities.h"
+#include "main/testsupport/FileBytes.h"
 
 #include "forms/CommonDialogs.h"
 #include "vb/DateTime.h"
+#include "vb/Locale.h"
 
 #include <QAction>
 #include <QFile>
@@ -26,18 +28,9 @@ namespace {
 const QString kGoldenDir = QStringLiteral(VK_SOURCE_ROOT "/main/alternatives/tests/golden/");
 const QString kScript = QStringLiteral(VK_SOURCE_ROOT "/main/alternatives/tests/rvr.py");
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readFile;
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+void writeFile(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(testsupport::writeFile(path, bytes)); }
 
 void compareWithGolden(const QString& name, const QByteArray& written)
 {
@@ -348,6 +341,23 @@ TEST_F(ExchangeFiles, WaterLevelExportMatchesItsGoldenFile)
     EXPECT_EQ(bytes.count("Riviertak:    \""), last - first + 1) << "every single branch, whatever is on screen";
     EXPECT_TRUE(bytes.contains("Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling\r\n"));
     EXPECT_TRUE(bytes.contains("\" ( 1 )\r\n")) << "the Waal's second target";
+
+    // On a Dutch desktop the numbers take the decimal comma; the columns
+    // stay where they are.
+    {
+        vb::LocaleScope nl(QStringLiteral("nl_NL"));
+        main->WriteLevelsToFile(path);
+    }
+    const QList<QByteArray> dutch = readFile(path).split('\n');
+    ASSERT_EQ(dutch.size(), lines.size());
+    EXPECT_EQ(dutch[1], "Vlietkompasversie: 2.00.0010\r");
+    int rows = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith("  ")) continue;
+        EXPECT_EQ(dutch[i], QByteArray(lines[i]).replace('.', ',')) << "line " << i;
+        ++rows;
+    }
+    EXPECT_GT(rows, 50);
 
     // A branch without a chosen target: no description, its index, and the
     // kilometres only.

@@ -88,11 +88,11 @@ Riviertak:    "Maas"
 Doelstelling: "taak 'IVB_ZRV_W635_N211', WL +635.0, NR +211.0" ( 0 )
 Kilometerraai(kmr)  Resultaat tov RVW-boek '96  Doelstelling
        20.0                0.150                0.150
-       60.0                0.156                0.156
-      100.0                0.163                0.163
-      140.0                0.169                0.169
-      180.0                0.175                0.175
-      220.0                0.182                0.182
+       60.0                0.150                0.150
+      100.0                0.150                0.150
+      140.0                0.150                0.150
+      180.0                0.150                0.150
+      220.0                0.150                0.150
 
 
 Riviertak:    "IJsseldelta"

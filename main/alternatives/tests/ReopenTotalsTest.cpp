@@ -1,0 +1,138 @@
+// An unchanged alternative reopens as it was stored: the same measures,
+// partitions and cost totals after a save and open and after an exchange
+// file round trip; a new alternative starts unchanged.
+#include "AlternativesFixture.h"
+
+#include "main/mainwindow/CommandLink.h"
+#include "main/spreadsheet/Sheet.h"
+
+#include "forms/CommonDialogs.h"
+#include "forms/FlexGrid.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Totals {
+    double total = 0;
+    double zrv = 0;
+    QString panel;
+    std::vector<int32_t> states; // every project, the partitions included
+    bool operator==(const Totals&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Totals& t)
+{
+    os << "total " << t.total << ", ZRV " << t.zrv << ", panel '" << t.panel.toStdString() << "', states";
+    for (int32_t s : t.states) os << ' ' << s;
+    return os;
+}
+
+} // namespace
+
+class ReopenTotals : public AlternativesOnDemo {
+protected:
+    Totals totals() const
+    {
+        Totals t{gdblTotalCost, gdblZRVCost, main->panelText(4), {}};
+        for (int32_t p = gudtProjects.LBound(); p <= gudtProjects.UBound(); ++p) t.states.push_back(gudtProjects(p).State);
+        return t;
+    }
+    // As the spreadsheet switches a measure: the rules, then the
+    // recomputation of the branch on screen; then the Boven-Rijn on screen,
+    // whose split sets the partitions for the new levels.
+    void switchOnWaal(const char* code)
+    {
+        main->selectRiverEntry(main->cboRiver->findData(2));
+        ChangeProjectState(project(code));
+        main->RecalcAlt(gintCurrentRiver);
+        main->selectRiverEntry(main->cboRiver->findData(0));
+    }
+    static bool partitionActive()
+    {
+        for (const char* code : {"SCHOT_PK_NL", "SCHOT_PK_IJ", "SCHOT_WL_IJ"})
+            if (gudtProjects(project(code)).State == kStateActive) return true;
+        return false;
+    }
+};
+
+TEST_F(ReopenTotals, SaveAndOpenKeepTheCostTotals)
+{
+    switchOnWaal("WL_NG_02");
+    ASSERT_TRUE(partitionActive()) << "the demo's split sets a partition, whose cost does not count";
+    const Totals before = totals();
+    main->SaveAlternative(true, QStringLiteral("Leeg"), QString(), -1);
+    const int32_t id = glngAltID;
+    ASSERT_GE(id, 0);
+    EXPECT_TRUE(sqlite(altDb(), QStringLiteral("SELECT ProjectCode FROM ProjectsInAlternative WHERE AltID=%1").arg(id))
+                    .contains(QStringLiteral("SCHOT_")))
+        << "the stored alternative lists the active partition, as the file layout has it";
+
+    main->OpenAlternative(id);
+    EXPECT_EQ(totals(), before);
+    EXPECT_FALSE(gblnAltChanged);
+    EXPECT_EQ(prompts.count(), 0u) << "a new alternative leaves nothing to ask about";
+}
+
+TEST_F(ReopenTotals, AnExchangeFileRoundTripKeepsTheCostTotals)
+{
+    switchOnWaal("WL_NG_02");
+    const Totals before = totals();
+    const QString path = dir.path() + "/leeg.rvr";
+    main->WriteAlternativeToFile(path);
+
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(path);
+    prompts.answer(forms::vbYes); // drop the unsaved changes
+    main->ImportAlternative(true);
+    EXPECT_EQ(totals(), before);
+    EXPECT_FALSE(gblnAltChanged);
+
+    // Added to an alternative that holds the same measure, nothing changes.
+    dialogs.answerFile(path);
+    main->ImportAlternative(false);
+    EXPECT_EQ(totals(), before);
+}
+
+TEST_F(ReopenTotals, ANewAlternativeIsUnchanged)
+{
+    // The demo has a group that is on by default: reading the data for a
+    // new alternative switches it on, which is no change of the alternative.
+    gblnAltChanged = false; // as the program starts
+    main->NewAlternative();
+    EXPECT_FALSE(gblnAltChanged);
+    main->NewAlternative(); // asks nothing
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_FALSE(gblnAltChanged);
+}
+
+TEST_F(ReopenTotals, TheOnlySelectedFilterShowsTheRowsDrawnAsSelected)
+{
+    // The Rhine branches together: the rows of all three partitions show.
+    main->selectRiverEntry(main->cboRiver->findData(1001));
+    const std::vector<int32_t> before = totals().states;
+    ChangeProjectState(project("WL_NG_02"));
+    main->RecalcAlt(gintCurrentRiver);
+    // The export computes every branch: the split at the bifurcations sets
+    // a partition for the new Waal levels, without redrawing its row.
+    main->WriteLevelsToFile(dir.path() + "/levels.brs");
+    int changed = 0;
+    for (const char* code : {"SCHOT_PK_NL", "SCHOT_PK_IJ", "SCHOT_WL_IJ"})
+        if (gudtProjects(project(code)).State != before[size_t(project(code))]) ++changed;
+    ASSERT_GE(changed, 1) << "the export moved a partition";
+    forms::FlexGrid& g = *main->vsFlexArray;
+    const int32_t codeCol = gintDisplayColumn(2);
+    const int32_t stateCol = gintDisplayColumn(0);
+    main->chkOnlySelected->click();
+    int shown = 0;
+    for (int32_t r = 6; r < g.Rows(); ++r) {
+        const QString code = g.TextMatrix(r, codeCol);
+        const bool drawnSelected = g.TextMatrix(r, stateCol).toInt() == kStateActive;
+        EXPECT_EQ(g.RowHeight(r) > 0, drawnSelected) << code.toStdString();
+        if (g.RowHeight(r) > 0) ++shown;
+    }
+    EXPECT_GE(shown, 1);
+    main->chkOnlySelected->click();
+}
