@@ -279,17 +279,18 @@ SELECT 953, 317, 'IVB_' || r."ID" || '_W953_N317', r."ID", 0 FROM refs r ORDER B
 
 -- The IVB tasks are planes over the two extra discharges: the Merwedes
 -- follow the Waal, the Lek the Neder-Rijn; the Meuse has a task of its own
--- and feels the Waal only towards its mouth (weight seq / 5); the Amer
--- takes a little of both. value = taskf * (base + aw * Q_Waal * weight +
--- an * Q_nederrijn) + slope * seq.
+-- that no Rhine discharge moves (the computation passes the detention of
+-- the Rhine's retention areas on to it through this matrix, so a Waal term
+-- here would let the Rijnstrangen lower the Meuse at Venlo); the Amer,
+-- where both rivers meet, takes a little of both.
+-- value = taskf * (base + aw * Q_Waal + an * Q_nederrijn) + slope * seq.
 CREATE TEMP TABLE ivbc("RiverID" INTEGER, base FLOAT, aw FLOAT, an FLOAT, slope FLOAT);
 INSERT INTO ivbc VALUES
   (5, 0.01, 0.00039, 0.0, 0.005), (6, 0.01, 0.00002, 0.0011, 0.005), (7, 0.01, 0.0003, 0.0003, 0.005),
-  (8, 0.20, 0.00005, 0.0, 0.0), (13, 0.01, 0.00035, 0.0001, 0.005), (14, 0.15, 0.0001, 0.00005, 0.0);
+  (8, 0.20, 0.0, 0.0, 0.0), (13, 0.01, 0.00035, 0.0001, 0.005), (14, 0.15, 0.0001, 0.00005, 0.0);
 INSERT INTO "TaakstellingenData"
 SELECT m."IVB task" || '_Tak' || p."RiverID", p."KmCode", p."RivKm",
-       r.taskf * (c.base + c.aw * m."Q_Waal" * (CASE WHEN p."RiverID" = 8 THEN p.seq / 5.0 ELSE 1.0 END)
-                  + c.an * m."Q_nederrijn") + c.slope * p.seq
+       r.taskf * (c.base + c.aw * m."Q_Waal" + c.an * m."Q_nederrijn") + c.slope * p.seq
 FROM "IVBtakenMatrix2" m JOIN refs r ON r."ID" = m."RefID" JOIN ivbc c
   JOIN pts p ON p."RiverID" = c."RiverID"
 ORDER BY m.rowid, p."RiverID", p.seq;

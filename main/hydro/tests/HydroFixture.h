@@ -66,20 +66,20 @@ inline float defaultExtra(int branch)
 }
 
 // The IVB task value of the demo matrix at extra discharges w on the Waal
-// and n on the Neder-Rijn: a plane per branch.
+// and n on the Neder-Rijn: a plane per branch; the Meuse's is flat (no
+// Rhine discharge moves it).
 inline float ivbTask(const char* ref, int branch, float w, float n, int point)
 {
     struct Plane {
         int branch;
         double base, aw, an, slope;
     } const planes[] = {{5, 0.01, 0.00039, 0.0, 0.005},   {6, 0.01, 0.00002, 0.0011, 0.005},
-                        {7, 0.01, 0.0003, 0.0003, 0.005}, {8, 0.20, 0.00005, 0.0, 0.0},
+                        {7, 0.01, 0.0003, 0.0003, 0.005}, {8, 0.20, 0.0, 0.0, 0.0},
                         {13, 0.01, 0.00035, 0.0001, 0.005}, {14, 0.15, 0.0001, 0.00005, 0.0}};
     const double f = QString::fromLatin1(ref) == QStringLiteral("HNT") ? 1.1 : 1.0;
     for (const Plane& p : planes)
         if (p.branch == branch) {
-            const double weight = branch == 8 ? point / 5.0 : 1.0;
-            return static_cast<float>(f * (p.base + p.aw * w * weight + p.an * n) + p.slope * point);
+            return static_cast<float>(f * (p.base + p.aw * w + p.an * n) + p.slope * point);
         }
     return 0.0f;
 }

@@ -105,6 +105,34 @@ TEST_F(PlausibilityTest, EveryRetentionAreaLowersItsBranchByCentimetresToDecimet
     }
 }
 
+TEST_F(PlausibilityTest, NoRhineMeasureMovesAMeuseLevel)
+{
+    // The Meuse (branch 8) has a task and discharges of its own: switching
+    // any measure on a Rhine branch leaves every one of its levels as it was.
+    for (const char* ref : {"ZRV", "HNT"}) {
+        load(ref);
+        recompute();
+        const std::vector<float> before = levels().at(8);
+        int tried = 0;
+        for (int32_t p = 0; p <= gudtProjects.UBound(); ++p) {
+            const ProjectRecord& r = gudtProjects(p);
+            if (r.RiverID == 8 || r.RiverID == 14 || r.RiverID >= 10 || r.State != kStateInactive) continue;
+            const std::string what = std::string(ref) + " " + r.Code.toStdString();
+            gudtProjects(p).State = kStateActive;
+            UpdateRetentionFactors(p);
+            recompute();
+            const std::vector<float> after = levels().at(8);
+            for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(after[k], before[k]) << what << " point " << k;
+            gudtProjects(p).State = kStateInactive;
+            UpdateRetentionFactors(p);
+            ++tried;
+        }
+        EXPECT_GT(tried, 10) << ref;
+        prompts.clear();
+        data::resetTables();
+    }
+}
+
 TEST_F(PlausibilityTest, TheMeuseOverflowHoldsMoreThanTheFloodWave)
 {
     load("HNT");
