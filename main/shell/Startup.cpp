@@ -495,10 +495,12 @@ bool InitApplication(const QString& commandLine)
             // is left as it is; the user names another one, or a new one
             // that is made here, or goes on without one.
             gdbAlternatives.reset();
+            MsgBox(shell::LangFormat(TranslateStr(QStringLiteral("De alternatieven-database '%1' is onbruikbaar; het bestand blijft zoals het is. Geef hierna de naam van een andere of een nieuwe alternatieven-database, of kies Annuleren om zonder alternatieven-database verder te gaan.")),
+                                     {altName}),
+                   forms::vbExclamation, shell::programTitle());
             const std::optional<QString> other = forms::InputBoxOrCancel(
-                shell::LangFormat(TranslateStr(QStringLiteral("De alternatieven-database '%1' is onbruikbaar; het bestand blijft zoals het is. Geef de naam van een andere of een nieuwe alternatieven-database, of kies Annuleren om zonder alternatieven-database verder te gaan:")),
-                                  {altName}),
-                shell::programTitle(), shell::unusedAlternativesDatabase(altName));
+                TranslateStr(QStringLiteral("Geef a.u.b. de naam van de alternatieven-database:")), shell::programTitle(),
+                shell::unusedAlternativesDatabase(altName));
             if (!other || other->trimmed().isEmpty()) {
                 shell::LogLine(QStringLiteral("No alternatives database: '") + altName + QStringLiteral("' could not be opened"));
                 ++i;

@@ -7,6 +7,7 @@
 #include "main/report/ReportHeader.h"
 #include "main/shell/MainWindowLink.h"
 #include "main/shell/Settings.h"
+#include "main/testsupport/WindowChecks.h"
 
 #include "forms/RichTextBox.h"
 #include "forms/Screen.h"
@@ -61,6 +62,7 @@ TEST_F(ReportViewerPlacement, TheFirstShowIsLaidOut)
     EXPECT_NEAR(forms::Top(v.cmdClose), SH - 200 - 435, 15);
     EXPECT_FALSE(v.cmdClose->geometry().intersects(v.cmdASCII->geometry())) << "the buttons do not overlap";
     EXPECT_FALSE(v.cmdClose->geometry().intersects(v.rtxInfo->geometry()));
+    testsupport::keepPicture(&v, QStringLiteral("frmAltInfo-first-show"));
 }
 
 TEST_F(ReportViewerPlacement, ItComesBackWhereItWasClosed)

@@ -17,9 +17,9 @@
 
 namespace {
 
-const char* const kUnusable = "De alternatieven-database '%1' is onbruikbaar; het bestand blijft zoals het is. Geef de naam "
-                              "van een andere of een nieuwe alternatieven-database, of kies Annuleren om zonder "
-                              "alternatieven-database verder te gaan:";
+const char* const kUnusable = "De alternatieven-database '%1' is onbruikbaar; het bestand blijft zoals het is. Geef hierna "
+                              "de naam van een andere of een nieuwe alternatieven-database, of kies Annuleren om zonder "
+                              "alternatieven-database verder te gaan.";
 const char* const kNoDatabase =
     "Er is geen alternatieven-database geopend; bij de volgende start van het programma kunt u er een kiezen.";
 
@@ -58,14 +58,16 @@ TEST_F(DamagedAlternatives, RetryTriesAgainAndIgnoreGoesOnWithoutADatabase)
         for (char& b : bytes) b = static_cast<char>(random.bounded(256));
         return bytes;
     });
-    prompts.answer(forms::vbRetry).answer(forms::vbIgnore).cancelInput();
+    prompts.answer(forms::vbRetry).answer(forms::vbIgnore).answer(forms::vbOK).cancelInput();
     ASSERT_TRUE(InitApplication(QString()));
     const auto errors = boxesAbout(QStringLiteral("in deel 'openen alternatieven-database' van InitApplication."));
     ASSERT_EQ(errors.size(), 2u) << "Retry opens the file again";
     EXPECT_EQ(errors[0]->buttons & 0xF, forms::vbAbortRetryIgnore);
     EXPECT_TRUE(errors[0]->text.startsWith(QStringLiteral("Fout 3343 ("))) << errors[0]->text.toStdString();
+    ASSERT_EQ(prompts.count(), 4u);
+    EXPECT_EQ(prompts.records()[2].text, QString::fromUtf8(kUnusable).arg(alternatives()));
     EXPECT_EQ(prompts.last().kind, forms::PromptRecorder::Record::Input);
-    EXPECT_EQ(prompts.last().text, QString::fromUtf8(kUnusable).arg(alternatives()));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Geef a.u.b. de naam van de alternatieven-database:"));
     EXPECT_EQ(prompts.last().defaultText, dir.path() + "/xdg/Vlietkompas/AlternatievenZRV-2.mdb");
     EXPECT_FALSE(gdbAlternatives);
     EXPECT_EQ(testsupport::readFile(alternatives()), damaged) << "the damaged file stays as it was";
@@ -95,7 +97,7 @@ TEST_F(DamagedAlternatives, ACutFileCanBeReplacedByANewDatabase)
     const QString fresh = dir.path() + "/xdg/Vlietkompas/Nieuw.mdb";
     // Whatever the damage shows at (opening or the groups), the answer is
     // Ignore, then the new name.
-    prompts.answer(forms::vbIgnore).answerInput(fresh).acceptDefaults();
+    prompts.answer(forms::vbIgnore).answer(forms::vbOK).answerInput(fresh).acceptDefaults();
     ASSERT_TRUE(InitApplication(QString()));
     ASSERT_TRUE(gdbAlternatives);
     EXPECT_EQ(gdbAlternatives->Name(), fresh);
@@ -114,7 +116,7 @@ TEST_F(DamagedAlternatives, ACutFileCanBeReplacedByANewDatabase)
 TEST_F(DamagedAlternatives, AStartOnADamagedDatabaseShowsTheMainWindow)
 {
     damage([](const QByteArray& good) { return good.left(12288); });
-    prompts.answer(forms::vbIgnore).cancelInput().acceptDefaults();
+    prompts.answer(forms::vbIgnore).answer(forms::vbOK).cancelInput().acceptDefaults();
     Main();
     EXPECT_EQ(ends.count(), 0);
     EXPECT_TRUE(MainWindow()->isVisible());

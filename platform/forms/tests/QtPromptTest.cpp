@@ -1,4 +1,5 @@
 // The real message and input boxes, driven by key presses off screen.
+#include "forms/ClippedText.h"
 #include "forms/Prompts.h"
 #include "forms/QtTranslations.h"
 
@@ -96,6 +97,7 @@ TEST_F(QtPrompts, StandardButtonsSpeakTheProgramsLanguage)
             ASSERT_NE(box, nullptr);
             for (QAbstractButton* b : box->buttons())
                 texts << b->text().remove(QLatin1Char('&'));
+            saveWindowPicture(box, QStringLiteral("pictures/question-%1.png").arg(qtLanguage().isEmpty() ? QStringLiteral("en") : qtLanguage()));
             QTest::keyClick(box, Qt::Key_Escape);
         });
         EXPECT_EQ(MsgBox(QStringLiteral("Weet u zeker dat u alternatief 'Plan B Waal' opnieuw wilt bewaren?"),
