@@ -4,6 +4,7 @@
 
 #include "com/ClassRegistry.h"
 
+#include <algorithm>
 #include <new>
 
 namespace ovnproj {
@@ -49,15 +50,17 @@ int32_t CMapProjection::ConvertPointsExt(int32_t&, TRectDouble& Extent, const st
 {
     try {
         if (PntsOriginal.empty() || SectionsOriginal.empty()) vb::raise(vb::err::SubscriptOutOfRange);
-        // A caller converting in place passes one array twice; zeroing the
-        // display array must not wipe the points still to be converted.
-        PointArray inPlaceCopy;
-        if (&PntsOriginal == &PntsDisplay) inPlaceCopy = PntsOriginal;
-        const PointArray& original = &PntsOriginal == &PntsDisplay ? inPlaceCopy : PntsOriginal;
-        PntsDisplay.assign(original.size(), TPointDouble{});
+        // A caller converting in place passes one array twice: it is not
+        // cleared first (the conversion writes every point and clears what
+        // a failure leaves), so no copy of the points is needed.
+        const bool inPlace = &PntsOriginal == &PntsDisplay;
+        if (!inPlace) PntsDisplay.assign(PntsOriginal.size(), TPointDouble{});
         SectionsDisplay.assign(SectionsOriginal.size(), 0);
-        if (SettingsEqual(*original_, *display_)) return 0;
-        ConvertPointArray(*original_, *display_, Extent, SectionsOriginal, SectionsDisplay, original, PntsDisplay,
+        if (SettingsEqual(*original_, *display_)) {
+            if (inPlace) std::fill(PntsDisplay.begin(), PntsDisplay.end(), TPointDouble{});
+            return 0;
+        }
+        ConvertPointArray(*original_, *display_, Extent, SectionsOriginal, SectionsDisplay, PntsOriginal, PntsDisplay,
                           Flag);
         return -1;
     } catch (const vb::Error& e) {

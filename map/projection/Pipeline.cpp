@@ -330,31 +330,35 @@ void ConvertPointArray(const CMapProjectionSetting& Original, const CMapProjecti
                        const TRectDouble&, const std::vector<int32_t>&, std::vector<int32_t>&,
                        const PointArray& PntsOriginal, PointArray& PntsDisplay, int32_t)
 {
-    // Every point converts on its own, so long arrays go through the steps
-    // in blocks that stay in the processor's cache instead of a pass over the
-    // whole array per step. What a failing block has written stays written.
-    constexpr std::size_t kBlock = 4096;
+    // Every point converts on its own, so the points go through the steps in
+    // small blocks: the block's work arrays stay in the processor's cache,
+    // and what a call allocates does not grow with the number of points.
+    // Arrays in the megabytes would be mapped and unmapped by the allocator
+    // on every call and fault in page by page each time; the small ones are
+    // reused from its free lists. The two block buffers make one array
+    // serve as both sides: each block's input is copied before its output
+    // is written. What a failing block has written stays written; every
+    // point after it is zero.
+    constexpr std::size_t kBlock = 512;
     const std::size_t n = PntsOriginal.size();
-    if (n <= kBlock) {
-        convertBlock(Original, Display, PntsOriginal, PntsDisplay);
-        return;
-    }
     if (PntsDisplay.size() < n) vb::raise(vb::err::SubscriptOutOfRange);
     PointArray in, out;
+    in.reserve(std::min(n, kBlock));
+    out.reserve(std::min(n, kBlock));
     for (std::size_t start = 0; start < n; start += kBlock) {
+        const auto first = static_cast<std::ptrdiff_t>(start);
         const std::size_t end = std::min(n, start + kBlock);
-        in.assign(PntsOriginal.begin() + static_cast<std::ptrdiff_t>(start),
-                  PntsOriginal.begin() + static_cast<std::ptrdiff_t>(end));
-        out.assign(PntsDisplay.begin() + static_cast<std::ptrdiff_t>(start),
-                   PntsDisplay.begin() + static_cast<std::ptrdiff_t>(end));
-        auto keep = [&] { std::copy(out.begin(), out.end(), PntsDisplay.begin() + static_cast<std::ptrdiff_t>(start)); };
+        in.assign(PntsOriginal.begin() + first, PntsOriginal.begin() + static_cast<std::ptrdiff_t>(end));
+        out.assign(end - start, TPointDouble{});
         try {
             convertBlock(Original, Display, in, out);
         } catch (...) {
-            keep();
+            std::copy(out.begin(), out.end(), PntsDisplay.begin() + first);
+            std::fill(PntsDisplay.begin() + static_cast<std::ptrdiff_t>(end),
+                      PntsDisplay.begin() + static_cast<std::ptrdiff_t>(n), TPointDouble{});
             throw;
         }
-        keep();
+        std::copy(out.begin(), out.end(), PntsDisplay.begin() + first);
     }
 }
 

@@ -428,6 +428,23 @@ TEST(ProjPipeline, LongArraysConvertLikeSinglePoints)
     ASSERT_EQ(out.size(), withPole.size());
     EXPECT_NEAR(out[100].X, 128383.4745, 1e-3);
     EXPECT_EQ(out[8999].X, 0);
+    // The same in place: no copy of the points is made, and what the
+    // failure leaves is cleared all the same.
+    PointArray same = withPole;
+    EXPECT_EQ(errorOf([&] { mp.ConvertPoints(s, so, same, same); }), 11);
+    ASSERT_EQ(same.size(), withPole.size());
+    EXPECT_EQ(same[100].X, out[100].X);
+    EXPECT_EQ(same[7999].Y, out[7999].Y);
+    EXPECT_EQ(same[8000].X, 0);
+    EXPECT_EQ(same[8999].X, 0);
+    // Settings alike: nothing is converted, the points are zero either way.
+    CMapProjection alike;
+    alike.setOriginal(bessel);
+    alike.setDisplay(bessel->Clone());
+    PointArray inPlace = pts;
+    EXPECT_EQ(alike.ConvertPoints(s, so, inPlace, inPlace), 0);
+    EXPECT_EQ(inPlace.size(), pts.size());
+    EXPECT_EQ(std::count_if(inPlace.begin(), inPlace.end(), [](const TPointDouble& p) { return p.X != 0 || p.Y != 0; }), 0);
 }
 
 TEST(ProjMapProjection, ComparisonReadsParametersByPosition)
