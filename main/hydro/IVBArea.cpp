@@ -4,6 +4,7 @@
 #include "main/data/ScenarioData.h"
 #include "main/hydro/Hydro.h"
 #include "main/hydro/HydroCommon.h"
+#include "main/hydro/ReferenceLookups.h"
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Utilities.h"
 
@@ -21,12 +22,13 @@ namespace {
 constexpr std::array<int16_t, 6> kIVBBranches{5, 6, 7, 8, 13, 14};
 
 // One matrix query: the two comparisons (as the old engine wrote them and
-// as bound SQL), whether only detention rows count and the sort order.
+// as the lookup makes them), whether only detention rows count and the sort
+// order.
 struct MatrixQuery {
     QString waalText;     // "WHERE ((Q_Waal <=" ...
-    QString waalOp;       // "<=" ...
+    Compare waalOp;
     QString nrText;
-    QString nrOp;
+    Compare nrOp;
     bool detentionOnly = false;
     enum Order { None, Desc, Asc } order = Desc;
 };
@@ -48,36 +50,19 @@ QString queryText(const MatrixQuery& q, float w, float n, const QString& refID)
     return s;
 }
 
-dao::RecordsetPtr openMatrix(const MatrixQuery& q, float w, float n, const QString& refID)
-{
-    QString sql = QStringLiteral("SELECT * FROM \"IVBtakenMatrix2\" WHERE \"Q_Waal\" ") + q.waalOp +
-                  QStringLiteral(" ? AND \"Q_nederrijn\" ") + q.nrOp + QStringLiteral(" ? AND \"RefID\" = ?");
-    if (q.detentionOnly) sql += QStringLiteral(" AND \"DetentionUse\" <> 0");
-    if (q.order == MatrixQuery::Desc)
-        sql += QStringLiteral(" ORDER BY \"Q_Waal\" DESC, \"Q_nederrijn\" DESC, rowid");
-    else if (q.order == MatrixQuery::Asc)
-        sql += QStringLiteral(" ORDER BY \"Q_Waal\" ASC, \"Q_nederrijn\" ASC, rowid");
-    else
-        sql += QStringLiteral(" ORDER BY rowid");
-    // The old engine compared with the values as written into the query
-    // text: one decimal.
-    return gdbReference->OpenRecordset(sql, dao::dbOpenSnapshot,
-                                       {Variant(vb::Val(pointText(w))), Variant(vb::Val(pointText(n))), Variant(refID)});
-}
-
-const MatrixQuery kExact{QStringLiteral("WHERE ((Q_Waal ="), QStringLiteral("="), QStringLiteral("(Q_nederrijn ="),
-                         QStringLiteral("="), false, MatrixQuery::Desc};
-const MatrixQuery kLowerLeft{QStringLiteral("WHERE ((Q_Waal <="), QStringLiteral("<="), QStringLiteral("(Q_nederrijn <="),
-                             QStringLiteral("<="), true, MatrixQuery::Desc};
+const MatrixQuery kExact{QStringLiteral("WHERE ((Q_Waal ="), Compare::Equal, QStringLiteral("(Q_nederrijn ="),
+                         Compare::Equal, false, MatrixQuery::Desc};
+const MatrixQuery kLowerLeft{QStringLiteral("WHERE ((Q_Waal <="), Compare::LessOrEqual, QStringLiteral("(Q_nederrijn <="),
+                             Compare::LessOrEqual, true, MatrixQuery::Desc};
 const std::array<MatrixQuery, 3> kUpperRight{
-    MatrixQuery{QStringLiteral("WHERE ((Q_Waal > "), QStringLiteral(">"), QStringLiteral("(Q_nederrijn > "),
-                QStringLiteral(">"), true, MatrixQuery::Asc},
-    MatrixQuery{QStringLiteral("WHERE ((Q_Waal > "), QStringLiteral(">"), QStringLiteral("(Q_nederrijn >= "),
-                QStringLiteral(">="), true, MatrixQuery::Asc},
-    MatrixQuery{QStringLiteral("WHERE ((Q_Waal >= "), QStringLiteral(">="), QStringLiteral("(Q_nederrijn >= "),
-                QStringLiteral(">="), true, MatrixQuery::Asc}};
-const MatrixQuery kCornerExact{QStringLiteral("WHERE ((Q_Waal ="), QStringLiteral("="), QStringLiteral("(Q_nederrijn ="),
-                               QStringLiteral("="), true, MatrixQuery::None};
+    MatrixQuery{QStringLiteral("WHERE ((Q_Waal > "), Compare::Greater, QStringLiteral("(Q_nederrijn > "),
+                Compare::Greater, true, MatrixQuery::Asc},
+    MatrixQuery{QStringLiteral("WHERE ((Q_Waal > "), Compare::Greater, QStringLiteral("(Q_nederrijn >= "),
+                Compare::GreaterOrEqual, true, MatrixQuery::Asc},
+    MatrixQuery{QStringLiteral("WHERE ((Q_Waal >= "), Compare::GreaterOrEqual, QStringLiteral("(Q_nederrijn >= "),
+                Compare::GreaterOrEqual, true, MatrixQuery::Asc}};
+const MatrixQuery kCornerExact{QStringLiteral("WHERE ((Q_Waal ="), Compare::Equal, QStringLiteral("(Q_nederrijn ="),
+                               Compare::Equal, true, MatrixQuery::None};
 
 struct Row {
     QString code;
@@ -87,15 +72,17 @@ struct Row {
 
 bool firstRow(const MatrixQuery& q, float w, float n, const QString& refID, Row& row)
 {
-    auto rs = openMatrix(q, w, n, refID);
-    if (rs->IsEOF()) {
-        rs->Close();
-        return false;
-    }
-    row.code = rs->Value(QStringLiteral("IVB task")).toString();
-    row.w = vb::CSng(rs->Value(QStringLiteral("Q_Waal")));
-    row.n = vb::CSng(rs->Value(QStringLiteral("Q_nederrijn")));
-    rs->Close();
+    // The old engine compared with the values as written into the query
+    // text: one decimal.
+    const MatrixOrder order = q.order == MatrixQuery::Desc  ? MatrixOrder::Descending
+                              : q.order == MatrixQuery::Asc ? MatrixOrder::Ascending
+                                                            : MatrixOrder::Stored;
+    const std::optional<MatrixRow> found = findMatrixRow(q.waalOp, vb::Val(pointText(w)), q.nrOp, vb::Val(pointText(n)),
+                                                         refID, q.detentionOnly, order);
+    if (!found) return false;
+    row.code = found->Task.toString();
+    row.w = vb::CSng(found->QWaal);
+    row.n = vb::CSng(found->QNRijn);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "main/data/ScenarioData.h"
 #include "main/hydro/Hydro.h"
 #include "main/hydro/HydroCommon.h"
+#include "main/hydro/ReferenceLookups.h"
 #include "main/shell/Utilities.h"
 
 #include "dao/Dao.h"
@@ -90,19 +91,16 @@ int32_t GetUpstreamProject(int16_t branch, float km)
         return data::OnError::Leave;
     };
     try {
-        dao::RecordsetPtr rs;
+        std::optional<Variant> code;
+        bool looked = false;
         data::runStep(policy, [&] {
-            rs = gdbReference->OpenRecordset(
-                QStringLiteral("SELECT \"Code\" FROM \"Projects\" WHERE \"RiverID\" = ? AND \"Type\" = 15 AND \"End\" < ? "
-                               "ORDER BY \"Begin\" DESC, rowid"),
-                dao::dbOpenSnapshot,
-                {Variant(static_cast<int32_t>(branch)), Variant(vb::Val(FormatWithPoint(km, QStringLiteral("0.00"))))});
+            code = findUpstreamRetention(branch, vb::Val(FormatWithPoint(km, QStringLiteral("0.00"))));
+            looked = true;
         });
-        if (!rs) return -1;
+        if (!looked) return -1;
         data::runStep(policy, [&] {
-            if (!rs->IsEOF()) result = GetProjectIndex(rs->Value(QStringLiteral("Code")).toString());
+            if (code) result = GetProjectIndex(code->toString());
         });
-        rs->Close();
     } catch (const data::LeaveRoutine&) {
         return -1;
     }

@@ -3,6 +3,7 @@
 // between two profiles and the task profile for the distribution.
 #include "main/hydro/Hydro.h"
 #include "main/hydro/HydroCommon.h"
+#include "main/hydro/ReferenceLookups.h"
 #include "main/shell/Utilities.h"
 
 #include "dao/Dao.h"
@@ -29,20 +30,6 @@ QString keyColumn(const QString& field)
 // The value as the query compares it: rounded to two decimals.
 double roundedKey(float value) { return vb::Val(FormatWithPoint(value, QStringLiteral("0.00"))); }
 
-dao::RecordsetPtr openLookup(int16_t branch, const QString& field, float value, bool high)
-{
-    const QString column = keyColumn(field);
-    const QString sql = QStringLiteral("SELECT * FROM \"TaakStellingen\" WHERE \"RiverID\" = ? AND \"") + column +
-                        (high ? QStringLiteral("\" >= ?") : QStringLiteral("\" <= ?")) + QStringLiteral(" AND \"") +
-                        column + QStringLiteral("\" IS NOT NULL AND \"RefID\" = ? ORDER BY \"") + column +
-                        (high ? QStringLiteral("\" ASC, rowid") : QStringLiteral("\" DESC, rowid"));
-    return gdbReference->OpenRecordset(sql, dao::dbOpenSnapshot,
-                                       {Variant(static_cast<int32_t>(branch)), Variant(roundedKey(value)), Variant(gstrRefID)});
-}
-
-const QString kTaskDataQuery = QStringLiteral(
-    "SELECT * FROM \"TaakstellingenData\" WHERE \"Code\" = ? ORDER BY \"KmCode\" DESC, \"RivKm\" ASC, rowid");
-
 QString taskDataQueryText(const QString& code)
 {
     return QStringLiteral("SELECT * FROM TaakStellingenData WHERE (Code=\"") + code +
@@ -54,11 +41,18 @@ QString taskDataQueryText(const QString& code)
 float firstTaskValue(const QString& code, int16_t branch)
 {
     trace({QStringLiteral("   SQL ") + taskDataQueryText(code)});
-    auto rs = gdbReference->OpenRecordset(kTaskDataQuery, dao::dbOpenSnapshot, {Variant(code)});
-    if (rs->IsEOF())
+    const std::vector<Variant> values = taskDataValues(code);
+    if (values.empty())
         vb::raise(dao::err::NoCurrentRecord, QStringLiteral("GetOneBaseTaskValue"),
                   QStringLiteral("Geen gegevens voor doelstelling '%1' van tak %2").arg(code).arg(branch));
-    return vb::CSng(rs->Value(QStringLiteral("Value")));
+    return vb::CSng(values.front());
+}
+
+// The task whose key brackets value from above (high) or below.
+std::optional<TaskRow> bracketingTask(int16_t branch, const QString& field, float value, bool high)
+{
+    const bool height = keyColumn(field) == kDeltaH;
+    return findTaskByKey(branch, height, roundedKey(value), high, gstrRefID);
 }
 
 } // namespace
@@ -83,30 +77,22 @@ float GetOneBaseTaskValue(int16_t x)
               QStringLiteral(") AND ([Partial task]) AND (DeltaH = 0) AND NOT IsNull(DeltaH) AND (RefID='") + gstrRefID +
               QStringLiteral("'));"));
     float value = 0.0f;
-    auto rs = gdbReference->OpenRecordset(
-        QStringLiteral("SELECT * FROM \"TaakStellingen\" WHERE \"RiverID\" = ? AND \"Partial task\" <> 0 AND "
-                       "\"DeltaH\" = 0 AND \"DeltaH\" IS NOT NULL AND \"RefID\" = ? ORDER BY rowid"),
-        dao::dbOpenSnapshot, {Variant(static_cast<int32_t>(x)), Variant(gstrRefID)});
-    if (rs->IsEOF()) {
-        rs->Close();
+    const std::optional<TaskRow> base = findBaseTask(x, gstrRefID);
+    if (!base) {
         value = gudtTaskData(x).Task(0).Values(0);
     } else {
-        QString code = rs->Value(QStringLiteral("Code")).toString();
-        rs->Close();
+        QString code = base->Code.toString();
         traceLine(QStringLiteral("   gevonden code ") + code);
         value = firstTaskValue(code, x);
         // The discharge-zero task of the branch, in whichever reference or
         // family it stands first (stored order).
         traceLine(QStringLiteral("   SQL SELECT * FROM TaakStellingen WHERE ((RiverID=") + QString::number(x) +
                   QStringLiteral(") AND(DeltaQ = 0) AND NOT IsNull(DeltaQ));"));
-        rs = gdbReference->OpenRecordset(QStringLiteral("SELECT * FROM \"TaakStellingen\" WHERE \"RiverID\" = ? AND "
-                                                        "\"DeltaQ\" = 0 AND \"DeltaQ\" IS NOT NULL ORDER BY rowid"),
-                                         dao::dbOpenSnapshot, {Variant(static_cast<int32_t>(x))});
-        if (rs->IsEOF())
+        const std::optional<TaskRow> zero = findDischargeZeroTask(x);
+        if (!zero)
             vb::raise(dao::err::NoCurrentRecord, QStringLiteral("GetOneBaseTaskValue"),
                       QStringLiteral("Geen doelstelling met DeltaQ = 0 voor tak %1").arg(x));
-        code = rs->Value(QStringLiteral("Code")).toString();
-        rs->Close();
+        code = zero->Code.toString();
         traceLine(QStringLiteral("   gevonden code ") + code);
         value = value + firstTaskValue(code, x);
     }
@@ -131,18 +117,15 @@ QString projectLookup(int16_t branch, const QString& field, float value, bool hi
         warnCombination(high ? QStringLiteral("GetHighProject") : QStringLiteral("GetLowProject"));
         return QString();
     }
-    auto rs = openLookup(branch, field, value, high);
-    if (rs->IsEOF()) {
-        rs->Close();
+    const std::optional<TaskRow> row = bracketingTask(branch, field, value, high);
+    if (!row) {
         fatal(tr(high ? QStringLiteral("Geen hoge doelstelling voor %1 gevonden voor tak '%2'. De hoogte voor %3 waarop "
                                        "wordt gezocht is >= %4.")
                       : QStringLiteral("Geen lage doelstelling voor %1 gevonden voor tak '%2'. De hoogte voor %3 waarop "
                                        "wordt gezocht is <= %4."),
                  {field, gudtRivers(branch).Name, field, fmt(value, QStringLiteral("0.000"))}));
     }
-    const QString code = rs->Value(QStringLiteral("Code")).toString();
-    rs->Close();
-    return code;
+    return row->Code.toString();
 }
 
 float keyLookup(int16_t branch, const QString& field, float value, bool high)
@@ -151,16 +134,13 @@ float keyLookup(int16_t branch, const QString& field, float value, bool high)
         warnCombination(high ? QStringLiteral("GetHighTaskValue") : QStringLiteral("GetLowTaskValue"));
         return -9999.0f;
     }
-    auto rs = openLookup(branch, field, value, high);
-    if (rs->IsEOF()) {
-        rs->Close();
+    const std::optional<TaskRow> row = bracketingTask(branch, field, value, high);
+    if (!row) {
         fatal(tr(high ? QStringLiteral("GetHighTaskValue: Geen doelstelling voor %1 gevonden voor tak %2")
                       : QStringLiteral("GetLowTaskValue: Geen doelstelling voor %1 gevonden voor tak %2"),
                  {field, gudtRivers(branch).Name}));
     }
-    const float key = vb::CSng(rs->Value(keyColumn(field)));
-    rs->Close();
-    return key;
+    return vb::CSng(keyColumn(field) == kDeltaH ? row->DeltaH : row->DeltaQ);
 }
 
 } // namespace
@@ -173,15 +153,10 @@ float GetLowTaskValue(int16_t branch, const QString& field, float value) { retur
 TaskProfile GetTaskValuesByCode(const QString& code)
 {
     TaskProfile result;
-    auto rs = gdbReference->OpenRecordset(kTaskDataQuery, dao::dbOpenSnapshot, {Variant(code)});
-    if (rs->IsEOF()) {
-        rs->Close();
-        return result;
-    }
-    const int n = rs->RecordCount();
-    result.ReDim(0, vb::toInt16Checked(n) - 1);
-    for (int i = 0; !rs->IsEOF(); ++i, rs->MoveNext()) result(i) = vb::CSng(rs->Value(QStringLiteral("Value")));
-    rs->Close();
+    const std::vector<Variant> values = taskDataValues(code);
+    if (values.empty()) return result;
+    result.ReDim(0, vb::toInt16Checked(static_cast<int64_t>(values.size())) - 1);
+    for (std::size_t i = 0; i < values.size(); ++i) result(static_cast<int>(i)) = vb::CSng(values[i]);
     return result;
 }
 
