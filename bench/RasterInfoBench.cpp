@@ -1,17 +1,29 @@
-// Raster reads beside GDAL in the same run: a 1000 x 1000 window of a
-// 10,000 x 10,000 32-bit float BIL (400 MB; the window's rows hold data, the
-// rest of the file is sparse) and a full read of a 2,000 x 2,000 ASCII grid.
-// Each iteration opens the file, reads and closes it, for both readers, so
+// Raster reads and a conversion beside GDAL in the same run:
+// - windows of 1000 x 1000 and 500 x 500 cells of a 10,000 x 10,000 32-bit
+//   float BIL (400 MB; the rows of the larger window hold data, the rest of
+//   the file is sparse), with the file in the page cache and without it
+//   ("uncached": the file's pages are dropped with posix_fadvise before each
+//   read, outside the timing);
+// - a full read of a 2,000 x 2,000 ASCII grid;
+// - the block mean of a 4,000 x 4,000 float BIL (64 MB) over blocks of 4 x 4
+//   cells into a 1,000 x 1,000 float BIL with its header: ConvertGridFile
+//   beside gdalwarp -r average (GDALWarp) writing the same raw band (ENVI).
+// Each iteration opens the file, reads and closes it, for both sides, so
 // neither keeps a cache between iterations.
 #include "map/rasterinfo/AsciiGrid.h"
 #include "map/rasterinfo/BilData.h"
 #include "map/rasterinfo/BilHeader.h"
+#include "map/rasterinfo/Convert.h"
 
 #include <benchmark/benchmark.h>
 #include <gdal/gdal.h>
+#include <gdal/gdal_utils.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -20,23 +32,50 @@ using namespace ovninfo;
 namespace {
 
 constexpr int kBig = 10000;
-constexpr int kWindow = 1000;
-constexpr int kFirst = 4001; // first column and row of the window (1-based)
+constexpr int kWindow = 1000; // the rows of the largest window hold data
+constexpr int kFirst = 4001;  // first column and row of the windows (1-based)
 constexpr int kAscii = 2000;
+constexpr int kConvert = 4000;
+
+// Drops the file's pages from the page cache (they must be written out).
+void dropFromCache(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// Before each timed read of an uncached case.
+void prepare(benchmark::State& state, const QString& file)
+{
+    if (state.range(1) == 0) return;
+    state.PauseTiming();
+    dropFromCache(file);
+    state.ResumeTiming();
+}
 
 QString tempName(const char* name)
 {
     return QDir::temp().filePath(QString::fromLatin1(name));
 }
 
+// The header of a square float BIL of n x n cells of 1 on the world
+// 0..n, NoData -9999.
+void writeFloatHeader(const char* name, int n)
+{
+    QFile hdr(tempName(name));
+    hdr.open(QIODevice::WriteOnly);
+    hdr.write("BYTEORDER I\r\nLAYOUT BIL\r\nNROWS " + QByteArray::number(n) + "\r\nNCOLS " + QByteArray::number(n) +
+              "\r\nNBANDS 1\r\nNBITS 32\r\nPIXELTYPE FLOAT\r\nULXMAP 0.5\r\nULYMAP " + QByteArray::number(n - 0.5) +
+              "\r\nXDIM 1\r\nYDIM 1\r\nNODATA -9999\r\n");
+}
+
 const QString& bigBil()
 {
     static const QString path = [] {
         const QString bil = tempName("vk_bench_raster.bil");
-        QFile hdr(tempName("vk_bench_raster.hdr"));
-        hdr.open(QIODevice::WriteOnly);
-        hdr.write("BYTEORDER I\r\nLAYOUT BIL\r\nNROWS 10000\r\nNCOLS 10000\r\nNBANDS 1\r\nNBITS 32\r\n"
-                  "PIXELTYPE FLOAT\r\nULXMAP 0.5\r\nULYMAP 9999.5\r\nXDIM 1\r\nYDIM 1\r\nNODATA -9999\r\n");
+        writeFloatHeader("vk_bench_raster.hdr", kBig);
         QFile f(bil);
         f.open(QIODevice::WriteOnly);
         f.resize(qint64(kBig) * kBig * 4);
@@ -47,6 +86,8 @@ const QString& bigBil()
             f.seek(qint64(r - 1) * kBig * 4);
             f.write(reinterpret_cast<const char*>(row.data()), qint64(row.size() * 4));
         }
+        f.flush();
+        ::fsync(f.handle()); // written out, so the uncached cases can drop its pages
         return bil;
     }();
     return path;
@@ -74,16 +115,19 @@ const QString& asciiGrid()
     return path;
 }
 
+// range(0): the window's size in cells; range(1): 1 for the uncached case.
 void OursBilWindow(benchmark::State& state)
 {
     const QString bil = bigBil();
     const QString hdr = tempName("vk_bench_raster.hdr");
+    const int window = int(state.range(0));
     for (auto _ : state) {
+        prepare(state, bil);
         TTopoHeaderExt h;
         ReadBilHeader(hdr, h, QStringLiteral("bil"));
         h.FileName = bil;
         AreaRequest q;
-        q.source = TRectLong{kFirst, kFirst + kWindow - 1, kFirst + kWindow - 1, kFirst};
+        q.source = TRectLong{kFirst, kFirst + window - 1, kFirst + window - 1, kFirst};
         q.target = q.source;
         AreaData area;
         bool found = false;
@@ -98,15 +142,17 @@ void GdalBilWindow(benchmark::State& state)
 {
     const QByteArray bil = QFile::encodeName(bigBil());
     GDALAllRegister();
-    std::vector<float> buffer(std::size_t(kWindow) * kWindow);
+    const int window = int(state.range(0));
+    std::vector<float> buffer(std::size_t(window) * window);
     for (auto _ : state) {
+        prepare(state, bigBil());
         GDALDatasetH ds = GDALOpen(bil.constData(), GA_ReadOnly);
         if (!ds) {
             state.SkipWithError("GDAL cannot open the file");
             break;
         }
         GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-        if (GDALRasterIO(band, GF_Read, kFirst - 1, kFirst - 1, kWindow, kWindow, buffer.data(), kWindow, kWindow,
+        if (GDALRasterIO(band, GF_Read, kFirst - 1, kFirst - 1, window, window, buffer.data(), window, window,
                          GDT_Float32, 0, 0)
             != CE_None)
             state.SkipWithError("read failed");
@@ -149,10 +195,74 @@ void GdalAsciiFull(benchmark::State& state)
     }
 }
 
+// A 4,000 x 4,000 float BIL with a NoData cell in every 97, and its header.
+const QString& convertSource()
+{
+    static const QString path = [] {
+        const QString bil = tempName("vk_bench_convert.bil");
+        writeFloatHeader("vk_bench_convert.hdr", kConvert);
+        QFile f(bil);
+        f.open(QIODevice::WriteOnly);
+        std::vector<float> row(kConvert);
+        for (int r = 0; r < kConvert; ++r) {
+            for (int c = 0; c < kConvert; ++c)
+                row[std::size_t(c)] = (r * kConvert + c) % 97 == 0 ? -9999.0f : float(r) * 0.01f + float(c) * 0.002f;
+            f.write(reinterpret_cast<const char*>(row.data()), qint64(row.size() * 4));
+        }
+        return bil;
+    }();
+    return path;
+}
+
+void OursBlockMean(benchmark::State& state)
+{
+    const QString source = convertSource();
+    const QString out = tempName("vk_bench_convert_ours.bil");
+    for (auto _ : state) {
+        if (!ConvertGridFile(source, out, 32, TRectLong{0, 0, 0, 0}, 4, 1, true))
+            state.SkipWithError("conversion failed");
+    }
+}
+
+void GdalBlockMean(benchmark::State& state)
+{
+    const QByteArray source = QFile::encodeName(convertSource());
+    const QString out = tempName("vk_bench_convert_gdal.img");
+    const QByteArray outName = QFile::encodeName(out);
+    GDALAllRegister();
+    // ENVI: the same raw band with a text header (GDAL 3.6's warper writes
+    // nothing into a new EHdr file).
+    const char* arguments[] = {"-r", "average", "-ts", "1000", "1000", "-of", "ENVI", "-ot", "Float32", nullptr};
+    for (auto _ : state) {
+        QFile::remove(out);
+        GDALWarpAppOptions* options = GDALWarpAppOptionsNew(const_cast<char**>(arguments), nullptr);
+        GDALDatasetH src = GDALOpen(source.constData(), GA_ReadOnly);
+        int usageError = 0;
+        GDALDatasetH result = src ? GDALWarp(outName.constData(), nullptr, 1, &src, options, &usageError) : nullptr;
+        GDALWarpAppOptionsFree(options);
+        if (!result) {
+            state.SkipWithError(src ? "gdalwarp failed" : "GDAL cannot open the file");
+            GDALClose(src);
+            break;
+        }
+        GDALClose(result);
+        GDALClose(src);
+    }
+}
+
 } // namespace
 
-BENCHMARK(OursBilWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(GdalBilWindow)->Unit(benchmark::kMillisecond);
+// Ours and GDAL's case by case, so that each pair sees the same load.
+BENCHMARK(OursBilWindow)->Args({1000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(GdalBilWindow)->Args({1000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(OursBilWindow)->Args({500, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(GdalBilWindow)->Args({500, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(OursBilWindow)->Args({1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(GdalBilWindow)->Args({1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(OursBilWindow)->Args({500, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(GdalBilWindow)->Args({500, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(OursBlockMean)->Unit(benchmark::kMillisecond);
+BENCHMARK(GdalBlockMean)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursAsciiFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(GdalAsciiFull)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,8 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,8 @@ public:
             n -= got;
         }
     }
+    // Asks the system to read the bytes ahead (a hint; nothing is read here).
+    void willNeed(int64_t offset, int64_t n) const { ::posix_fadvise(fd_, off_t(offset), off_t(n), POSIX_FADV_WILLNEED); }
     // Up to n bytes at offset, fewer where the file ends; the count read.
     int64_t readSome(int64_t offset, void* into, int64_t n) const
     {
@@ -228,6 +232,46 @@ T noDataAs(double noData)
     }
 }
 
+// Reads the rows of a window one after the other: count rows of `bytes`
+// bytes each, `step` bytes apart. A file not yet in memory is read fastest
+// in long sequential reads (the system reads ahead), while many small reads
+// far apart each wait for the disk. So where the gaps between the rows are
+// small, the system is asked to read whole spans of rows (about 1 MiB)
+// ahead at once, and the rows are then read from memory; only the cells of
+// the window are copied, so a file already in memory costs no more. Rows
+// far apart are read one by one.
+class RowReader {
+public:
+    RowReader(const RawFile& file, int64_t step, int64_t bytes, int64_t count)
+        : file_(file), step_(step), bytes_(bytes), left_(count)
+    {
+        if (step_ > bytes_ && step_ - bytes_ <= kMostGap && step_ <= kSpanBytes)
+            rowsPerSpan_ = std::max<int64_t>(1, kSpanBytes / step_);
+    }
+    // Up to `bytes` bytes of the next row, at offset; the count read (fewer
+    // where the file ends).
+    int64_t next(int64_t offset, void* into)
+    {
+        --left_;
+        if (rowsPerSpan_ > 1 && (offset < spanStart_ || offset - spanStart_ + bytes_ > spanLength_)) {
+            // A new span from this row: as many rows as fit, or as are left.
+            const int64_t rows = std::min(rowsPerSpan_, left_ + 1);
+            spanLength_ = (rows - 1) * step_ + bytes_;
+            spanStart_ = offset;
+            file_.willNeed(offset, spanLength_);
+        }
+        return file_.readSome(offset, into, bytes_);
+    }
+
+private:
+    static constexpr int64_t kMostGap = 64 * 1024;     // bytes between rows still read along
+    static constexpr int64_t kSpanBytes = 1024 * 1024; // bytes asked for at once at most
+    const RawFile& file_;
+    int64_t step_, bytes_, left_;
+    int64_t rowsPerSpan_ = 1;
+    int64_t spanStart_ = 0, spanLength_ = 0;
+};
+
 template <class T>
 bool readAreaTyped(AreaArray<T>& out, const RawFile& file, const TTopoHeaderExt& h, const AreaRequest& q,
                    bool wantMinMax, bool& found, double& minimum, double& maximum)
@@ -258,11 +302,15 @@ bool readAreaTyped(AreaArray<T>& out, const RawFile& file, const TTopoHeaderExt&
     const int32_t colStep = q.destinationCols >= 1 ? std::max(q.colStep, 1) : 1;
     const int64_t bandIndex = bip ? q.band - 1 : 0;
 
-    int32_t targetRow = q.destinationRows >= 1 ? 1 : s.yMax;
-    for (int64_t r = s.yMax; r <= s.yMin && targetRow <= t.yMin; r += rowStep, ++targetRow) {
-        if (targetRow < t.yMax)
-            continue;
-        const int64_t got = file.readSome(mulAdd(r - 1, stride, base), buffer.data(), bytes);
+    // The rows to read and where they go.
+    std::vector<std::pair<int64_t, int32_t>> rows;
+    int32_t destination = q.destinationRows >= 1 ? 1 : s.yMax;
+    for (int64_t r = s.yMax; r <= s.yMin && destination <= t.yMin; r += rowStep, ++destination)
+        if (destination >= t.yMax)
+            rows.emplace_back(r, destination);
+    RowReader reader(file, rows.size() > 1 ? mulAdd(rowStep, stride) : 0, bytes, int64_t(rows.size()));
+    for (const auto& [r, targetRow] : rows) {
+        const int64_t got = reader.next(mulAdd(r - 1, stride, base), buffer.data());
         if (got < bytes) // a truncated file: the cells it lacks are NoData
             std::fill(buffer.begin() + got / b, buffer.end(), missing);
         int32_t targetCol = q.destinationCols >= 1 ? 1 : s.xMin;

@@ -8,8 +8,10 @@
 #include "vb/Error.h"
 #include "vb/Strings.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 #include <cstdint>
@@ -88,6 +90,29 @@ int32_t bytesFor(int64_t bits)
     return vb::toInt32Checked(bytes);
 }
 
+// The most bands times blocks a header may claim: one byte each in the
+// largest file it can describe. That is its data file (by the caller's
+// extension; for a header named by its own extension the data extensions of
+// a folder of tiles), or the header itself when no data file is there.
+int64_t mostBandsAndBlocks(const QString& headerFile, const QString& dataExtension)
+{
+    QString drive, folder, base, ext;
+    SplitPath(headerFile, drive, folder, base, ext);
+    QStringList extensions;
+    const QString e = vb::Trim(dataExtension);
+    if (!e.isEmpty() && e.compare(QLatin1String("hdr"), Qt::CaseInsensitive) != 0)
+        extensions << e;
+    else
+        extensions << QStringLiteral("bil") << QStringLiteral("dem") << QStringLiteral("flt");
+    int64_t most = QFileInfo(localName(headerFile)).size();
+    for (const QString& x : extensions) {
+        const QFileInfo data(localName(joinPath(drive, folder, base + QLatin1Char('.') + x, headerFile)));
+        if (data.isFile())
+            most = std::max<int64_t>(most, data.size());
+    }
+    return std::max<int64_t>(most, 1);
+}
+
 bool readHeader(const QString& headerFile, TTopoHeaderExt& h, const QString& dataExtension)
 {
     const auto lines = readLines(headerFile);
@@ -119,6 +144,9 @@ bool readHeader(const QString& headerFile, TTopoHeaderExt& h, const QString& dat
     integerKeyword(list, "NBLOCKS", h.nBlocks);
     integerKeyword(list, "NBITS", h.nBits);
     if (h.nBands < 1 || h.nBlocks < 1 || h.nRows < 0 || h.nCols < 0 || h.nBits < 1)
+        return false;
+    // The band and block lists are sized from these counts below.
+    if (int64_t(h.nBands) * h.nBlocks > mostBandsAndBlocks(headerFile, dataExtension))
         return false;
 
     h.BandRowBytes = bytesFor(int64_t(h.nBits) * h.nCols);
@@ -230,7 +258,7 @@ bool ReadBilHeader(const QString& headerFile, TTopoHeaderExt& header, const QStr
 bool WriteBilHeader(const QString& headerFile, const TTopoHeaderExt& h)
 {
     const auto integer = [](int32_t v) { return QString::number(v); };
-    const QStringList lines{
+    QStringList lines{
         QStringLiteral("ByteOrder ") + vb::Trim(h.ByteOrder).toUpper(),
         QStringLiteral("Layout ") + vb::Trim(h.Layout).toUpper(),
         QStringLiteral("nRows ") + integer(h.nRows),
@@ -247,6 +275,11 @@ bool WriteBilHeader(const QString& headerFile, const TTopoHeaderExt& h)
         QStringLiteral("Xdim ") + vb::compactNumberText(h.Xdim),
         QStringLiteral("Ydim ") + vb::compactNumberText(h.Ydim),
     };
+    // Without it GDAL and other readers of this layout take 32- and 64-bit
+    // cells for integers; our reader, like theirs, passes over keys it does
+    // not use.
+    if (h.nBits == 32 || h.nBits == 64)
+        lines << QStringLiteral("PIXELTYPE FLOAT");
     if (!writeLines(headerFile, lines))
         vb::raise(vb::err::PathFileAccessError, QStringLiteral("WriteBilHeader"),
                   QStringLiteral("Cannot write the header file ") + headerFile);

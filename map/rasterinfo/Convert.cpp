@@ -142,9 +142,11 @@ bool ConvertGridFile(const QString& SourceName, const QString& OutputName, int32
     const bool asciiOut = isOneOf(outExt, {"ASC", "M2B"});
     if (!asciiOut && !isOneOf(outExt, {"BIL", "DEM", "FLT"}))
         return false; // no form is known for that destination
-    // A band-interleaved source is never written over, nor its header.
+    // A band-interleaved source is never written over, nor its header (an
+    // ASCII grid has no header, so it may share the source's base name).
     if (isOneOf(sourceExt, {"BIL", "DEM", "FLT", "LAN", "GIS"})
-        && (sameFile(SourceFile, OutputFile) || sameFile(withExtension(SourceFile, "hdr"), withExtension(OutputFile, "hdr"))))
+        && (sameFile(SourceFile, OutputFile)
+            || (!asciiOut && sameFile(withExtension(SourceFile, "hdr"), withExtension(OutputFile, "hdr")))))
         return false;
     Leftovers leftovers;
     try {

@@ -109,6 +109,7 @@ void ResampleRows(QFile& input, QFile& output, const TResamplePlan& plan, bool g
     std::vector<char> raw(static_cast<std::size_t>(rowBytes));
     std::vector<double> block(std::size_t(span) * std::size_t(plan.Block));
     std::vector<double> out(std::size_t(plan.OutCols));
+    std::vector<char> valid(std::size_t(plan.OutCols));
     const int32_t outBytes = bytesOf(plan.OutCode);
     std::vector<char> outRow(std::size_t(plan.OutCols) * std::size_t(outBytes));
     std::array<int32_t, 256> counts{};
@@ -164,13 +165,18 @@ void ResampleRows(QFile& input, QFile& output, const TResamplePlan& plan, bool g
                     if (!std::isfinite(value))
                         vb::raise(n == 0 ? vb::err::DivisionByZero : vb::err::Overflow, kSourceResample);
                 }
-                if (generateStatistics)
-                    range.add(value);
             }
             out[std::size_t(C)] = value;
+            valid[std::size_t(C)] = n >= plan.MinValid;
         }
-        for (int32_t C = 0; C < plan.OutCols; ++C)
-            storeValue(out[std::size_t(C)], outBytes, outRow.data() + std::size_t(C) * std::size_t(outBytes));
+        for (int32_t C = 0; C < plan.OutCols; ++C) {
+            char* stored = outRow.data() + std::size_t(C) * std::size_t(outBytes);
+            storeValue(out[std::size_t(C)], outBytes, stored);
+            // The statistics describe the values as stored (rounded to
+            // whole numbers or to single precision).
+            if (generateStatistics && valid[std::size_t(C)])
+                range.add(valueAt(stored, outBytes * 8, false));
+        }
         if (output.write(outRow.data(), qint64(outRow.size())) != qint64(outRow.size()))
             vb::raise(vb::err::DeviceIOError, kSourceResample);
         found = range.found;

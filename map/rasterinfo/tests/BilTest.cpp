@@ -120,6 +120,11 @@ TEST(BilHeader, DamagedHeadersFail)
         "NROWS 2\nNCOLS 99999999999\n",
         // A keyword with no token after it (an unclosed quote swallows the end).
         "NROWS 2\nNCOLS 2\nNODATA \"",
+        // More bands or blocks than the data file (here: the header) has
+        // bytes; the band and block lists would be sized from them.
+        "NROWS 2\nNCOLS 2\nNBLOCKS 2147483647\n",
+        "LAYOUT BSQ\nNROWS 2\nNCOLS 2\nNBANDS 2147483647\n",
+        "LAYOUT BIP\nNROWS 2\nNCOLS 2\nNBANDS 65536\nNBLOCKS 65536\n",
     };
     QTemporaryDir dir;
     for (const char* text : damaged) {
@@ -130,6 +135,28 @@ TEST(BilHeader, DamagedHeadersFail)
     TTopoHeaderExt h;
     EXPECT_FALSE(ReadBilHeader(QString(), h, QString()));
     EXPECT_FALSE(ReadBilHeader(dir.path() + QStringLiteral("/missing.hdr"), h, QStringLiteral("bil")));
+}
+
+TEST(BilHeader, BandsAndBlocksAreCheckedAgainstTheDataFile)
+{
+    // 500 one-byte blocks: more than the header's own bytes, as many as the
+    // data file's.
+    QTemporaryDir dir;
+    const QString hdr = dir.path() + QStringLiteral("/t.hdr");
+    writeBytes(hdr, "NROWS 1\r\nNCOLS 1\r\nNBLOCKS 500\r\n");
+    TTopoHeaderExt h;
+    EXPECT_FALSE(ReadBilHeader(hdr, h, QStringLiteral("bil"))) << "no data file";
+    writeBytes(dir.path() + QStringLiteral("/t.bil"), QByteArray(500, '\1'));
+    ASSERT_TRUE(ReadBilHeader(hdr, h, QStringLiteral("bil")));
+    EXPECT_EQ(h.nBlocks, 500);
+    EXPECT_EQ(h.BlockProperties.UBound(), 500);
+    // A header named by itself finds its data beside it.
+    EXPECT_TRUE(ReadBilHeader(hdr, h, QStringLiteral("hdr")));
+    EXPECT_TRUE(ReadBilHeader(hdr, h, QString()));
+    // Another data extension names another (missing) file.
+    EXPECT_FALSE(ReadBilHeader(hdr, h, QStringLiteral("dem")));
+    writeBytes(dir.path() + QStringLiteral("/t.bil"), QByteArray(499, '\1'));
+    EXPECT_FALSE(ReadBilHeader(hdr, h, QStringLiteral("bil")));
 }
 
 TEST(BilHeader, WorldFileGivesSizesAndOrigin)
@@ -172,7 +199,7 @@ TEST(BilHeader, WriterIsByteExactAndReadsBack)
     EXPECT_EQ(readBytes(name), QByteArray("ByteOrder I\r\nLayout BIL\r\nnRows 3\r\nnCols 4\r\nnBands 1\r\n"
                                           "nBlocks 2\r\nnBits 32\r\nBandRowBytes 16\r\nTotalRowBytes 16\r\n"
                                           "BandGapBytes 0\r\nNoData -9999\r\nULXmap 100000.25\r\nULYmap -.25\r\n"
-                                          "Xdim .5\r\nYdim 1E+16\r\n"));
+                                          "Xdim .5\r\nYdim 1E+16\r\nPIXELTYPE FLOAT\r\n"));
     TTopoHeaderExt back;
     ASSERT_TRUE(ReadBilHeader(name, back, QStringLiteral("bil")));
     EXPECT_EQ(back.ByteOrder, QLatin1String("I"));
@@ -628,6 +655,45 @@ TEST(BilArea, StepsTargetsAndTruncation)
     h.nBits = 16;
     h.FileName += QStringLiteral(".missing");
     EXPECT_FALSE(ReadArea(data, h, q, false, found, lo, hi));
+}
+
+TEST(BilArea, NarrowWindowsOfLongFilesReadInSpans)
+{
+    // Rows 400 bytes apart and a window of 5 cells of band 2: the rows are
+    // read in spans of whole rows, two spans for 3,000 rows. Every cell
+    // must be the one at its place, with and without row steps, and a file
+    // cut in the middle of a span gives NoData from where it ends.
+    QTemporaryDir dir;
+    const int cols = 100, rows = 3000;
+    for (const int keep : {-1, 400 * 2700 + 200 + 7}) {
+        const TTopoHeaderExt h = areaFixture(dir.path(), cols, rows, 2, false, keep);
+        for (const int step : {1, 3}) {
+            SCOPED_TRACE(QStringLiteral("kept %1, row step %2").arg(keep).arg(step).toStdString());
+            AreaRequest q = window(10, 14, 1, rows);
+            q.band = 2;
+            const int targetRows = (rows - 1) / step + 1;
+            if (step > 1) {
+                q.destinationRows = targetRows;
+                q.rowStep = step;
+                q.target = TRectLong{10, targetRows, 14, 1};
+            }
+            AreaData data;
+            bool found = false;
+            double lo = 0, hi = 0;
+            ASSERT_TRUE(ReadArea(data, h, q, false, found, lo, hi));
+            const auto& a = std::get<AreaArray<int16_t>>(data);
+            int wrong = 0;
+            for (int t = 1; t <= targetRows; ++t) {
+                const int r = step > 1 ? 1 + (t - 1) * step : t;
+                for (int c = 10; c <= 14; ++c) {
+                    const int64_t at = cellPosition(h, c, r, 2, 1);
+                    const int16_t expected = keep >= 0 && at + 2 > keep ? int16_t(-9999) : int16_t(2000 + r * 100 + c);
+                    if (a.at(c, step > 1 ? t : r) != expected) ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }
 
 TEST(BilArea, BigEndianFloatsMatchCellReads)

@@ -194,6 +194,17 @@ TEST(Convert, DriverNamingTable)
     if (const auto v = gdalValue(base + QStringLiteral("a/t.ASC"), 2, 1)) {
         EXPECT_EQ(*v, 6);
     }
+    // An ASCII grid of the source's own base name beside it: it writes no
+    // header, so the source and its header stay as they were.
+    const QByteArray sourceHeader = readBytes(base + QStringLiteral("g.hdr"));
+    const QByteArray sourceData = readBytes(src);
+    EXPECT_TRUE(ConvertGridFile(src, base + QStringLiteral("g.asc"), 32, kWhole));
+    EXPECT_TRUE(readBytes(base + QStringLiteral("g.asc")).endsWith("\r\n 4 5 6\r\n"));
+    QFile::remove(base + QStringLiteral("g.asc"));
+    EXPECT_EQ(d2->ConvertFiles(src, base + QStringLiteral("g.asc"), 32, kWhole), 1);
+    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("g.asc")));
+    EXPECT_EQ(readBytes(base + QStringLiteral("g.hdr")), sourceHeader);
+    EXPECT_EQ(readBytes(src), sourceData);
 }
 
 TEST(Convert, TextSourcesMovedOrResampled)
