@@ -4,6 +4,7 @@
 #include "map/document/Map.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,6 +41,8 @@ void rebox(const std::vector<std::shared_ptr<ILayer>>& layers, CExtent& target)
             });
         }
         if (first) return;
+        WidenZeroSize(xMin, xMax);
+        WidenZeroSize(yMin, yMax);
         target.setxMin(xMin);
         target.setyMin(yMin);
         target.setxMax(xMax);
@@ -48,6 +51,19 @@ void rebox(const std::vector<std::shared_ptr<ILayer>>& layers, CExtent& target)
 }
 
 } // namespace
+
+void WidenZeroSize(double& lo, double& hi)
+{
+    if (lo != hi) return;
+    const double v = lo;
+    lo = v * 0.9;
+    hi = v * 1.1;
+    if (!(lo < hi)) {
+        const double margin = v != 0 ? std::fabs(v) * 0.1 : 1.0;
+        lo = v - margin;
+        hi = v + margin;
+    }
+}
 
 void ReboxMap(CMap& map)
 {

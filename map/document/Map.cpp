@@ -170,11 +170,14 @@ void CMap::onAdded(const QString&, const QString&)
     if (Layers_->Count() == 1) {
         ovnMap::passOver([&] {
             const auto e = Layers_->Item(1)->FullExtent();
+            double xMin = e->xMin(), yMin = e->yMin(), xMax = e->xMax(), yMax = e->yMax();
+            WidenZeroSize(xMin, xMax); // a layer of one point
+            WidenZeroSize(yMin, yMax);
             auto copy = std::make_shared<CExtent>();
-            copy->setxMin(e->xMin());
-            copy->setyMin(e->yMin());
-            copy->setxMax(e->xMax());
-            copy->setyMax(e->yMax());
+            copy->setxMin(xMin);
+            copy->setyMin(yMin);
+            copy->setxMax(xMax);
+            copy->setyMax(yMax);
             ZoomExtent_ = copy;
         });
     }

@@ -15,14 +15,14 @@ namespace {
 
 const QString kSource = QStringLiteral("CDbase");
 
-int32_t le32(const QByteArray& b, int at)
+int32_t dbaseLe32(const QByteArray& b, int at)
 {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[at + i]);
     return int32_t(v);
 }
 
-int16_t le16(const QByteArray& b, int at) { return int16_t(uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8))); }
+int16_t dbaseLe16(const QByteArray& b, int at) { return int16_t(uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8))); }
 
 void putLe32(QByteArray& b, int at, int32_t value)
 {
@@ -47,9 +47,9 @@ bool CDbase::FileOpen(const QString& FileSpec)
     const qint64 size = f->size();
     const QByteArray head = f->read(32);
     if (head.size() < 32 || uint8_t(head[0]) != 3) return false;
-    const int32_t count = le32(head, 4);
-    const int32_t headerLength = le16(head, 8);
-    const int32_t recordLength = le16(head, 10);
+    const int32_t count = dbaseLe32(head, 4);
+    const int32_t headerLength = dbaseLe16(head, 8);
+    const int32_t recordLength = dbaseLe16(head, 10);
     // A damaged header (negative sizes, no room for the deletion flag) is
     // refused before anything is sized by it.
     if (count < 0 || headerLength < 32 || recordLength < 1) return false;

@@ -1,6 +1,7 @@
 #include "map/shape/Shape.h"
 
 #include "gdi/Gdi.h"
+#include "map/document/Extents.h"
 #include "map/document/Labels.h"
 #include "map/document/MapDraw.h"
 #include "map/document/MapLib.h"
@@ -12,19 +13,18 @@
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ovnMap;
-using namespace shapefile;
+using shapefile::kHeaderSize;
+using shapefile::kShapeFileCode;
+using shapefile::MainFile;
+using shapefile::RecordView;
+using shapefile::ShapeKind;
+using shapefile::ShapeRecord;
 
 namespace {
-
-int32_t clampDevice(double v)
-{
-    if (v < -32766) return -32766;
-    if (v > 32766) return 32766;
-    return int32_t(v);
-}
 
 bool shapeLabelsById(int32_t style) { return style >= mplLBIDabove && style <= mplLBIDcenter; }
 
@@ -47,21 +47,90 @@ struct ShapeDrawState {
     ShapeDrawState& operator=(const ShapeDrawState&) = delete;
 };
 
-std::vector<POINTAPI> toDevice(const TDevice& Device, double ScaleX, double ScaleY, const std::vector<TPointDouble>& pts)
-{
-    std::vector<POINTAPI> out(pts.size());
-    for (size_t k = 0; k < pts.size(); ++k) {
-        out[k].X = clampDevice(std::floor((pts[k].X - Device.ZoomExtent.xMin) * ScaleX + 0.000001) + Device.Frame.xMin);
-        out[k].Y = clampDevice(std::floor((Device.ZoomExtent.yMax - pts[k].Y) * ScaleY + 0.000001) + Device.Frame.yMin);
+// The device points of one record, part by part. A point with a non-finite
+// coordinate (legal in a shape file) is a gap: it is left out, and so is a
+// part left without points.
+struct DevicePoints {
+    std::vector<POINTAPI> points; // the first `size` hold the record (the buffer only grows)
+    size_t size = 0;
+    std::vector<int32_t> counts; // points per part; one part when the record has fewer than two
+    const POINTAPI* begin() const { return points.data(); }
+    const POINTAPI* end() const { return points.data() + size; }
+};
+
+// The device transform of the shape drawing, rounded down and clamped to the
+// 16-bit device range.
+class DeviceTransform {
+public:
+    DeviceTransform(const TDevice& Device, double ScaleX, double ScaleY)
+        : x0_(Device.ZoomExtent.xMin), y1_(Device.ZoomExtent.yMax), sx_(ScaleX), sy_(ScaleY),
+          fx_(Device.Frame.xMin), fy_(Device.Frame.yMin)
+    {
     }
-    return out;
+    // False for a gap.
+    bool operator()(double x, double y, POINTAPI& out) const
+    {
+        if (!(std::isfinite(x) & std::isfinite(y))) return false;
+        out.X = clamped(down((x - x0_) * sx_ + 0.000001) + fx_);
+        out.Y = clamped(down((y1_ - y) * sy_ + 0.000001) + fy_);
+        return true;
+    }
+
+private:
+    // The floor; in the range of the device without a call of the library
+    // and without a branch (millions of points per drawing).
+    static double down(double v)
+    {
+        if (!(v > -1e9 && v < 1e9)) return std::floor(v);
+        const auto i = int64_t(v);
+        return double(i - int64_t(double(i) > v));
+    }
+    static int32_t clamped(double v) { return int32_t(std::min(std::max(v, -32766.0), 32766.0)); }
+    double x0_, y1_, sx_, sy_, fx_, fy_;
+};
+
+// Converts the record's points in one pass: parts (0 or 1 for one part of
+// every point) with partCount(p), pointAt(k) for k from 0. With dropRepeats
+// a point on the pixel of the point before it is left out after the first
+// two of a part: the lines and fills drawn are the same, with fewer points
+// to draw (the labels, which average the points, keep them all).
+template <class PartCount, class PointAt>
+void convertRecord(const DeviceTransform& toDevice, int32_t parts, int32_t total, PartCount partCount,
+                   PointAt pointAt, bool dropRepeats, DevicePoints& out)
+{
+    out.counts.clear();
+    if (out.points.size() < size_t(total)) out.points.resize(size_t(total));
+    POINTAPI* const first = out.points.data();
+    POINTAPI* at = first;
+    int32_t k = 0;
+    for (int32_t p = 0; p < std::max(parts, 1); ++p) {
+        const int32_t n = parts < 2 ? total : partCount(p);
+        POINTAPI* const partStart = at;
+        for (int32_t j = 0; j < n && k < total; ++j, ++k) {
+            const TPointDouble m = pointAt(k);
+            POINTAPI d;
+            if (!toDevice(m.X, m.Y, d)) continue;
+            // Written always, kept only when it is no repeat (no branch on
+            // the data).
+            const bool repeat = dropRepeats & (at - partStart >= 2) && (d.X == at[-1].X) & (d.Y == at[-1].Y);
+            *at = d;
+            at += !repeat;
+        }
+        if (at > partStart) out.counts.push_back(int32_t(at - partStart));
+    }
+    out.size = size_t(at - first);
 }
 
-const gdi::POINT* asPoints(const std::vector<POINTAPI>& v)
+void convertView(const DeviceTransform& toDevice, const RecordView& v, bool dropRepeats, DevicePoints& out)
 {
-    static_assert(sizeof(POINTAPI) == sizeof(gdi::POINT));
-    return reinterpret_cast<const gdi::POINT*>(v.data());
+    convertRecord(
+        toDevice, v.Parts, v.Count, [&](int32_t p) { return v.partCount(p); }, [&](int32_t k) { return v.point(k); },
+        dropRepeats, out);
 }
+
+// Draws one record's device points (see DrawShapeVectors).
+void drawDevicePoints(TDevice& Device, int32_t SymbolStyle, int32_t SymbolSize, TLayerStyle& Style, double ScaleX,
+                      double ScaleY, int32_t Kind, const DevicePoints& dev, const QString& Label, bool LabelPass);
 
 // The scales of the shape drawing: frame pixels (both edges) per map unit.
 void drawingScales(const TDevice& Device, double& ScaleX, double& ScaleY)
@@ -70,14 +139,15 @@ void drawingScales(const TDevice& Device, double& ScaleX, double& ScaleY)
     ScaleY = vb::Div(double(Device.Frame.yMax) - Device.Frame.yMin + 1, Device.ZoomExtent.yMax - Device.ZoomExtent.yMin);
 }
 
-// The record with its points when it is to be drawn in the zoom extent.
-bool readForDrawing(MainFile& main, int64_t offset, const TRectDouble& zoom, ShapeRecord& rec)
+// The record, where it lies in the file, when it is to be drawn in the zoom
+// extent; lines and polygons outside it are passed over on their box alone.
+bool viewForDrawing(const MainFile& main, int64_t offset, const TRectDouble& zoom, RecordView& rec)
 {
-    if (!main.readRecord(offset, rec, [&](const TRectDouble& box) { return ShapeBoxesOverlap(box, zoom); }))
+    if (!main.viewRecord(offset, rec, [&](const TRectDouble& box) { return ShapeBoxesOverlap(box, zoom); }))
         return false;
     if (rec.Kind == ShapeKind::None) return false;
     if (rec.Kind == ShapeKind::Point || rec.Kind == ShapeKind::MultiPoint)
-        return !rec.Points.empty() && PointInExtent(rec.Points.front(), zoom);
+        return rec.Count > 0 && PointInExtent(rec.point(0), zoom);
     return true;
 }
 
@@ -92,7 +162,7 @@ int32_t drawKind(ShapeKind k)
     }
 }
 
-QString tableOf(const QString& file) { return sibling(file, "DBF"); }
+QString tableOf(const QString& file) { return shapefile::sibling(file, "DBF"); }
 
 } // namespace
 
@@ -114,23 +184,10 @@ bool PointInExtent(const TPointDouble& P, const TRectDouble& R)
 
 void BuildShapeExtent(const QByteArray& FileHeader, TMPLHeader& Header)
 {
-    TRectDouble box = headerBox(FileHeader);
-    // A box of one point is widened by a tenth on each side; where that
-    // would turn it inside out (zero or negative coordinates), by a tenth
-    // of the coordinate's size or by one unit.
-    auto widen = [](double& lo, double& hi) {
-        if (lo != hi) return;
-        const double v = lo;
-        lo = v * 0.9;
-        hi = v * 1.1;
-        if (!(lo < hi)) {
-            const double margin = v != 0 ? std::fabs(v) * 0.1 : 1.0;
-            lo = v - margin;
-            hi = v + margin;
-        }
-    };
-    widen(box.xMin, box.xMax);
-    widen(box.yMin, box.yMax);
+    TRectDouble box = shapefile::headerBox(FileHeader);
+    // A box of one point is widened, also at zero or negative coordinates.
+    WidenZeroSize(box.xMin, box.xMax);
+    WidenZeroSize(box.yMin, box.yMax);
     const double w = box.xMax - box.xMin, h = box.yMax - box.yMin;
     constexpr double kGrid = 1073741822.0;
     if (h < w) {
@@ -150,19 +207,20 @@ void BuildShapeExtent(const QByteArray& FileHeader, TMPLHeader& Header)
 bool ReadSHXHeader(const QString& FileName, TMPLHeader& Header)
 {
     const QString main = FileName.trimmed();
-    const QByteArray mainHeader = readFileHeader(main);
-    if (SwapLong(le32(mainHeader, 0)) != kShapeFileCode) return false;
-    const QString index = sibling(main, "SHX");
+    const QByteArray mainHeader = shapefile::readFileHeader(main);
+    // An empty or cut header is no shape file.
+    if (mainHeader.size() < kHeaderSize || SwapLong(shapefile::le32(mainHeader, 0)) != kShapeFileCode) return false;
+    const QString index = shapefile::sibling(main, "SHX");
     std::vector<int64_t> offsets;
     try {
-        if (!readIndex(index, offsets)) return false;
+        if (!shapefile::readIndex(index, offsets)) return false;
     } catch (const vb::Error&) {
         return false; // an index whose count lies beyond its end
     }
-    const QByteArray indexHeader = readFileHeader(index);
-    Header.Extent = headerBox(indexHeader);
+    const QByteArray indexHeader = shapefile::readFileHeader(index);
+    Header.Extent = shapefile::headerBox(indexHeader);
     Header.Count = int32_t(offsets.size());
-    switch (le32(mainHeader, 32)) {
+    switch (shapefile::le32(mainHeader, 32)) {
     case 1: case 8: case 11: case 18: case 21: case 28:
         Header.Points = Header.Count, Header.Lines = 0, Header.Polygons = 0;
         break;
@@ -196,7 +254,7 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
     const QString mainName = Filename.trimmed();
     std::vector<int64_t> offsets;
     bool indexRead = false;
-    step([&] { indexRead = readIndex(sibling(mainName, "SHX"), offsets); });
+    step([&] { indexRead = shapefile::readIndex(shapefile::sibling(mainName, "SHX"), offsets); });
     if (!indexRead) return errorSeen;
 
     std::unique_ptr<MainFile> main;
@@ -252,7 +310,7 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
             });
         }
         step([&] {
-            const QString tableName = sibling(mainName, "DBF");
+            const QString tableName = shapefile::sibling(mainName, "DBF");
             if (FileMan().FileExists(tableName) != 0) {
                 table = std::make_unique<CDbase>();
                 if (!table->FileOpen(tableName)) table.reset();
@@ -260,10 +318,14 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
         });
     }
 
-    ShapeRecord rec;
+    // One painter for the whole pass instead of one per figure.
+    gdi::PaintBatch batch(hdc);
+    const DeviceTransform toDevice(Device, hs, vs);
+    RecordView rec;
+    DevicePoints dev;
     for (size_t i = 0; i < offsets.size(); ++i) {
         step([&] {
-            if (!readForDrawing(*main, offsets[i], Device.ZoomExtent, rec)) return;
+            if (!viewForDrawing(*main, offsets[i], Device.ZoomExtent, rec)) return;
             QString label;
             if (LabelPass && Style.Label.Style != mplLBNone) {
                 if (!table) {
@@ -273,20 +335,28 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
                     label = table->Field(shapeLabelsById(Style.Label.Style) ? 1 : 2).trimmed();
                 }
             }
-            DrawShapeVectors(Device, symbolStyle, symbolSize, Style, hs, vs, drawKind(rec.Kind), rec.Counts, rec.Points,
-                             label.trimmed(), LabelPass);
+            const int32_t kind = drawKind(rec.Kind);
+            convertView(toDevice, rec, kind != 1 && !LabelPass, dev);
+            drawDevicePoints(Device, symbolStyle, symbolSize, Style, hs, vs, kind, dev, label.trimmed(), LabelPass);
         });
     }
     if (table) table->FileClose();
     return errorSeen;
 }
 
-void DrawShapeVectors(TDevice& Device, int32_t SymbolStyle, int32_t SymbolSize, TLayerStyle& Style, double ScaleX,
-                      double ScaleY, int32_t Kind, const std::vector<int32_t>& Counts,
-                      const std::vector<TPointDouble>& Points, const QString& Label, bool LabelPass)
+namespace {
+
+void drawDevicePoints(TDevice& Device, int32_t SymbolStyle, int32_t SymbolSize, TLayerStyle& Style, double ScaleX,
+                      double ScaleY, int32_t Kind, const DevicePoints& dev, const QString& Label, bool LabelPass)
 {
     const int32_t hdc = Device.hDC;
-    const std::vector<POINTAPI> dev = toDevice(Device, ScaleX, ScaleY, Points);
+    const std::vector<int32_t>& Counts = dev.counts;
+    if (dev.size == 0) return;
+    const auto* pts = reinterpret_cast<const gdi::POINT*>(dev.begin());
+    static_assert(sizeof(POINTAPI) == sizeof(gdi::POINT));
+    const int n = int(dev.size);
+    // The labels take the device points as a list.
+    const auto points = [&](size_t count) { return std::vector<POINTAPI>(dev.begin(), dev.begin() + count); };
     switch (Kind) {
     case 1:
         for (const POINTAPI& p : dev) {
@@ -314,26 +384,40 @@ void DrawShapeVectors(TDevice& Device, int32_t SymbolStyle, int32_t SymbolSize, 
         break;
     case 2:
         if (Counts.size() < 2) {
-            if (LabelPass) DrawShapeLineLabel(Device, Style, ScaleX, ScaleY, dev, Label);
-            else gdi::Polyline(hdc, asPoints(dev), int(dev.size()));
+            if (LabelPass) DrawShapeLineLabel(Device, Style, ScaleX, ScaleY, points(dev.size), Label);
+            else gdi::Polyline(hdc, pts, n);
         } else if (LabelPass) {
-            DrawShapeLineLabel(Device, Style, ScaleX, ScaleY, std::vector<POINTAPI>(dev.begin(), dev.begin() + Counts[0]),
-                               Label);
+            DrawShapeLineLabel(Device, Style, ScaleX, ScaleY, points(size_t(Counts[0])), Label);
         } else {
             size_t first = 0;
             for (int32_t c : Counts) {
-                gdi::Polyline(hdc, asPoints(dev) + first, c);
+                gdi::Polyline(hdc, pts + first, c);
                 first += size_t(c);
             }
         }
         break;
     case 3:
-        if (LabelPass) DrawShapePolygonLabel(Device, Style, ScaleX, ScaleY, dev, Label);
-        else if (Counts.size() < 2) gdi::Polygon(hdc, asPoints(dev), int(dev.size()));
-        else gdi::PolyPolygon(hdc, asPoints(dev), Counts.data(), int(Counts.size()));
+        if (LabelPass) DrawShapePolygonLabel(Device, Style, ScaleX, ScaleY, points(dev.size), Label);
+        else if (Counts.size() < 2) gdi::Polygon(hdc, pts, n);
+        else gdi::PolyPolygon(hdc, pts, Counts.data(), int(Counts.size()));
         break;
     default: break;
     }
+}
+
+} // namespace
+
+void DrawShapeVectors(TDevice& Device, int32_t SymbolStyle, int32_t SymbolSize, TLayerStyle& Style, double ScaleX,
+                      double ScaleY, int32_t Kind, const std::vector<int32_t>& Counts,
+                      const std::vector<TPointDouble>& Points, const QString& Label, bool LabelPass)
+{
+    DevicePoints dev;
+    const int32_t parts = Kind == 1 ? 0 : int32_t(Counts.size());
+    convertRecord(
+        DeviceTransform(Device, ScaleX, ScaleY), parts, int32_t(Points.size()),
+        [&](int32_t p) { return Counts[size_t(p)]; }, [&](int32_t k) { return Points[size_t(k)]; },
+        Kind != 1 && !LabelPass, dev);
+    drawDevicePoints(Device, SymbolStyle, SymbolSize, Style, ScaleX, ScaleY, Kind, dev, Label, LabelPass);
 }
 
 void DrawShapeLineLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double ScaleY,
@@ -434,7 +518,7 @@ int32_t FindShapeAtPoint(const QString& FileName, double X, double Y, double Tol
 {
     const QString mainName = FileName.trimmed();
     std::vector<int64_t> offsets;
-    if (!readIndex(sibling(mainName, "SHX"), offsets)) return 0;
+    if (!shapefile::readIndex(shapefile::sibling(mainName, "SHX"), offsets)) return 0;
     MainFile main(mainName);
     const TRectDouble square{X - Tolerance, Y - Tolerance, X + Tolerance, Y + Tolerance};
     const double t2 = Tolerance * Tolerance;
@@ -475,7 +559,7 @@ int32_t FindShapeAtPoint(const QString& FileName, double X, double Y, double Tol
         Box = box;
         ID = QString::number(record);
         Name.clear();
-        const QString tableName = sibling(mainName, "DBF");
+        const QString tableName = shapefile::sibling(mainName, "DBF");
         if (FileMan().FileExists(tableName) != 0) {
             CDbase table;
             if (table.FileOpen(tableName)) {
@@ -518,7 +602,7 @@ bool DrawShapeSelection(TDevice& Device, CVectorLayer& Layer, int32_t Tile, cons
     GetLayerStyles(com::ObjectPtr(com::ObjectPtr(), static_cast<com::Object*>(&Layer)), style);
     const QString mainName = layerFile(Layer, Tile).trimmed();
     std::vector<int64_t> offsets;
-    if (!readIndex(sibling(mainName, "SHX"), offsets)) return false;
+    if (!shapefile::readIndex(shapefile::sibling(mainName, "SHX"), offsets)) return false;
     MainFile main(mainName);
     TMPLHeader extent;
     BuildShapeExtent(main.header(), extent);
@@ -553,12 +637,15 @@ bool DrawShapeSelection(TDevice& Device, CVectorLayer& Layer, int32_t Tile, cons
     }
     gdi::SelectObject(hdc, st.brush);
 
-    ShapeRecord rec;
+    const DeviceTransform toDevice(Device, hs, vs);
+    RecordView rec;
+    DevicePoints dev;
     for (int32_t r : Records) {
         if (r < 1 || size_t(r) > offsets.size()) vb::raise(vb::err::SubscriptOutOfRange);
-        if (!readForDrawing(main, offsets[size_t(r - 1)], Device.ZoomExtent, rec)) continue;
-        DrawShapeVectors(Device, mplSTSquare, symbolSize, style, hs, vs, drawKind(rec.Kind), rec.Counts, rec.Points, {},
-                         false);
+        if (!viewForDrawing(main, offsets[size_t(r - 1)], Device.ZoomExtent, rec)) continue;
+        const int32_t kind = drawKind(rec.Kind);
+        convertView(toDevice, rec, kind != 1, dev);
+        drawDevicePoints(Device, mplSTSquare, symbolSize, style, hs, vs, kind, dev, {}, false);
     }
     return false;
 }

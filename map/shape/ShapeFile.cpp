@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace shapefile {
 
 namespace {
@@ -94,79 +96,106 @@ MainFile::MainFile(const QString& name) : file_(name)
 {
     if (!file_.open(QIODevice::ReadOnly)) vb::raise(vb::err::FileNotFound, kSource, {});
     size_ = file_.size();
-    // Records are read from a mapping of the file where the system gives one.
-    if (size_ > 0) mapped_ = file_.map(0, size_);
-    header_ = file_.read(kHeaderSize);
-    if (header_.size() < kHeaderSize) damaged(QStringLiteral("main file header"));
+    // Records are read in place from a mapping of the file where the system
+    // gives one, else from the file read whole.
+    if (size_ > 0) {
+        // Every record head is read, so the whole mapping is wanted: its
+        // pages are mapped in one go rather than faulted in one by one.
+        void* p = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file_.handle(), 0);
+        if (p != MAP_FAILED) mapped_ = static_cast<uchar*>(p);
+    }
+    if (mapped_) {
+        data_ = mapped_;
+    } else {
+        whole_ = file_.readAll();
+        size_ = whole_.size();
+        data_ = reinterpret_cast<const uchar*>(whole_.constData());
+    }
+    if (size_ < kHeaderSize) damaged(QStringLiteral("main file header"));
+    header_ = QByteArray(reinterpret_cast<const char*>(data_), kHeaderSize);
 }
 
-QByteArray MainFile::at(int64_t offset, int64_t n)
+MainFile::~MainFile()
 {
-    if (offset < 0 || n < 0 || offset + n > size_) damaged(QStringLiteral("record"));
-    if (mapped_) return QByteArray(reinterpret_cast<const char*>(mapped_) + offset, qsizetype(n));
-    if (!file_.seek(offset)) damaged(QStringLiteral("record"));
-    QByteArray b = file_.read(n);
-    if (b.size() < n) damaged(QStringLiteral("record"));
-    return b;
+    if (mapped_) ::munmap(mapped_, size_t(size_));
 }
 
-bool MainFile::readRecord(int64_t offset, ShapeRecord& rec, const std::function<bool(const TRectDouble&)>& boxTest)
+const uchar* MainFile::at(int64_t offset, int64_t n) const
 {
-    const QByteArray head = at(offset, 12);
-    rec.Type = le32(head, 8);
+    if (offset < 0 || n < 0 || offset > size_ || n > size_ - offset) damaged(QStringLiteral("record"));
+    return data_ + offset;
+}
+
+bool MainFile::readHead(int64_t offset, RecordView& rec) const
+{
+    rec = RecordView{};
+    rec.Type = loadLe32(at(offset, 12) + 8);
     rec.Kind = kindOfType(rec.Type);
-    rec.Counts.clear();
-    rec.Points.clear();
-    rec.Box = {};
     const int64_t body = offset + 12;
-    auto readPoints = [&](int64_t from, int64_t n) {
-        const QByteArray raw = at(from, n * 16);
-        rec.Points.resize(size_t(n));
-        for (int64_t k = 0; k < n; ++k) rec.Points[size_t(k)] = {le64f(raw, k * 16), le64f(raw, k * 16 + 8)};
+    const auto box = [](const uchar* p) {
+        return TRectDouble{loadLe64f(p), loadLe64f(p + 8), loadLe64f(p + 16), loadLe64f(p + 24)};
     };
     switch (rec.Kind) {
     case ShapeKind::Point: {
-        readPoints(body, 1);
-        const TPointDouble p = rec.Points.front();
+        rec.Points = at(body, 16);
+        rec.Count = 1;
+        const TPointDouble p = rec.point(0);
         rec.Box = {p.X, p.Y, p.X, p.Y};
         return true;
     }
     case ShapeKind::MultiPoint: {
-        const QByteArray h = at(body, 36);
-        rec.Box = headerBox(QByteArray(36, '\0') + h);
-        const int32_t n = le32(h, 32);
+        const uchar* h = at(body, 36);
+        rec.Box = box(h);
+        const int32_t n = loadLe32(h + 32);
         // The count must fit what is left of the file.
         if (n < 0 || body + 36 + int64_t(n) * 16 > size_) damaged(QStringLiteral("multipoint count"));
-        readPoints(body + 36, n);
+        rec.Points = data_ + body + 36;
+        rec.Count = n;
         return true;
     }
     case ShapeKind::Line:
-    case ShapeKind::Polygon: {
-        const QByteArray h = at(body, 40);
-        rec.Box = headerBox(QByteArray(36, '\0') + h);
-        if (!boxTest(rec.Box)) return false;
-        const int32_t parts = le32(h, 32), n = le32(h, 36);
-        if (parts < 0 || n < 0 || body + 40 + int64_t(parts) * 4 + int64_t(n) * 16 > size_)
-            damaged(QStringLiteral("part or point count"));
-        const QByteArray starts = at(body + 40, int64_t(parts) * 4);
-        rec.Counts.resize(size_t(parts));
-        for (int32_t p = 0; p < parts; ++p) {
-            const int32_t s = le32(starts, p * 4);
-            const int32_t e = p + 1 < parts ? le32(starts, (p + 1) * 4) : n;
-            if (s < 0 || e < s || e > n) damaged(QStringLiteral("part starts"));
-            rec.Counts[size_t(p)] = e - s;
-        }
-        // Points before the first part's start belong to no part: the counts
-        // only cover what follows it.
-        readPoints(body + 40 + int64_t(parts) * 4, n);
-        if (parts > 0) {
-            const int32_t first = le32(starts, 0);
-            rec.Points.erase(rec.Points.begin(), rec.Points.begin() + first);
-        }
-        return true;
+    case ShapeKind::Polygon: rec.Box = box(at(body, 40)); return true;
+    default: return false;
     }
-    default: return true;
+}
+
+void MainFile::readParts(int64_t offset, RecordView& rec) const
+{
+    const int64_t body = offset + 12;
+    const uchar* h = data_ + body; // the 40 bytes readHead checked
+    const int32_t parts = loadLe32(h + 32), n = loadLe32(h + 36);
+    if (parts < 0 || n < 0 || body + 40 + int64_t(parts) * 4 + int64_t(n) * 16 > size_)
+        damaged(QStringLiteral("part or point count"));
+    const uchar* starts = data_ + body + 40;
+    for (int32_t p = 0; p < parts; ++p) {
+        const int32_t s = loadLe32(starts + 4 * p);
+        const int32_t e = p + 1 < parts ? loadLe32(starts + 4 * (p + 1)) : n;
+        if (s < 0 || e < s || e > n) damaged(QStringLiteral("part starts"));
     }
+    // Points before the first part's start belong to no part: the counts
+    // only cover what follows it.
+    rec.FirstStart = parts > 0 ? loadLe32(starts) : 0;
+    rec.Starts = starts;
+    rec.Parts = parts;
+    rec.Points = starts + 4 * int64_t(parts) + 16 * int64_t(rec.FirstStart);
+    rec.Count = n - rec.FirstStart;
+}
+
+bool MainFile::readRecord(int64_t offset, ShapeRecord& rec, const std::function<bool(const TRectDouble&)>& boxTest) const
+{
+    RecordView v;
+    const bool kept = viewRecord(offset, v, boxTest);
+    rec.Type = v.Type;
+    rec.Kind = v.Kind;
+    rec.Box = v.Box;
+    rec.Counts.clear();
+    rec.Points.clear();
+    if (!kept) return false;
+    rec.Counts.resize(size_t(v.Parts));
+    for (int32_t p = 0; p < v.Parts; ++p) rec.Counts[size_t(p)] = v.partCount(p);
+    rec.Points.resize(size_t(v.Count));
+    for (int32_t k = 0; k < v.Count; ++k) rec.Points[size_t(k)] = v.point(k);
+    return true;
 }
 
 } // namespace shapefile

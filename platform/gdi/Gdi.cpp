@@ -260,9 +260,12 @@ uint32_t* writablePixels(DC& dc)
 
 // Runs `draw` on a painter over the DC's image, clipped to the DC's clip
 // region: the open batch's painter, brought back to the state of a fresh
-// painter, or one of its own.
+// painter, or one of its own. A figure that sets the pen, brush, brush
+// origin and background itself (setupShape) says so with drawSetsState: a
+// batch then leaves them as the figure before set them, since every change
+// of them costs the painter more than a small figure.
 template <class F>
-void withImagePainter(DC& dc, F&& draw)
+void withImagePainter(DC& dc, F&& draw, bool drawSetsState = false)
 {
     const State& s = dc.st;
     if (dc.batchDepth > 0) {
@@ -272,11 +275,13 @@ void withImagePainter(DC& dc, F&& draw)
         }
         QPainter& p = *dc.batch;
         if (p.transform().type() != QTransform::TxNone) p.resetTransform();
-        p.setPen(QPen());
-        p.setBrush(Qt::NoBrush);
-        p.setBrushOrigin(0, 0);
-        p.setBackgroundMode(Qt::TransparentMode);
-        p.setBackground(Qt::white);
+        if (!drawSetsState) {
+            p.setPen(QPen());
+            p.setBrush(Qt::NoBrush);
+            p.setBrushOrigin(0, 0);
+            p.setBackgroundMode(Qt::TransparentMode);
+            p.setBackground(Qt::white);
+        }
         // Setting a clip costs more than a figure: only when it changes.
         const std::optional<QRect> clip = s.hasClip ? std::optional<QRect>(s.clip) : std::nullopt;
         if (clip != dc.batchClip) {
@@ -316,16 +321,19 @@ struct PixelWriter {
 // operation other than copy paints the figure into a transparent layer first
 // and then combines every covered pixel with the destination.
 template <class F>
-void paintOp(DC& dc, QRectF figure, F&& draw)
+void paintOp(DC& dc, QRectF figure, F&& draw, bool drawSetsState = false)
 {
     const State& s = dc.st;
     if (dc.image) {
         if (s.rop == R2_NOP) return;
         if (s.rop == R2_COPYPEN) {
-            withImagePainter(dc, [&](QPainter& p) {
-                p.setRenderHint(QPainter::Antialiasing, false);
-                draw(p);
-            });
+            withImagePainter(
+                dc,
+                [&](QPainter& p) {
+                    if (p.testRenderHint(QPainter::Antialiasing)) p.setRenderHint(QPainter::Antialiasing, false);
+                    draw(p);
+                },
+                drawSetsState);
             return;
         }
         const QRect area = figure.toAlignedRect().adjusted(-2, -2, 2, 2) & clipRect(dc);
@@ -434,13 +442,21 @@ QBrush qbrushFor(const State& s, const BrushObj& b)
     return QBrush(Qt::NoBrush);
 }
 
-void setupShape(const State& s, QPainter& p)
+// Sets what a figure's outline and fill use (without the outline: no pen);
+// only what differs from the painter's state, so that a batch of figures
+// alike changes nothing.
+void setupShape(const State& s, QPainter& p, bool outline = true)
 {
-    p.setPen(qpenFor(s, penOf(s)));
-    p.setBrush(qbrushFor(s, brushOf(s)));
-    p.setBrushOrigin(s.brushOrg.x, s.brushOrg.y);
-    p.setBackgroundMode(s.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    p.setBackground(toQColor(s.bkColor));
+    const QPen pen = outline ? qpenFor(s, penOf(s)) : QPen(Qt::NoPen);
+    if (p.pen() != pen) p.setPen(pen);
+    const QBrush brush = qbrushFor(s, brushOf(s));
+    if (p.brush() != brush) p.setBrush(brush);
+    const QPointF origin(s.brushOrg.x, s.brushOrg.y);
+    if (p.brushOrigin() != origin) p.setBrushOrigin(origin);
+    const Qt::BGMode mode = s.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode;
+    if (p.backgroundMode() != mode) p.setBackgroundMode(mode);
+    const QColor background = toQColor(s.bkColor);
+    if (p.background().style() != Qt::SolidPattern || p.background().color() != background) p.setBackground(background);
 }
 
 // ---- one-pixel lines ------------------------------------------------------------
@@ -1093,40 +1109,80 @@ bool PolyPolyline(HDC hdc, const POINT* points, const int32_t* counts, int polyl
     return true;
 }
 
+namespace {
+
+// The closed rings' borders with a one-pixel pen, pixel by pixel as lines
+// are drawn (each segment without its end point, the pattern running on
+// along the ring), over a fill drawn without an outline. Only where the
+// pixels are copied: with another raster operation a pixel of both the
+// fill and the border would be combined twice.
+bool thinBorders(const DC& dc)
+{
+    return dc.image && dc.st.rop == R2_COPYPEN && thinPen(dc) && penOf(dc.st).style != PS_NULL;
+}
+
+void drawThinRing(DC& dc, const QPolygon& closedRing)
+{
+    long phase = 0;
+    const PixelWriter out(dc, clipRect(dc));
+    const ThinPen pen(dc);
+    for (qsizetype i = 1; i < closedRing.size(); ++i) drawThinSegment(pen, out, closedRing[i - 1], closedRing[i], phase);
+}
+
+} // namespace
+
 bool PolyPolygon(HDC hdc, const POINT* points, const int32_t* counts, int polygons)
 {
     DC* dc = dcOf(hdc);
     if (!dc || !points || !counts || polygons < 1) return false;
     const Qt::FillRule rule = dc->st.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    const bool thin = thinBorders(*dc);
+    const bool fill = !thin || brushOf(dc->st).kind != BrushObj::Null;
     if (polygons == 1) {
-        // One ring: drawn as a polygon, without building a path.
+        // One ring: drawn as a polygon, without building a path, in a buffer
+        // kept between calls (a map draws many small ones).
         if (counts[0] < 2) return false;
-        QPolygon poly;
+        static thread_local QPolygon poly;
+        poly.clear();
         poly.reserve(counts[0] + 1);
         appendDevicePoints(dc->st, points, counts[0], poly);
         poly << poly.first();
-        paintOp(*dc, penMargin(*dc, QRectF(poly.boundingRect())), [&](QPainter& p) {
-            setupShape(dc->st, p);
-            p.drawPolygon(poly, rule);
-        });
+        // Only a raster operation other than copy needs the figure's box.
+        const bool copy = dc->image && dc->st.rop == R2_COPYPEN;
+        if (fill)
+            paintOp(
+                *dc, copy ? QRectF() : penMargin(*dc, QRectF(poly.boundingRect())),
+                [&](QPainter& p) {
+                    setupShape(dc->st, p, !thin);
+                    p.drawPolygon(poly, rule);
+                },
+                true);
+        if (thin) drawThinRing(*dc, poly);
         return true;
     }
     QPainterPath path;
     path.setFillRule(rule);
+    std::vector<QPolygon> rings;
     int at = 0;
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2) return false;
         QPolygon ring;
         appendDevicePoints(dc->st, points + at, counts[i], ring);
-        QPolygonF poly(ring);
-        poly << poly.first();
-        path.addPolygon(poly);
+        ring << ring.first();
+        path.addPolygon(QPolygonF(ring));
+        rings.push_back(std::move(ring));
         at += counts[i];
     }
-    paintOp(*dc, penMargin(*dc, path.boundingRect()), [&](QPainter& p) {
-        setupShape(dc->st, p);
-        p.drawPath(path);
-    });
+    if (fill)
+        paintOp(
+            *dc, penMargin(*dc, path.boundingRect()),
+            [&](QPainter& p) {
+                setupShape(dc->st, p, !thin);
+                p.drawPath(path);
+            },
+            true);
+    if (thin)
+        for (const QPolygon& ring : rings) drawThinRing(*dc, ring);
     return true;
 }
 
@@ -1147,10 +1203,13 @@ bool drawBoxShape(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bot
     if (!dc) return false;
     const QRect box = boxRect(*dc, left, top, right, bottom);
     if (box.width() < 1 || box.height() < 1) return true;
-    paintOp(*dc, penMargin(*dc, box), [&](QPainter& p) {
-        setupShape(dc->st, p);
-        shape(p, qtShapeRect(box), dc->st);
-    });
+    paintOp(
+        *dc, penMargin(*dc, box),
+        [&](QPainter& p) {
+            setupShape(dc->st, p);
+            shape(p, qtShapeRect(box), dc->st);
+        },
+        true);
     return true;
 }
 

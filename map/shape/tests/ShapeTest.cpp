@@ -4,6 +4,8 @@
 #include "map/document/MapLib.h"
 #include "map/shape/Dbase.h"
 #include "map/document/Layers.h"
+#include "map/document/Map.h"
+#include "map/mapfile/MapIO.h"
 #include "map/shape/Shape.h"
 #include "map/vector/VectorLayer.h"
 #include "vb/Error.h"
@@ -212,6 +214,103 @@ TEST_F(ShapeTest, OnePointFilesAtZeroOrNegativeCoordinatesAreDrawn)
         DrawShapeFileNamed(dr.d, base("one") + ".shp", style, false);
         const int px = int(std::floor((v + 10) * 5 + 0.000001)), py = int(std::floor((10 - v) * 5 + 0.000001));
         EXPECT_EQ(dr.rgb(px, py), kShapeFill) << v;
+    }
+}
+
+TEST_F(ShapeTest, AMapOfOnePointIsDrawn)
+{
+    // The map's layers have a zero-size extent: the full extent, and with it
+    // the zoom extent, is widened around the point so that the map draws.
+    ovnMap::registerMapDocumentIO();
+    makeShape(base("one"), 1, {{1, {{{50, 20}}}}});
+    ASSERT_TRUE(writeFile(base("one.map"), "[Map]\r\nZoomExtent=50,20,50,20\r\n\r\n[Layer1]\r\nPath=one.shp\r\n\r\n"));
+    CMap map;
+    ASSERT_EQ(map.LoadMap(base("one.map")), -1);
+    const auto z = map.ZoomExtent();
+    EXPECT_DOUBLE_EQ(z->xMin(), 45);
+    EXPECT_DOUBLE_EQ(z->xMax(), 55);
+    EXPECT_DOUBLE_EQ(z->yMin(), 18);
+    EXPECT_DOUBLE_EQ(z->yMax(), 22);
+    Canvas c(100, 100);
+    map.Display()->setAspect(1);
+    ASSERT_TRUE(map.Display()->SetDisplay(z->xMin(), z->yMin(), z->xMax(), z->yMax(), 0, 0, 100, 100));
+    map.Display()->sethDC(c.dc);
+    auto layer = std::dynamic_pointer_cast<CVectorLayer>(map.Layers()->Item(1));
+    ASSERT_TRUE(layer);
+    layer->Symbol()->setStyle(mplSTSquare);
+    layer->Symbol()->setSize(-6);
+    EXPECT_TRUE(map.DrawMap());
+    int ink = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) ink += (c.image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(ink, 10);
+    // Added to a map by hand, the one layer gives the zoom extent too.
+    CMap added;
+    ASSERT_TRUE(added.Layers()->Add(base("one.shp")));
+    EXPECT_DOUBLE_EQ(added.ZoomExtent()->xMin(), 45);
+    EXPECT_DOUBLE_EQ(added.FullExtent()->yMax(), 22);
+}
+
+TEST_F(ShapeTest, EmptyAndCutHeadersAreNoShapeFiles)
+{
+    // A main file of 0 to 99 bytes (a prefix of a valid header): no header
+    // counts, nothing drawn, no hit, nothing read past the end.
+    makeShape(base("v"), 5, {kSquareWithHole});
+    const QByteArray shp = readFile(base("v") + ".shp");
+    Drawing dr;
+    TLayerStyle style = polygonStyle();
+    for (int size : {0, 1, 3, 4, 20, 35, 36, 99}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(writeFile(base("v") + ".shp", shp.left(size)));
+        TMPLHeader h;
+        h.Count = 42;
+        EXPECT_FALSE(ReadSHXHeader(base("v") + ".shp", h));
+        EXPECT_EQ(h.Count, 42);
+        clearPendingError();
+        EXPECT_TRUE(DrawShapeFileNamed(dr.d, base("v") + ".shp", style, false));
+        clearPendingError();
+        QString id, name;
+        int32_t type = 0;
+        TRectDouble box;
+        EXPECT_THROW(FindShapeAtPoint(base("v") + ".shp", 5, 5, 0.5, id, name, type, box), vb::Error);
+    }
+    EXPECT_EQ(dr.rgb(30, 30), kShapeWhite);
+}
+
+TEST_F(ShapeTest, NonFiniteCoordinatesAreGaps)
+{
+    // Each record drawn with a point whose X or Y is NaN or infinite (legal
+    // in a shape file) looks as the same record without that point; a part
+    // of such points only is left out.
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        const char* what;
+        int32_t type;
+        ShapeRec with, without;
+    } cases[] = {
+        {"line", 3, {3, {{{1, 1}, {nan, 5}, {9, 9}}}}, {3, {{{1, 1}, {9, 9}}}}},
+        {"line, two parts", 3, {3, {{{1, 1}, {inf, 2}, {1, 9}}, {{nan, nan}}, {{5, 1}, {9, 5}}}},
+         {3, {{{1, 1}, {1, 9}}, {{5, 1}, {9, 5}}}}},
+        {"polygon", 5, {5, {{{1, 1}, {1, 9}, {5, -inf}, {9, 9}, {9, 1}, {1, 1}}}},
+         {5, {{{1, 1}, {1, 9}, {9, 9}, {9, 1}, {1, 1}}}}},
+        {"polygon with a hole", 5, {5, {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, {{3, 3}, {nan, 4}, {6, 3}, {6, 6}, {3, 6}, {3, 3}}}},
+         kSquareWithHole},
+        {"multipoint", 8, {8, {{{2, 2}, {nan, 4}, {6, 6}}}}, {8, {{{2, 2}, {6, 6}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeShape(base("with"), c.type, {c.with});
+        makeShape(base("without"), c.type, {c.without});
+        for (const bool labels : {false, true}) {
+            Drawing a, b;
+            TLayerStyle style = polygonStyle();
+            style.Label.Style = mplLBIDcenter;
+            clearPendingError();
+            EXPECT_FALSE(DrawShapeFileNamed(a.d, base("with") + ".shp", style, labels));
+            ClearLabelEdges(); // each drawing places its labels afresh
+            EXPECT_FALSE(DrawShapeFileNamed(b.d, base("without") + ".shp", style, labels));
+            EXPECT_EQ(a.c.image, b.c.image) << (labels ? "labels" : "shapes");
+        }
     }
 }
 

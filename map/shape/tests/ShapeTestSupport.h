@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -118,6 +119,7 @@ inline void box(QByteArray& b, const std::vector<Ring>& parts)
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const auto& r : parts)
         for (const auto& p : r) {
+            if (!std::isfinite(p.first) || !std::isfinite(p.second)) continue; // a gap bounds nothing
             x0 = std::min(x0, p.first), x1 = std::max(x1, p.first);
             y0 = std::min(y0, p.second), y1 = std::max(y1, p.second);
         }

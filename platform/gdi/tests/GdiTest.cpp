@@ -125,6 +125,22 @@ TEST(Gdi, PixelCoverage)
              PolyPolygon(dc, pts, counts, 2);
          },
          {{{12, 12}, kRed}}},
+        {"a polygon's one-pixel border is drawn as lines are, over the fill",
+         [](HDC dc) {
+             Tools t(dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
+             const POINT pts[] = {{2, 2}, {10, 2}, {10, 8}, {2, 8}};
+             Polygon(dc, pts, 4);
+         },
+         {{{2, 2}, kBlack}, {{6, 2}, kBlack}, {{10, 2}, kBlack}, {{10, 8}, kBlack}, {{2, 5}, kBlack}, {{6, 5}, kRed},
+          {{9, 7}, kRed}, {{11, 5}, kWhite}, {{6, 9}, kWhite}}},
+        {"a dotted border runs its pattern on around the ring",
+         [](HDC dc) {
+             Tools t(dc, CreatePen(PS_DOT, 0, kBlack), CreateSolidBrush(kRed));
+             SetBkMode(dc, TRANSPARENT);
+             const POINT pts[] = {{0, 3}, {12, 3}, {12, 9}, {0, 9}};
+             Polygon(dc, pts, 4);
+         },
+         {{{0, 3}, kBlack}, {{2, 3}, kBlack}, {{3, 3}, kRed}, {{6, 3}, kBlack}, {{6, 6}, kRed}, {{12, 5}, kBlack}}},
         {"clipping stops at the region's right and bottom edge",
          [](HDC dc) {
              HGDIOBJ rgn = CreateRectRgn(5, 5, 15, 12);
