@@ -200,6 +200,8 @@ void BM_ShapeParcels(benchmark::State& state)
         map->DrawMap();
     }
     gdi::DeleteDC(dc);
+    // VK_BENCH_PICTURE=<file.png> keeps the last drawing, to look at.
+    if (const QString picture = qEnvironmentVariable("VK_BENCH_PICTURE"); !picture.isEmpty()) image.save(picture);
 }
 BENCHMARK(BM_ShapeParcels)->Unit(benchmark::kMillisecond);
 
