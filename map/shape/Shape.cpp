@@ -603,7 +603,7 @@ bool DrawShapeSelection(TDevice& Device, CVectorLayer& Layer, int32_t Tile, cons
     const QString mainName = layerFile(Layer, Tile).trimmed();
     std::vector<int64_t> offsets;
     if (!shapefile::readIndex(shapefile::sibling(mainName, "SHX"), offsets)) return false;
-    MainFile main(mainName);
+    MainFile main(mainName, false); // only the highlighted records are read
     TMPLHeader extent;
     BuildShapeExtent(main.header(), extent);
     const int32_t hdc = Device.hDC;

@@ -92,16 +92,17 @@ ShapeKind kindOfType(int32_t type)
     }
 }
 
-MainFile::MainFile(const QString& name) : file_(name)
+MainFile::MainFile(const QString& name, bool everyRecord) : file_(name)
 {
     if (!file_.open(QIODevice::ReadOnly)) vb::raise(vb::err::FileNotFound, kSource, {});
     size_ = file_.size();
     // Records are read in place from a mapping of the file where the system
     // gives one, else from the file read whole.
     if (size_ > 0) {
-        // Every record head is read, so the whole mapping is wanted: its
+        // When every record head is read the whole mapping is wanted: its
         // pages are mapped in one go rather than faulted in one by one.
-        void* p = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file_.handle(), 0);
+        void* p = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE | (everyRecord ? MAP_POPULATE : 0),
+                         file_.handle(), 0);
         if (p != MAP_FAILED) mapped_ = static_cast<uchar*>(p);
     }
     if (mapped_) {

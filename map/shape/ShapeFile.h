@@ -89,7 +89,9 @@ struct ShapeRecord {
 class MainFile {
 public:
     // 53 when it cannot be opened, 62 when it is shorter than its header.
-    explicit MainFile(const QString& name);
+    // everyRecord: every record head will be read, so the whole mapping is
+    // mapped in at once (else page by page as records are read).
+    explicit MainFile(const QString& name, bool everyRecord = true);
     ~MainFile();
     MainFile(const MainFile&) = delete;
     MainFile& operator=(const MainFile&) = delete;
