@@ -1,9 +1,9 @@
 // CDataInc: a cell's values over the time steps (ICellSeries).
 #include "map/grid/D2Grid.h"
 #include "map/grid/DataInc.h"
+#include "map/grid/GridUtil.h"
 #include "vb/Conversion.h"
 
-#include <cstdlib>
 
 namespace ovngrid {
 
@@ -11,20 +11,6 @@ namespace {
 
 // The value a cell without a class has.
 constexpr double kIncNoClassValue = -999.99;
-
-// The visited steps: StartTimeStep, StartTimeStep + WithStep, ... up to
-// EndTimeStep, normalised against the number of steps (0 for an omitted
-// argument).
-struct IncStepRange {
-    int32_t start, end, step;
-    IncStepRange(int32_t start_, int32_t end_, int32_t with, int32_t steps)
-    {
-        end = end_ == 0 ? steps : end_;
-        start = start_ < 1 ? 1 : start_;
-        if (end > steps) end = steps;
-        step = with == 0 ? 1 : std::abs(with);
-    }
-};
 
 } // namespace
 
@@ -38,15 +24,15 @@ bool CDataInc::ICellSeries_GetCellTimeSeriesValues(int32_t Col, int32_t Row, vb:
                                                    int32_t StartTimeStep, int32_t EndTimeStep, int32_t WithStep)
 {
     if (!Valid_) return false;
-    const IncStepRange range(StartTimeStep, EndTimeStep, WithStep, NrOfTimeSteps_);
+    const TimeStepSelection range(StartTimeStep, EndTimeStep, WithStep, NrOfTimeSteps_);
     vb::Array<double> values(0, NrOfTimeSteps_);
     // The cell's class at each visited step as the map shows it there: every
     // step from the first is replayed (the last record of a step naming the
     // cell wins), so skipped steps and a start after step 1 count too.
     double cls = 0;
     int32_t m = 0;
-    int64_t visit = range.start;
-    for (int32_t t = 1; t <= range.end; ++t) {
+    int64_t visit = range.Start;
+    for (int32_t t = 1; t <= range.End; ++t) {
         const TTimeStep& step = TimeSteps_[size_t(t)];
         for (int32_t k = 1; k <= step.RecordCount; ++k) {
             const TCellChange& r = step.Records[size_t(k)];
@@ -54,7 +40,7 @@ bool CDataInc::ICellSeries_GetCellTimeSeriesValues(int32_t Col, int32_t Row, vb:
         }
         if (t == visit) {
             values(++m) = classValueOf(cls);
-            visit += range.step;
+            visit += range.Step;
         }
     }
     if (m < NrOfTimeSteps_) values.ReDimPreserve(m);
@@ -66,10 +52,10 @@ bool CDataInc::ICellSeries_GetCellTimeSeriesDates(int32_t, int32_t, vb::Array<do
                                                   int32_t EndTimeStep, int32_t WithStep)
 {
     if (!Valid_) return false;
-    const IncStepRange range(StartTimeStep, EndTimeStep, WithStep, NrOfTimeSteps_);
+    const TimeStepSelection range(StartTimeStep, EndTimeStep, WithStep, NrOfTimeSteps_);
     vb::Array<double> values(0, NrOfTimeSteps_);
     int32_t m = 0;
-    for (int64_t t = range.start; t <= range.end; t += range.step) values(++m) = TimeSteps_[size_t(t)].Time;
+    for (int64_t t = range.Start; t <= range.End; t += range.Step) values(++m) = TimeSteps_[size_t(t)].Time;
     if (m < NrOfTimeSteps_) values.ReDimPreserve(m);
     Values = std::move(values);
     return true;

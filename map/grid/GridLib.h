@@ -5,6 +5,7 @@
 
 namespace tools {
 class ovnFileMan;
+class ovnINI;
 class ovnParse;
 } // namespace tools
 
@@ -13,9 +14,10 @@ namespace ovnGrid {
 // The library's description (title "ovnGrid", product "Orvana Grid").
 const ApplicationObject& App();
 
-// The one file manager and word splitter of the library, made on first use,
-// one each per thread.
+// The one file manager, word splitter and INI reader of the library, made
+// on first use, one each per thread.
 tools::ovnFileMan& FileMan();
 tools::ovnParse& Parser();
+tools::ovnINI& INI();
 
 } // namespace ovnGrid

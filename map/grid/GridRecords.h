@@ -75,6 +75,33 @@ struct TGridTile {
     TTopoHeader Header;
 };
 
+// The settings of a value grid's last read for drawing: the reader's
+// alignment, its area window (edges in map units, the size read into, band
+// and block), the part of the array that holds cells, the band or block
+// comparison, and a flag that forces the next read (set when cells were
+// written). The next drawing skips the read when every setting is the same
+// and Changed is not set.
+struct TAreaReadState {
+    bool AlignToLongBoundary = false;
+    double Left = 0;
+    double Top = 0;
+    double Right = 0;
+    double Bottom = 0;
+    int32_t DestinationCols = 0;
+    int32_t DestinationRows = 0;
+    int32_t CurrentBand = 0;
+    int32_t CurrentBlock = 0;
+    int32_t FirstCol = 0;
+    int32_t FirstRow = 0;
+    int32_t LastCol = 0;
+    int32_t LastRow = 0;
+    bool CompareEnabled = false;
+    int32_t CompareBand = 0;
+    int32_t CompareBlock = 0;
+    int32_t CompareOption = 0;
+    bool Changed = false;
+};
+
 // The layer's name and styles kept in a binary tile index (the fields the
 // grid library reads or writes; the others are written as 0).
 struct TTileIndexHeader {

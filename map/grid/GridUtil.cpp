@@ -2,13 +2,18 @@
 
 #include "map/grid/GridLib.h"
 #include "map/objects/Geometry.h"
+#include "map/tools/Paths.h"
 #include "map/tools/ovnFileMan.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace ovngrid {
 
@@ -71,6 +76,31 @@ bool IsExtentInView(const CExtent* Extent, const CZoomRange* ZoomRange, const TR
     const double R = ((xMax - xMin) + (yMax - yMin)) / view;
     if (!std::isfinite(R)) return false;
     return R > ZoomRange->Min() && (ZoomRange->Max() == 0 || R < ZoomRange->Max());
+}
+
+TimeStepSelection::TimeStepSelection(int32_t StartTimeStep, int32_t EndTimeStep, int32_t WithStep,
+                                     int32_t NrOfTimeSteps)
+{
+    End = EndTimeStep == 0 ? NrOfTimeSteps : EndTimeStep;
+    if (End > NrOfTimeSteps) End = NrOfTimeSteps;
+    Start = StartTimeStep < 1 ? 1 : StartTimeStep;
+    Step = WithStep == 0 ? 1 : (WithStep == INT32_MIN ? INT32_MAX : std::abs(WithStep));
+}
+
+QString SideFile(const QString& DataFile, const QString& Extension)
+{
+    const qsizetype folderEnd = std::max(DataFile.lastIndexOf(u'/'), DataFile.lastIndexOf(u'\\'));
+    const qsizetype dot = DataFile.lastIndexOf(u'.');
+    const QString stem = dot > folderEnd ? DataFile.left(dot) : DataFile;
+    return tools::resolvePath(stem + Extension, QDir::currentPath());
+}
+
+std::optional<QString> ExistingFile(const QString& Name)
+{
+    if (Name.trimmed().isEmpty()) return std::nullopt;
+    const QString found = tools::resolvePath(Name, QDir::currentPath());
+    if (!QFileInfo(found).isFile()) return std::nullopt;
+    return found;
 }
 
 } // namespace ovngrid

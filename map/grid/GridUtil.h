@@ -4,10 +4,12 @@
 // drawn for a view.
 #include "map/contracts/Records.h"
 #include "map/grid/GridRecords.h"
+#include "vb/Error.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class CExtent;
 class CZoomRange;
@@ -34,5 +36,36 @@ bool IsAsciiFile(const QString& FileName, int32_t NrOfBytes);
 // Max is 0, R < Max. False for a view of no size and for a missing object.
 // Never raises.
 bool IsExtentInView(const CExtent* Extent, const CZoomRange* ZoomRange, const TRectDouble& View);
+
+// Runs one step of a routine whose failing steps are skipped: an error the
+// step raises is dropped and the routine goes on. False when it failed.
+template <class F>
+bool skipStep(F&& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+// The time steps a cell series visits: Start, Start + Step, ... up to End,
+// from the caller's optional arguments (0 when omitted) and the number of
+// steps: End is the count when 0 and at most the count, Start at least 1,
+// Step the absolute value of WithStep (1 when 0). None when Start > End.
+struct TimeStepSelection {
+    int32_t Start, End, Step;
+    TimeStepSelection(int32_t StartTimeStep, int32_t EndTimeStep, int32_t WithStep, int32_t NrOfTimeSteps);
+};
+
+// The file beside DataFile with the same name and another extension
+// (Extension with its point: ".leg"), looked up as tools::resolvePath does
+// (another letter case, Windows names); when none exists, that name with
+// the path as DataFile spells it. Both separators work.
+QString SideFile(const QString& DataFile, const QString& Extension);
+// The existing file a name stands for (found as resolvePath finds it), or
+// nothing.
+std::optional<QString> ExistingFile(const QString& Name);
 
 } // namespace ovngrid

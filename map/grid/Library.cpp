@@ -1,6 +1,7 @@
 // The grid library's application object and shared tools objects.
 #include "map/grid/GridLib.h"
 #include "map/tools/ovnFileMan.h"
+#include "map/tools/ovnINI.h"
 #include "map/tools/ovnParse.h"
 
 namespace ovnGrid {
@@ -28,6 +29,12 @@ tools::ovnParse& Parser()
 {
     thread_local tools::ovnParse parser;
     return parser;
+}
+
+tools::ovnINI& INI()
+{
+    thread_local tools::ovnINI ini;
+    return ini;
 }
 
 } // namespace ovnGrid

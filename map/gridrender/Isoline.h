@@ -1,0 +1,85 @@
+#pragma once
+// CIsoline: the isoline settings of one grid data set: the pen of the lines
+// and the font of their labels, how often lines and labels appear, whether
+// pens and labels take their class's colour and width. The data sets
+// forward their IDataIsoline contract to it member by member, so the isoline
+// dialog, the map document file and the drawing see one object. (The
+// drawing of the isolines comes with the grid drawing.)
+//
+// Line and Font store the object they are given and hand out the one they
+// hold (no copies). Only StepRange checks its value. The documents give no
+// identifiers for this class; the ones below are the library's own.
+#include "com/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CFont;
+class CLine;
+
+namespace ovngrid {
+
+class CIsoline : public virtual com::Object {
+public:
+    static constexpr com::Guid CLSID = com::guid("{4C1E9B52-7D0A-4F3B-9E21-6A5D8C0F3B17}");
+    static constexpr com::Guid IID = com::guid("{9A2F6C14-3E85-4B7D-A0C6-2D81F5E49B63}");
+    std::vector<com::Guid> interfaceIds() const override { return {IID}; }
+
+    // A new font with its own defaults, then a new line: colour 0 (black),
+    // width 1, style solid.
+    CIsoline();
+    ~CIsoline() override;
+    CIsoline(const CIsoline&) = delete;
+    CIsoline& operator=(const CIsoline&) = delete;
+
+    std::shared_ptr<CLine> Line() const { return Line_; }
+    void setLine(std::shared_ptr<CLine> v) { Line_ = std::move(v); }
+    std::shared_ptr<CFont> Font() const { return Font_; }
+    void setFont(std::shared_ptr<CFont> v) { Font_ = std::move(v); }
+
+    // Label spacing along a line, as a fraction of the window's mean extent.
+    double LabelDistance() const { return LabelDistance_; }
+    void setLabelDistance(double v) { LabelDistance_ = v; }
+    double LabelDistanceStart() const { return LabelDistanceStart_; }
+    void setLabelDistanceStart(double v) { LabelDistanceStart_ = v; }
+    bool LabelVisible() const { return LabelVisible_; }
+    void setLabelVisible(bool v) { LabelVisible_ = v; }
+    bool LabelUseRangeColor() const { return LabelUseRangeColor_; }
+    void setLabelUseRangeColor(bool v) { LabelUseRangeColor_ = v; }
+    bool LineUseRangeColor() const { return LineUseRangeColor_; }
+    void setLineUseRangeColor(bool v) { LineUseRangeColor_ = v; }
+    bool LineUseRangeWidth() const { return LineUseRangeWidth_; }
+    void setLineUseRangeWidth(bool v) { LineUseRangeWidth_ = v; }
+    // Pen width of the highest class when widths follow the classes.
+    int32_t LineMaxRangeWidth() const { return LineMaxRangeWidth_; }
+    void setLineMaxRangeWidth(int32_t v) { LineMaxRangeWidth_ = v; }
+    bool Enabled() const { return Enabled_; }
+    void setEnabled(bool v) { Enabled_ = v; }
+    // Every StepRange-th class limit becomes an isoline; a value below 1 is
+    // stored as 1.
+    int32_t StepRange() const { return StepRange_; }
+    void setStepRange(int32_t v) { StepRange_ = v < 1 ? 1 : v; }
+    bool LabelAllLines() const { return LabelAllLines_; }
+    void setLabelAllLines(bool v) { LabelAllLines_ = v; }
+    // Whether isolines are offered for the data set (its Flags follow it).
+    bool AllowIsolines() const { return AllowIsolines_; }
+    void setAllowIsolines(bool v) { AllowIsolines_ = v; }
+
+private:
+    std::shared_ptr<CFont> Font_;
+    std::shared_ptr<CLine> Line_;
+    double LabelDistance_ = 0.25;
+    double LabelDistanceStart_ = 0;
+    bool LabelVisible_ = true;
+    bool LabelUseRangeColor_ = false;
+    bool LineUseRangeColor_ = false;
+    bool LineUseRangeWidth_ = false;
+    int32_t LineMaxRangeWidth_ = 10;
+    bool Enabled_ = false;
+    int32_t StepRange_ = 1;
+    bool LabelAllLines_ = false;
+    bool AllowIsolines_ = true;
+};
+
+} // namespace ovngrid
