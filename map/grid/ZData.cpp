@@ -169,7 +169,12 @@ void CZData::setFilename(const QString& v)
 {
     const QString value = vb::Trim(v);
     M2BFile_.clear();
-    const qsizetype p = vb::UCase(value).indexOf(QLatin1String("/M2B"));
+    // The switch stands at the end or before a blank: on Linux "/" also
+    // separates folders, so "/m2b_runs/" in a path is no switch.
+    const QString upper = vb::UCase(value);
+    qsizetype p = upper.indexOf(QLatin1String("/M2B"));
+    while (p >= 0 && p + 4 < upper.size() && upper.at(p + 4) != u' ')
+        p = upper.indexOf(QLatin1String("/M2B"), p + 1);
     if (p < 0) {
         DataFile_ = value;
         return;

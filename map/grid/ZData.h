@@ -28,6 +28,7 @@
 #include "map/grid/GridRecords.h"
 #include "map/rasterinfo/BilData.h"
 #include "vb/Array.h"
+#include "vb/Variant.h"
 
 #include <QString>
 
@@ -117,9 +118,9 @@ public:
     void setParent(CD2Grid* v) { Parent_ = v; }
 
     // The data file. Setting trims the name and takes a "/M2B <index file>"
-    // switch (any case) off it: the index file is kept (M2BFile) only for a
-    // MAP file and only when a blank follows the switch. Nothing is opened
-    // or closed and Valid stays as it is.
+    // switch (any case, at the end or before a blank) off it: the index file
+    // is kept (M2BFile) only for a MAP file and only when a blank follows the
+    // switch. Nothing is opened or closed and Valid stays as it is.
     const QString& Filename() const { return DataFile_; }
     void setFilename(const QString& v);
     const QString& M2BFile() const { return M2BFile_; }
@@ -435,8 +436,8 @@ private:
     // The read of the file's current window (the whole grid for an ASCII
     // grid without binary copy), skipped for an unchanged window unless
     // readUnchanged; the range of the values read when the reader returns
-    // it (else the no-data value).
-    void readFileWindow(bool readUnchanged, double& minimum, double& maximum);
+    // it into high and low (else the no-data value).
+    void readFileWindow(bool readUnchanged, vb::Variant& high, vb::Variant& low);
     // The classification of the first read, unless something settled it;
     // a drawing read also gives an active classification a new parameter's
     // range.

@@ -40,6 +40,9 @@ void CZData::ReadVisibleData(int32_t& FirstCol, int32_t& LastCol, int32_t& First
                                            extension);
         extension = trimUpper(extension);
         double minimum = 0, maximum = 0;
+        // The reader's running maximum and minimum (alive as long as the
+        // read, which keeps their addresses).
+        vb::Variant high, low;
 
         if (IndexData_) {
             // A result table: the index grid reads its window as a raster,
@@ -71,7 +74,9 @@ void CZData::ReadVisibleData(int32_t& FirstCol, int32_t& LastCol, int32_t& First
                 ParameterChanged_ = false;
                 return;
             }
-            readFileWindow(false, minimum, maximum);
+            readFileWindow(false, high, low);
+            minimum = readRangeEnd(low, NoData_);
+            maximum = readRangeEnd(high, NoData_);
             const auto extent = reader().ValidArrayExtent();
             FirstCol = extent->FirstCol();
             LastCol = extent->LastCol();
@@ -161,8 +166,9 @@ void CZData::ReadD2Data()
         Valid_ = true;
         return;
     }
-    double minimum = NoData_, maximum = NoData_;
-    readFileWindow(true, minimum, maximum);
+    vb::Variant high, low;
+    readFileWindow(true, high, low);
+    const double minimum = readRangeEnd(low, NoData_), maximum = readRangeEnd(high, NoData_);
     Valid_ = DataValues_.has_value();
     if (!Valid_) return;
     if (!RangeKnown_ && reader().ReturnValidMinMax()) {
@@ -173,7 +179,7 @@ void CZData::ReadD2Data()
     deriveClassification(false);
 }
 
-void CZData::readFileWindow(bool readUnchanged, double& minimum, double& maximum)
+void CZData::readFileWindow(bool readUnchanged, vb::Variant& high, vb::Variant& low)
 {
     CD2Grid& g = layer();
     // An extra data set is stretched over the layer.
@@ -184,11 +190,11 @@ void CZData::readFileWindow(bool readUnchanged, double& minimum, double& maximum
     bool unchanged = false;
     SetAreaWindow(g, reader(), Smoothing_, ReadState_, unchanged);
     NoData_ = Header_.NoData;
-    minimum = maximum = NoData_;
     Properties_->NoDataValue()->setMax(NoData_);
     Properties_->NoDataValue()->setMin(NoData_);
     reader().setReturnValidMinMax(!RangeKnown_ && !ClassificationFixed_);
-    vb::Variant high(maximum), low(minimum);
+    high = vb::Variant(NoData_);
+    low = vb::Variant(NoData_);
     if (isWholeAscii()) {
         // No binary copy to read windows from: the whole grid, every time.
         ovninfo::AreaData whole;
@@ -201,8 +207,6 @@ void CZData::readFileWindow(bool readUnchanged, double& minimum, double& maximum
         DataValues_.reset();
         if (reader().GetAreaData(area, high, low)) DataValues_ = std::move(area);
     }
-    maximum = readRangeEnd(high, maximum);
-    minimum = readRangeEnd(low, minimum);
 }
 
 void CZData::deriveClassification(bool drawing)

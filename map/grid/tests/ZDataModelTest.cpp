@@ -52,6 +52,9 @@ TEST(ZDataModel, TheFileNameTakesTheIndexSwitchOffAMapFile)
         {"/data/run.map/M2B", "/data/run.map", ""},                     // no blank behind the switch
         {"/data/run.map", "/data/run.map", ""},
         {"C:\\data\\run.map /M2B C:\\data\\cells.m2b", "C:\\data\\run.map", "C:\\data\\cells.m2b"},
+        // A folder whose name begins with m2b is no switch.
+        {"/data/m2b_runs/run.map", "/data/m2b_runs/run.map", ""},
+        {"/data/m2b/run.map /M2B /data/m2b/cells.m2b", "/data/m2b/run.map", "/data/m2b/cells.m2b"},
     };
     for (const Case& c : cases) {
         CZData z;
