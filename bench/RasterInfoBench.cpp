@@ -10,6 +10,8 @@
 //   beside gdalwarp -r average (GDALWarp) writing the same raw band (ENVI).
 // Each iteration opens the file, reads and closes it, for both sides, so
 // neither keeps a cache between iterations.
+#include "BigFloatBil.h"
+
 #include "map/rasterinfo/AsciiGrid.h"
 #include "map/rasterinfo/BilData.h"
 #include "map/rasterinfo/BilHeader.h"
@@ -73,23 +75,7 @@ void writeFloatHeader(const char* name, int n)
 
 const QString& bigBil()
 {
-    static const QString path = [] {
-        const QString bil = tempName("vk_bench_raster.bil");
-        writeFloatHeader("vk_bench_raster.hdr", kBig);
-        QFile f(bil);
-        f.open(QIODevice::WriteOnly);
-        f.resize(qint64(kBig) * kBig * 4);
-        std::vector<float> row(kBig);
-        for (int r = kFirst; r < kFirst + kWindow; ++r) {
-            for (int c = 0; c < kBig; ++c)
-                row[std::size_t(c)] = float(r) + float(c) * 0.001f;
-            f.seek(qint64(r - 1) * kBig * 4);
-            f.write(reinterpret_cast<const char*>(row.data()), qint64(row.size() * 4));
-        }
-        f.flush();
-        ::fsync(f.handle()); // written out, so the uncached cases can drop its pages
-        return bil;
-    }();
+    static const QString path = writeBigFloatBil("vk_bench_raster", kFirst, kFirst + kWindow - 1);
     return path;
 }
 

@@ -11,6 +11,8 @@
 //   its file for each read.
 // - ZDataUnchangedRead: the next drawing of the same view, which reads
 //   nothing.
+#include "BigFloatBil.h"
+
 #include "map/grid/D2Grid.h"
 #include "map/grid/ZData.h"
 #include "map/objects/Geometry.h"
@@ -19,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <gdal/gdal.h>
 
-#include <QDir>
 #include <QFile>
 
 #include <memory>
@@ -35,31 +36,10 @@ constexpr int kSize = 10000;
 constexpr double kViewXMin = 3000, kViewXMax = 7000, kViewYMin = 4750, kViewYMax = 7000;
 constexpr double kPixelsPerUnit = 0.48;
 
-QString benchFile(const char* name)
-{
-    return QDir::temp().filePath(QString::fromLatin1(name));
-}
-
 // The grid, written once; only the rows around the view hold data.
 const QString& bigGrid()
 {
-    static const QString path = [] {
-        const QString bil = benchFile("vk_bench_zdata.bil");
-        QFile hdr(benchFile("vk_bench_zdata.hdr"));
-        hdr.open(QIODevice::WriteOnly);
-        hdr.write("BYTEORDER I\r\nLAYOUT BIL\r\nNROWS 10000\r\nNCOLS 10000\r\nNBANDS 1\r\nNBITS 32\r\n"
-                  "PIXELTYPE FLOAT\r\nULXMAP 0.5\r\nULYMAP 9999.5\r\nXDIM 1\r\nYDIM 1\r\nNODATA -9999\r\n");
-        QFile f(bil);
-        f.open(QIODevice::WriteOnly);
-        f.resize(qint64(kSize) * kSize * 4);
-        std::vector<float> row(kSize);
-        for (int r = 2900; r <= 5300; ++r) {
-            for (int c = 0; c < kSize; ++c) row[std::size_t(c)] = float(r) * 0.5f + float(c) * 0.001f;
-            f.seek(qint64(r - 1) * kSize * 4);
-            f.write(reinterpret_cast<const char*>(row.data()), qint64(row.size() * 4));
-        }
-        return bil;
-    }();
+    static const QString path = writeBigFloatBil("vk_bench_zdata", 2900, 5300);
     return path;
 }
 
