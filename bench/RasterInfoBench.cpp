@@ -11,6 +11,7 @@
 // Each iteration opens the file, reads and closes it, for both sides, so
 // neither keeps a cache between iterations.
 #include "BigFloatBil.h"
+#include "GdalEachIteration.h"
 
 #include "map/rasterinfo/AsciiGrid.h"
 #include "map/rasterinfo/BilData.h"
@@ -126,25 +127,17 @@ void OursBilWindow(benchmark::State& state)
 
 void GdalBilWindow(benchmark::State& state)
 {
-    const QByteArray bil = QFile::encodeName(bigBil());
-    GDALAllRegister();
     const int window = int(state.range(0));
     std::vector<float> buffer(std::size_t(window) * window);
-    for (auto _ : state) {
-        prepare(state, bigBil());
-        GDALDatasetH ds = GDALOpen(bil.constData(), GA_ReadOnly);
-        if (!ds) {
-            state.SkipWithError("GDAL cannot open the file");
-            break;
-        }
-        GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-        if (GDALRasterIO(band, GF_Read, kFirst - 1, kFirst - 1, window, window, buffer.data(), window, window,
-                         GDT_Float32, 0, 0)
-            != CE_None)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(buffer.data());
-        GDALClose(ds);
-    }
+    gdalEachIteration(
+        state, bigBil(),
+        [&](GDALRasterBandH band) {
+            const CPLErr e = GDALRasterIO(band, GF_Read, kFirst - 1, kFirst - 1, window, window, buffer.data(), window,
+                                          window, GDT_Float32, 0, 0);
+            benchmark::DoNotOptimize(buffer.data());
+            return e;
+        },
+        [&] { prepare(state, bigBil()); });
 }
 
 void OursAsciiFull(benchmark::State& state)
@@ -163,22 +156,13 @@ void OursAsciiFull(benchmark::State& state)
 
 void GdalAsciiFull(benchmark::State& state)
 {
-    const QByteArray asc = QFile::encodeName(asciiGrid());
-    GDALAllRegister();
     std::vector<double> buffer(std::size_t(kAscii) * kAscii);
-    for (auto _ : state) {
-        GDALDatasetH ds = GDALOpen(asc.constData(), GA_ReadOnly);
-        if (!ds) {
-            state.SkipWithError("GDAL cannot open the file");
-            break;
-        }
-        GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-        if (GDALRasterIO(band, GF_Read, 0, 0, kAscii, kAscii, buffer.data(), kAscii, kAscii, GDT_Float64, 0, 0)
-            != CE_None)
-            state.SkipWithError("read failed");
+    gdalEachIteration(state, asciiGrid(), [&](GDALRasterBandH band) {
+        const CPLErr e =
+            GDALRasterIO(band, GF_Read, 0, 0, kAscii, kAscii, buffer.data(), kAscii, kAscii, GDT_Float64, 0, 0);
         benchmark::DoNotOptimize(buffer.data());
-        GDALClose(ds);
-    }
+        return e;
+    });
 }
 
 // A 4,000 x 4,000 float BIL with a NoData cell in every 97, and its header.

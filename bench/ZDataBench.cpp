@@ -12,6 +12,7 @@
 // - ZDataUnchangedRead: the next drawing of the same view, which reads
 //   nothing.
 #include "BigFloatBil.h"
+#include "GdalEachIteration.h"
 
 #include "map/grid/D2Grid.h"
 #include "map/grid/ZData.h"
@@ -113,26 +114,17 @@ void ZDataFirstRead(benchmark::State& state)
 void GdalWindowNearest(benchmark::State& state)
 {
     const BenchWindow& w = viewWindow();
-    const QByteArray bil = QFile::encodeName(bigGrid());
-    GDALAllRegister();
     std::vector<float> buffer(std::size_t(w.destCols) * std::size_t(w.destRows));
     GDALRasterIOExtraArg extra;
     INIT_RASTERIO_EXTRA_ARG(extra);
     extra.eResampleAlg = GRIORA_NearestNeighbour;
-    for (auto _ : state) {
-        GDALDatasetH ds = GDALOpen(bil.constData(), GA_ReadOnly);
-        if (!ds) {
-            state.SkipWithError("GDAL cannot open the file");
-            break;
-        }
-        GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-        if (GDALRasterIOEx(band, GF_Read, w.firstCol - 1, w.firstRow - 1, w.lastCol - w.firstCol + 1,
-                           w.lastRow - w.firstRow + 1, buffer.data(), w.destCols, w.destRows, GDT_Float32, 0, 0, &extra)
-            != CE_None)
-            state.SkipWithError("read failed");
+    gdalEachIteration(state, bigGrid(), [&](GDALRasterBandH band) {
+        const CPLErr e =
+            GDALRasterIOEx(band, GF_Read, w.firstCol - 1, w.firstRow - 1, w.lastCol - w.firstCol + 1,
+                           w.lastRow - w.firstRow + 1, buffer.data(), w.destCols, w.destRows, GDT_Float32, 0, 0, &extra);
         benchmark::DoNotOptimize(buffer.data());
-        GDALClose(ds);
-    }
+        return e;
+    });
     state.counters["buffer_cols"] = w.destCols;
     state.counters["buffer_rows"] = w.destRows;
 }
