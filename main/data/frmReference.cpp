@@ -35,10 +35,10 @@ frmReference::frmReference(QWidget* parent) : forms::Form(parent)
     forms::setHeight(lblRefer, 255);
     forms::setWidth(cmdOK, 1215);
     forms::setHeight(cmdOK, 375);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+    forms::on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { cmdCancel_Click(); });
+    forms::on(escape, &QShortcut::activated, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
     resize(forms::twipsToPixelsX(4500), forms::twipsToPixelsY(3300));
 }
 

@@ -61,15 +61,15 @@ frmSelectProjects::frmSelectProjects(Kind kind, QWidget* parent) : forms::Form(p
     forms::setWidth(cmdOK, 1215);
     forms::setHeight(cmdOK, 375);
     forms::setHeight(cmdCancel, 375);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+    forms::on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
     resize(forms::twipsToPixelsX(group ? 6540 : 8145), forms::twipsToPixelsY(3765));
 }
 
 void frmSelectProjects::connectBox(int i)
 {
     QCheckBox* box = chkProject(i);
-    connect(box, &QCheckBox::toggled, this, [this, i](bool ticked) { SetShutOut(i, ticked); });
+    forms::on(box, &QCheckBox::toggled, QStringLiteral("chkProject_Click"), [this, i](bool ticked) { SetShutOut(i, ticked); });
 }
 
 bool frmSelectProjects::eventFilter(QObject* watched, QEvent* event)

@@ -106,11 +106,10 @@ frmAltInfo::frmAltInfo(QWidget* parent) : forms::Form(parent)
     cmdPrint = button("cmdPrint", "&Afdrukken", 1215);
     cmdClose = button("cmdClose", "&Sluiten", 1215);
     cmdClose->setDefault(true);
-    connect(cmdASCII, &QPushButton::clicked, this, [this] { forms::runGuarded(QStringLiteral("cmdASCII_Click"), [this] { cmdASCII_Click(); }); });
-    connect(cmdSaveToFile, &QPushButton::clicked, this,
-            [this] { forms::runGuarded(QStringLiteral("cmdSaveToFile_Click"), [this] { cmdSaveToFile_Click(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { forms::runGuarded(QStringLiteral("PrintAltInfo"), [this] { PrintAltInfo(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    forms::on(cmdASCII, &QPushButton::clicked, QStringLiteral("cmdASCII_Click"), [this] { cmdASCII_Click(); });
+    forms::on(cmdSaveToFile, &QPushButton::clicked, QStringLiteral("cmdSaveToFile_Click"), [this] { cmdSaveToFile_Click(); });
+    forms::on(cmdPrint, &QPushButton::clicked, QStringLiteral("PrintAltInfo"), [this] { PrintAltInfo(); });
+    forms::on(cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] { cmdClose_Click(); });
     resize(px(9495), px(9435));
 }
 
@@ -259,7 +258,7 @@ frmAltInfo& AltInfoWindow()
     auto& w = viewerInstance();
     if (!w) {
         w = std::make_unique<frmAltInfo>();
-        if (qApp) QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { unloadReportWindows(); });
+        if (qApp) forms::on(qApp, &QCoreApplication::aboutToQuit, QStringLiteral("unloadReportWindows"), [] { unloadReportWindows(); });
     }
     return *w;
 }

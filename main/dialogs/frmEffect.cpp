@@ -87,8 +87,8 @@ frmEffect::frmEffect(QWidget* parent) : forms::Form(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdOK->resize(twipsX(kButtonWidth), twipsX(kButtonHeight));
     cmdCancel->resize(twipsX(kButtonWidth), twipsX(kButtonHeight));
-    connect(cmdOK, &QPushButton::clicked, this, [this] { forms::runGuarded(QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+    forms::on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
     resize(twipsX(5205), twipsX(3000));
 }
 

@@ -66,17 +66,18 @@ frmOptions::frmOptions(std::shared_ptr<OptionLayers> layers, std::function<void(
     cmdCancel = button("cmdCancel", "&Annuleren");
     cmdOK = button("cmdOK", "&OK");
     cmdOK->setDefault(true);
-    connect(cmdAllOn, &QPushButton::clicked, this, [this] { cmdAllOn_Click(); });
-    connect(cmdAllOff, &QPushButton::clicked, this, [this] { cmdAllOff_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(tbsOptions, &QTabBar::currentChanged, this, [this](int) { tbsOptions_Click(); });
+    forms::on(cmdAllOn, &QPushButton::clicked, QStringLiteral("cmdAllOn_Click"), [this] { cmdAllOn_Click(); });
+    forms::on(cmdAllOff, &QPushButton::clicked, QStringLiteral("cmdAllOff_Click"), [this] { cmdAllOff_Click(); });
+    forms::on(cmdApply, &QPushButton::clicked, QStringLiteral("cmdApply_Click"), [this] { cmdApply_Click(); });
+    forms::on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
+    forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+    forms::on(tbsOptions, &QTabBar::currentChanged, QStringLiteral("tbsOptions_Click"), [this] { tbsOptions_Click(); });
     // Escape presses the window's cancel button, which is Apply.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { cmdApply_Click(); });
+    forms::on(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, QStringLiteral("cmdApply_Click"),
+              [this] { cmdApply_Click(); });
     // Ctrl+Tab selects the next tab, after the last the first.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
-            [this] { tbsOptions->setCurrentIndex((tbsOptions->currentIndex() + 1) % tbsOptions->count()); });
+    forms::on(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, QStringLiteral("Form_KeyDown"),
+              [this] { tbsOptions->setCurrentIndex((tbsOptions->currentIndex() + 1) % tbsOptions->count()); });
     resize(forms::twipsToPixelsX(5865), forms::twipsToPixelsY(4000));
 }
 

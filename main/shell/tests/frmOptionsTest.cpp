@@ -3,6 +3,7 @@
 #include "main/shell/frmOptions.h"
 
 #include "forms/Screen.h"
+#include "vb/Error.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -119,4 +120,17 @@ TEST_F(DisplayOptions, CtrlTabWrapsAndEscapeApplies)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(redraws, 1) << "Escape presses Apply";
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(DisplayOptions, AnErrorInAButtonsHandlerIsReportedAndTheWindowGoesOn)
+{
+    // The map's redraw fails: the window's OK handler reports it through the
+    // common reporter instead of letting it leave through Qt's event loop.
+    window = std::make_unique<frmOptions>(layers, [] { vb::raise(vb::err::ObjectVariableNotSet, QStringLiteral("SetInvisible")); });
+    window->Load();
+    prompts.answer(forms::vbIgnore);
+    EXPECT_NO_THROW(window->cmdOK->click());
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("cmdOK_Click"))) << prompts.last().text.toStdString();
+    EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("Fout 91 "))) << prompts.last().text.toStdString();
 }
