@@ -10,6 +10,10 @@
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace {
 
 // The previewer of the main window's chart.
@@ -94,5 +98,18 @@ void SaveGraph()
             c->Repaint();
         }
     } restore{c, back};
-    c->ShowExportDialog();
+    c->ShowExportDialog(TranslateStr(QStringLiteral("Grafiek exporteren")),
+                        TranslateStr(QStringLiteral("PNG-afbeelding (*.png)|*.png|JPEG-afbeelding (*.jpg)|*.jpg;*.jpeg|"
+                                                    "Bitmap (*.bmp)|*.bmp|SVG-tekening (*.svg)|*.svg")),
+                        ExportFolderProposal(c->LastExportFolder()));
+}
+
+QString ExportFolderProposal(const QString& lastFolder)
+{
+    // Not the program folder, where a user cannot (and should not) write:
+    // the folder of the last picture, else the documents folder, else home.
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) return lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }

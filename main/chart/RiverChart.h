@@ -126,6 +126,9 @@ int32_t UserColour(int32_t Index);
 
 void PrintGraph();
 void SaveGraph();
+// The folder the picture export proposes: the last one used, else the
+// user's documents folder, else the home folder.
+QString ExportFolderProposal(const QString& lastFolder);
 
 // ---- options --------------------------------------------------------------------
 

@@ -662,9 +662,10 @@ void frmMain::FileCommand(int index)
 
 void frmMain::PrinterSetup()
 {
-    // Cancelling and any failure end the routine silently.
+    // The printer and paper for later printing, without page-number or
+    // selection choices; cancelling and any failure end the routine silently.
     try {
-        forms::ShowPrinter();
+        forms::ShowPrinter(T(QStringLiteral("Printer setup")));
     } catch (const vb::Error&) {
     }
 }

@@ -8,6 +8,7 @@
 #include "main/shell/Text.h"
 
 #include "forms/CommonDialogs.h"
+#include "forms/PrintSetup.h"
 #include "forms/Printers.h"
 #include "forms/RichTextBox.h"
 #include "forms/RichTextWriter.h"
@@ -34,7 +35,8 @@ constexpr int32_t kPrinterError = 482;
 std::unique_ptr<QPrinter> programPrinter(bool forOutput)
 {
     std::unique_ptr<QPrinter> printer = forms::Printer().createQPrinter();
-    printer->setPageSize(QPageSize(QPageSize::A4));
+    // A4 unless the user chose the paper in the printer setup.
+    if (!forms::chosenPageSetup()) printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setFullPage(false);
     if (forOutput && printer->outputFormat() == QPrinter::PdfFormat) {
         forms::FileDialogRequest request;

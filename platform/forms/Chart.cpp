@@ -2,6 +2,8 @@
 
 #include "forms/CommonDialogs.h"
 #include "forms/Events.h"
+#include "forms/PrintSetup.h"
+#include "forms/Printers.h"
 #include "vb/Error.h"
 #include "vb/Locale.h"
 
@@ -957,12 +959,16 @@ bool Chart::exportPicture(const QString& path) const
     return file.commit();
 }
 
-bool Chart::ShowExportDialog()
+bool Chart::ShowExportDialog() { return ShowExportDialog({}, {}, {}); }
+
+bool Chart::ShowExportDialog(const QString& title, const QString& filter, const QString& initDir)
 {
     FileDialogRequest request;
-    request.title = QStringLiteral("Grafiek exporteren");
-    request.filter = QStringLiteral("PNG-afbeelding (*.png)|*.png|JPEG-afbeelding (*.jpg)|*.jpg;*.jpeg|"
-                                    "Bitmap (*.bmp)|*.bmp|SVG-tekening (*.svg)|*.svg");
+    request.title = title.isEmpty() ? QStringLiteral("Grafiek exporteren") : title;
+    request.filter = !filter.isEmpty() ? filter
+                                       : QStringLiteral("PNG-afbeelding (*.png)|*.png|JPEG-afbeelding (*.jpg)|*.jpg;*.jpeg|"
+                                                        "Bitmap (*.bmp)|*.bmp|SVG-tekening (*.svg)|*.svg");
+    request.initDir = initDir;
     request.defaultExt = QStringLiteral("png");
     request.mustExist = false;
     const std::optional<QString> chosen = ShowSave(request);
@@ -970,7 +976,10 @@ bool Chart::ShowExportDialog()
     QString path = *chosen;
     static const QStringList known = {"png", "jpg", "jpeg", "bmp", "svg"};
     if (!known.contains(QFileInfo(path).suffix().toLower())) path += QStringLiteral(".png");
-    if (exportPicture(path)) return true;
+    if (exportPicture(path)) {
+        lastExportFolder_ = QFileInfo(path).absolutePath();
+        return true;
+    }
     vb::raise(vb::err::PathFileAccessError, QStringLiteral("Chart"),
               QStringLiteral("Het bestand '%1' kan niet geschreven worden.").arg(path));
 }
@@ -985,6 +994,11 @@ void ChartPreviewer::Execute()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    // The printer and paper of the printer setup; the chart's own settings
+    // choose the orientation.
+    const PrinterObject current = Printer();
+    if (current.isValid() && !current.isPdf()) printer.setPrinterName(current.DeviceName());
+    if (const std::optional<PageSetup> setup = chosenPageSetup()) printer.setPageSize(setup->pageSize);
     printer.setPageOrientation(chart_->PrintSettings().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintPreviewDialog dialog(&printer, chart_->window());
     dialog.setWindowTitle(title_);

@@ -285,8 +285,15 @@ public:
     // jpeg, bmp, svg). False when the file cannot be written.
     bool exportPicture(const QString& path) const;
     // The export dialog: the user chooses a format and a file, the chart
-    // writes it. False when cancelled or not written.
+    // writes it. False when cancelled or not written. The caller may give the
+    // dialog's title and filter in its own language (empty: the chart's
+    // Dutch texts) and the folder to propose; a folder chosen in it is
+    // proposed next time.
     bool ShowExportDialog();
+    bool ShowExportDialog(const QString& title, const QString& filter, const QString& initDir);
+    // The folder of the last picture written through the export dialog;
+    // empty before the first.
+    QString LastExportFolder() const { return lastExportFolder_; }
 
     // ---- events (chart pixels)
     vb::Event<int32_t /*button*/, int32_t /*shift*/, int32_t /*x*/, int32_t /*y*/> OnMouseDown;
@@ -314,6 +321,7 @@ private:
     ChartAxis right_;
     ChartAxis bottom_;
     QStringList header_;
+    QString lastExportFolder_;
     int32_t panelColour_;
     int32_t legendColour_ = 0xFFFFFF;
     int32_t backWallColour_ = 0xFFFFFF;

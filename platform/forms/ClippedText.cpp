@@ -93,6 +93,16 @@ QStringList clippedControls(const QWidget* window)
     return out;
 }
 
+int titleBarWidth(const QWidget* window)
+{
+    if (!window || window->windowTitle().isEmpty()) return 0;
+    QFont title = window->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    constexpr int iconAndButtons = 120;
+    return QFontMetrics(title).horizontalAdvance(window->windowTitle()) + iconAndButtons;
+}
+
 QImage grabWindow(QWidget* window)
 {
     return window ? window->grab().toImage() : QImage();

@@ -16,6 +16,11 @@ namespace forms {
 // the control and its text ("lblMin: Minimum waarde: (needs 95 px, has 80)").
 QStringList clippedControls(const QWidget* window);
 
+// The width in pixels a window needs for its title bar to show its caption
+// whole: the caption in a title font (the window's font, bold and a quarter
+// larger, as title bars have it) and room for the window's icon and buttons.
+int titleBarWidth(const QWidget* window);
+
 // The window as it is drawn now, at the device pixel ratio of its screen.
 QImage grabWindow(QWidget* window);
 // Grabs the window to a PNG file (folder made when missing); false when it

@@ -1,5 +1,6 @@
 #include "forms/CommonDialogs.h"
 
+#include "forms/PrintSetup.h"
 #include "forms/Printers.h"
 #include "forms/Prompts.h"
 
@@ -8,8 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -115,18 +115,11 @@ public:
         return result;
     }
 
-    bool showPrinter() override
+    bool showPrinter() override { return showPrinterSetup(QString()); }
+    bool showPrinterSetup(const QString& title) override
     {
         requireInteractiveDialogs(QStringLiteral("printer dialog"));
-        auto printer = Printer().createQPrinter();
-        QPrintDialog dialog(printer.get(), QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        const QString name =
-            printer->outputFormat() == QPrinter::PdfFormat ? pdfPrinterName : printer->printerName();
-        if (Printers().names().contains(name))
-            setPrinter(name);
-        return true;
+        return runPrinterSetup(title);
     }
 };
 
@@ -168,6 +161,28 @@ DialogService& dialogService()
     return s ? *s : static_cast<DialogService&>(qt);
 }
 
+namespace {
+
+// The description without a list of patterns at its end. Old filters often
+// name their patterns in the description too ("Kaarten (*.map)|*.map"), and
+// Qt shows the description followed by the filter's own list, which would
+// show the patterns twice.
+QString withoutPatternList(const QString& description)
+{
+    static const QRegularExpression tail(QStringLiteral(R"(\s*\(([^()]*)\)\s*$)"));
+    static const QRegularExpression separators(QStringLiteral(R"([\s;,]+)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^(?:[*?]|\.\w))"));
+    const QRegularExpressionMatch m = tail.match(description);
+    if (!m.hasMatch()) return description;
+    const QStringList items = m.captured(1).split(separators, Qt::SkipEmptyParts);
+    const bool patterns = !items.isEmpty() && std::all_of(items.begin(), items.end(), [](const QString& item) {
+        return pattern.match(item).hasMatch();
+    });
+    return patterns ? description.left(m.capturedStart()).trimmed() : description;
+}
+
+} // namespace
+
 QString qtFilter(const QString& oldFilter)
 {
     const QStringList parts = oldFilter.split(QLatin1Char('|'));
@@ -181,7 +196,7 @@ QString qtFilter(const QString& oldFilter)
                 p = QStringLiteral("*");
         }
         patterns.removeAll(QString());
-        out << parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        out << withoutPatternList(parts.at(i).trimmed()) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }
@@ -212,7 +227,7 @@ std::optional<uint32_t> ShowColor(uint32_t initial, CustomColors& customColors)
     return dialogService().showColorCustom(initial & 0x00FFFFFFu, customColors);
 }
 std::optional<FontChoice> ShowFont(const FontChoice& initial) { return dialogService().showFont(initial); }
-bool ShowPrinter() { return dialogService().showPrinter(); }
+bool ShowPrinter(const QString& title) { return dialogService().showPrinterSetup(title); }
 
 // --- test hook ------------------------------------------------------------------
 
@@ -283,9 +298,12 @@ public:
         records.push_back({Font, {}, 0, initial, {}});
         return next<FontChoice>("font");
     }
-    bool showPrinter() override
+    bool showPrinter() override { return showPrinterSetup(QString()); }
+    bool showPrinterSetup(const QString& title) override
     {
-        records.push_back({Printer, {}, 0, {}, {}});
+        FileDialogRequest titled;
+        titled.title = title;
+        records.push_back({Printer, titled, 0, {}, {}});
         // A printer answer is queued as its device name (a QString).
         const auto name = next<QString>("printer");
         if (!name)

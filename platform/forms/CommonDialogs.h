@@ -58,8 +58,16 @@ public:
         return showColor(initial);
     }
     virtual std::optional<FontChoice> showFont(const FontChoice& initial) = 0;
-    // Lets the user choose the printer; on OK the choice becomes the current printer.
+    // The printer setup: the user chooses the printer and the paper for
+    // later printing; on OK the choice becomes the current printer and its
+    // page setup (PrintSetup.h).
     virtual bool showPrinter() = 0;
+    // The same with the dialog's title; by default as showPrinter.
+    virtual bool showPrinterSetup(const QString& title)
+    {
+        (void)title;
+        return showPrinter();
+    }
 };
 
 std::shared_ptr<DialogService> setDialogService(std::shared_ptr<DialogService> service);
@@ -74,7 +82,7 @@ std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& request);
 std::optional<uint32_t> ShowColor(uint32_t initial = 0);
 std::optional<uint32_t> ShowColor(uint32_t initial, CustomColors& customColors);
 std::optional<FontChoice> ShowFont(const FontChoice& initial = {});
-bool ShowPrinter();
+bool ShowPrinter(const QString& title = {});
 
 // Test hook: answers dialogs from a queue and records which were shown; a
 // dialog without a queued answer throws UnexpectedPrompt (Prompts.h).
@@ -83,7 +91,7 @@ public:
     enum Kind { Open, Save, Color, Font, Printer, OpenMultiple };
     struct Record {
         Kind kind = Open;
-        FileDialogRequest file; // Open/Save
+        FileDialogRequest file; // Open/Save; Printer: the title only
         uint32_t color = 0;     // Color: initial
         FontChoice font;        // Font: initial
         std::optional<CustomColors> customColors; // Color: the custom colours shown, when given

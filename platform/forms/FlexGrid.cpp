@@ -51,6 +51,24 @@ Qt::Alignment qtAlignment(int16_t code, const QString& text)
     return h | (v == 0 ? Qt::AlignTop : v == 1 ? Qt::AlignVCenter : Qt::AlignBottom);
 }
 
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// The lines of a cell text: CR LF, LF and CR each end a line.
+QStringList textLines(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+// Pixels a cell adds around its text (see the painter's inner rectangle).
+constexpr int kCellMarginX = 5;
+constexpr int kCellMarginY = 3;
+
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent)
@@ -383,8 +401,13 @@ void FlexGrid::setSort(int16_t sort)
 
 void FlexGrid::setRedraw(bool redraw)
 {
+    // While drawing is off the grid shows the picture it had, not an empty
+    // area: a message box shown in the middle of a change (a warning while a
+    // measure is switched) must not leave a blank sheet behind it.
+    if (!redraw && redraw_ && viewport()->isVisible()) frozen_ = viewport()->grab();
     redraw_ = redraw;
     if (redraw) {
+        frozen_ = QPixmap();
         updateScrollBars();
         viewport()->update();
     }
@@ -393,6 +416,30 @@ void FlexGrid::setRedraw(bool redraw)
 void FlexGrid::Refresh()
 {
     if (redraw_) viewport()->repaint();
+}
+
+void FlexGrid::setWordWrap(bool on)
+{
+    wordWrap_ = on;
+    repaintIfAllowed();
+}
+
+int32_t FlexGrid::TextWidthTwips(const QString& text) const
+{
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString& line : textLines(text)) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest == 0 ? 0 : pixelsToTwipsX(widest + kCellMarginX + 1);
+}
+
+int32_t FlexGrid::TextHeightTwips(const QString& text, int32_t widthTwips) const
+{
+    const QFontMetrics fm(font());
+    const int width = std::max(1, twipsToPixelsX(widthTwips) - kCellMarginX);
+    const QStringList lines = textLines(text);
+    const QRect box = fm.boundingRect(QRect(0, 0, width, 100000), wordWrap_ ? int(Qt::TextWordWrap) : 0,
+                                      lines.join(QLatin1Char('\n')));
+    return pixelsToTwipsY(std::max(box.height(), fm.height()) + kCellMarginY);
 }
 
 void FlexGrid::repaintIfAllowed()
@@ -536,7 +583,10 @@ void FlexGrid::scrollContentsBy(int, int)
 
 void FlexGrid::paintEvent(QPaintEvent*)
 {
-    if (!redraw_) return;
+    if (!redraw_) {
+        if (!frozen_.isNull()) QPainter(viewport()).drawPixmap(0, 0, frozen_);
+        return;
+    }
     ++paintCount_;
     QPainter p(viewport());
     const QRect area = viewport()->rect();
@@ -600,10 +650,20 @@ void FlexGrid::paintEvent(QPaintEvent*)
                 p.setFont(f);
                 p.setPen(cell.fore != 0 ? colourOf(cell.fore) : palette().color(QPalette::Text));
                 const int16_t align = cell.align < 0 ? colAlign_[size_t(c)] : cell.align;
+                const int flags = int(qtAlignment(align, cell.text));
                 // A text wider than its cell ends in "..." rather than being cut:
                 // a right-aligned number cut on the left would read as another.
-                const QString shown = QFontMetrics(f).elidedText(cell.text, Qt::ElideRight, inner.width());
-                p.drawText(inner, int(qtAlignment(align, cell.text)) | Qt::TextSingleLine, shown);
+                const QFontMetrics fm(f);
+                if (!wordWrap_ && !hasLineBreak(cell.text)) {
+                    p.drawText(inner, flags | Qt::TextSingleLine, fm.elidedText(cell.text, Qt::ElideRight, inner.width()));
+                } else {
+                    // Line breaks start new lines; with word wrap on, long
+                    // lines also break between words.
+                    QStringList lines = textLines(cell.text);
+                    if (!wordWrap_)
+                        for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, inner.width());
+                    p.drawText(inner, flags | (wordWrap_ ? Qt::TextWordWrap : 0), lines.join(QLatin1Char('\n')));
+                }
             }
         }
     }

@@ -128,10 +128,21 @@ public:
     // nothing.
     void setSort(int16_t sort);
     bool Redraw() const { return redraw_; }
-    // Off: no painting until it is switched on again, which repaints once.
+    // Off: no painting until it is switched on again, which repaints once;
+    // meanwhile the grid shows the picture it had when drawing went off.
     void setRedraw(bool redraw);
     // Repaints now (unless redraw is off).
     void Refresh();
+    // WordWrap: cell texts break between words to fit their column (off by
+    // default: a text wider than its cell ends in "..."). A line break in a
+    // text (CR LF or LF) always starts a new line.
+    bool WordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on);
+    // Room a text needs in a cell of the grid's font, margins included, in
+    // twips: the width of its widest line, and its height in a column of the
+    // given width (wrapped when WordWrap is on).
+    int32_t TextWidthTwips(const QString& text) const;
+    int32_t TextHeightTwips(const QString& text, int32_t widthTwips) const;
 
     // ---- as a control ---------------------------------------------------------------------
     QString Tag() const { return tag_; }
@@ -218,6 +229,8 @@ private:
     int32_t defaultRowHeight_ = 240;
     int32_t defaultColWidth_ = 960;
     bool redraw_ = true;
+    bool wordWrap_ = false;
+    QPixmap frozen_; // the picture shown while redraw is off
     bool allowResize_ = true;
     bool syncingScroll_ = false;
     int32_t resizingCol_ = -1;

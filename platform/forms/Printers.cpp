@@ -1,5 +1,7 @@
 #include "forms/Printers.h"
 
+#include "forms/PrintSetup.h"
+
 #include "vb/Error.h"
 
 #include <QPrinter>
@@ -75,6 +77,11 @@ std::unique_ptr<QPrinter> PrinterObject::createQPrinter() const
                                 : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         if (info.isNull())
             printer->setPrinterName(deviceName_);
+    }
+    // The paper chosen in the printer setup.
+    if (const std::optional<PageSetup> setup = chosenPageSetup()) {
+        printer->setPageSize(setup->pageSize);
+        printer->setPageOrientation(setup->orientation);
     }
     return printer;
 }

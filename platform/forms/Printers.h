@@ -38,7 +38,9 @@ public:
     bool isPdf() const { return deviceName_ == pdfPrinterName; }
     bool isValid() const { return !deviceName_.isEmpty(); }
     // A QPrinter set up for this printer (PDF output for the PDF printer; the
-    // caller chooses its output file). Error 484 when not a valid printer.
+    // caller chooses its output file), on the paper and in the orientation
+    // chosen in the printer setup when there was one (PrintSetup.h). Error
+    // 484 when not a valid printer.
     std::unique_ptr<QPrinter> createQPrinter() const;
 
 private:

@@ -9,8 +9,11 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <string>
@@ -169,6 +172,15 @@ public:
             label->setTextFormat(Qt::PlainText);
         dialog.setTextValue(r.defaultText);
         dialog.setInputMode(QInputDialog::TextInput);
+        // The proposal is read whole (a path to a database, say): the box is
+        // as wide as its text needs, within the screen.
+        if (auto* edit = dialog.findChild<QLineEdit*>()) {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const int room = screen ? screen->availableGeometry().width() * 4 / 5 : 1024;
+            const QFontMetrics fm(edit->font());
+            const int needed = fm.horizontalAdvance(r.defaultText + QStringLiteral("MM")) + 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            edit->setMinimumWidth(std::min(std::max(needed, edit->sizeHint().width()), room));
+        }
         if (r.xPos && r.yPos)
             dialog.move(twipsToPixelsX(*r.xPos), twipsToPixelsY(*r.yPos));
         if (dialog.exec() != QDialog::Accepted)

@@ -5,15 +5,19 @@
 #include "main/data/DataHooks.h"
 #include "main/shell/SmallRoutines.h"
 
+#include "forms/Application.h"
 #include "forms/CommonDialogs.h"
 #include "forms/Screen.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -277,6 +281,26 @@ TEST_F(InteractionTest, SavedPictureHasTheExportBackground)
     EXPECT_EQ(c().LegendColor(), 0x00D0D0D0);
     SaveGraph(); // cancelled
     EXPECT_EQ(c().PanelColor(), 0x00D0D0D0);
+
+    // The dialog names its formats once each and proposes a folder the user
+    // can write to: first the documents (or home) folder, then the last one.
+    ASSERT_EQ(dialogs.records().size(), 2u);
+    const forms::FileDialogRequest& first = dialogs.records()[0].file;
+    EXPECT_EQ(first.title, "Grafiek exporteren");
+    EXPECT_EQ(forms::qtFilter(first.filter).split(";;").first(), "PNG-afbeelding (*.png)");
+    EXPECT_NE(first.initDir, forms::App().Path());
+    EXPECT_EQ(first.initDir, ExportFolderProposal(QString()));
+    EXPECT_EQ(dialogs.records()[1].file.initDir, dir.path());
+}
+
+TEST(ChartExportFolder, LastFolderThenDocumentsThenHome)
+{
+    QTemporaryDir last;
+    EXPECT_EQ(ExportFolderProposal(last.path()), last.path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    EXPECT_EQ(ExportFolderProposal(QString()), fallback);
+    EXPECT_EQ(ExportFolderProposal(last.path() + "/gone"), fallback) << "a folder that is gone is not proposed";
 }
 
 TEST_F(InteractionTest, ChartOptions)

@@ -10,7 +10,14 @@ TEST(CommonDialogs, OldFiltersBecomeQtFilters)
 {
     struct Case { QString old; QString qt; };
     const Case cases[] = {
-        {"Databases (*.mdb)|*.mdb|Alle bestanden|*.*", "Databases (*.mdb) (*.mdb);;Alle bestanden (*)"},
+        {"Databases (*.mdb)|*.mdb|Alle bestanden|*.*", "Databases (*.mdb);;Alle bestanden (*)"},
+        // Patterns named in the description are shown once, as the filter has them.
+        {"Ge\u00EBxporteerde alternatieven (*.rvr)|*.rvr|Alle bestanden (*.*)|*.*",
+         "Ge\u00EBxporteerde alternatieven (*.rvr);;Alle bestanden (*)"},
+        {"Text bestanden (.txt)|*.txt", "Text bestanden (*.txt)"},
+        {"Plaatjes (*.bmp, *.jpg)|*.bmp;*.jpg", "Plaatjes (*.bmp *.jpg)"},
+        // Brackets that hold words are part of the description.
+        {"Huidige situatie (ha absoluut)|*.csv", "Huidige situatie (ha absoluut) (*.csv)"},
         {"Kaarten|*.map;*.*", "Kaarten (*.map *)"},
         {"Plaatjes|*.bmp;*.jpg; *.gif", "Plaatjes (*.bmp *.jpg *.gif)"},
         {"", ""},

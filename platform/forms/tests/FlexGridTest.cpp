@@ -241,6 +241,27 @@ TEST(FlexGrid, RedrawOffPaintsNothingUntilSwitchedOn)
     EXPECT_GT(grid.paintCount(), before);
 }
 
+TEST(FlexGrid, RedrawOffKeepsShowingTheLastPicture)
+{
+    // A box shown while drawing is off (a warning in the middle of a switch)
+    // must leave the grid as it was behind it, not an empty area.
+    FlexGrid grid;
+    grid.resize(300, 200);
+    grid.setRows(5);
+    grid.setCols(3);
+    for (int32_t r = 0; r < 5; ++r) grid.setTextMatrix(r, 1, QStringLiteral("rij %1").arg(r));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QImage before = grid.viewport()->grab().toImage();
+    grid.setRedraw(false);
+    grid.setTextMatrix(2, 1, QStringLiteral("veranderd"));
+    grid.setColWidth(1, 3000);
+    const QImage during = grid.viewport()->grab().toImage();
+    EXPECT_EQ(during, before);
+    grid.setRedraw(true);
+    EXPECT_NE(grid.viewport()->grab().toImage(), before) << "the change shows once drawing is on again";
+}
+
 TEST(FlexGrid, TagPicturesAndAlignment)
 {
     FlexGrid grid;

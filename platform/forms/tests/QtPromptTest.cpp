@@ -160,6 +160,21 @@ TEST_F(QtPrompts, InputBoxGivesTheTextOrNothingOnCancel)
     EXPECT_EQ(InputBox(QStringLiteral("Database?"), {}, QStringLiteral("new.mdb")), QStringLiteral("new.mdb"));
 }
 
+TEST_F(QtPrompts, InputBoxIsWideEnoughForItsProposal)
+{
+    const QString proposal = QStringLiteral("/home/student-met-een-lange-naam/.local/share/Vlietkompas/AlternatievenZRV.mdb");
+    int needed = 0, has = 0;
+    whenModal([&](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        needed = QFontMetrics(edit->font()).horizontalAdvance(proposal);
+        has = edit->contentsRect().width();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    EXPECT_EQ(InputBox(QStringLiteral("Geef a.u.b. de naam van de alternatieven-database:"), {}, proposal), proposal);
+    EXPECT_GE(has, needed) << "the whole proposal shows";
+}
+
 TEST(QtPromptsOffscreen, AnUnansweredPromptFailsInsteadOfWaiting)
 {
     // Nobody can press a key on the off-screen platform: the box must not
