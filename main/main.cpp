@@ -3,9 +3,9 @@
 // window events, then the start-up; after that the program lives in the
 // main window's events until EndApplication ends it.
 #include "main/mainwindow/frmMain.h"
-#include "main/shell/ErrorReporter.h"
 #include "main/shell/Shutdown.h"
 #include "main/shell/Startup.h"
+#include "main/shell/WindowHooks.h"
 
 #include "forms/Application.h"
 #include "forms/Events.h"
@@ -74,14 +74,10 @@ int main(int argc, char** argv)
     ovnMLIB::registerClasses();
     ovnMObj::registerClasses();
 
-    // An error that reaches the outermost level of a window event is shown
-    // by the common reporter and the program goes on.
-    forms::setEventErrorHandler([](const std::exception& error, const QString& where) {
-        if (const auto* e = dynamic_cast<const vb::Error*>(&error))
-            ReportError(*e, where);
-        else
-            ReportError(5, QString::fromLocal8Bit(error.what()), where);
-    });
+    // What every window gets from the shell: translation as it loads, its
+    // kept placement, F1 help, and errors that reach the outermost level of
+    // a window event shown by the common reporter while the program goes on.
+    shell::installWindowHooks();
 
     closeOnTerminate(&app);
     Main();

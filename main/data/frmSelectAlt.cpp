@@ -10,6 +10,7 @@
 #include "main/shell/TraceLog.h"
 
 #include "dao/Dao.h"
+#include "forms/ClippedText.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "vb/Conversion.h"
@@ -42,6 +43,8 @@ frmSelectAlt::frmSelectAlt(QWidget* parent) : forms::Form(parent)
     lblAlt->setBuddy(cboAlt);
     txtMemo = new QPlainTextEdit(this);
     named(txtMemo, "txtMemo");
+    // Tab moves on to the next control, as in every other box of a dialog.
+    txtMemo->setTabChangesFocus(true);
     lblRiver = new QLabel(QStringLiteral("&Rivier: "), this);
     named(lblRiver, "lblRiver");
     txtRiver = new QLineEdit(this);
@@ -64,12 +67,12 @@ frmSelectAlt::frmSelectAlt(QWidget* parent) : forms::Form(parent)
     forms::Move(cmdOK, 4305, 3200, 1215, 375);
     resize(forms::twipsToPixelsX(5640), forms::twipsToPixelsY(3700));
 
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+    forms::on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { cmdCancel_Click(); });
-    connect(cboAlt, &QComboBox::currentIndexChanged, this, [this](int i) { selected(cboAlt, i); });
-    connect(cboAltRO, &QComboBox::currentIndexChanged, this, [this](int i) { selected(cboAltRO, i); });
+    forms::on(escape, &QShortcut::activated, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
+    forms::on(cboAlt, &QComboBox::currentIndexChanged, QStringLiteral("cboAlt_Click"), [this](int i) { selected(cboAlt, i); });
+    forms::on(cboAltRO, &QComboBox::currentIndexChanged, QStringLiteral("cboAltRO_Click"), [this](int i) { selected(cboAltRO, i); });
     setReadOnly(false);
 }
 
@@ -85,6 +88,25 @@ void frmSelectAlt::Form_Load()
             // A damaged placement leaves the designed one.
         }
     }
+}
+
+void frmSelectAlt::Form_Activate()
+{
+    const int needed = forms::titleBarWidth(this);
+    if (width() < needed) resize(needed, height());
+}
+
+void frmSelectAlt::Form_Resize()
+{
+    const int32_t W = forms::ScaleWidth(this);
+    const int32_t H = forms::ScaleHeight(this);
+    const int32_t boxWidth = std::max<int32_t>(W - 240, 2000);
+    for (QWidget* box : {static_cast<QWidget*>(cboAlt), static_cast<QWidget*>(cboAltRO), static_cast<QWidget*>(txtRiver)})
+        forms::setWidth(box, boxWidth);
+    forms::Move(txtMemo, 120, 1540, boxWidth, std::max<int32_t>(H - 2200, 600));
+    const int32_t top = std::max<int32_t>(H - 500, 2200);
+    forms::Move(cmdOK, 120 + boxWidth - forms::Width(cmdOK), top);
+    forms::Move(cmdCancel, forms::Left(cmdOK) - 150 - forms::Width(cmdCancel), top);
 }
 
 void frmSelectAlt::Form_Unload(int16_t&)
@@ -275,5 +297,6 @@ frmSelectAlt& SelectAltWindow()
         selectAltHolder() = std::make_unique<frmSelectAlt>();
         qAddPostRoutine([] { selectAltHolder().reset(); });
     }
+    if (!selectAltHolder()->IsLoaded()) selectAltHolder()->Load();
     return *selectAltHolder();
 }

@@ -55,6 +55,10 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(int16_t& Cancel, int32_t UnloadMode) override;
     void Form_Unload(int16_t& Cancel) override;
+    // The window is as wide as its caption needs (the delete caption is
+    // long); the boxes widen with it and the buttons keep to the right.
+    void Form_Activate() override;
+    void Form_Resize() override;
 
 private:
     void fillLists();
@@ -67,5 +71,7 @@ private:
     QString reference_;
 };
 
-// The window of the run, created on first use.
+// The window of the run, created and loaded on first use (as the old
+// program's forms loaded when first referenced), so that the mode and the
+// caption its callers set before showing it are the ones shown.
 frmSelectAlt& SelectAltWindow();

@@ -70,6 +70,28 @@ std::vector<int32_t> statusPanelWidths(int32_t clientWidth, int32_t panel7, int3
     return widths;
 }
 
+std::vector<int32_t> fitStatusPanels(std::vector<int32_t> widths, const std::vector<int32_t>& needed, int32_t firstMinimum)
+{
+    if (widths.empty()) return widths;
+    for (size_t i = 1; i < widths.size() && i < needed.size(); ++i) {
+        const int32_t missing = needed[i] - widths[i];
+        if (missing <= 0) continue;
+        const int32_t spare = std::max(0, widths[0] - firstMinimum);
+        widths[0] -= std::min(missing, spare);
+        widths[i] = needed[i];
+    }
+    return widths;
+}
+
+Rect fitCheckBox(Rect box, int32_t needed, int32_t leftmost, int32_t rightEdge)
+{
+    if (needed <= box.width) return box;
+    const int32_t right = std::max(box.left + box.width, rightEdge);
+    box.left = std::max(leftmost, std::min(box.left, right - needed));
+    box.width = right - box.left;
+    return box;
+}
+
 std::vector<int16_t> memberList(int16_t riverID) { return chart::BranchMembers(riverID); }
 
 bool showsTaskText(int32_t riverID)

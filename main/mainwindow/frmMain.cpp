@@ -423,7 +423,24 @@ void frmMain::buildControls()
 
 QString frmMain::panelText(int index) const { return stbStatus->Panels(index).Text(); }
 int32_t frmMain::panelWidth(int index) const { return stbStatus->Panels(index).Width(); }
-void frmMain::setPanelText(int index, const QString& text) { stbStatus->Panels(index).setText(text); }
+void frmMain::setPanelText(int index, const QString& text)
+{
+    stbStatus->Panels(index).setText(text);
+    if (index >= 2 && index <= 5) fitStatusPanels();
+}
+
+void frmMain::fitStatusPanels()
+{
+    if (statusShares_.empty()) return;
+    std::vector<int32_t> needed;
+    for (int i = 1; i <= 5; ++i) {
+        const QLabel* label = stbStatus->Panels(i).label();
+        const int text = label->text().isEmpty() ? 0 : label->fontMetrics().horizontalAdvance(label->text());
+        needed.push_back(forms::pixelsToTwipsX(text + 2 * label->frameWidth() + 2));
+    }
+    const auto widths = mainwindow::fitStatusPanels(statusShares_, needed, 1000);
+    for (size_t i = 0; i < widths.size(); ++i) stbStatus->Panels(int(i) + 1).setWidth(widths[i]);
+}
 
 // ---- load, layout, close ------------------------------------------------------------------
 
@@ -446,12 +463,14 @@ void frmMain::Form_Load()
     vsFlexArray->setFixedCols(std::min<int32_t>(7, vsFlexArray->Cols()));
     ChangeLanguage(true);
     for (int32_t r = 0; r <= 5; ++r) vsFlexArray->setRowHeight(r, 240);
-    SetDefaultColumnWidths();
+    // The window first loads while the spreadsheet data are read, which
+    // have just set and traced these widths: the log lists them once.
+    applyDefaultColumnWidths(false);
     ReadColumnSettings();
     if (!noElements(gintDisplayColumn))
         for (int32_t i = 0; i <= gintDisplayColumn.UBound(); ++i)
             if (gintDisplayColumn(i) < vsFlexArray->Cols()) vsFlexArray->setColWidth(gintDisplayColumn(i), glngColumnWidth(i));
-    fitFixedHeaderWidths();
+    fitHeaderWidths();
     if (qApp) qApp->installEventFilter(this);
 }
 
@@ -491,7 +510,11 @@ void frmMain::Form_Resize()
     place(lblRiver, l.lblRiver);
     place(cboRiver, l.cboRiver);
     place(cmdRiver, l.cmdRiver);
-    place(chkOnlySelected, l.chkOnlySelected);
+    // The check box reads whole: where the desktop's font needs more room
+    // than its place, it takes the gap up to the reset button and before it.
+    place(chkOnlySelected, mainwindow::fitCheckBox(l.chkOnlySelected, forms::pixelsToTwipsX(chkOnlySelected->sizeHint().width()),
+                                                   l.cboRiver.left + l.cboRiver.width + forms::Width(cmdRiver) + 200,
+                                                   l.cmdResetSelection.left - 100));
     place(cmdResetSelection, l.cmdResetSelection);
     place(objChart, l.objChart);
     place(fraReference, l.fraReference);
@@ -503,7 +526,8 @@ void frmMain::Form_Resize()
     ConfigureOptReference();
     const auto widths = mainwindow::statusPanelWidths(forms::pixelsToTwipsX(w), stbStatus->Panels(7).Width(),
                                                       stbStatus->Panels(8).Width());
-    for (size_t i = 0; i < widths.size(); ++i) stbStatus->Panels(int(i) + 1).setWidth(widths[i]);
+    if (!widths.empty()) statusShares_ = widths;
+    fitStatusPanels();
     mblnChangingRiver = false;
     update();
 }

@@ -85,6 +85,14 @@ float splitFromDrag(const LayoutInput& in, float top, float y);
 // Panel widths 1..5 for a status bar (R5 = width - 1000 - panel 7 - panel 8);
 // empty when R5 <= 0.
 std::vector<int32_t> statusPanelWidths(int32_t clientWidth, int32_t panel7, int32_t panel8);
+// Panels 2 to 5 show their whole texts: a panel narrower than its text
+// (`needed`, twips, index 0 for panel 1) is widened, and panel 1 (the
+// pointer's measure, also named in the spreadsheet) gives up that room down
+// to `firstMinimum`; what it cannot give comes out of the spring panel.
+std::vector<int32_t> fitStatusPanels(std::vector<int32_t> widths, const std::vector<int32_t>& needed, int32_t firstMinimum);
+// A check box whose text does not fit its place (needed > width) widens to
+// the right up to `rightEdge`, then moves left, not beyond `leftmost`.
+Rect fitCheckBox(Rect box, int32_t needed, int32_t leftmost, int32_t rightEdge);
 
 // The member list of a branch: itself, or the members of a combination.
 std::vector<int16_t> memberList(int16_t riverID);
@@ -110,6 +118,8 @@ public:
     void SetSplitFromDrag(float top, float y);
     void UpdateAreaPanel(double area);
     void UpdateCostPanels();
+    // The remaining-area panel for the branch on screen.
+    void UpdateCurrentAreaPanel();
     void UpdateProjectValuePanel(const QString& text);
     void SetTransparency();
     void RestoreTransparency();
@@ -285,9 +295,15 @@ private:
     void switchGroup(int group, bool on);
     bool handleShortcut(int key, Qt::KeyboardModifiers modifiers);
     void SetChartTexts();
-    void fitFixedHeaderWidths();
+    void fitHeaderWidths();
+    // The default widths of SetDefaultColumnWidths, with or without their
+    // trace lines.
+    void applyDefaultColumnWidths(bool trace);
+    // Panels 1 to 5 at the layout's shares, widened where a text needs more.
+    void fitStatusPanels();
 
     bool mblnChangingRiver = false;
+    std::vector<int32_t> statusShares_; // panels 1 to 5 as the layout gave them
     bool selectingRiver_ = false;
     int hideCount_ = 0;
     bool loadingRiverList_ = false;

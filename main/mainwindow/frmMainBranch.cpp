@@ -236,14 +236,17 @@ void frmMain::RecalcAlt(int16_t riverID)
         if (!step([&] { ComputeRiverDataResults(gudtRivers(r).TaskIndex, r); })) return;
     }
     if (!step([&] { UpdateAlternativeSeries(riverID); })) return;
-    if (!step([&] {
-            if (gintCurrentRiver > kFirstCombinationID || !inRivers(gintCurrentRiver))
-                UpdateAreaPanel(0);
-            else
-                UpdateAreaPanel(gudtRivers(gintCurrentRiver).ResultArea);
-        }))
-        return;
+    if (!step([&] { UpdateCurrentAreaPanel(); })) return;
     step([&] { UpdateCostPanels(); });
+}
+
+void frmMain::UpdateCurrentAreaPanel()
+{
+    // A combination branch has no area of its own.
+    if (gintCurrentRiver > kFirstCombinationID || !inRivers(gintCurrentRiver))
+        UpdateAreaPanel(0);
+    else
+        UpdateAreaPanel(gudtRivers(gintCurrentRiver).ResultArea);
 }
 
 void frmMain::ApplyLoadedAlternative(bool dikeOver, int16_t riverID)
@@ -262,7 +265,9 @@ void frmMain::ApplyLoadedAlternative(bool dikeOver, int16_t riverID)
     }
     for (int16_t r : mainwindow::memberList(gintCurrentRiver)) TaskChange(r, gudtRivers(r).TaskIndex);
     SetCaption();
-    AddToMRUList(gstrAltName, glngAltID);
+    // Only a stored alternative is a recently used one: an imported one has
+    // no id yet, and its entry could open nothing.
+    if (glngAltID >= 0) AddToMRUList(gstrAltName, glngAltID);
     bool retention = false;
     if (!noElements(gudtProjects))
         for (int32_t p = gudtProjects.LBound(); p <= gudtProjects.UBound(); ++p)

@@ -7,11 +7,13 @@
 #include "main/mainwindow/MainGlobals.h"
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Globals.h"
+#include "main/shell/HelpContexts.h"
 #include "main/shell/Settings.h"
 #include "main/shell/Text.h"
 #include "main/shell/TraceLog.h"
 #include "main/spreadsheet/Sheet.h"
 
+#include "forms/Application.h"
 #include "forms/Chart.h"
 #include "forms/Events.h"
 #include "forms/Prompts.h"
@@ -61,6 +63,8 @@ void frmMain::ChangeLanguage(bool init)
                 forms::LoadedWindows windows;
                 gobjLanguage->SetLanguage(gobjLanguage->File(), gobjLanguage->Index(), &windows);
                 shell::SyncQtLanguage();
+                // The help follows the language.
+                forms::App().setHelpFile(shell::programHelpFile());
             }))
             return;
         if (!step([] { GetPhotoData(); })) return;
@@ -102,6 +106,12 @@ void frmMain::ChangeLanguage(bool init)
         }
     }
     if (!step([&] { SetItemsLanguage(); })) return;
+    // The result panels speak the new language too.
+    if (!init && !step([&] {
+            UpdateCurrentAreaPanel();
+            UpdateCostPanels();
+        }))
+        return;
     vsFlexArray->setVisible(hideCount_ == 0);
     objChart->setVisible(hideCount_ == 0);
 }
@@ -134,7 +144,6 @@ void frmMain::SetItemsLanguage()
     if (!step([&] { SetChartTexts(); })) return;
     for (const auto& h : kFixedHeaders)
         if (!step([&] { SetHeader(h.column, QString::fromUtf8(h.caption), QString(), -1); })) return;
-    if (!step([&] { fitFixedHeaderWidths(); })) return;
     if (!noElements(gudtSpreadData)) {
         for (int32_t j = 1; j <= gudtSpreadData.UBound(); ++j) {
             const bool ok = step([&] {
@@ -159,6 +168,12 @@ void frmMain::SetItemsLanguage()
             if (!ok) return;
         }
     }
+    // Headings and type names in the new language fit their columns.
+    if (!step([&] {
+            fitHeaderWidths();
+            if (sheet_) sheet_->fitKeyColumns();
+        }))
+        return;
     const std::pair<const char*, const char*> tips[] = {
         {"new", "Start een nieuw alternatief"},
         {"open", "Open een bestaand alternatief"},
@@ -211,19 +226,21 @@ void frmMain::SetHeader(int32_t logicalColumn, const QString& caption, const QSt
     write(5, unit.isEmpty() ? QString() : QStringLiteral("[") + T(unit) + QStringLiteral("]"));
 }
 
-// The words of a fixed column's heading are not cut: a column narrower than
-// its longest heading line (with the cell's margins) is widened to it. Only
-// the twelve fixed columns; the metadata columns keep the study's widths.
-void frmMain::fitFixedHeaderWidths()
+// The words of a column's heading are not cut: a visible column narrower
+// than its longest heading line (with the cell's margins) is widened to it,
+// the study's metadata columns too (their widths were chosen for another
+// font, and the English headings are longer). Columns only widen.
+void frmMain::fitHeaderWidths()
 {
     const QFontMetrics fm(vsFlexArray->font());
     const int margins = 6;
-    for (int32_t logical = 0; logical < 12; ++logical) {
+    const int32_t last = noElements(gintDisplayColumn) ? 11 : gintDisplayColumn.UBound();
+    for (int32_t logical = 0; logical <= last; ++logical) {
         if (!noElements(gintDisplayColumn) && logical > gintDisplayColumn.UBound()) break;
         const int32_t c = noElements(gintDisplayColumn) ? logical : gintDisplayColumn(logical);
         if (c >= vsFlexArray->Cols() || vsFlexArray->ColWidth(c) <= 0) continue;
         int needed = 0;
-        for (int32_t r = 1; r <= 4; ++r) needed = std::max(needed, fm.horizontalAdvance(vsFlexArray->TextMatrix(r, c)));
+        for (int32_t r = 1; r <= 5; ++r) needed = std::max(needed, fm.horizontalAdvance(vsFlexArray->TextMatrix(r, c)));
         if (needed == 0) continue;
         const int32_t twips = forms::pixelsToTwipsX(needed + margins);
         if (vsFlexArray->ColWidth(c) >= twips) continue;
@@ -232,7 +249,9 @@ void frmMain::fitFixedHeaderWidths()
     }
 }
 
-void frmMain::SetDefaultColumnWidths()
+void frmMain::SetDefaultColumnWidths() { applyDefaultColumnWidths(true); }
+
+void frmMain::applyDefaultColumnWidths(bool trace)
 {
     if (noElements(glngColumnWidth)) return;
     const int32_t defaults[12] = {0, 0, 1000, 800, 800, 800, 800, 4000, 2000, 4000, 1400, 1800};
@@ -242,8 +261,9 @@ void frmMain::SetDefaultColumnWidths()
         const auto& row = gudtSpreadData(j);
         if (row.ColNr <= 0 || row.ColNr + 11 > glngColumnWidth.UBound()) continue;
         glngColumnWidth(row.ColNr + 11) = row.ColWidth;
-        shell::LogLine(QStringLiteral("  set width of logical col ") + shell::traceNumber(row.ColNr + 11) + QStringLiteral(" to ")
-                       + shell::traceNumber(row.ColWidth));
+        if (trace)
+            shell::LogLine(QStringLiteral("  set width of logical col ") + shell::traceNumber(row.ColNr + 11) + QStringLiteral(" to ")
+                           + shell::traceNumber(row.ColWidth));
     }
 }
 

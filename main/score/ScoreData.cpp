@@ -27,6 +27,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <optional>
@@ -525,6 +526,30 @@ QString CurrentSituationHeader()
         .replace(QLatin1Char('|'), QStringLiteral("\r\n"));
 }
 
+void FitScoreTable(forms::FlexGrid& grid)
+{
+    FitScoreColumns(grid);
+    // The headers wrap between words (the current situation's has three
+    // lines of its own): the row is as high as the tallest needs.
+    int32_t height = grid.RowHeight(0);
+    for (int32_t c = 0; c < grid.Cols(); ++c)
+        if (grid.ColWidth(c) > 0) height = std::max(height, grid.TextHeightTwips(grid.TextMatrix(0, c), grid.ColWidth(c)));
+    grid.setRowHeight(0, height);
+}
+
+void FitScoreColumns(forms::FlexGrid& grid)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (int32_t c = 0; c < grid.Cols(); ++c) {
+        if (grid.ColWidth(c) <= 0) continue; // a hidden column stays hidden
+        int32_t needed = 0;
+        for (int32_t r = 1; r < grid.Rows(); ++r) needed = std::max(needed, grid.TextWidthTwips(grid.TextMatrix(r, c)));
+        for (const QString& word : grid.TextMatrix(0, c).split(blanks, Qt::SkipEmptyParts))
+            needed = std::max(needed, grid.TextWidthTwips(word));
+        if (needed > grid.ColWidth(c)) grid.setColWidth(c, needed);
+    }
+}
+
 bool InitScoreTable(const ScoreBuilderData& data, forms::FlexGrid& grid)
 {
     try {
@@ -559,6 +584,7 @@ bool InitScoreTable(const ScoreBuilderData& data, forms::FlexGrid& grid)
             ++col;
         }
         grid.setRowHeight(0, height);
+        FitScoreTable(grid);
         return true;
     } catch (const vb::Error&) {
         return false;

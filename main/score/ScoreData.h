@@ -94,8 +94,16 @@ bool GetScoreData(ScoreBuilderData& data, forms::FlexGrid& grid, int32_t reportT
 bool FillScoreTable(const ScoreBuilderData& data, forms::FlexGrid& grid, bool details);
 
 // The header row, widths and alignments over a filled grid; the name
-// heights are measured with `font`'s metrics. False when a step failed.
+// heights are measured with the grid's font. Columns are widened to their
+// texts and the header row is as high as its tallest header needs
+// (FitScoreTable). False when a step failed.
 bool InitScoreTable(const ScoreBuilderData& data, forms::FlexGrid& grid);
+// Widens every visible column to the widest text of its rows and to the
+// longest word of its header (headers wrap); never narrows one.
+void FitScoreColumns(forms::FlexGrid& grid);
+// FitScoreColumns, then the header row as high as its tallest header needs
+// (never lower than it is). Run again when a hidden column is shown.
+void FitScoreTable(forms::FlexGrid& grid);
 
 // The largest upstream task discharge over the single branches.
 double ScoreQmax();

@@ -43,7 +43,15 @@ frmAltScore::frmAltScore(QWidget* parent) : forms::Form(QStringLiteral("frmAltSc
     forms::Move(cmdSelect, 180, 2460, 1455, 375);
     forms::Move(cmdCancel, 2520, 2460, 1215, 375);
     forms::Move(cmdOK, 3780, 2460, 1215, 375);
-    setFixedSize(forms::twipsToPixelsX(5175), forms::twipsToPixelsY(2940));
+    // The label reads whole in the desktop's font: where it needs more than
+    // its designed width, the window, the list and the buttons make room.
+    const int32_t extra = std::max(0, forms::pixelsToTwipsX(lblAltern->fontMetrics().horizontalAdvance(lblAltern->text()) + 4)
+                                          - forms::Width(lblAltern));
+    forms::setWidth(lblAltern, forms::Width(lblAltern) + extra);
+    forms::setWidth(lstAltern, forms::Width(lstAltern) + extra);
+    forms::setLeft(cmdCancel, forms::Left(cmdCancel) + extra);
+    forms::setLeft(cmdOK, forms::Left(cmdOK) + extra);
+    setFixedSize(forms::twipsToPixelsX(5175 + extra), forms::twipsToPixelsY(2940));
     setDefaultButton(cmdOK);
     setCancelButton(cmdCancel);
     forms::on(cmdSelect, &QPushButton::clicked, QStringLiteral("cmdSelect_Click"), [this] { cmdSelect_Click(); });
@@ -148,7 +156,10 @@ void frmAltScore::cmdOK_Click()
     if (!ok) return;
     table.Load();
     if (!title.text.isEmpty()) table.lblHeader->setText(title.text);
-    if (title.showCurrent) table.grdScoreTable->setColWidth(2, 1300);
+    if (title.showCurrent) {
+        table.grdScoreTable->setColWidth(2, 1300);
+        score::FitScoreTable(*table.grdScoreTable);
+    }
     table.Show(forms::vbModal);
 }
 

@@ -54,6 +54,8 @@ frmScoreTable::frmScoreTable(QWidget* parent) : forms::Form(QStringLiteral("frmS
     grdScoreTable->setFixedRows(0);
     grdScoreTable->setRows(1);
     grdScoreTable->setCols(3);
+    // Headers wrap between words and keep their line breaks.
+    grdScoreTable->setWordWrap(true);
     cmdOK = new QPushButton(QStringLiteral("&OK"), client_);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     lblHeader = new QLabel(QStringLiteral("details about type and area"), client_);

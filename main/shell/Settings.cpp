@@ -25,8 +25,10 @@ constexpr int32_t kMagenta = rgb(255, 0, 255);
 constexpr int32_t kYellow = rgb(255, 255, 0);
 
 // Slots that are read and written, in writing order (4..7 are written, not read).
-constexpr int kWrittenSlots[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 18, 20};
-constexpr int kReadSlots[] = {0, 1, 2, 3, 9, 10, 11, 12, 14, 15, 16, 17, 18, 20};
+// The slots read and written. Slots 4 to 7 share the names of 2 and 3 and
+// are copies of them when read; writing them too would store the stability
+// colours (red after a reset) as the over-height colours of the next run.
+constexpr int kStoredSlots[] = {0, 1, 2, 3, 9, 10, 11, 12, 14, 15, 16, 17, 18, 20};
 
 const QString kColours = QStringLiteral("Colours");
 const QString kGraph = QStringLiteral("Graph");
@@ -180,7 +182,7 @@ void ReadColourSettings(bool reset)
         for (int slot = 0; slot < kColourSlots; ++slot) glngColours[slot] = resetColour(slot);
     } else {
         const QString key = RegSubKey(kColours);
-        for (int slot : kReadSlots) {
+        for (int slot : kStoredSlots) {
             int32_t v = RegGetDWord(HKEY_CURRENT_USER, key, colourValueName(slot), 0);
             if (v == 0) v = defaultColour(slot, splashBackgroundColour());
             glngColours[slot] = v;
@@ -302,7 +304,7 @@ void WriteMRUList()
 void WriteColourSettings()
 {
     if (!settingsLoaded().colours) return;
-    for (int slot : kWrittenSlots) {
+    for (int slot : kStoredSlots) {
         const QString name = colourValueName(slot);
         if (!name.isEmpty()) RegSetDWord(HKEY_CURRENT_USER, RegSubKey(kColours), name, glngColours[slot]);
     }

@@ -50,7 +50,6 @@ void OpenLogFile(const QString& commandLine)
         gstrLogFile = name;
         vb::Open(name, vb::OpenMode::Output, LOGFILE);
     }
-    WriteLogHeader();
 }
 
 bool LogFileIsOpen() { return vb::IsOpen(LOGFILE); }

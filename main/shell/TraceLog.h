@@ -18,7 +18,8 @@ QString keptLogFileName();
 // Whether the command line (compared in capitals) holds the log switch.
 bool hasLogSwitch(const QString& commandLine);
 
-// Opens the trace log and writes its header. A run that finds the log
+// Opens the trace log (the start-up step then writes the header with
+// WriteLogHeader, once per run). A run that finds the log
 // already open (a reloading run) keeps that file and its name. Otherwise the
 // name is the kept log with the switch and a new temporary file ("VLMT"
 // prefix) without it; the file is emptied when opened. Raises the file

@@ -2,6 +2,7 @@
 
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Globals.h"
+#include "main/shell/HelpContexts.h"
 #include "main/shell/MainWindowLink.h"
 #include "main/shell/Settings.h"
 #include "main/shell/Text.h"
@@ -9,6 +10,7 @@
 
 #include "forms/Events.h"
 #include "forms/Form.h"
+#include "forms/Help.h"
 #include "language/KVTlng.h"
 #include "vb/Error.h"
 
@@ -34,7 +36,10 @@ public:
 
 void installWindowHooks()
 {
+    installHelp();
     forms::setLoadHook([](forms::Form& form) {
+        // F1 opens the window's page of the help.
+        if (forms::HelpContextID(&form) == 0) forms::setHelpContextID(&form, windowHelpContext(form.Name()));
         if (!form.Translatable()) return;
         TranslateForm(&form);
         CheckTranslation(form.Name());

@@ -270,16 +270,17 @@ void Sheet::FillSpreadsheet(int16_t riverID)
     grid().Refresh();
 }
 
-// Users read a row by its code and place it by its kilometres: those two
-// columns are never narrower than their widest text in the grid's font (the
-// design widths assume a narrower font than the desktop's). They only widen,
-// so a user's wider setting stands.
+// Users read a row by its code, place it by its kilometres and tell
+// measures apart by their type: those columns are never narrower than their
+// widest text in the grid's font (the design widths assume a narrower font
+// than the desktop's, and the English type names are longer). They only
+// widen, so a user's wider setting stands.
 void Sheet::fitKeyColumns()
 {
     forms::FlexGrid& g = grid();
-    if (!gintDisplayColumn.isDimensioned() || gintDisplayColumn.size() == 0 || gintDisplayColumn.UBound() < colKm) return;
+    if (!gintDisplayColumn.isDimensioned() || gintDisplayColumn.size() == 0 || gintDisplayColumn.UBound() < colType) return;
     const QFontMetrics fm(g.font());
-    for (const int32_t logical : {colCode, colKm}) {
+    for (const int32_t logical : {colCode, colKm, colType}) {
         const int32_t c = gintDisplayColumn(logical);
         if (c < 0 || c >= g.Cols() || g.ColWidth(c) <= 0) continue;
         int needed = 0;

@@ -80,6 +80,9 @@ public:
     // 1001). Errors are reported with Abort, Retry and Ignore; Abort asks
     // whether to end the program.
     void FillSpreadsheet(int16_t riverID);
+    // Widens the code, kilometre and type columns to their widest texts
+    // (after a fill, and after the type names were translated anew).
+    void fitKeyColumns();
     void RedrawRow(int32_t row, bool visible);
     void UpdateVisualStateSpreadSheet(int32_t project);
     void ColourRow(int32_t row);
@@ -128,7 +131,6 @@ private:
     void FillProjectDetails(int32_t project, int32_t row);
     void AddCellDetail(int32_t project, int32_t parentColumn, int32_t metaRow);
     void fill(int16_t riverID);
-    void fitKeyColumns();
     void fillRow(int32_t project, int32_t row, const QStringList& branches);
     void showPopup();
     void setPicture(int index);

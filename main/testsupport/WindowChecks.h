@@ -5,11 +5,13 @@
 #include "main/shell/Globals.h"
 
 #include "forms/ClippedText.h"
+#include "forms/FlexGrid.h"
 #include "forms/TranslatableWindow.h"
 #include "language/KVTlng.h"
 #include "vb/Error.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QWidget>
 
@@ -55,6 +57,28 @@ inline QStringList untranslatedTexts(QWidget* window, const QStringList& extra =
         for (int j = 0; j < count; ++j) check(name + QStringLiteral(".List"), read([&] { return c.List(j); }));
     }
     for (const QString& t : extra) check(QStringLiteral("painted"), t);
+    return out;
+}
+
+// The cells of a flex grid that would not show whole: a text wider than its
+// column, or, in the header row (which wraps between words), a word wider
+// than its column or a header taller than the row. Hidden columns are
+// passed over.
+inline QStringList cutGridCells(const forms::FlexGrid& g)
+{
+    QStringList out;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (int32_t c = 0; c < g.Cols(); ++c) {
+        const int32_t width = g.ColWidth(c);
+        if (width <= 0) continue;
+        const QString header = g.TextMatrix(0, c);
+        if (g.TextHeightTwips(header, width) > g.RowHeight(0)) out << QStringLiteral("header %1: %2").arg(c).arg(header);
+        for (const QString& word : header.split(blanks, Qt::SkipEmptyParts))
+            if (g.TextWidthTwips(word) > width) out << QStringLiteral("header word %1: %2").arg(c).arg(word);
+        for (int32_t r = 1; r < g.Rows(); ++r)
+            if (g.TextWidthTwips(g.TextMatrix(r, c)) > width)
+                out << QStringLiteral("cell %1,%2: %3").arg(r).arg(c).arg(g.TextMatrix(r, c));
+    }
     return out;
 }
 

@@ -67,6 +67,12 @@ QUrl pageUrl(const QString& folder, const QString& page)
     return url;
 }
 
+HelpFailureHandler& failureHandler()
+{
+    static HelpFailureHandler handler;
+    return handler;
+}
+
 bool openHelp(HelpRequest request)
 {
     request.url = helpUrl(request.helpFile, request.command, request.contextId);
@@ -75,7 +81,9 @@ bool openHelp(HelpRequest request)
         query.addQueryItem(QStringLiteral("q"), request.key);
         request.url.setQuery(query);
     }
-    return viewer().open(request);
+    const bool shown = viewer().open(request);
+    if (!shown && failureHandler()) failureHandler()(request, helpFolder(request.helpFile));
+    return shown;
 }
 
 } // namespace
@@ -84,6 +92,13 @@ std::shared_ptr<HelpViewer> setHelpViewer(std::shared_ptr<HelpViewer> v)
 {
     auto previous = std::move(installedHelpViewer());
     installedHelpViewer() = std::move(v);
+    return previous;
+}
+
+HelpFailureHandler setHelpFailureHandler(HelpFailureHandler handler)
+{
+    HelpFailureHandler previous = std::move(failureHandler());
+    failureHandler() = std::move(handler);
     return previous;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -35,6 +36,13 @@ public:
 };
 
 std::shared_ptr<HelpViewer> setHelpViewer(std::shared_ptr<HelpViewer> viewer);
+
+// Told when help was asked for and could not be shown: the request's url is
+// empty when the help folder (given) does not exist, else the viewer could
+// not open the page. The program shows a message; without a handler nothing
+// happens. Returns the previous handler.
+using HelpFailureHandler = std::function<void(const HelpRequest& request, const QString& folder)>;
+HelpFailureHandler setHelpFailureHandler(HelpFailureHandler handler);
 
 // The folder of the HTML help for a help file setting (backslashes allowed).
 QString helpFolder(const QString& helpFile);

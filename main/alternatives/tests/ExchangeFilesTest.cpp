@@ -142,6 +142,10 @@ TEST_F(ExchangeFiles, ImportAsNewReproducesTheExportedAlternative)
     EXPECT_EQ(imported, exported);
     EXPECT_FALSE(gblnAltChanged);
     EXPECT_EQ(main->hideCount(), 0);
+    // Never saved, so not a recently used alternative: its entry could not
+    // open it.
+    for (int i = 0; i < 4; ++i) EXPECT_NE(gstrMRUNames[size_t(i)], "demo") << i;
+    for (int i = 21; i <= 24; ++i) EXPECT_FALSE(main->mnuFile(i)->text().contains("demo")) << i;
 }
 
 TEST_F(ExchangeFiles, ImportAsAdditionKeepsTheCurrentAlternative)

@@ -6,6 +6,7 @@
 #include "main/data/frmSelectAlt.h"
 #include "main/data/frmSelectProjects.h"
 
+#include "forms/ClippedText.h"
 #include "forms/Screen.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QCoreApplication>
+#include <QTest>
 
 namespace {
 
@@ -248,4 +251,38 @@ TEST_F(AltChoice, DetailsFollowTheSelectionWithLargeIdsAndCombinationBranches)
 
     window.setAltID(12345);
     EXPECT_EQ(window.AltID(), 5) << "an unknown id leaves the selection";
+}
+
+TEST_F(AltChoice, TheCaptionACallerSetsIsShownWholeAlsoOnFirstUse)
+{
+    addAlternative(3, "Alfa", vb::Variant(int32_t(2)), vb::Variant(QStringLiteral("eerste")));
+    // The window of the run is loaded when first reached, as the callers
+    // set its mode and caption before showing it.
+    frmSelectAlt& window = SelectAltWindow();
+    window.setReadOnly(true);
+    window.setDatabase(gdbAlternatives);
+    window.setCaption(QStringLiteral("Selecteer te verwijderen inrichtingsalternatief"));
+    window.Show(forms::vbModeless);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Caption(), "Selecteer te verwijderen inrichtingsalternatief");
+    EXPECT_GE(window.width(), forms::titleBarWidth(&window)) << "the title bar shows the whole caption";
+    // The boxes and buttons follow the wider window.
+    EXPECT_EQ(forms::Left(window.cmdOK) + forms::Width(window.cmdOK), forms::Left(window.cboAltRO) + forms::Width(window.cboAltRO));
+    EXPECT_TRUE(forms::clippedControls(&window).isEmpty()) << forms::clippedControls(&window).join("\n").toStdString();
+    window.Hide();
+    window.setReadOnly(false);
+    EXPECT_EQ(window.Caption(), "Sla inrichtingsalternatief op als...");
+}
+
+TEST_F(AltChoice, TabInTheDescriptionMovesOnInsteadOfTyping)
+{
+    frmSelectAlt window;
+    window.setReadOnly(false);
+    window.setDatabase(gdbAlternatives);
+    window.Show(forms::vbModeless);
+    window.txtMemo->setPlainText("Plan");
+    window.txtMemo->setFocus();
+    QTest::keyClick(window.txtMemo, Qt::Key_Tab);
+    EXPECT_EQ(window.txtMemo->toPlainText(), "Plan") << "no tab typed into the description";
+    window.Hide();
 }

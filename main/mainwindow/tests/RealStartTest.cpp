@@ -27,6 +27,8 @@ bool copyTree(const QString& from, const QString& to)
     QDir().mkpath(to);
     for (const QString& f : QDir(from).entryList(QDir::Files))
         if (!QFile::copy(from + "/" + f, to + "/" + f)) return false;
+    for (const QString& d : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!copyTree(from + "/" + d, to + "/" + d)) return false;
     return true;
 }
 
@@ -44,7 +46,8 @@ public:
     QString root;
     QString error;
 
-    bool prepare()
+    // language: the language index stored (0: none).
+    bool prepare(int language = 0)
     {
         const QString program = QStringLiteral(VK_STAGE_DIR "/bin/VlietkompasZRV_tnl");
         if (!dir_.isValid()) return fail("no temporary folder");
@@ -69,7 +72,8 @@ public:
             gdbReference.reset();
         }
         const bool stored = RegSetString(HKEY_CURRENT_USER, gstrRegKey, "UserDatabase", alternatives)
-                            && RegSetString(HKEY_CURRENT_USER, RegSubKey("Windows"), "Disclaimer", "False");
+                            && RegSetString(HKEY_CURRENT_USER, RegSubKey("Windows"), "Disclaimer", "False")
+                            && (language <= 0 || RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", language));
         qputenv("VK_REGISTRY_DIR", savedRegistry);
         reg::reload();
         return stored || fail("the settings could not be written");
@@ -200,4 +204,42 @@ TEST_F(RealStart, TheMainWindowComesBackWhereItWasLeft)
     ASSERT_EQ(stored.size(), 5);
     for (const QString& s : stored) EXPECT_EQ(s, stored.front());
     EXPECT_EQ(readAll(root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(5, "0"));
+}
+
+TEST_F(RealStart, F1OpensTheHelpPageOfTheWindowInFrontInTheUsersLanguage)
+{
+    // The program in English; keys come from xdotool, and the desktop's
+    // opener of documents (xdg-open) is a script that notes the pages it is
+    // asked to show.
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    StagedCopy english;
+    ASSERT_TRUE(english.prepare(2)) << english.error.toStdString();
+    const QString root = english.root;
+    QDir().mkpath(root + "/fakebin");
+    {
+        QFile opener(root + "/fakebin/xdg-open");
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/../opened.txt\"\n");
+    }
+    QFile::setPermissions(root + "/fakebin/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // Wait for a window whose title holds a text, then give it the keys.
+    const QString script = QStringLiteral(
+        "\"$1\" 2> \"$2/stderr.txt\" & pid=$!\n"
+        "wait_for() { for i in $(seq 1 240); do sleep 0.5; kill -0 $pid 2>/dev/null || return 1; "
+        "xwininfo -root -tree | grep -q \"$1\" && return 0; done; return 1; }\n"
+        "opened() { for i in $(seq 1 40); do sleep 0.25; [ \"$(wc -l < \"$2/opened.txt\" 2>/dev/null || echo 0)\" -ge \"$1\" ] && return 0; done; }\n"
+        "wait_for '\"Vlietkompas - ' && sleep 2\n"
+        "xdotool key F1; opened 1 \"$2\"\n"
+        "xdotool key ctrl+s; wait_for '\"Save alternative as...\"' || echo 'no save-as window' >> \"$2/opened.txt\"; sleep 1\n"
+        "xdotool key F1; opened 2 \"$2\"\n"
+        "xdotool key Escape; sleep 1\n") + QString::fromLatin1(kStopAndWait);
+    ASSERT_TRUE(english.runScript(xvfb, script, {{"PATH", root + "/fakebin:" + qEnvironmentVariable("PATH")}}))
+        << english.error.toStdString();
+
+    const QStringList opened = readAll(root + "/opened.txt").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(opened.size(), 2) << readAll(root + "/opened.txt").toStdString() << readAll(root + "/stderr.txt").right(3000).toStdString();
+    // The main window's F1 opens the contents, the save-as window's its own page.
+    EXPECT_TRUE(opened[0].endsWith("/bin/Vlietkompas_en.help/index.html")) << opened[0].toStdString();
+    EXPECT_TRUE(opened[1].endsWith("/bin/Vlietkompas_en.help/alternatives.html#choose")) << opened[1].toStdString();
 }

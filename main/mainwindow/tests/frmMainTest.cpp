@@ -7,6 +7,7 @@
 #include "main/mainwindow/MainGlobals.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/testsupport/StagedStart.h"
+#include "main/testsupport/WindowChecks.h"
 
 #include "forms/Chart.h"
 #include "forms/Printers.h"
@@ -24,6 +25,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -287,6 +289,39 @@ TEST_F(MainWindowOnDemo, StatusBarPanelsAreSizedByTheWindowAndShowTheirTexts)
     EXPECT_TRUE(main->panelText(3).startsWith("  Rest MHW opp. ")) << main->panelText(3).toStdString();
     const QStringList clipped = forms::clippedControls(main.get()).filter("stbStatus");
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join("\n").toStdString();
+}
+
+TEST_F(MainWindowOnDemo, AtEightHundredBySixHundredEveryStatusTextAndTheFilterReadWhole)
+{
+    // The smallest screen the program is made for: the window takes its
+    // minimum width, the panels their shares, and texts wider than a share
+    // take room from the first panel.
+    main->resize(800, 600);
+    main->Show();
+    main->selectRiverEntry(entryOf(2));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(main->panelText(4).trimmed().isEmpty());
+    testsupport::keepPicture(main.get(), QStringLiteral("frmMain-800x600"));
+    const QStringList clipped = forms::clippedControls(main.get()).filter(QRegularExpression("stbStatus|chkOnlySelected"));
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join("\n").toStdString();
+    // The two cost panels show their own words, not two alike tails.
+    EXPECT_TRUE(main->panelText(4).contains("TotKostEx.")) << main->panelText(4).toStdString();
+    EXPECT_TRUE(main->panelText(5).contains("ZRVKostEx.")) << main->panelText(5).toStdString();
+}
+
+TEST(MainLayoutArithmetic, StatusPanelsAndCheckBoxMakeRoomForTheirTexts)
+{
+    // Shares of a narrow window; panels 3 and 4 need more than their share.
+    const std::vector<int32_t> shares = {2000, 1300, 1400, 1300, 1300};
+    const auto fitted = mainwindow::fitStatusPanels(shares, {0, 900, 1900, 1800, 1200}, 1000);
+    EXPECT_EQ(fitted, (std::vector<int32_t>{1000, 1300, 1900, 1800, 1300})) << "panel 1 gives 1000, no more";
+    EXPECT_EQ(mainwindow::fitStatusPanels(shares, {0, 0, 0, 0, 0}, 1000), shares);
+
+    const mainwindow::Rect box{4550, 100, 3950, -1};
+    EXPECT_EQ(mainwindow::fitCheckBox(box, 3000, 4000, 8800), box) << "a text that fits keeps the designed place";
+    EXPECT_EQ(mainwindow::fitCheckBox(box, 4200, 4000, 8800), (mainwindow::Rect{4550, 100, 4250, -1}));
+    EXPECT_EQ(mainwindow::fitCheckBox(box, 4600, 4000, 8800), (mainwindow::Rect{4200, 100, 4600, -1}));
+    EXPECT_EQ(mainwindow::fitCheckBox(box, 9000, 4000, 8800), (mainwindow::Rect{4000, 100, 4800, -1}));
 }
 
 TEST_F(MainWindowOnDemo, RemainingAreaIsAShareOfTheTasksArea)

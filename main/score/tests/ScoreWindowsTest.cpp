@@ -6,6 +6,7 @@
 #include "main/score/frmAltScore.h"
 #include "main/score/frmScoreTable.h"
 #include "main/report/PrintRTF.h"
+#include "main/testsupport/WindowChecks.h"
 
 #include "forms/ClippedText.h"
 #include "forms/CommonDialogs.h"
@@ -207,7 +208,7 @@ TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
     w.setReportType(report::ALL);
 
     QString title;
-    QStringList clipped;
+    QStringList clipped, cut;
     int32_t cols = 0, currentWidth = -1;
     QTimer watch;
     watch.setInterval(20);
@@ -218,6 +219,7 @@ TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
         cols = t.grdScoreTable->Cols();
         currentWidth = t.grdScoreTable->ColWidth(2);
         clipped = forms::clippedControls(&t);
+        cut = testsupport::cutGridCells(*t.grdScoreTable);
         t.grab().save(QStringLiteral("/tmp/issue15-frmScoreTable.png"));
         t.Unload();
     });
@@ -231,6 +233,7 @@ TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
     EXPECT_EQ(cols, 5);
     EXPECT_EQ(currentWidth, 1300);
     EXPECT_EQ(clipped, QStringList());
+    EXPECT_EQ(cut.join('\n').toStdString(), "") << "every header and cell reads whole";
     EXPECT_EQ(picture(), before);
     EXPECT_FALSE(w.isVisible()) << "the builder stays hidden";
 }

@@ -13,6 +13,7 @@
 #include "main/dialogs/frmEditGroup.h"
 #include "main/dialogs/frmEffect.h"
 #include "main/dialogs/frmLogin.h"
+#include "main/report/ReportHeader.h"
 #include "main/hydro/frmSelectRiver.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/score/frmAltScore.h"
@@ -26,13 +27,18 @@
 #include "main/testsupport/StagedStart.h"
 #include "main/testsupport/WindowChecks.h"
 
+#include "forms/CommonDialogs.h"
+#include "forms/FlexGrid.h"
 #include "forms/Form.h"
+#include "forms/RichTextBox.h"
 #include "vb/Codec.h"
 
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
@@ -136,6 +142,9 @@ protected:
         const QString bin = dir.path() + "/bin/Vlietkompas.lng";
         QFile::remove(bin);
         ASSERT_TRUE(QFile::copy(QStringLiteral(VK_SOURCE_ROOT "/data/Vlietkompas.lng"), bin));
+        // The report headers of both languages, beside the program.
+        for (const char* header : {"header200.rtf", "header_en200.rtf"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VK_SOURCE_ROOT "/data/") + header, dir.path() + "/bin/" + header));
         RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", 2);
         CreateAllObjects();
         prompts.acceptDefaults();
@@ -322,10 +331,45 @@ TEST_F(EnglishTextsTest, EveryWindowAndItsMessagesAreInEnglish)
         w.Hide();
     }
     {
-        frmScoreTable& w = ScoreTableWindow();
-        quietly([&] { w.Show(forms::vbModeless); });
-        look(w, QStringLiteral("frmScoreTable"));
-        w.Hide();
+        // A table over a stored alternative for the whole area, as the
+        // builder makes it: its menu, buttons and every header and cell in
+        // English and whole (the current situation's header has three lines).
+        quietly([&] { main->SaveAlternative(true, QStringLiteral("Plan B Waal"), QString(), -1); });
+        frmAltScore& builder = AltScoreWindow();
+        quietly([&] { builder.Show(forms::vbModeless); });
+        ASSERT_GE(builder.lstAltern->count(), 1);
+        builder.Hide();
+        for (int i = 0; i < builder.lstAltern->count(); ++i) builder.lstAltern->item(i)->setSelected(true);
+        builder.setReportType(1);
+        QStringList cut;
+        bool seen = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            frmScoreTable& t = ScoreTableWindow();
+            if (!t.isVisible() || seen) return;
+            seen = true;
+            look(t, QStringLiteral("frmScoreTable"));
+            cut = testsupport::cutGridCells(*t.grdScoreTable);
+            t.Hide();
+        });
+        watch.start();
+        quietly([&] { builder.cmdOK_Click(); });
+        watch.stop();
+        EXPECT_TRUE(seen) << "the table was shown";
+        EXPECT_EQ(lines(cut), "");
+        EXPECT_EQ(ScoreTableWindow().mnuFile->title(), "&File");
+        EXPECT_EQ(ScoreTableWindow().cmdPrint->text(), "&Print");
+    }
+    {
+        // The chart's picture export asks in English.
+        forms::DialogRecorder dialogs;
+        dialogs.cancel();
+        quietly([&] { main->SaveGraph(); });
+        ASSERT_EQ(dialogs.records().size(), 1u);
+        EXPECT_EQ(dialogs.records()[0].file.title, "Export chart");
+        EXPECT_TRUE(dialogs.records()[0].file.filter.startsWith("PNG picture (*.png)|*.png"))
+            << dialogs.records()[0].file.filter.toStdString();
     }
     {
         // The report of the whole area in the viewer, which shows itself
@@ -337,6 +381,12 @@ TEST_F(EnglishTextsTest, EveryWindowAndItsMessagesAreInEnglish)
         frmAltInfo& w = AltInfoWindow();
         quietly([&] { w.Show(forms::vbModeless); });
         look(w, QStringLiteral("frmAltInfo"));
+        // The English report's header comes from the English header file.
+        QString header;
+        EXPECT_TRUE(report::FindHeaderFile(header));
+        EXPECT_TRUE(header.endsWith(QStringLiteral("/header_en200.rtf"))) << header.toStdString();
+        EXPECT_TRUE(w.rtxHeader->toPlainText().contains(QStringLiteral("Report of an alternative")))
+            << w.rtxHeader->toPlainText().toStdString();
         w.Hide();
     }
 

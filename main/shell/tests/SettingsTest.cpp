@@ -105,16 +105,17 @@ TEST_F(SettingsTest, ColourNamesAndWriteOrder)
     shell::ReadColourSettings(true);
     for (int slot = 0; slot < kColourSlots; ++slot) glngColours[slot] = 1000 + slot;
     shell::WriteColourSettings();
-    // Slots 2, 4, 6 share one name: the last written (6) stays.
-    EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, sub("Colours"), "ColDiAL", 0), 1006);
-    EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, sub("Colours"), "ColDiAR", 0), 1007);
+    // Slots 2, 4, 6 share one name; it keeps the colour of the series the
+    // user chose it for (2 and 3), not that of the stability slots.
+    EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, sub("Colours"), "ColDiAL", 0), 1002);
+    EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, sub("Colours"), "ColDiAR", 0), 1003);
     EXPECT_EQ(RegGetDWord(HKEY_CURRENT_USER, sub("Colours"), "ColBack", 0), 1020);
     EXPECT_EQ(reg::valueNames(reg::Root::CurrentUser, sub("Colours")),
               QStringList({"ColAlt", "ColTask", "ColDiAL", "ColDiAR", "ColSprI", "ColSprA", "ColSprS", "ColSprE",
                            "ColRowI", "ColRowA", "ColRowS", "ColRowE", "ColSign", "ColBack"}));
 }
 
-TEST_F(SettingsTest, ResetColoursSurviveARunAsRed)
+TEST_F(SettingsTest, ResetColoursKeepTheDikeSeriesApartFromTheTargetsAfterARestart)
 {
     shell::ReadColourSettings(true);
     EXPECT_EQ(glngColours[2], rgb(0, 255, 255));
@@ -123,7 +124,9 @@ TEST_F(SettingsTest, ResetColoursSurviveARunAsRed)
     EXPECT_EQ(glngColours[15], 11065083);
     shell::WriteColourSettings();
     shell::ReadColourSettings(false);
-    for (int slot = 2; slot <= 7; ++slot) EXPECT_EQ(glngColours[slot], rgb(255, 0, 0)) << slot;
+    // Both over-height series keep the reset cyan; red is the targets' colour.
+    for (int slot = 2; slot <= 7; ++slot) EXPECT_EQ(glngColours[slot], rgb(0, 255, 255)) << slot;
+    EXPECT_EQ(glngColours[1], rgb(255, 0, 0));
 }
 
 TEST_F(SettingsTest, AxisReadingAndFixUp)

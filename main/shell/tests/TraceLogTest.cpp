@@ -33,6 +33,7 @@ TEST_F(TraceLogTest, LogSwitchKeepsDbgInProgramFolder)
     for (const char* cmd : {"", "/RESET", "LOG", "/ LOG"}) EXPECT_FALSE(shell::hasLogSwitch(cmd)) << cmd;
 
     shell::OpenLogFile("/reset -log");
+    shell::WriteLogHeader();
     EXPECT_EQ(gstrLogFile, dir.path() + "/Vlietkompas.dbg");
     EXPECT_TRUE(shell::LogFileIsOpen());
     // Lines written by other routines: items joined directly, numbers with
@@ -58,6 +59,7 @@ TEST_F(TraceLogTest, ASecondLogRunEmptiesTheFile)
     old.write("an old log that is much longer than the new header and closing lines together ... ... ... ... ...");
     old.close();
     shell::OpenLogFile("/LOG");
+    shell::WriteLogHeader();
     vb::Close();
     EXPECT_EQ(readFile(gstrLogFile), kHeader);
 }
@@ -65,6 +67,7 @@ TEST_F(TraceLogTest, ASecondLogRunEmptiesTheFile)
 TEST_F(TraceLogTest, TemporaryLogIsRemovedAndReloadKeepsTheOpenOne)
 {
     shell::OpenLogFile("");
+    shell::WriteLogHeader();
     const QString first = gstrLogFile;
     const QFileInfo fi(first);
     EXPECT_TRUE(fi.fileName().startsWith("VLM")) << first.toStdString();
@@ -73,6 +76,7 @@ TEST_F(TraceLogTest, TemporaryLogIsRemovedAndReloadKeepsTheOpenOne)
 
     // A reloading run writes on into the same file and keeps its name.
     shell::OpenLogFile("");
+    shell::WriteLogHeader();
     EXPECT_EQ(gstrLogFile, first);
     vb::Close();
     EXPECT_EQ(readFile(first), kHeader + kHeader);
@@ -102,6 +106,7 @@ TEST_F(TraceLogTest, DeletionComparesTheEndingExactly)
 TEST_F(TraceLogTest, TranslationFailureLineAndIndexBack)
 {
     shell::OpenLogFile("/LOG");
+    shell::WriteLogHeader();
     shell::CheckTranslation("frmVisualisation"); // no language object: nothing to report
     gobjLanguage = std::make_shared<KVTlng>();
     gobjLanguage->setIndex(-1);

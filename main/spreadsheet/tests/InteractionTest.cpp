@@ -354,8 +354,8 @@ TEST_F(SheetOnDemo, FilledSheetShowsWholeHeadingsInBothLanguages)
                     << "row " << r << " column " << c << ": " << text.toStdString();
             }
         }
-        // Nor is any measure's code or kilometre text wider than its column.
-        for (const int32_t logical : {colCode, colKm}) {
+        // Nor is any measure's code, kilometre text or type wider than its column.
+        for (const int32_t logical : {colCode, colKm, colType}) {
             const int32_t column = gintDisplayColumn(logical);
             for (int32_t r = 6; r < grid().Rows(); ++r)
                 EXPECT_LE(forms::pixelsToTwipsX(metrics.horizontalAdvance(grid().TextMatrix(r, column)) + 5),
