@@ -43,20 +43,43 @@ frmAltScore::frmAltScore(QWidget* parent) : forms::Form(QStringLiteral("frmAltSc
     forms::Move(cmdSelect, 180, 2460, 1455, 375);
     forms::Move(cmdCancel, 2520, 2460, 1215, 375);
     forms::Move(cmdOK, 3780, 2460, 1215, 375);
-    // The label reads whole in the desktop's font: where it needs more than
-    // its designed width, the window, the list and the buttons make room.
-    const int32_t extra = std::max(0, forms::pixelsToTwipsX(lblAltern->fontMetrics().horizontalAdvance(lblAltern->text()) + 4)
-                                          - forms::Width(lblAltern));
-    forms::setWidth(lblAltern, forms::Width(lblAltern) + extra);
-    forms::setWidth(lstAltern, forms::Width(lstAltern) + extra);
-    forms::setLeft(cmdCancel, forms::Left(cmdCancel) + extra);
-    forms::setLeft(cmdOK, forms::Left(cmdOK) + extra);
-    setFixedSize(forms::twipsToPixelsX(5175 + extra), forms::twipsToPixelsY(2940));
+    fitToTexts();
     setDefaultButton(cmdOK);
     setCancelButton(cmdCancel);
     forms::on(cmdSelect, &QPushButton::clicked, QStringLiteral("cmdSelect_Click"), [this] { cmdSelect_Click(); });
     forms::on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Hide(); });
     forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+}
+
+// The label and buttons read whole in the desktop's font (the design
+// widths assume a narrower one): where they need more room than designed,
+// the window, the list and the label widen, and the buttons keep their
+// places against the list's edges.
+void frmAltScore::fitToTexts()
+{
+    auto needed = [](QPushButton* b, const QStringList& texts) {
+        const QString kept = b->text();
+        int32_t widest = forms::Width(b);
+        for (const QString& t : texts) {
+            b->setText(t);
+            widest = std::max(widest, forms::pixelsToTwipsX(b->sizeHint().width()));
+        }
+        b->setText(kept);
+        return widest;
+    };
+    const int32_t select = needed(cmdSelect, {cmdSelect->text(), TranslateStr(QStringLiteral("&Selecteer alles")),
+                                              TranslateStr(QStringLiteral("&Selecteer niets"))});
+    const int32_t cancel = needed(cmdCancel, {cmdCancel->text()});
+    const int32_t ok = needed(cmdOK, {cmdOK->text()});
+    const int32_t label = forms::pixelsToTwipsX(lblAltern->fontMetrics().horizontalAdvance(lblAltern->text()) + 4);
+    // The designed right edge of the list and the buttons is 4995.
+    const int32_t right = std::max({4995, 240 + label, 180 + select + 240 + cancel + 45 + ok});
+    forms::Move(lblAltern, 240, 300, right - 240, 255);
+    forms::Move(lstAltern, 180, 660, right - 180, 1635);
+    forms::Move(cmdSelect, 180, 2460, select, 375);
+    forms::Move(cmdOK, right - ok, 2460, ok, 375);
+    forms::Move(cmdCancel, right - ok - 45 - cancel, 2460, cancel, 375);
+    setFixedSize(forms::twipsToPixelsX(right + 180), forms::twipsToPixelsY(2940));
 }
 
 void frmAltScore::Form_Load() { listOkay_ = FillAlternativesList(); }

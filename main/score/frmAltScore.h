@@ -45,6 +45,7 @@ protected:
     void Form_Activate() override;
 
 private:
+    void fitToTexts();
     bool FillAlternativesList();
     bool GetProjectsInAlternative();
     int32_t reportType_ = 1;

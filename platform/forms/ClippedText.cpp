@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace forms {
@@ -69,6 +70,8 @@ QStringList clippedControls(const QWidget* window)
             }
         } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
             if (b->text().isEmpty()) continue;
+            // A tool button showing only its picture shows no text to cut.
+            if (const auto* t = qobject_cast<const QToolButton*>(w); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly) continue;
             const QString text = shown(b->text());
             int needs = fm.horizontalAdvance(text);
             if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {

@@ -11,6 +11,7 @@
 #include "forms/ClippedText.h"
 #include "forms/CommonDialogs.h"
 #include "forms/FlexGrid.h"
+#include "forms/Screen.h"
 #include "vb/Locale.h"
 
 #include <QApplication>
@@ -192,6 +193,26 @@ TEST_F(ScoreWindowsTest, BuilderListAndSelection)
     EXPECT_EQ(forms::clippedControls(&w), QStringList());
     w.grab().save(QStringLiteral("/tmp/issue15-frmAltScore.png"));
     w.Hide();
+}
+
+TEST_F(ScoreWindowsTest, TheBuilderLabelReadsWholeInALargerDesktopFont)
+{
+    // The designed width fits the label only in the font it was designed
+    // for; a desktop with a larger or differently hinted font must not cut it.
+    const QFont before = QApplication::font();
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 1.3);
+    QApplication::setFont(larger);
+    prompts.acceptDefaults();
+    {
+        frmAltScore w;
+        w.Show(forms::vbModeless);
+        QApplication::processEvents();
+        EXPECT_EQ(forms::clippedControls(&w), QStringList());
+        EXPECT_LE(forms::Left(w.cmdOK) + forms::Width(w.cmdOK), forms::ScaleWidth(&w)) << "the buttons stay in the window";
+        w.Hide();
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)

@@ -29,6 +29,7 @@
 
 #include "forms/CommonDialogs.h"
 #include "forms/FlexGrid.h"
+#include "forms/PrintSetup.h"
 #include "forms/Form.h"
 #include "forms/RichTextBox.h"
 #include "vb/Codec.h"
@@ -172,6 +173,8 @@ protected:
         if (!w.isVisible()) w.Show(forms::vbModeless);
         QCoreApplication::processEvents();
         testsupport::keepPicture(&w, name + QStringLiteral("-en"));
+        // The English texts fit their controls.
+        EXPECT_EQ(lines(forms::clippedControls(&w)), "");
         if (!w.Translatable()) return;
         QStringList left;
         for (const QString& t : testsupport::untranslatedTexts(&w))
@@ -360,6 +363,15 @@ TEST_F(EnglishTextsTest, EveryWindowAndItsMessagesAreInEnglish)
         EXPECT_EQ(lines(cut), "");
         EXPECT_EQ(ScoreTableWindow().mnuFile->title(), "&File");
         EXPECT_EQ(ScoreTableWindow().cmdPrint->text(), "&Print");
+    }
+    {
+        forms::PrinterSetupDialog w;
+        w.Load();
+        // Printers and paper sizes by their own names.
+        for (QComboBox* box : {w.cboPrinter, w.cboSize})
+            for (int i = 0; i < box->count(); ++i) dataTexts << box->itemText(i).toCaseFolded();
+        look(w, QStringLiteral("frmPrinterSetup"), {QStringLiteral("cboPrinter"), QStringLiteral("cboSize")});
+        w.Unload();
     }
     {
         // The chart's picture export asks in English.

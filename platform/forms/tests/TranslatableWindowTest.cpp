@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -439,12 +440,23 @@ TEST(ClippedText, ClippedTextsAreFound)
     wrapped->setObjectName(QStringLiteral("lblWrapped"));
     wrapped->setWordWrap(true);
     wrapped->setGeometry(0, 90, 80, 20);
+    // A toolbar's picture button keeps its text for the tool tip only.
+    auto* iconOnly = new QToolButton(&w);
+    iconOnly->setObjectName(QStringLiteral("tbrPicture"));
+    iconOnly->setText(QStringLiteral("Start een nieuw alternatief"));
+    iconOnly->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    iconOnly->setGeometry(0, 120, 32, 32);
+    auto* worded = new QToolButton(&w);
+    worded->setObjectName(QStringLiteral("tbrWorded"));
+    worded->setText(QStringLiteral("Start een nieuw alternatief"));
+    worded->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    worded->setGeometry(40, 120, 32, 32);
     w.resize(300, 200);
     w.show();
     const QStringList clipped = forms::clippedControls(&w);
     QStringList names;
     for (const QString& c : clipped) names << c.section(QLatin1Char(':'), 0, 0);
-    EXPECT_EQ(names, (QStringList{"lblCut", "cmdCut", "lblWrapped"})) << clipped.join("\n").toStdString();
+    EXPECT_EQ(names, (QStringList{"lblCut", "cmdCut", "lblWrapped", "tbrWorded"})) << clipped.join("\n").toStdString();
 
     const QImage picture = forms::grabWindow(&w);
     EXPECT_EQ(picture.size(), QSize(300, 200) * w.devicePixelRatioF());
