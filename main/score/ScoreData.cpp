@@ -544,8 +544,13 @@ void FitScoreColumns(forms::FlexGrid& grid)
         if (grid.ColWidth(c) <= 0) continue; // a hidden column stays hidden
         int32_t needed = 0;
         for (int32_t r = 1; r < grid.Rows(); ++r) needed = std::max(needed, grid.TextWidthTwips(grid.TextMatrix(r, c)));
-        for (const QString& word : grid.TextMatrix(0, c).split(blanks, Qt::SkipEmptyParts))
-            needed = std::max(needed, grid.TextWidthTwips(word));
+        // A header with line breaks of its own (the current situation's
+        // three lines) keeps its lines; a name wraps between its words.
+        const QString header = grid.TextMatrix(0, c);
+        if (header.contains(QLatin1Char('\n')))
+            needed = std::max(needed, grid.TextWidthTwips(header));
+        else
+            for (const QString& word : header.split(blanks, Qt::SkipEmptyParts)) needed = std::max(needed, grid.TextWidthTwips(word));
         if (needed > grid.ColWidth(c)) grid.setColWidth(c, needed);
     }
 }

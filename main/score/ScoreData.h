@@ -99,7 +99,8 @@ bool FillScoreTable(const ScoreBuilderData& data, forms::FlexGrid& grid, bool de
 // (FitScoreTable). False when a step failed.
 bool InitScoreTable(const ScoreBuilderData& data, forms::FlexGrid& grid);
 // Widens every visible column to the widest text of its rows and to the
-// longest word of its header (headers wrap); never narrows one.
+// longest word of its header (headers wrap), or to the widest line of a
+// header with line breaks of its own; never narrows one.
 void FitScoreColumns(forms::FlexGrid& grid);
 // FitScoreColumns, then the header row as high as its tallest header needs
 // (never lower than it is). Run again when a hidden column is shown.

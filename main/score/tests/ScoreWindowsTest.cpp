@@ -191,7 +191,7 @@ TEST_F(ScoreWindowsTest, BuilderListAndSelection)
     ASSERT_EQ(w.lstAltern->count(), 2);
     EXPECT_EQ(w.lstAltern->item(1)->text(), QStringLiteral("Maas"));
     EXPECT_EQ(forms::clippedControls(&w), QStringList());
-    w.grab().save(QStringLiteral("/tmp/issue15-frmAltScore.png"));
+    testsupport::keepPicture(&w, QStringLiteral("frmAltScore-nl"));
     w.Hide();
 }
 
@@ -230,7 +230,7 @@ TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
 
     QString title;
     QStringList clipped, cut;
-    int32_t cols = 0, currentWidth = -1;
+    int32_t cols = 0, currentWidth = -1, headerLines = 0;
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -241,7 +241,13 @@ TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
         currentWidth = t.grdScoreTable->ColWidth(2);
         clipped = forms::clippedControls(&t);
         cut = testsupport::cutGridCells(*t.grdScoreTable);
-        t.grab().save(QStringLiteral("/tmp/issue15-frmScoreTable.png"));
+        {
+            const forms::FlexGrid& g = *t.grdScoreTable;
+            const QFontMetrics fm(g.font());
+            headerLines = (g.TextHeightTwips(g.TextMatrix(0, 2), g.ColWidth(2)) - forms::pixelsToTwipsY(3))
+                / forms::pixelsToTwipsY(fm.height());
+        }
+        testsupport::keepPicture(&t, QStringLiteral("frmScoreTable-nl"));
         t.Unload();
     });
     watch.start();
@@ -252,9 +258,10 @@ TEST_F(ScoreWindowsTest, OkComputesAndShowsTheTable)
     EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("Het huidige alternatief is veranderd")));
     EXPECT_EQ(title, QStringLiteral("Score voor gehele gebied, Qmax = 16000"));
     EXPECT_EQ(cols, 5);
-    EXPECT_EQ(currentWidth, 1300);
+    EXPECT_GE(currentWidth, 1300) << "shown, and as wide as its header lines need";
     EXPECT_EQ(clipped, QStringList());
     EXPECT_EQ(cut.join('\n').toStdString(), "") << "every header and cell reads whole";
+    EXPECT_EQ(headerLines, 3) << "the current situation's header stands on its three lines";
     EXPECT_EQ(picture(), before);
     EXPECT_FALSE(w.isVisible()) << "the builder stays hidden";
 }
