@@ -3,6 +3,7 @@
 #include "forms/Prompts.h"
 #include "forms/QtTranslations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLibraryInfo>
