@@ -72,17 +72,6 @@ CColorDialog& PropertyControl::readyColorDialog(QWidget* owner)
     return chooser;
 }
 
-void PropertyControl::connectColorBox(PictureBox* box, const std::function<void()>& choose)
-{
-    const QString name = box->objectName();
-    box->Click.connect([choose] { choose(); });
-    box->KeyDown.connect([choose](int keyCode, int) {
-        if (keyCode != 16) choose();
-    });
-    forms::onGotFocus(box, name + QStringLiteral("_GotFocus"), [box] { DrawColorBoxFocus(box, 2); });
-    forms::onLostFocus(box, name + QStringLiteral("_LostFocus"), [box] { DrawColorBoxFocus(box, 2); });
-}
-
 void PropertyControl::setDesignSize(int32_t widthTwips, int32_t heightTwips)
 {
     designSize_ = QSize(forms::twipsToPixelsX(widthTwips), forms::twipsToPixelsY(heightTwips));

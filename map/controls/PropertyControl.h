@@ -83,10 +83,6 @@ protected:
     // The chooser ready for a choice (failing statements passed over): the
     // shared custom colours in it, flags 257, owned by `owner`.
     CColorDialog& readyColorDialog(QWidget* owner);
-    // A colour box: a click, or any key but Shift while it has the focus,
-    // runs `choose`; getting and losing the focus draws the box's focus
-    // rectangle (inset 2), the second drawing removing it.
-    void connectColorBox(PictureBox* box, const std::function<void()>& choose);
 
     void UserControl_InitProperties() override;
     void UserControl_ReadProperties(const forms::PropertyBag& bag) override;

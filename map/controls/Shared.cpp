@@ -4,6 +4,7 @@
 #include "map/controls/PictureBox.h"
 
 #include "forms/Beep.h"
+#include "forms/ControlEvents.h"
 #include "forms/FontLists.h"
 #include "map/contracts/Contracts.h"
 #include "forms/Prompts.h"
@@ -95,6 +96,17 @@ void DrawColorBoxFocus(PictureBox* box, int inset)
         gdi::DrawFocusRect(box->hDC(), r);
         box->Refresh();
     });
+}
+
+void connectColorBox(PictureBox* box, const std::function<void()>& choose)
+{
+    const QString name = box->objectName();
+    box->Click.connect([choose] { choose(); });
+    box->KeyDown.connect([choose](int keyCode, int) {
+        if (keyCode != 16) choose();
+    });
+    forms::onGotFocus(box, name + QStringLiteral("_GotFocus"), [box] { DrawColorBoxFocus(box, 2); });
+    forms::onLostFocus(box, name + QStringLiteral("_LostFocus"), [box] { DrawColorBoxFocus(box, 2); });
 }
 
 void SelectAllText(QWidget* field)

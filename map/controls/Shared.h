@@ -37,6 +37,10 @@ void SaveCustomColors(const CColorDialog& dialog);
 // Draws or removes (it inverts pixels) the focus rectangle of a colour box,
 // inset by that many pixels.
 void DrawColorBoxFocus(PictureBox* box, int inset);
+// A colour box: a click, or any key but Shift while it has the focus, runs
+// `choose`; getting and losing the focus draws the box's focus rectangle
+// (inset 2), the second drawing removing it.
+void connectColorBox(PictureBox* box, const std::function<void()>& choose);
 // Selects the whole text of a text box or an editable combo box.
 void SelectAllText(QWidget* field);
 // The typed number against its limits (-999: no such limit). Out of range:

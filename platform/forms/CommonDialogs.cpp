@@ -28,7 +28,8 @@ uint32_t fromQColor(const QColor& c)
            | (static_cast<uint32_t>(c.blue()) << 16);
 }
 
-std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, bool multiple = false)
+std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, bool multiple = false,
+                                         int* chosenFilter = nullptr)
 {
     requireInteractiveDialogs(save ? QStringLiteral("save dialog") : QStringLiteral("open dialog"));
     QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir);
@@ -50,6 +51,8 @@ std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, 
         dialog.selectFile(r.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (chosenFilter)
+        *chosenFilter = std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
     return dialog.selectedFiles();
 }
 
@@ -65,6 +68,15 @@ public:
     std::optional<QString> showOpen(const FileDialogRequest& r) override { return firstOf(runFileDialog(r, false)); }
     std::optional<QString> showSave(const FileDialogRequest& r) override { return firstOf(runFileDialog(r, true)); }
     std::optional<QStringList> showOpenMultiple(const FileDialogRequest& r) override { return runFileDialog(r, false, true); }
+    std::optional<OpenFilesResult> showOpenFiles(const FileDialogRequest& r, bool multiple) override
+    {
+        OpenFilesResult result;
+        const auto files = runFileDialog(r, false, multiple, &result.filterIndex);
+        if (!files)
+            return std::nullopt;
+        result.files = *files;
+        return result;
+    }
 
     std::optional<uint32_t> showColor(uint32_t initial) override
     {
@@ -147,6 +159,18 @@ std::optional<QStringList> DialogService::showOpenMultiple(const FileDialogReque
     return QStringList{*one};
 }
 
+std::optional<OpenFilesResult> DialogService::showOpenFiles(const FileDialogRequest& request, bool multiple)
+{
+    std::optional<QStringList> files;
+    if (multiple)
+        files = showOpenMultiple(request);
+    else if (const auto one = showOpen(request))
+        files = QStringList{*one};
+    if (!files || files->isEmpty())
+        return std::nullopt;
+    return OpenFilesResult{*files, request.filterIndex};
+}
+
 std::shared_ptr<DialogService> setDialogService(std::shared_ptr<DialogService> service)
 {
     auto previous = std::move(installed());
@@ -220,6 +244,15 @@ std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& r)
     return files;
 }
 
+std::optional<OpenFilesResult> ShowOpenFiles(const FileDialogRequest& r, bool multiple)
+{
+    auto result = dialogService().showOpenFiles(r, multiple);
+    if (result)
+        for (QString& f : result->files)
+            f = *withDefaultExt(f, r.defaultExt);
+    return result;
+}
+
 std::optional<uint32_t> ShowColor(uint32_t initial) { return dialogService().showColor(initial & 0x00FFFFFFu); }
 std::optional<uint32_t> ShowColor(uint32_t initial, CustomColors& customColors)
 {
@@ -270,6 +303,27 @@ public:
             return QStringList{*one};
         }
         return next<QStringList>("open");
+    }
+    std::optional<OpenFilesResult> showOpenFiles(const FileDialogRequest& r, bool multiple) override
+    {
+        records.push_back({multiple ? OpenMultiple : Open, r, 0, {}, {}});
+        if (queue.empty())
+            throw UnexpectedPrompt("open dialog without a queued answer");
+        const Answer a = queue.front();
+        if (std::holds_alternative<OpenFilesResult>(a)) {
+            queue.pop_front();
+            return std::get<OpenFilesResult>(a);
+        }
+        std::optional<QStringList> files;
+        if (std::holds_alternative<QString>(a)) {
+            if (const auto one = next<QString>("open"))
+                files = QStringList{*one};
+        } else {
+            files = next<QStringList>("open");
+        }
+        if (!files)
+            return std::nullopt;
+        return OpenFilesResult{*files, r.filterIndex};
     }
     std::optional<uint32_t> showColor(uint32_t initial) override
     {
@@ -325,6 +379,12 @@ DialogRecorder& DialogRecorder::answerFile(const QString& path)
 DialogRecorder& DialogRecorder::answerFiles(const QStringList& paths)
 {
     service_->queue.emplace_back(paths);
+    return *this;
+}
+
+DialogRecorder& DialogRecorder::answerFiles(const QStringList& paths, int filterIndex)
+{
+    service_->queue.emplace_back(OpenFilesResult{paths, filterIndex});
     return *this;
 }
 

@@ -39,6 +39,13 @@ struct FontChoice {
 // The sixteen custom colours of the colour chooser, 0x00BBGGRR.
 using CustomColors = std::array<uint32_t, 16>;
 
+// What an open dialog gave back: the chosen files (full paths, at least
+// one) and the filter the user had chosen when he confirmed (1-based).
+struct OpenFilesResult {
+    QStringList files;
+    int filterIndex = 1;
+};
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -47,6 +54,10 @@ public:
     // Open with multiple choice: the chosen files (at least one). A service
     // without its own answers with the single choice of showOpen.
     virtual std::optional<QStringList> showOpenMultiple(const FileDialogRequest& request);
+    // Open, one file or (multiple) several, with the filter the user chose.
+    // A service without its own answers through showOpen or
+    // showOpenMultiple, with the request's filter as the one chosen.
+    virtual std::optional<OpenFilesResult> showOpenFiles(const FileDialogRequest& request, bool multiple);
     // Colours are 0x00BBGGRR values.
     virtual std::optional<uint32_t> showColor(uint32_t initial) = 0;
     // The colour chooser showing the caller's custom colours; the colours
@@ -79,6 +90,7 @@ QString qtFilter(const QString& oldFilter);
 std::optional<QString> ShowOpen(const FileDialogRequest& request);
 std::optional<QString> ShowSave(const FileDialogRequest& request);
 std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& request);
+std::optional<OpenFilesResult> ShowOpenFiles(const FileDialogRequest& request, bool multiple);
 std::optional<uint32_t> ShowColor(uint32_t initial = 0);
 std::optional<uint32_t> ShowColor(uint32_t initial, CustomColors& customColors);
 std::optional<FontChoice> ShowFont(const FontChoice& initial = {});
@@ -102,8 +114,8 @@ public:
         CustomColors customColors{};
     };
     // Cancel, a file or printer name, a colour, a font, a colour with custom
-    // colours, several files.
-    using Answer = std::variant<std::monostate, QString, uint32_t, FontChoice, ColorAnswer, QStringList>;
+    // colours, several files, files with the filter chosen.
+    using Answer = std::variant<std::monostate, QString, uint32_t, FontChoice, ColorAnswer, QStringList, OpenFilesResult>;
 
     DialogRecorder();
     ~DialogRecorder();
@@ -113,6 +125,9 @@ public:
     DialogRecorder& answerFile(const QString& path);
     // For a dialog with multiple choice (answerFile answers it with one file).
     DialogRecorder& answerFiles(const QStringList& paths);
+    // Files chosen with the filter at that (1-based) index selected; the
+    // answers without one keep the filter the dialog opened with.
+    DialogRecorder& answerFiles(const QStringList& paths, int filterIndex);
     DialogRecorder& answerColor(uint32_t color);
     // A colour chosen after the user defined these custom colours.
     DialogRecorder& answerColor(uint32_t color, const CustomColors& customColors);

@@ -177,6 +177,14 @@ inline std::shared_ptr<KVTlng> programLanguage(int32_t index)
     return lng;
 }
 
+// The languages a window is looked at in: the index in the program's
+// language file and the suffix of its pictures.
+struct LookLanguage {
+    int32_t index;
+    const char* suffix;
+};
+inline constexpr LookLanguage kLookLanguages[] = {{1, "nl"}, {2, "en"}};
+
 // A page started as a host at run time starts it, at the page's design size.
 template <class Page>
 std::unique_ptr<Page> startedPage()

@@ -19,12 +19,6 @@ using namespace controls_test;
 
 namespace {
 
-struct Language {
-    int32_t index;
-    const char* suffix;
-};
-const Language kLanguages[] = {{1, "nl"}, {2, "en"}};
-
 std::shared_ptr<CMap> lookMap()
 {
     auto map = std::make_shared<CMap>();
@@ -100,7 +94,7 @@ std::shared_ptr<FakeDataSets> lookDataSets()
 template <class Page>
 void look(const char* name, const com::ObjectPtr& client, const std::function<void(Page&)>& prepare = {})
 {
-    for (const Language& l : kLanguages) {
+    for (const LookLanguage& l : kLookLanguages) {
         SCOPED_TRACE(std::string(name) + "-" + l.suffix);
         const auto language = programLanguage(l.index);
         auto page = startedPage<Page>();

@@ -6,6 +6,20 @@
 
 using namespace forms;
 
+namespace {
+
+// A dialog service of its own, without multiple choice: its open dialog
+// always chooses "/x.map".
+struct OneFileDialogs : DialogService {
+    std::optional<QString> showOpen(const FileDialogRequest&) override { return QStringLiteral("/x.map"); }
+    std::optional<QString> showSave(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<uint32_t> showColor(uint32_t) override { return std::nullopt; }
+    std::optional<FontChoice> showFont(const FontChoice&) override { return std::nullopt; }
+    bool showPrinter() override { return false; }
+};
+
+} // namespace
+
 TEST(CommonDialogs, OldFiltersBecomeQtFilters)
 {
     struct Case { QString old; QString qt; };
@@ -72,15 +86,38 @@ TEST(CommonDialogs, OpenWithMultipleChoice)
     EXPECT_EQ(dialogs.records()[0].kind, DialogRecorder::OpenMultiple);
 
     // A service of its own without multiple choice answers with its one file.
-    struct One : DialogService {
-        std::optional<QString> showOpen(const FileDialogRequest&) override { return QStringLiteral("/x.map"); }
-        std::optional<QString> showSave(const FileDialogRequest&) override { return std::nullopt; }
-        std::optional<uint32_t> showColor(uint32_t) override { return std::nullopt; }
-        std::optional<FontChoice> showFont(const FontChoice&) override { return std::nullopt; }
-        bool showPrinter() override { return false; }
-    };
-    auto previous = setDialogService(std::make_shared<One>());
+    auto previous = setDialogService(std::make_shared<OneFileDialogs>());
     EXPECT_EQ(ShowOpenMultiple({}), QStringList({"/x.map"}));
+    setDialogService(previous);
+}
+
+TEST(CommonDialogs, OpenTellsTheFilterTheUserChose)
+{
+    DialogRecorder dialogs;
+    dialogs.answerFiles({"/kaart/a.bmp"}, 2).answerFile("/kaart/b.mpl").answerFiles({"/x/a.shp", "/x/b.shp"}).cancel();
+    FileDialogRequest open;
+    open.filter = "Vector|*.mpl|Image|*.bmp";
+    open.filterIndex = 1;
+    const auto chosen = ShowOpenFiles(open, false);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->files, QStringList({"/kaart/a.bmp"}));
+    EXPECT_EQ(chosen->filterIndex, 2);
+    const auto kept = ShowOpenFiles(open, false);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->filterIndex, 1) << "an answer without a filter keeps the one the dialog opened with";
+    EXPECT_EQ(ShowOpenFiles(open, true)->files, QStringList({"/x/a.shp", "/x/b.shp"}));
+    EXPECT_FALSE(ShowOpenFiles(open, true).has_value());
+    ASSERT_EQ(dialogs.records().size(), 4u);
+    EXPECT_EQ(dialogs.records()[0].kind, DialogRecorder::Open);
+    EXPECT_EQ(dialogs.records()[2].kind, DialogRecorder::OpenMultiple);
+
+    // A service of its own answers through its plain open dialog.
+    auto previous = setDialogService(std::make_shared<OneFileDialogs>());
+    open.filterIndex = 5;
+    const auto plain = ShowOpenFiles(open, false);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->files, QStringList({"/x.map"}));
+    EXPECT_EQ(plain->filterIndex, 5);
     setDialogService(previous);
 }
 
@@ -114,6 +151,7 @@ TEST(CommonDialogs, TheQtDialogsFailOffScreenInsteadOfWaiting)
     EXPECT_THROW(ShowOpen({}), UnexpectedPrompt);
     EXPECT_THROW(ShowSave({}), UnexpectedPrompt);
     EXPECT_THROW(ShowOpenMultiple({}), UnexpectedPrompt);
+    EXPECT_THROW(ShowOpenFiles({}, true), UnexpectedPrompt);
     EXPECT_THROW(ShowColor(), UnexpectedPrompt);
     EXPECT_THROW(ShowFont(), UnexpectedPrompt);
     EXPECT_THROW(ShowPrinter(), UnexpectedPrompt);

@@ -1,0 +1,155 @@
+#include "map/dialogs/FileDialogs.h"
+
+#include "map/controls/Shared.h"
+
+#include "forms/CommonDialogs.h"
+#include "forms/Events.h"
+#include "forms/Prompts.h"
+#include "language/KVTlng.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+
+namespace ovnmdlg {
+
+namespace {
+
+// A file name longer than the old dialog's buffer could not be handed in.
+constexpr int kFileBufferLength = 8192;
+
+// The extensions each layer filter accepts (index 1..4), with the message
+// that refuses another.
+struct LayerFilterCheck {
+    QStringList extensions;
+    const char* message;
+};
+
+const std::array<LayerFilterCheck, 4>& layerChecks()
+{
+    static const std::array<LayerFilterCheck, 4> checks = {{
+        {{"mpl", "mpt", "shp", "bna", "dxf", "mif", "mos"},
+         "File has to be a Vector layer (*.mpl, *.mpt, *.shp,\r\n*.bna, *.dxf, *.mif, *.mos)."},
+        {{"bmp", "jpg", "gif", "ecw", "sid", "imt"}, "File has to be an Image layer (*.bmp, *.jpg, *.gif, *.imt)."},
+        {{"dem", "bil", "bip", "bsq", "flt", "lan", "gis", "asc", "grt"},
+         "File has to be a Grid layer (*.dem, *.bil, *.bip, *.bsq, *.flt, *.lan, *.gis, *.asc, *.grt)."},
+        {{"lst"}, "File has to be a List File (*.lst)."},
+    }};
+    return checks;
+}
+
+const QStringList& dataExtensions()
+{
+    static const QStringList extensions{"tdl", "map", "bil", "bip", "bsq", "inc", "his"};
+    return extensions;
+}
+
+bool endsInOneOf(const QString& file, const QStringList& extensions)
+{
+    return extensions.contains(QFileInfo(file).suffix(), Qt::CaseInsensitive);
+}
+
+// The remembered folder and filter of a kind, the first-use defaults taken.
+struct Remembered {
+    QString& folder;
+    int32_t& filterIndex;
+};
+
+Remembered rememberedFor(FileKind kind)
+{
+    FileDialogMemoryRecord& m = FileDialogMemory();
+    Remembered r = kind == DataFiles ? Remembered{m.DataFolder, m.DataFilterIndex}
+                                     : Remembered{m.LayerFolder, m.LayerFilterIndex};
+    if (r.filterIndex == 0) r.filterIndex = kind == DataFiles ? 5 : 1;
+    if (r.folder.isEmpty()) r.folder = QDir::currentPath();
+    return r;
+}
+
+// The open dialog itself: the chosen files, or none after Cancel or a
+// refused extension.
+std::optional<QStringList> ShowFileDialog(FileKind kind, const std::shared_ptr<KVTlng>& language,
+                                          const QString& fileName)
+{
+    const bool translate = language && language->Index() > 0;
+    Remembered remembered = rememberedFor(kind);
+    if (fileName.size() > kFileBufferLength) return std::nullopt;
+
+    forms::FileDialogRequest request;
+    request.title = translate ? language->TranslateStr(fileDialogTitle(kind)) : fileDialogTitle(kind);
+    request.filter = fileFilter(kind);
+    request.filterIndex = remembered.filterIndex;
+    request.initDir = remembered.folder;
+    request.fileName = fileName;
+    // The old dialog let a name be typed that does not exist yet.
+    request.mustExist = false;
+    const auto chosen = forms::ShowOpenFiles(request, kind == LayerFiles);
+    forms::DoEvents();
+    if (!chosen || chosen->files.isEmpty()) return std::nullopt;
+
+    remembered.filterIndex = chosen->filterIndex;
+    remembered.folder = QFileInfo(chosen->files.first()).absolutePath();
+
+    // A selection of several layer files is not checked.
+    const QString refusal =
+        chosen->files.size() == 1 ? extensionRefusal(kind, chosen->filterIndex, chosen->files.first()) : QString();
+    if (!refusal.isEmpty()) {
+        forms::MsgBox(refusal + QStringLiteral("\r\nOperation cancelled."), forms::vbExclamation | forms::vbOKOnly,
+                      QStringLiteral("File format not supported"));
+        return std::nullopt;
+    }
+    return chosen->files;
+}
+
+} // namespace
+
+FileDialogMemoryRecord& FileDialogMemory()
+{
+    static FileDialogMemoryRecord memory;
+    return memory;
+}
+
+void resetFileDialogMemory() { FileDialogMemory() = FileDialogMemoryRecord{}; }
+
+QString fileFilter(FileKind kind)
+{
+    if (kind == DataFiles)
+        return QStringLiteral("Tandrel (*.tdl)|*.tdl|Nostral (*.his,*.map)|*.his;*.map|Grid (*.bil,*.bip,*.bsq)|"
+                              "*.bil;*.bip;*.bsq|Incremental (*.inc)|*.inc|All Files (*.*)|*.tdl;*.his;*.bil;*.bip;*.bsq;*.inc");
+    return QStringLiteral("Vector (*.mpl,*.mpt,*.shp)|*.mpl;*.mpt;*.shp|Image (*.bmp,*.jpg,*.gif, *.ecw, *.sid, *.imt)|"
+                          "*.bmp;*.jpg;*.gif;*.ecw; *.sid; *.imt|Grid (*.dem,*.bil,*.bip,*.bsq,*.flt,*.lan,*.gis,*.asc,*.grt)|"
+                          "*.dem;*.bil;*.bip;*.bsq;*.flt;*.lan;*.gis;*.asc;*.grt|List (*.lst)|*.lst");
+}
+
+QString fileDialogTitle(FileKind kind)
+{
+    return kind == DataFiles ? QStringLiteral("Open Data") : QStringLiteral("Add Layers");
+}
+
+QString extensionRefusal(FileKind kind, int32_t filterIndex, const QString& file)
+{
+    if (kind == DataFiles) {
+        if (endsInOneOf(file, dataExtensions())) return {};
+        return QStringLiteral("File has to be a Data file (*.tdl, *.map, *.his, *.bil, *.bip, *.bsq, *.inc).");
+    }
+    if (filterIndex < 1 || filterIndex > static_cast<int32_t>(layerChecks().size())) return {};
+    const LayerFilterCheck& check = layerChecks()[static_cast<std::size_t>(filterIndex - 1)];
+    return endsInOneOf(file, check.extensions) ? QString() : QString::fromLatin1(check.message);
+}
+
+bool SelectFiles(QWidget* owner, FileKind kind, bool multiselect, const std::shared_ptr<KVTlng>& language,
+                 QStringList& files)
+{
+    (void)owner;
+    (void)multiselect;
+    bool result = false;
+    ovnmctrl::skipOnError([&] {
+        const auto chosen = ShowFileDialog(kind, language, files.value(0));
+        if (!chosen) return;
+        files = *chosen;
+        result = true;
+    });
+    return result;
+}
+
+} // namespace ovnmdlg

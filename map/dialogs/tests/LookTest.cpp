@@ -1,0 +1,132 @@
+// Each window as a user sees it, in Dutch and in English with the
+// program's language file: no text cut off by its control, and a picture
+// kept under pictures/ for a person to look at.
+#include "DialogsTestSupport.h"
+
+#include "map/dialogs/frmDataClassify.h"
+#include "map/dialogs/frmDataIsoline.h"
+#include "map/dialogs/frmDataOptions.h"
+#include "map/dialogs/frmDataShade.h"
+#include "map/dialogs/frmGeoreference.h"
+#include "map/dialogs/frmManageColors.h"
+#include "map/dialogs/frmTrueType.h"
+
+#include "language/KVTlng.h"
+#include "map/objects/DataProperties.h"
+
+#include <QComboBox>
+
+#include <functional>
+
+using namespace ovnmdlg;
+using namespace dialogs_test;
+
+namespace {
+
+// Makes the window in each language (prepare registers what it edits),
+// loads it and looks at it.
+template <class Window>
+void look(const char* name, const std::function<void(Window&)>& prepare = {}, const std::function<void(Window&)>& after = {})
+{
+    for (const controls_test::LookLanguage& l : controls_test::kLookLanguages) {
+        SCOPED_TRACE(std::string(name) + "-" + l.suffix);
+        const auto language = programLanguage(l.index);
+        Window w;
+        w.setLanguage(language);
+        if (prepare) prepare(w);
+        const QString design = w.Caption();
+        w.Load();
+        if (after) after(w);
+        const QStringList clipped = lookAtWindow(w, QStringLiteral("%1-%2").arg(QLatin1String(name), QLatin1String(l.suffix)));
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("; ")).toStdString();
+        if (l.index == 1) EXPECT_NE(w.Caption(), design) << "the caption in Dutch";
+        else EXPECT_EQ(w.Caption().toLower(), design.toLower()) << "the key's own spelling in English";
+        w.Unload();
+    }
+}
+
+std::shared_ptr<CDataProperties> lookSettings()
+{
+    auto p = std::make_shared<CDataProperties>();
+    p->setClassificationType(mplCfEqualInterval);
+    p->setMinValue(0);
+    p->setMaxValue(5);
+    p->setNrOfClasses(10);
+    p->setValueFormat(QStringLiteral("0.00"));
+    p->setRangeSizeFirst(2);
+    p->setRangeSizeLast(40);
+    p->MissingValue()->setMin(-999.998);
+    p->MissingValue()->setMax(-999.99);
+    p->MissingValue()->setColor(0xC0C0C0);
+    p->ZeroValue()->setEnabled(false);
+    p->ZeroValue()->setMin(-0.0001);
+    p->ZeroValue()->setMax(0.0001);
+    p->NoDataValue()->setMin(-999);
+    p->NoDataValue()->setMax(-999);
+    p->NoDataValue()->setColor(0xFFFFFF);
+    p->NoDataValue()->setTransparent(true);
+    return p;
+}
+
+} // namespace
+
+TEST(WindowsLook, DataClassify)
+{
+    const auto settings = lookSettings();
+    look<frmDataClassify>("frmDataClassify", [&](frmDataClassify& w) { w.Register(settings, 0, 4.75, 0x7FFF); });
+}
+
+TEST(WindowsLook, DataClassifyTranslatesItsLists)
+{
+    const auto dutch = programLanguage(1);
+    frmDataClassify w;
+    w.setLanguage(dutch);
+    w.Register(lookSettings(), 0, 4.75, 0x7FFF);
+    w.Load();
+    EXPECT_EQ(w.cboMethod->itemText(1), QStringLiteral("Gelijke stappen"));
+    EXPECT_EQ(w.cboRangeFormat->itemText(2), QStringLiteral("Op grootte"));
+    EXPECT_EQ(w.Caption(), QStringLiteral("Data indelen"));
+    w.Unload();
+}
+
+TEST(WindowsLook, DataShade)
+{
+    const auto shade = std::make_shared<FakeShade2>();
+    look<frmDataShade>("frmDataShade", [&](frmDataShade& w) { w.Register(shade); });
+    look<frmDataShade>("frmDataShade-darkening", [&](frmDataShade& w) { w.Register(shade); },
+                       [](frmDataShade& w) { w.cmbShadeVersion->setCurrentIndex(0); });
+}
+
+TEST(WindowsLook, DataIsoline)
+{
+    const auto isoline = std::make_shared<FakeIsoline>();
+    isoline->line->setWidth(2);
+    isoline->line->setColor(0x8B4513);
+    look<frmDataIsoline>("frmDataIsoline", [&](frmDataIsoline& w) { w.Register(isoline); });
+}
+
+TEST(WindowsLook, DataOptions)
+{
+    look<frmDataOptions>("frmDataOptions", [](frmDataOptions& w) { w.m_DataProperties = lookSettings(); });
+}
+
+TEST(WindowsLook, Georeference)
+{
+    look<frmGeoreference>("frmGeoreference", [](frmGeoreference& w) {
+        w.mLeft = 155000;
+        w.mRight = 210000;
+        w.mBottom = 420000;
+        w.mTop = 445000;
+    });
+}
+
+TEST(WindowsLook, TrueType)
+{
+    look<frmTrueType>("frmTrueType", [](frmTrueType& w) {
+        w.setSelFont(QStringLiteral("DejaVu Sans"));
+        w.setSelCharacter(169);
+        w.setSelRotation(45);
+    });
+}
+
+TEST(WindowsLook, ManageColors) { look<frmManageColors>("frmManageColors"); }
