@@ -39,16 +39,16 @@ TEST_F(FileDialogs, TheFirstDialogsOpenInTheCurrentFolderWithTheirDefaultFilter)
     EXPECT_EQ(data.filterIndex, 5);
     EXPECT_EQ(data.initDir, QDir::currentPath());
     EXPECT_EQ(data.fileName, QStringLiteral("/kaarten/start.tdl"));
+    // Qt shows each description once, followed by the filter's patterns.
     EXPECT_EQ(forms::qtFilter(data.filter),
-              QStringLiteral("Tandrel (*.tdl) (*.tdl);;Nostral (*.his,*.map) (*.his *.map);;Grid (*.bil,*.bip,*.bsq) "
-                             "(*.bil *.bip *.bsq);;Incremental (*.inc) (*.inc);;All Files (*.*) (*.tdl *.his *.bil *.bip "
-                             "*.bsq *.inc)"));
+              QStringLiteral("Tandrel (*.tdl);;Nostral (*.his *.map);;Grid (*.bil *.bip *.bsq);;Incremental (*.inc);;"
+                             "All Files (*.tdl *.his *.bil *.bip *.bsq *.inc)"));
     const forms::FileDialogRequest& layers = dialogs.records()[1].file;
     EXPECT_EQ(dialogs.records()[1].kind, forms::DialogRecorder::OpenMultiple);
     EXPECT_EQ(layers.title, QStringLiteral("Add Layers"));
     EXPECT_EQ(layers.filterIndex, 1);
     EXPECT_EQ(layers.initDir, QDir::currentPath());
-    EXPECT_TRUE(forms::qtFilter(layers.filter).startsWith(QStringLiteral("Vector (*.mpl,*.mpt,*.shp) (*.mpl *.mpt *.shp);;")));
+    EXPECT_TRUE(forms::qtFilter(layers.filter).startsWith(QStringLiteral("Vector (*.mpl *.mpt *.shp);;")));
     EXPECT_TRUE(forms::qtFilter(layers.filter).contains(QStringLiteral("(*.bmp *.jpg *.gif *.ecw *.sid *.imt)")))
         << "the blanks of the old patterns are dropped";
 }
