@@ -109,14 +109,6 @@ void connectColorBox(PictureBox* box, const std::function<void()>& choose)
     forms::onLostFocus(box, name + QStringLiteral("_LostFocus"), [box] { DrawColorBoxFocus(box, 2); });
 }
 
-void SelectAllText(QWidget* field)
-{
-    skipOnError([&] {
-        if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
-        else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
-    });
-}
-
 bool CheckNumberRange(QLineEdit* box, double value, double lower, double upper)
 {
     constexpr double none = -999;

@@ -5,6 +5,8 @@
 // check of a typed number, whether a font is installed, choosing a list
 // entry by its item data, the error box of a fill, and the conversions of
 // typed texts.
+#include "map/controls/SelectAllText.h"
+
 #include <QString>
 
 #include <array>
@@ -41,8 +43,6 @@ void DrawColorBoxFocus(PictureBox* box, int inset);
 // `choose`; getting and losing the focus draws the box's focus rectangle
 // (inset 2), the second drawing removing it.
 void connectColorBox(PictureBox* box, const std::function<void()>& choose);
-// Selects the whole text of a text box or an editable combo box.
-void SelectAllText(QWidget* field);
 // The typed number against its limits (-999: no such limit). Out of range:
 // the box shows the lower limit (the upper one when there is no lower
 // limit), a box "Wrong value" tells the user, the box's text is selected

@@ -1,0 +1,42 @@
+#include "gdi/Transparent.h"
+
+namespace gdi {
+
+bool TransparentBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t xSrc,
+                    int32_t ySrc, int32_t wSrc, int32_t hSrc, COLORREF transparent)
+{
+    const QImage* source = dcImage(src);
+    if (!isValidDC(dest) || !source || width < 0 || height < 0 || wSrc < 0 || hSrc < 0) return false;
+    if (width == 0 || height == 0 || wSrc == 0 || hSrc == 0) return true;
+
+    // The source block in device pixels, taken at the destination's size.
+    POINT corners[2] = {{xSrc, ySrc}, {xSrc + wSrc, ySrc + hSrc}};
+    LPtoDP(src, corners, 2);
+    const QRect block = QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x - 1, corners[1].y - 1))
+                            .normalized();
+    QImage piece = source->copy(block).convertToFormat(QImage::Format_RGB32);
+    if (piece.size() != QSize(width, height)) piece = piece.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+
+    // What the destination holds there now, with the opaque source pixels
+    // laid over it, goes back in one copy (so mapping and clipping of the
+    // destination act as for any other copy).
+    QImage result(width, height, QImage::Format_RGB32);
+    result.fill(Qt::white);
+    const HDC scratch = CreateImageDC(result);
+    const bool read = BitBlt(scratch, 0, 0, width, height, dest, x, y, SRCCOPY);
+    DeleteDC(scratch);
+    if (!read) return false;
+    const QRgb key = toQColor(transparent).rgb() & 0xFFFFFF;
+    for (int row = 0; row < height; ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(piece.constScanLine(row));
+        auto* to = reinterpret_cast<QRgb*>(result.scanLine(row));
+        for (int col = 0; col < width; ++col)
+            if ((from[col] & 0xFFFFFF) != key) to[col] = from[col];
+    }
+    const HDC back = CreateImageDC(result);
+    const bool written = BitBlt(dest, x, y, width, height, back, 0, 0, SRCCOPY);
+    DeleteDC(back);
+    return written;
+}
+
+} // namespace gdi
