@@ -69,8 +69,6 @@ void LegendScrollArea::resizeEvent(QResizeEvent*)
     bar_->setGeometry(inner, 0, width() - inner, height());
 }
 
-bool LegendScrollArea::eventFilter(QObject*, QEvent*) { return false; }
-
 // ---- the control ----------------------------------------------------------------
 
 ActiveLegend::ActiveLegend(QWidget* parent) : forms::UserControl(parent)
@@ -452,6 +450,8 @@ void ActiveLegend::itemsCleared()
     for (int index : picItem.indices()) picItem(index)->hide();
     for (int index : picItem.indices())
         if (index > 1) picItem.Unload(index);
+    // Nothing is left to scroll.
+    relayout();
 }
 
 } // namespace ovnlgnd

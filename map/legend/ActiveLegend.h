@@ -207,7 +207,6 @@ private:
     void applyBorder();
     void connectItems();
     void disconnectItems();
-    int32_t nextBoxTop(int index);
 
     // Reactions to the collection and the header.
     void itemsAdded(int16_t index);
@@ -289,7 +288,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ActiveLegend* owner_;

@@ -217,6 +217,7 @@ TEST(LegendControl, BoxesComeAndGoWithTheItems)
     items.Clear();
     EXPECT_EQ(host.legend->picItem.indices(), std::vector<int>{1});
     EXPECT_TRUE(host.box(1)->isHidden());
+    EXPECT_FALSE(host.legend->verticalScrollBar()->isEnabled());
     // An item put before the others is shown in its place at once.
     items.Add("X");
     items.Add("Y", {}, 1);
