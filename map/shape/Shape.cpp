@@ -70,7 +70,7 @@ public:
     // False for a gap.
     bool operator()(double x, double y, POINTAPI& out) const
     {
-        if (!(std::isfinite(x) & std::isfinite(y))) return false;
+        if (!(std::isfinite(x) && std::isfinite(y))) return false;
         out.X = clamped(down((x - x0_) * sx_ + 0.000001) + fx_);
         out.Y = clamped(down((y1_ - y) * sy_ + 0.000001) + fy_);
         return true;
