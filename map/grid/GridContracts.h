@@ -91,4 +91,40 @@ protected:
     virtual double ID2GridDimension_RowWidth() = 0;
 };
 
+// The two contract classes themselves, as the library's type information
+// has them: objects that implement nothing. Every ICellSeries member answers
+// false and leaves its out arguments as they were; every ID2GridDimension
+// property answers 0 (the corner dgCPLeftTop). Clients cannot create them.
+class ICellSeriesNull : public ICellSeries {
+public:
+    std::vector<com::Guid> interfaceIds() const override { return ICellSeries::ids(); }
+
+protected:
+    bool ICellSeries_GetCellTimeSeriesValues(int32_t, int32_t, vb::Array<double>&, int32_t, int32_t, int32_t) override
+    {
+        return false;
+    }
+    bool ICellSeries_GetCellTimeSeriesCurrentDate(int32_t, int32_t, double&) override { return false; }
+    bool ICellSeries_GetCellTimeSeriesCurrentValue(int32_t, int32_t, double&) override { return false; }
+    bool ICellSeries_GetCellTimeSeriesDates(int32_t, int32_t, vb::Array<double>&, int32_t, int32_t, int32_t) override
+    {
+        return false;
+    }
+    bool ICellSeries_GetDataHistory(int32_t, int32_t, vb::Array<double>&) override { return false; }
+};
+
+class ID2GridDimensionNull : public ID2GridDimension {
+public:
+    std::vector<com::Guid> interfaceIds() const override { return ID2GridDimension::ids(); }
+
+protected:
+    int32_t ID2GridDimension_Cols() override { return 0; }
+    int32_t ID2GridDimension_Rows() override { return 0; }
+    dgCornerPosition ID2GridDimension_CornerPosition() override { return dgCPLeftTop; }
+    double ID2GridDimension_X0() override { return 0; }
+    double ID2GridDimension_y0() override { return 0; }
+    double ID2GridDimension_ColWidth() override { return 0; }
+    double ID2GridDimension_RowWidth() override { return 0; }
+};
+
 } // namespace ovngrid

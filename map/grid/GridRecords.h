@@ -75,6 +75,40 @@ struct TGridTile {
     TTopoHeader Header;
 };
 
+// A grid layer's drawing record: what the grid rendering reads of a layer
+// to draw it, handed out as a copy by CD2Grid::DrawInfo (map units unless
+// stated). FirstCellX and FirstCellY are the outer edges of the first
+// visible column and row, which the rendering fills in its own copy (the
+// layer leaves them 0); Spare is carried as the last record given to the
+// layer left it. Cell sizes are never negative in the record.
+struct TGridDrawInfo {
+    double X0 = 0;
+    double y0 = 0;
+    double FirstCellX = 0;
+    double FirstCellY = 0;
+    int32_t CornerPosition = 0; // dgCornerPosition
+    int32_t Cols = 0;
+    int32_t Rows = 0;
+    int32_t FirstVisibleCol = 0;
+    int32_t LastVisibleCol = 0;
+    int32_t FirstVisibleRow = 0;
+    int32_t LastVisibleRow = 0;
+    double ColWidth = 0;
+    double RowWidth = 0;
+    double PixelsPerX = 0; // pixels per map unit
+    double PixelsPerY = 0;
+    double ZoomWindowXMin = 0;
+    double ZoomWindowXMax = 0;
+    double ZoomWindowYMin = 0;
+    double ZoomWindowYMax = 0;
+    double Spare = 0;
+    int32_t FillColor = 0; // 0x00BBGGRR
+    int32_t FillStyle = 0; // mplFillStyle
+    int32_t LineColor = 0;
+    int32_t LineStyle = 0; // mplLineStyle
+    double LineWidth = 0;
+};
+
 // The settings of a value grid's last read for drawing: the reader's
 // alignment, its area window (edges in map units, the size read into, band
 // and block), the part of the array that holds cells, the band or block

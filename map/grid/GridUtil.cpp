@@ -103,4 +103,17 @@ std::optional<QString> ExistingFile(const QString& Name)
     return found;
 }
 
+QString ExtensionOf(const QString& FileName)
+{
+    const QString name = FileName.trimmed();
+    const qsizetype folderEnd = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > folderEnd ? name.mid(dot + 1).trimmed().toUpper() : QString();
+}
+
+bool SameFileName(const QString& A, const QString& B)
+{
+    return A.trimmed().compare(B.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace ovngrid

@@ -68,4 +68,11 @@ QString SideFile(const QString& DataFile, const QString& Extension);
 // nothing.
 std::optional<QString> ExistingFile(const QString& Name);
 
+// The extension of a file name's last part (either separator), trimmed and
+// upper-cased, without its point; "" when it has none.
+QString ExtensionOf(const QString& FileName);
+// Two file names compared as the grid library compares them: trimmed and
+// without regard to case.
+bool SameFileName(const QString& A, const QString& B);
+
 } // namespace ovngrid

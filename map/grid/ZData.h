@@ -26,6 +26,7 @@
 #include "map/grid/AsciiGridWriter.h"
 #include "map/grid/GridContracts.h"
 #include "map/grid/GridRecords.h"
+#include "map/gridrender/Isoline.h"
 #include "map/rasterinfo/BilData.h"
 #include "vb/Array.h"
 #include "vb/Variant.h"
@@ -46,7 +47,6 @@ class CTopoInfo;
 namespace ovngrid {
 
 class CD2Grid;
-class CIsoline;
 class CShade;
 
 // The values of a window of cells: Empty (nothing read), or a
@@ -58,7 +58,7 @@ class CZData : public IDataSet,
                public IDataShade,
                public IData,
                public ICellSeries,
-               public IDataIsoline,
+               public IsolineSettingsContract,
                public IDataShade2,
                public CellListSource {
 public:
@@ -325,30 +325,7 @@ protected:
     bool ICellSeries_GetDataHistory(int32_t iSeries, int32_t CellIndex, vb::Array<double>& HistoryData) override;
 
     // IDataIsoline: the isoline settings'.
-    bool IDataIsoline_LineUseRangeColor() override;
-    void IDataIsoline_setLineUseRangeColor(bool v) override;
-    bool IDataIsoline_LineUseRangeWidth() override;
-    void IDataIsoline_setLineUseRangeWidth(bool v) override;
-    int32_t IDataIsoline_LineMaxRangeWidth() override;
-    void IDataIsoline_setLineMaxRangeWidth(int32_t v) override;
-    double IDataIsoline_LabelDistance() override;
-    void IDataIsoline_setLabelDistance(double v) override;
-    double IDataIsoline_LabelDistanceStart() override;
-    void IDataIsoline_setLabelDistanceStart(double v) override;
-    bool IDataIsoline_LabelUseRangeColor() override;
-    void IDataIsoline_setLabelUseRangeColor(bool v) override;
-    bool IDataIsoline_LabelVisible() override;
-    void IDataIsoline_setLabelVisible(bool v) override;
-    bool IDataIsoline_Enabled() override;
-    void IDataIsoline_setEnabled(bool v) override;
-    int32_t IDataIsoline_StepRange() override;
-    void IDataIsoline_setStepRange(int32_t v) override;
-    bool IDataIsoline_LabelAllLines() override;
-    void IDataIsoline_setLabelAllLines(bool v) override;
-    void IDataIsoline_setLine(const std::shared_ptr<ILine>& v) override;
-    std::shared_ptr<ILine> IDataIsoline_Line() override;
-    void IDataIsoline_setFont(const std::shared_ptr<IFont>& v) override;
-    std::shared_ptr<IFont> IDataIsoline_Font() override;
+    CIsoline& isolineSettings() const override { return isoline(); }
 
     // IDataShade: the shade settings', except the scale factor, computed
     // here from the values last read.

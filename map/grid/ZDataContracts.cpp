@@ -149,49 +149,6 @@ void CZData::IDataSet_setProperties(const std::shared_ptr<IDataProperties>& v)
     setProperties(ovnMObj::ownOrNothing<CDataProperties>(v));
 }
 
-// ---- IDataIsoline ----------------------------------------------------------------
-
-bool CZData::IDataIsoline_LineUseRangeColor() { return isoline().LineUseRangeColor(); }
-void CZData::IDataIsoline_setLineUseRangeColor(bool v) { isoline().setLineUseRangeColor(v); }
-bool CZData::IDataIsoline_LineUseRangeWidth() { return isoline().LineUseRangeWidth(); }
-void CZData::IDataIsoline_setLineUseRangeWidth(bool v) { isoline().setLineUseRangeWidth(v); }
-int32_t CZData::IDataIsoline_LineMaxRangeWidth() { return isoline().LineMaxRangeWidth(); }
-void CZData::IDataIsoline_setLineMaxRangeWidth(int32_t v) { isoline().setLineMaxRangeWidth(v); }
-double CZData::IDataIsoline_LabelDistance() { return isoline().LabelDistance(); }
-void CZData::IDataIsoline_setLabelDistance(double v) { isoline().setLabelDistance(v); }
-double CZData::IDataIsoline_LabelDistanceStart() { return isoline().LabelDistanceStart(); }
-void CZData::IDataIsoline_setLabelDistanceStart(double v) { isoline().setLabelDistanceStart(v); }
-bool CZData::IDataIsoline_LabelUseRangeColor() { return isoline().LabelUseRangeColor(); }
-void CZData::IDataIsoline_setLabelUseRangeColor(bool v) { isoline().setLabelUseRangeColor(v); }
-bool CZData::IDataIsoline_LabelVisible() { return isoline().LabelVisible(); }
-void CZData::IDataIsoline_setLabelVisible(bool v) { isoline().setLabelVisible(v); }
-bool CZData::IDataIsoline_Enabled() { return isoline().Enabled(); }
-void CZData::IDataIsoline_setEnabled(bool v) { isoline().setEnabled(v); }
-int32_t CZData::IDataIsoline_StepRange() { return isoline().StepRange(); }
-void CZData::IDataIsoline_setStepRange(int32_t v) { isoline().setStepRange(v); }
-bool CZData::IDataIsoline_LabelAllLines() { return isoline().LabelAllLines(); }
-void CZData::IDataIsoline_setLabelAllLines(bool v) { isoline().setLabelAllLines(v); }
-
-void CZData::IDataIsoline_setLine(const std::shared_ptr<ILine>& v)
-{
-    isoline().setLine(ovnMObj::ownOrNothing<CLine>(v));
-}
-
-std::shared_ptr<ILine> CZData::IDataIsoline_Line()
-{
-    return isoline().Line();
-}
-
-void CZData::IDataIsoline_setFont(const std::shared_ptr<IFont>& v)
-{
-    isoline().setFont(ovnMObj::ownOrNothing<CFont>(v));
-}
-
-std::shared_ptr<IFont> CZData::IDataIsoline_Font()
-{
-    return isoline().Font();
-}
-
 // ---- IDataShade and IDataShade2 -------------------------------------------------------
 
 bool CZData::IDataShade_Enabled() { return shade().Enabled(); }

@@ -3,6 +3,7 @@
 
 #include "map/objects/FontLabelSymbol.h"
 #include "map/objects/LineFillBorder.h"
+#include "map/objects/ValueObject.h"
 
 namespace ovngrid {
 
@@ -19,5 +20,19 @@ CIsoline::~CIsoline()
     Font_.reset();
     Line_.reset();
 }
+
+void IsolineSettingsContract::IDataIsoline_setLine(const std::shared_ptr<ILine>& v)
+{
+    isolineSettings().setLine(ovnMObj::ownOrNothing<CLine>(v));
+}
+
+std::shared_ptr<ILine> IsolineSettingsContract::IDataIsoline_Line() { return isolineSettings().Line(); }
+
+void IsolineSettingsContract::IDataIsoline_setFont(const std::shared_ptr<IFont>& v)
+{
+    isolineSettings().setFont(ovnMObj::ownOrNothing<CFont>(v));
+}
+
+std::shared_ptr<IFont> IsolineSettingsContract::IDataIsoline_Font() { return isolineSettings().Font(); }
 
 } // namespace ovngrid

@@ -10,6 +10,7 @@
 // hold (no copies). Only StepRange checks its value. The documents give no
 // identifiers for this class; the ones below are the library's own.
 #include "com/Object.h"
+#include "map/contracts/Contracts.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,6 +81,40 @@ private:
     int32_t StepRange_ = 1;
     bool LabelAllLines_ = false;
     bool AllowIsolines_ = true;
+};
+
+// The isoline contract of a data set that keeps a CIsoline: every member is
+// the settings' own (Line and Font take objects of the value-object library;
+// another class raises 13). 91 when the data set has no settings.
+class IsolineSettingsContract : public IDataIsoline {
+protected:
+    // The data set's isoline settings (91 when it has none).
+    virtual CIsoline& isolineSettings() const = 0;
+
+    bool IDataIsoline_LineUseRangeColor() override { return isolineSettings().LineUseRangeColor(); }
+    void IDataIsoline_setLineUseRangeColor(bool v) override { isolineSettings().setLineUseRangeColor(v); }
+    bool IDataIsoline_LineUseRangeWidth() override { return isolineSettings().LineUseRangeWidth(); }
+    void IDataIsoline_setLineUseRangeWidth(bool v) override { isolineSettings().setLineUseRangeWidth(v); }
+    int32_t IDataIsoline_LineMaxRangeWidth() override { return isolineSettings().LineMaxRangeWidth(); }
+    void IDataIsoline_setLineMaxRangeWidth(int32_t v) override { isolineSettings().setLineMaxRangeWidth(v); }
+    double IDataIsoline_LabelDistance() override { return isolineSettings().LabelDistance(); }
+    void IDataIsoline_setLabelDistance(double v) override { isolineSettings().setLabelDistance(v); }
+    double IDataIsoline_LabelDistanceStart() override { return isolineSettings().LabelDistanceStart(); }
+    void IDataIsoline_setLabelDistanceStart(double v) override { isolineSettings().setLabelDistanceStart(v); }
+    bool IDataIsoline_LabelUseRangeColor() override { return isolineSettings().LabelUseRangeColor(); }
+    void IDataIsoline_setLabelUseRangeColor(bool v) override { isolineSettings().setLabelUseRangeColor(v); }
+    bool IDataIsoline_LabelVisible() override { return isolineSettings().LabelVisible(); }
+    void IDataIsoline_setLabelVisible(bool v) override { isolineSettings().setLabelVisible(v); }
+    bool IDataIsoline_Enabled() override { return isolineSettings().Enabled(); }
+    void IDataIsoline_setEnabled(bool v) override { isolineSettings().setEnabled(v); }
+    int32_t IDataIsoline_StepRange() override { return isolineSettings().StepRange(); }
+    void IDataIsoline_setStepRange(int32_t v) override { isolineSettings().setStepRange(v); }
+    bool IDataIsoline_LabelAllLines() override { return isolineSettings().LabelAllLines(); }
+    void IDataIsoline_setLabelAllLines(bool v) override { isolineSettings().setLabelAllLines(v); }
+    void IDataIsoline_setLine(const std::shared_ptr<ILine>& v) override;
+    std::shared_ptr<ILine> IDataIsoline_Line() override;
+    void IDataIsoline_setFont(const std::shared_ptr<IFont>& v) override;
+    std::shared_ptr<IFont> IDataIsoline_Font() override;
 };
 
 } // namespace ovngrid

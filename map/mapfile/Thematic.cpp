@@ -1,9 +1,12 @@
 #include "map/mapfile/Thematic.h"
 
 #include "map/document/Map.h"
+#include "map/document/Snapshots.h"
 #include "map/mapfile/Classification.h"
+#include "map/mapfile/Shade.h"
 #include "map/tools/Paths.h"
 #include "map/tools/ovnFileMan.h"
+#include "vb/Conversion.h"
 
 #include <QFileInfo>
 
@@ -19,21 +22,151 @@ QString against(const QString& name, const QString& folder)
     return mapfile::fileExists(p) ? p : QString();
 }
 
+// The data file a stored name stands for: found against each folder in
+// turn, then as written; "" when none exists.
+QString findDataFile(const QString& name, std::initializer_list<QString> folders)
+{
+    for (const QString& folder : folders)
+        if (const QString p = against(name, folder); !p.isEmpty()) return p;
+    return mapfile::fileExists(name) ? name : QString();
+}
+
+// A file relative to a folder as the file manager writes it, or the name
+// itself when it lies elsewhere (another drive) or there is no folder.
+QString relativeTo(const QString& folder, const QString& file)
+{
+    if (folder.isEmpty()) return file;
+    QString from = QString(folder).replace(QChar('/'), QChar('\\'));
+    const QString relative = ovnMap::FileMan().MakePathRelative(from, QString(file).replace(QChar('/'), QChar('\\')));
+    return relative.isEmpty() ? file : relative;
+}
+
+// One data set per layer position: the layer's earlier ones go first.
+void registerDataSet(CMap& map, int32_t n, const std::shared_ptr<IData>& object, const QString& file,
+                     const QString& key)
+{
+    const auto sets = map.DataSets();
+    for (int32_t i = sets->Count(); i >= 1; --i)
+        if (sets->Item(i)->LayerIndex() == n) sets->Remove(i);
+    auto set = std::make_shared<CDataSet>();
+    if (!object || !set->SetData(object)) return;
+    set->setLayerIndex(n);
+    set->setLayerFile(file);
+    sets->Add(set, key);
+}
+
+bool sameName(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
+
+// ---- grid layers --------------------------------------------------------------------------
+
+// The lines both grid sub-sections begin with. Each line on its own: a value
+// that cannot be read costs its line.
+void writeGridData(MapFileWriter& w, GridThematicData& data, const QString& header, const QString& dataType,
+                   const QString& layerFile)
+{
+    w.blank();
+    w.line(header);
+    skipOnError([&] {
+        const QString file = data.Filename();
+        if (!sameName(file, layerFile))
+            w.key(QStringLiteral("File="), QChar('"') + relativeTo(folderOf(layerFile), file.trimmed()) + QChar('"'));
+    });
+    w.key(QStringLiteral("DataType="), dataType);
+    skipOnError([&] { w.key(QStringLiteral("Visible="), boolText(data.Visible())); });
+    skipOnError([&] { w.key(QStringLiteral("Smooth="), boolText(data.Smoothing())); });
+    skipOnError([&] { w.key(QStringLiteral("Transparency="), QString::number(vb::CLng(data.Transparency()))); });
+}
+
+void writeGridThematic(MapFileWriter& w, ILayer& layer, int32_t n)
+{
+    auto* holder = dynamic_cast<GridThematicHolder*>(&layer);
+    if (!holder) return;
+    const QString layerFile = layer.File();
+    const auto value = holder->ValueThematic();
+    if (value && value->Valid()) {
+        writeGridData(w, *value, QStringLiteral("[Layer%1:Thematic:ZData]").arg(n), QStringLiteral("ZDATA"), layerFile);
+        skipOnError([&] {
+            if (const auto shade = value->Shade()) WriteShade(w, *shade);
+        });
+        skipOnError([&] {
+            if (const auto isoline = value->Isoline()) WriteIsoline(w, *isoline);
+        });
+        skipOnError([&] {
+            if (const auto p = value->Properties()) WriteClassification(w, *p);
+        });
+    }
+    const auto dynamic = holder->DynamicThematic();
+    if (dynamic && dynamic->Valid()) {
+        writeGridData(w, *dynamic, QStringLiteral("[Layer%1:Thematic:DynamicData]").arg(n),
+                      QStringLiteral("DynamicData"), layerFile);
+        skipOnError([&] { w.key(QStringLiteral("CurParameter="), QString::number(dynamic->CurParameter())); });
+        skipOnError([&] { w.key(QStringLiteral("CurrentStep="), QString::number(dynamic->CurTimeStep())); });
+        skipOnError([&] {
+            if (const auto p = dynamic->Properties()) WriteClassification(w, *p);
+        });
+    }
+}
+
+// Visible, Smooth and Transparency, each with the current value as default.
+void readGridDisplay(const MapFileReader& r, GridThematicData& data)
+{
+    data.setVisible(readBool(r.ReadKeyValue(QStringLiteral("Visible="), boolText(data.Visible()))));
+    data.setSmoothing(readBool(r.ReadKeyValue(QStringLiteral("Smooth="), boolText(data.Smoothing()))));
+    data.setTransparency(readReal(
+        r.ReadKeyValue(QStringLiteral("Transparency="), QString::number(vb::CLng(data.Transparency())))));
+}
+
+void readGridThematic(const MapFileReader& r, int32_t n, CMap& map, const QString& mapFolder, ILayer& layer)
+{
+    auto* holder = dynamic_cast<GridThematicHolder*>(&layer);
+    if (!holder) return;
+    const QString kind = r.ReadKeyValue(QStringLiteral("DataType="), QStringLiteral("0")).trimmed().toUpper();
+    const QString layerFile = layer.File();
+    QString name = StripQuotes(r.ReadKeyValue(QStringLiteral("File="), layerFile));
+    if (name.trimmed().isEmpty()) name = layerFile;
+    // A name that is part of the layer file's own name is taken as it is.
+    const bool ownFile = layerFile.trimmed().toUpper().contains(name.trimmed().toUpper());
+    if (kind == QLatin1String("ZDATA")) {
+        const auto data = holder->ValueThematic();
+        if (!data) return;
+        // A file found nowhere leaves the value grid's name; its keys still
+        // apply.
+        const QString found = ownFile ? name : findDataFile(name, {mapFolder, folderOf(layerFile)});
+        if (!found.isEmpty()) data->setFilename(found);
+        readGridDisplay(r, *data);
+        if (const auto shade = data->Shade()) ReadShade(r, *shade);
+        if (const auto isoline = data->Isoline()) ReadIsoline(r, *isoline);
+        if (const auto p = data->Properties()) ReadClassification(r, *p);
+    } else if (kind == QLatin1String("DYNAMICDATA")) {
+        const auto data = holder->DynamicThematic();
+        if (!data) return;
+        const QString found = ownFile ? name : findDataFile(name, {folderOf(layerFile)});
+        if (!found.isEmpty()) data->setFilename(found);
+        if (!mapfile::fileExists(data->Filename()) || !data->LoadHeader() || !data->LoadData()) return;
+        readGridDisplay(r, *data);
+        if (const auto p = data->Properties()) ReadClassification(r, *p);
+        data->setCurParameter(readLong(r.ReadKeyValue(QStringLiteral("CurParameter="), QStringLiteral("1"))));
+        data->setCurTimeStep(readLong(r.ReadKeyValue(QStringLiteral("CurrentStep="), QStringLiteral("1"))));
+        registerDataSet(map, n, data->AsData(), data->Filename(), layer.Key());
+    }
+}
+
 } // namespace
 
 void WriteThematic(MapFileWriter& w, ILayer& layer, int32_t n, const QString& mapFolder)
 {
     const int32_t type = layer.LayerType();
+    if (type == mplLTGrid) {
+        writeGridThematic(w, layer, n);
+        return;
+    }
     if (type != mplLTVectorMPL && type != mplLTVectorSHP) return;
     auto* holder = dynamic_cast<ThematicDataHolder*>(&layer);
     const auto data = holder ? holder->ThematicData() : nullptr;
     if (!data || !data->Valid() || data->File().trimmed().isEmpty()) return;
     w.blank();
     w.line(QStringLiteral("[Layer%1:Thematic]").arg(n));
-    QString from = QString(mapFolder).replace(QChar('/'), QChar('\\'));
-    const QString file = QString(data->File().trimmed()).replace(QChar('/'), QChar('\\'));
-    const QString relative = mapFolder.isEmpty() ? QString() : ovnMap::FileMan().MakePathRelative(from, file);
-    w.key(QStringLiteral("File="), relative.isEmpty() ? data->File().trimmed() : relative);
+    w.key(QStringLiteral("File="), relativeTo(mapFolder, data->File().trimmed()));
     w.key(QStringLiteral("DataType="), QString::number(data->DataType()));
     w.key(QStringLiteral("Visible="), boolText(data->Visible()));
     w.key(QStringLiteral("CurParameter="), QString::number(data->CurParameter()));
@@ -47,7 +180,11 @@ void ReadThematic(const MapFileReader& r, int32_t n, CMap& map, const QString& m
     if (n < 1 || n > layers->Count()) return;
     const auto layer = layers->Item(n);
     const int32_t type = layer->LayerType();
-    if (type != mplLTVectorMPL && type != mplLTVectorSHP) return; // grid data comes with grid layers
+    if (type == mplLTGrid) {
+        readGridThematic(r, n, map, mapFolder, *layer);
+        return;
+    }
+    if (type != mplLTVectorMPL && type != mplLTVectorSHP) return;
     auto* holder = dynamic_cast<ThematicDataHolder*>(layer.get());
     const auto data = holder ? holder->ThematicData() : nullptr;
     if (!data) return;
@@ -63,9 +200,7 @@ void ReadThematic(const MapFileReader& r, int32_t n, CMap& map, const QString& m
     if (!name.isEmpty() && layerFile.contains(name)) {
         data->setDataType(mplDataByIDValue);
     } else {
-        QString found = against(name, mapFolder);
-        if (found.isEmpty()) found = against(name, mapfile::folderOf(layerFile));
-        if (found.isEmpty() && mapfile::fileExists(name)) found = name;
+        QString found = findDataFile(name, {mapFolder, folderOf(layerFile)});
         if (found.isEmpty()) {
             QString answer;
             map.RaiseLayerDataFileNotFound(name, answer);
@@ -107,15 +242,5 @@ void ReadThematic(const MapFileReader& r, int32_t n, CMap& map, const QString& m
     }
     if (!data->Valid()) return;
     if (const auto p = data->Properties()) ReadClassification(r, *p);
-
-    // One data set per layer position.
-    const auto sets = map.DataSets();
-    for (int32_t i = sets->Count(); i >= 1; --i)
-        if (sets->Item(i)->LayerIndex() == n) sets->Remove(i);
-    auto set = std::make_shared<CDataSet>();
-    const auto object = data->AsData();
-    if (!object || !set->SetData(object)) return;
-    set->setLayerIndex(n);
-    set->setLayerFile(data->File());
-    sets->Add(set, layer->Key());
+    registerDataSet(map, n, data->AsData(), data->File(), layer->Key());
 }
