@@ -178,6 +178,8 @@ void CSpriteArrows::applyStep(int32_t Step, bool Forward, bool MarkNeighbouringC
         VGrid_.ReDim(0, G_.Cols, 0, G_.Rows);
     }
     for (const auto& [data, grid] : {std::pair{UData_.get(), &UGrid_}, std::pair{VData_.get(), &VGrid_}}) {
+        // A component with fewer steps has nothing more to say.
+        if (Step > data->NrOfTimeSteps()) continue;
         const int32_t records = data->StepRecordCount(Step);
         for (int32_t k = 1; k <= records; ++k) {
             int32_t col = 0, row = 0;
@@ -203,7 +205,7 @@ void CSpriteArrows::ComputeArrows(int32_t FromStep, int32_t ToStep, const CD2Gri
         Marks_.ReDim(1, G_.Cols, 1, G_.Rows);
         Count_ = 0;
     }
-    const int32_t steps = std::min(UData_->NrOfTimeSteps(), VData_->NrOfTimeSteps());
+    const int32_t steps = std::max(UData_->NrOfTimeSteps(), VData_->NrOfTimeSteps());
     ToStep = std::min(ToStep, steps);
     if (1 < FromStep && FromStep < CurrentStep_) {
         for (int32_t s = CurrentStep_; s >= ToStep + 1 && s >= 1; --s) {

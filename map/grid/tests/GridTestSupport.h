@@ -102,6 +102,21 @@ inline std::unique_ptr<ovngrid::CD2Grid> makeLayer(int32_t cols, int32_t rows, o
     return g;
 }
 
+// An incremental file over a grid of cols x rows cells: the parameter
+// names, one class line per class (a value per parameter), then the data
+// lines (cells and block headers "<hours> 0 <parameter>").
+inline QByteArray incText(int cols, int rows, const char* parameters, std::initializer_list<const char*> classes,
+                          std::initializer_list<const char*> data)
+{
+    QByteArray text = "MAIN DIMENSIONS A B " + QByteArray::number(cols) + ' ' + QByteArray::number(rows)
+                      + "\r\nGRID A B C 10 0 0\r\nSTART TIME T0: 2001.02.03 04:00:00\r\nCLASSES OF INCREMENTAL FILE "
+                      + parameters + "\r\n";
+    for (const char* c : classes) text += QByteArray(c) + "\r\n";
+    text += "ENDCLASSES\r\n";
+    for (const char* d : data) text += QByteArray(d) + "\r\n";
+    return text;
+}
+
 // A test with its own folder.
 class FolderTest : public ::testing::Test {
 protected:
