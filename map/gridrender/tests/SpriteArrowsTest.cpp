@@ -8,8 +8,10 @@
 #include "map/grid/D2Grid.h"
 #include "map/gridrender/SpriteArrows.h"
 
+#include <QDir>
 #include <QImage>
 
+#include <cmath>
 #include <set>
 
 using namespace ovngrid;
@@ -214,8 +216,11 @@ TEST_F(ArrowImage, CirclesOnlyFromTwoPixelsOfRadius)
         // No circle: one black pixel at the centre; a circle: a black disc
         // (its centre covered by the white line).
         const int black = count(qRgb(0, 0, 0));
-        if (circle) EXPECT_GE(black, 4);
-        else EXPECT_EQ(black, 1);
+        if (circle) {
+            EXPECT_GE(black, 4);
+        } else {
+            EXPECT_EQ(black, 1);
+        }
     }
 }
 
@@ -247,6 +252,55 @@ TEST_F(ArrowImage, OnABottomLeftLayerTheArrowStartsInItsOwnCell)
     EXPECT_EQ(image.pixel(25, 55), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(28, 55), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(25, 45), qRgb(128, 128, 128));
+}
+
+// A picture of a whirl over a 12 x 8 bottom-left layer at 16 pixels a cell,
+// kept under "pictures/" to look at: white lines from black discs on a blue
+// ground, turning anticlockwise around the middle.
+TEST_F(ArrowImage, PictureOfAWhirlForTheEye)
+{
+    // Classes 1 to 4 hold -1, -0.5, 0.5 and 1; small components are none.
+    const auto classOf = [](double x) {
+        if (std::abs(x) < 0.25) return 0;
+        return x < -0.75 ? 1 : x < 0 ? 2 : x < 0.75 ? 3 : 4;
+    };
+    QByteArray u = "MAIN DIMENSIONS A B 12 8\r\nGRID A B C 10 0 0\r\nCLASSES OF INCREMENTAL FILE A B C U V\r\n"
+                   "0 0 0 -1 -1\r\n0 0 0 -0.5 -0.5\r\n0 0 0 0.5 0.5\r\n0 0 0 1 1\r\nENDCLASSES\r\n";
+    QByteArray v = u;
+    u += "1 0 4\r\n";
+    v += "1 0 5\r\n";
+    for (int row = 1; row <= 8; ++row)
+        for (int col = 1; col <= 12; ++col) {
+            const double dx = col - 6.5, dy = row - 4.5;
+            const double r = std::hypot(dx, dy);
+            const int cu = classOf(-dy / r), cv = classOf(dx / r);
+            const QByteArray cell = QByteArray::number(col) + ' ' + QByteArray::number(row) + ' ';
+            if (cu) u += cell + QByteArray::number(cu) + "\r\n";
+            if (cv) v += cell + QByteArray::number(cv) + "\r\n";
+        }
+    auto g = gridtest::makeLayer(12, 8, dgCPLeftBottom, 0, 0);
+    g->setZoomWindowXMin(0);
+    g->setZoomWindowYMax(80);
+    g->setZoomPixelsPerX(1.6);
+    g->setZoomPixelsPerY(1.6);
+    g->setFirstVisibleCol(1);
+    g->setLastVisibleCol(12);
+    g->setFirstVisibleRow(1);
+    g->setLastVisibleRow(8);
+    CSpriteArrows arrows;
+    loadArrows(arrows, *g, u, v);
+    arrows.ComputeArrows(1, 1, g.get(), false);
+    gdi::DeleteDC(hdc);
+    image = QImage(192, 128, QImage::Format_RGB32);
+    image.fill(QColor(90, 140, 200));
+    hdc = gdi::CreateImageDC(image);
+    arrows.DrawArrowsForGrid(hdc, 0, g.get());
+    QDir().mkpath(QStringLiteral("pictures"));
+    image.save(QStringLiteral("pictures/arrows-whirl.png"));
+    // Above the middle the flow runs to the left: the line leaves the disc
+    // of cell (6, 8) (centre 88, 8) leftwards.
+    EXPECT_EQ(image.pixel(82, 8), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(82, 12), qRgb(90, 140, 200));
 }
 
 TEST_F(Arrows, FilesThatAreNotThereOrNotTextLoadNothing)
