@@ -331,7 +331,8 @@ public:
     bool SelectionCellValue(int32_t Col, int32_t Row, int32_t TileIndex, double& Value) override;
     int32_t GridCols() override { return Cols_; }
     // The time-dependent data's value at its current step when it is valid
-    // and shown, else the value grid's when that is valid and shown.
+    // and shown (false when it has none for the cell), else the value
+    // grid's when that is valid and shown.
     bool CellValue(int32_t Col, int32_t Row, int32_t TileIndex, double& Value) override;
     bool HasValidData() override;
     // Attaches and loads the file as time-dependent data. Data of one step

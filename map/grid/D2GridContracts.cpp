@@ -140,10 +140,8 @@ bool CD2Grid::SelectionCellValue(int32_t Col, int32_t Row, int32_t TileIndex, do
 
 bool CD2Grid::CellValue(int32_t Col, int32_t Row, int32_t TileIndex, double& Value)
 {
-    if (Data_->Valid() && Data_->Visible()) {
-        static_cast<ICellSeries&>(*Data_).GetCellTimeSeriesCurrentValue(Col, Row, Value);
-        return true;
-    }
+    if (Data_->Valid() && Data_->Visible())
+        return static_cast<ICellSeries&>(*Data_).GetCellTimeSeriesCurrentValue(Col, Row, Value);
     return SelectionCellValue(Col, Row, TileIndex, Value);
 }
 
