@@ -146,6 +146,49 @@ TEST_F(GridHeader, TileListsOfOneTileAndOfSeveral)
     EXPECT_EQ(g->TilesCount(), 0);
 }
 
+TEST_F(GridHeader, ATiledLayerStaysValidWhenItsFirstTileCannotBeRead)
+{
+    forms::PromptRecorder prompts;
+    gridtest::writeAsciiGrid(path("a.asc"), 3, 2, 0, 0, 10);  // 0..30 x 0..20
+    gridtest::writeAsciiGrid(path("b.asc"), 3, 2, 30, 0, 10); // 30..60 x 0..20
+    gridtest::writeAsciiGrid(path("c.asc"), 2, 2, 0, 20, 5);  // 0..10 x 20..30
+    gridtest::writeBytes(path("notes.asc"), gridtest::crlf({"no grid"}));
+
+    // A list whose first entries are missing or no grid: the layer is one
+    // cell over the tiles that read, without a message.
+    gridtest::writeBytes(path("three.lst"), gridtest::crlf({"gone.asc", "notes.asc", "a.asc", "b.asc", "c.asc"}));
+    auto g = loaded(path("three.lst"));
+    EXPECT_TRUE(g->Valid());
+    ASSERT_EQ(g->TilesCount(), 3);
+    EXPECT_EQ(QFileInfo(g->TileFileName(1)).fileName(), QStringLiteral("a.asc"));
+    EXPECT_EQ(std::make_pair(g->Cols(), g->Rows()), std::make_pair(1, 1));
+    EXPECT_EQ(std::make_pair(g->ColWidth(), g->RowWidth()), std::make_pair(60.0, 30.0));
+    EXPECT_EQ(std::make_pair(g->X0(), g->y0()), std::make_pair(0.0, 30.0));
+
+    // An index written for them whose first tile has gone since: the
+    // others make the layer.
+    g->setName(QStringLiteral("three"));
+    g->SaveDefaults();
+    ASSERT_EQ(g->Filename(), path("three.grt"));
+    ASSERT_TRUE(QFile::remove(path("a.asc")));
+    g = loaded(path("three.grt"));
+    EXPECT_TRUE(g->Valid());
+    ASSERT_EQ(g->TilesCount(), 2);
+    EXPECT_EQ(QFileInfo(g->TileFileName(1)).fileName(), QStringLiteral("b.asc"));
+    EXPECT_EQ(std::make_pair(g->ColWidth(), g->RowWidth()), std::make_pair(60.0, 30.0));
+    const CExtent& e = *g->FullExtent();
+    EXPECT_EQ(std::vector<double>({e.xMin(), e.yMin(), e.xMax(), e.yMax()}), std::vector<double>({0, 0, 60, 30}));
+
+    // Of three only one left: that tile as a plain grid.
+    ASSERT_TRUE(QFile::remove(path("b.asc")));
+    g = loaded(path("three.grt"));
+    EXPECT_TRUE(g->Valid());
+    EXPECT_EQ(g->TilesCount(), 0);
+    EXPECT_EQ(QFileInfo(g->Filename()).fileName(), QStringLiteral("c.asc"));
+    EXPECT_EQ(g->ColWidth(), 5);
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
 TEST_F(GridHeader, ATileIndexThatPromisesMoreTilesThanItHoldsIsRefused)
 {
     // Tag, version 1, then a header whose count says a million tiles: the
