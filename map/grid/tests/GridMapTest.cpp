@@ -128,6 +128,45 @@ TEST_F(GridOnMap, AClickSelectsACellAndTheQueryGivesItsValue)
     EXPECT_EQ(value, 34);
 }
 
+TEST_F(GridOnMap, ATiledGridAnswersFromTheTileUnderThePoint)
+{
+    // Two tiles side by side: west (0..20) and east (20..40), 2 x 3 cells of
+    // 10 each, from y 30 down; the east tile's values are 100 more.
+    std::vector<double> west, east;
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            west.push_back(10 * r + c);
+            east.push_back(100 + 10 * r + c);
+        }
+    zdatatest::writeBil(path("west"), 2, 3, 32, west, -9999, 0, 30);
+    zdatatest::writeBil(path("east"), 2, 3, 32, east, -9999, 20, 30);
+    gridtest::writeBytes(path("both.lst"), gridtest::crlf({"west.bil", "east.bil"}));
+    auto g = addGrid(*map, path("both.lst"));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->TilesCount(), 2);
+    const CExtent& e = *g->FullExtent();
+    EXPECT_EQ(std::vector<double>({e.xMin(), e.yMin(), e.xMax(), e.yMax()}), std::vector<double>({0, 0, 40, 30}));
+    map->DrawMap();
+    int32_t index = 0, tile = 0, vector = 0, col = 0, row = 0;
+    double value = 0;
+    ASSERT_TRUE(GetCellInfo(*map, 35, 5, index, tile, vector, col, row, value));
+    EXPECT_EQ(tile, 2);
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(2, 3));
+    EXPECT_EQ(value, 132);
+    ASSERT_TRUE(GetCellInfo(*map, 5, 25, index, tile, vector, col, row, value));
+    EXPECT_EQ(tile, 1);
+    EXPECT_EQ(value, 11);
+    // A click names the tile's cell and its value; a tiled layer marks
+    // nothing.
+    const QImage before = canvas.image.copy();
+    int32_t layer = 0;
+    const auto record = map->SelectByPoint(25, 15, false, 0, layer, true, true);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->VectorID(), QStringLiteral("1_2"));
+    EXPECT_EQ(record->VectorName(), QStringLiteral("Value: 121"));
+    EXPECT_EQ(canvas.image, before);
+}
+
 TEST_F(GridOnMap, LoadedIncrementalDataAnswersUntilItsDataSetGoes)
 {
     auto g = addGrid(*map, path("depth.bil"));
