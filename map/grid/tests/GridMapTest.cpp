@@ -279,6 +279,46 @@ TEST_F(GridOnMap, AMapDocumentKeepsTheValueGridsSettingsAndTheDynamicData)
     EXPECT_TRUE(back.DataThematic());
 }
 
+TEST_F(GridOnMap, DamagedGridSubSectionsCostTheirValuesNotTheLayer)
+{
+    // Values that are no numbers or out of every range, and dynamic data
+    // that is no incremental file or a cut-off one: the document loads with
+    // its grid layer and nothing more.
+    gridtest::writeBytes(path("noise_h.inc"), QByteArray("\x01\x02\xff\x00MAIN", 8));
+    QByteArray cut = depthSteps();
+    cut.truncate(cut.indexOf("ENDCLASSES") + 3);
+    gridtest::writeBytes(path("cut_h.inc"), cut);
+    for (const char* dynamicFile : {"noise_h.inc", "cut_h.inc", "depth_h.inc"}) {
+        SCOPED_TRACE(dynamicFile);
+        gridtest::writeBytes(
+            path("damaged.map"),
+            gridtest::crlf({"[Map]", "[Layer1]", "Path=depth.bil", "Visible=-1", "", "[Layer1:Thematic:ZData]",
+                            "DataType=ZDATA", "Visible=maybe", "Smooth=", "Transparency=1e400",
+                            "ShadeAltitude=99999999999", "ShadeAzimuth=x", "ShadeNrOfClasses=-3",
+                            "ShadeScaleFactor=nan", "IsoStepRange=-7", "IsoLabelDistance=1e308",
+                            "ClassificationType=abc", "Ranges=2147483647", "MinValue=--", "MaxValue=1e999",
+                            "Range1=\"", "", "[Layer1:Thematic:DynamicData]",
+                            (QByteArray("File=\"") + dynamicFile + "\"").constData(), "DataType=DynamicData",
+                            "CurParameter=99999", "CurrentStep=-2147483648", "Transparency=zz", "Ranges=-1"}));
+        CMap back;
+        ASSERT_EQ(back.LoadMap(path("damaged.map")), -1);
+        ASSERT_EQ(back.Layers()->Count(), 1);
+        const auto g = std::dynamic_pointer_cast<CD2Grid>(back.Layers()->Item(1));
+        ASSERT_TRUE(g);
+        EXPECT_TRUE(g->Valid());
+        EXPECT_TRUE(g->ZData()->Valid());
+        const bool loads = QByteArray(dynamicFile) == "depth_h.inc";
+        EXPECT_EQ(g->Data()->Valid(), loads);
+        EXPECT_EQ(back.DataSets()->Count(), loads ? 1 : 0);
+        if (loads) {
+            EXPECT_GE(g->Data()->CurTimeStep(), 1);
+            EXPECT_LE(g->Data()->CurTimeStep(), g->Data()->NrOfTimeSteps());
+        }
+        // And the map saves again.
+        EXPECT_TRUE(back.SaveMap(path("again.map")));
+    }
+}
+
 TEST_F(GridOnMap, AGeoreferenceSubSectionPlacesAGridLayer)
 {
     gridtest::writeBytes(path("placed.map"),
