@@ -68,8 +68,15 @@ def segment_distance(x, y, ax, ay, bx, by):
     return math.hypot(x - (ax + t * dx), y - (ay + t * dy))
 
 
-def river_distance(x, y):
-    return min(segment_distance(x, y, *a, *b) for _, pts in geo.RIVERS for a, b in zip(pts, pts[1:]))
+def near_segments():
+    """The river segments that reach the tiles' ground (with a margin)."""
+    m = 3000
+    return [(a, b) for _, pts in geo.RIVERS for a, b in zip(pts, pts[1:])
+            if min(a[0], b[0]) < X1 + m and max(a[0], b[0]) > X0 - m and min(a[1], b[1]) < Y1 + m and max(a[1], b[1]) > Y0 - m]
+
+
+def river_distance(x, y, segments):
+    return min(segment_distance(x, y, *a, *b) for a, b in segments)
 
 
 def inside(x, y, ring):
@@ -87,7 +94,8 @@ def render_master(path):
     cols, rows = (X1 - X0) // CELL, (Y1 - Y0) // CELL
     step = 100
     gc, gr = (X1 - X0) // step + 2, (Y1 - Y0) // step + 2
-    grid = [[river_distance(X0 + i * step, Y1 - j * step) for i in range(gc)] for j in range(gr)]
+    segments = near_segments()
+    grid = [[river_distance(X0 + i * step, Y1 - j * step, segments) for i in range(gc)] for j in range(gr)]
     boxes = [(min(p[0] for p in r), min(p[1] for p in r), max(p[0] for p in r), max(p[1] for p in r), r)
              for _, _, r in geo.PROJECTS]
     pixels = bytearray()
@@ -116,7 +124,7 @@ def render_master(path):
                 rgb = [(150, 160, 92), (178, 168, 110), (112, 140, 72), (196, 188, 138), (132, 150, 84)][k]
                 if 880 < d < 960:
                     rgb = (120, 112, 96)  # the dike road
-            for _, name, (px, py) in geo.PLACES:
+            for _, name, (px, py), _ in geo.PLACES:
                 if math.hypot(x - px, y - py) < 800:
                     rgb = (150, 120, 112) if (int(x / 60) + int(y / 60)) % 3 else (200, 196, 190)
             for bx0, by0, bx1, by1, ring in boxes:
@@ -191,15 +199,22 @@ def contours(areas):
     for code, ring in rings.items():
         with open(out("Contours", code + ".gen"), "w", newline="") as f:
             f.write(gen_block(code, ring))
-    # Kilometre markers along the Waal and the Boven-Rijn: one point each,
-    # named by branch and kilometre.
+    # Kilometre markers along the Boven-Rijn and the Waal, every two
+    # kilometres of the axis from km 858 at the border, as far as the
+    # tiles reach: one point each, named by branch and kilometre.
     with open(out("Contours", "bbpunt.bna"), "w", newline="") as f:
-        km = 858
+        chainage, next_marker = 858000.0, 858000
         for branch in ("Boven-Rijn", "Waal"):
             pts = r[branch]
             for a, b in zip(pts, pts[1:]):
-                f.write('"%s","km %d",1\r\n%.0f,%.0f\r\n' % (branch, km, a[0], a[1]))
-                km += 2
+                length = math.hypot(b[0] - a[0], b[1] - a[1])
+                while next_marker <= chainage + length:
+                    t = (next_marker - chainage) / length
+                    x, y = a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])
+                    if X0 <= x <= X1 and Y0 <= y <= Y1:
+                        f.write('"%s","km %d",1\r\n%.0f,%.0f\r\n' % (branch, next_marker // 1000, x, y))
+                    next_marker += 2000
+                chainage += length
     return rings
 
 

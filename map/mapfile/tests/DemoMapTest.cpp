@@ -1,5 +1,6 @@
 // The demo clickable map of the program: it loads with its four layers,
-// draws the measures and the rivers, and a click in a measure's polygon
+// covers the view the map window opens on with rivers, floodplains and
+// water, draws the measures, its overview holds that view, and a click in a measure's polygon
 // gives its project codes (from the own vector file the map uses, and from
 // the shape file of the same polygons beside it).
 #include "gdi/Gdi.h"
@@ -11,9 +12,42 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The picture of the map over an extent, 580 by 400 pixels, and how many
+// pixels of each colour it holds.
+struct DemoPicture {
+    QImage image;
+    int count(QRgb colour) const
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == colour;
+        return n;
+    }
+};
+
+DemoPicture drawDemo(CMap& map, double xMin, double yMin, double xMax, double yMax, const char* name)
+{
+    DemoPicture p{QImage(580, 400, QImage::Format_RGB32)};
+    p.image.fill(Qt::white);
+    const int32_t dc = gdi::CreateImageDC(p.image);
+    map.Display()->setAspect(1);
+    map.Display()->SetDisplay(xMin, yMin, xMax, yMax, 0, 0, 580, 400);
+    map.Display()->sethDC(dc);
+    EXPECT_TRUE(map.DrawMap());
+    gdi::DeleteDC(dc);
+    p.image.save(QDir::temp().filePath(QString::fromLatin1(name)));
+    return p;
+}
+
+// The view the program's map window opens on, and the measures' area.
+constexpr double kDemoOpeningView[4] = {85000, 408000, 240000, 514000};
+constexpr double kDemoMeasuresArea[4] = {182000, 427000, 211000, 447000};
 
 TEST(DemoMap, LoadsAndDrawsTheMeasures)
 {
@@ -26,37 +60,45 @@ TEST(DemoMap, LoadsAndDrawsTheMeasures)
     ASSERT_EQ(map.Layers()->Count(), 4);
     EXPECT_EQ(map.Caption(), "Vivorived");
     EXPECT_EQ(map.Layers()->Item(1)->LayerType(), mplLTImage);
-    EXPECT_EQ(map.Layers()->Item(1)->FullExtent()->xMin(), 182000); // placed by its world file
-    EXPECT_EQ(map.Layers()->Item(1)->FullExtent()->yMax(), 447000);
+    // The background, placed by its world file, reaches beyond the opening
+    // view on every side.
+    const auto ground = map.Layers()->Item(1)->FullExtent();
+    EXPECT_EQ(ground->xMin(), 60000);
+    EXPECT_EQ(ground->yMax(), 537000);
+    EXPECT_LT(ground->xMin(), kDemoOpeningView[0]);
+    EXPECT_LT(ground->yMin(), kDemoOpeningView[1]);
+    EXPECT_GT(ground->xMax(), kDemoOpeningView[2]);
+    EXPECT_GT(ground->yMax(), kDemoOpeningView[3]);
     // The clickable map finds its project layer by the file name "projects.".
     const auto projects = map.Layers()->Item(2);
     EXPECT_EQ(projects->Name(), "Maatregelen");
     EXPECT_EQ(projects->LayerType(), mplLTVectorMPL);
     EXPECT_TRUE(QFileInfo(projects->File()).fileName().toLower().startsWith("projects."));
     EXPECT_TRUE(projects->Selectable());
-    EXPECT_EQ(map.ZoomExtent()->xMin(), 182000);
+    // The document's zoom extent is the view the map window opens on.
+    const auto zoom = map.ZoomExtent();
+    EXPECT_EQ((std::array{zoom->xMin(), zoom->yMin(), zoom->xMax(), zoom->yMax()}),
+              (std::array{kDemoOpeningView[0], kDemoOpeningView[1], kDemoOpeningView[2], kDemoOpeningView[3]}));
 
-    QImage image(580, 400, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const int32_t dc = gdi::CreateImageDC(image);
-    map.Display()->setAspect(1);
-    map.Display()->SetDisplay(map.ZoomExtent()->xMin(), map.ZoomExtent()->yMin(), map.ZoomExtent()->xMax(),
-                              map.ZoomExtent()->yMax(), 0, 0, 580, 400);
-    map.Display()->sethDC(dc);
-    EXPECT_TRUE(map.DrawMap());
-    gdi::DeleteDC(dc);
-    image.save(QDir::temp().filePath("ovnMap_demo.png"));
-    int measure = 0, river = 0, floodplain = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
-            measure += p == 0x90EE90;
-            river += p == 0x0080C0;
-            floodplain += p == 0xD6E8C4;
-        }
-    EXPECT_GT(measure, 1000); // seven polygons of some 20 to 60 pixels across
-    EXPECT_GT(river, 300);
-    EXPECT_GT(floodplain, 5000); // the background picture
+    // The opening view: rivers, floodplains, sea and lakes all over it.
+    const DemoPicture whole = drawDemo(map, kDemoOpeningView[0], kDemoOpeningView[1], kDemoOpeningView[2], kDemoOpeningView[3], "ovnMap_demo_whole.png");
+    EXPECT_GT(whole.count(0x0080C0), 2000); // the river axes
+    EXPECT_GT(whole.count(0xD6E8C4), 3000); // floodplains on the background
+    EXPECT_GT(whole.count(0xAACDEB), 10000); // sea, lakes and wide water
+    int riverColumns = 0;
+    for (int x = 0; x < whole.image.width(); ++x) {
+        bool river = false;
+        for (int y = 0; y < whole.image.height() && !river; ++y) river = (whole.image.pixel(x, y) & 0xFFFFFF) == 0x0080C0;
+        riverColumns += river;
+    }
+    EXPECT_GT(riverColumns, 560) << "rivers from edge to edge";
+
+    // The measures' area: the seven polygons of some 20 to 60 pixels across.
+    const DemoPicture measures =
+        drawDemo(map, kDemoMeasuresArea[0], kDemoMeasuresArea[1], kDemoMeasuresArea[2], kDemoMeasuresArea[3], "ovnMap_demo.png");
+    EXPECT_GT(measures.count(0x90EE90), 1000);
+    EXPECT_GT(measures.count(0x0080C0), 300);
+    EXPECT_GT(measures.count(0xD6E8C4), 5000);
 
     // A click in the Millingen polygon names its two projects.
     int32_t layerIndex = 0;
@@ -71,6 +113,28 @@ TEST(DemoMap, LoadsAndDrawsTheMeasures)
     const QString shape = QFileInfo(projects->File()).dir().filePath("Projects.shp");
     EXPECT_EQ(FindShapeAtPoint(shape, 195500, 429500, 10, id, name, type, box), 5);
     EXPECT_EQ(name.trimmed(), "WL_NG_01#WL_NG_02");
+}
+
+// The overview map beside it shows the whole background, so the box that
+// marks the main map's view lies inside it when the window opens.
+TEST(DemoMap, OverviewShowsTheOpeningViewInsideIt)
+{
+    ovnMap::registerShapeLayerKind();
+    ovnMap::registerImageLayerKind();
+    ovnMap::registerMapDocumentIO();
+    CMap overview;
+    ASSERT_EQ(overview.LoadMap(QStringLiteral(VK_DEMO_MAP_DIR "/Vivorived.overview")), -1);
+    ASSERT_EQ(overview.Layers()->Count(), 2);
+    const auto full = overview.FullExtent();
+    ASSERT_TRUE(full);
+    const double margin = 5000;
+    EXPECT_LT(full->xMin(), kDemoOpeningView[0] - margin);
+    EXPECT_LT(full->yMin(), kDemoOpeningView[1] - margin);
+    EXPECT_GT(full->xMax(), kDemoOpeningView[2] + margin);
+    EXPECT_GT(full->yMax(), kDemoOpeningView[3] + margin);
+    const auto zoom = overview.ZoomExtent();
+    EXPECT_EQ((std::array{zoom->xMin(), zoom->yMin(), zoom->xMax(), zoom->yMax()}),
+              (std::array{full->xMin(), full->yMin(), full->xMax(), full->yMax()}));
 }
 
 } // namespace
