@@ -1,6 +1,7 @@
 #include "main/media/frmClickMap.h"
 
 #include "main/media/ClickMapCommon.h"
+#include "main/media/ClickMapIcons.h"
 #include "main/shell/Globals.h"
 #include "main/shell/MainWindowLink.h"
 #include "main/shell/Settings.h"
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -138,12 +138,11 @@ QAction* clickMapItem(QMenu* menu, forms::ControlArray<QAction>& array, int inde
     return a;
 }
 
-QToolButton* toolButton(QWidget* parent, const char* name, const char* theme, QStyle::StandardPixmap fallback,
-                        const char* tip)
+QToolButton* toolButton(QWidget* parent, const char* name, clickmap::ToolPicture picture, const char* tip)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), parent->style()->standardIcon(fallback)));
+    b->setIcon(clickmap::toolIcon(picture));
     b->setIconSize(QSize(16, 16));
     b->setAutoRaise(true);
     b->setToolTip(QString::fromUtf8(tip));
@@ -283,19 +282,19 @@ void frmClickMap::buildControls()
         // Clicks go through to the overview map.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    cmdOpenMap = toolButton(client, "cmdOpenMap", "document-open", QStyle::SP_DialogOpenButton, "Open map file");
-    cmdSave = toolButton(client, "cmdSave", "document-save", QStyle::SP_DialogSaveButton, "Save map settings");
-    cmdLayerProperties = toolButton(client, "cmdLayerProperties", "document-properties", QStyle::SP_FileDialogDetailedView,
+    cmdOpenMap = toolButton(client, "cmdOpenMap", clickmap::ToolPicture::Open, "Open map file");
+    cmdSave = toolButton(client, "cmdSave", clickmap::ToolPicture::Save, "Save map settings");
+    cmdLayerProperties = toolButton(client, "cmdLayerProperties", clickmap::ToolPicture::LayerProperties,
                                     "Edit layer properties");
-    cmdMove = toolButton(client, "cmdMove", "view-fullscreen", QStyle::SP_ArrowRight, "Drag to move or click to recenter");
-    cmdZoomIn = toolButton(client, "cmdZoomIn", "zoom-in", QStyle::SP_ArrowUp, "Drag or click to zoom in");
-    cmdZoomOut = toolButton(client, "cmdZoomOut", "zoom-out", QStyle::SP_ArrowDown, "Drag or click to zoom out");
-    cmdZoomFull = toolButton(client, "cmdZoomFull", "zoom-fit-best", QStyle::SP_DesktopIcon, "Show entire map");
-    cmdSelect = toolButton(client, "cmdSelect", "input-mouse", QStyle::SP_ArrowLeft, "Switch into selection mode");
-    cmdPreviousView = toolButton(client, "cmdPreviousView", "go-previous", QStyle::SP_ArrowBack, "Goto previous view");
-    cmdNextView = toolButton(client, "cmdNextView", "go-next", QStyle::SP_ArrowForward, "Goto next view");
-    cmdPrint = toolButton(client, "cmdPrint", "document-print", QStyle::SP_DialogApplyButton, "Print map");
-    cmdExportBitmap = toolButton(client, "cmdExportBitmap", "image-x-generic", QStyle::SP_FileIcon, "Export to bitmap");
+    cmdMove = toolButton(client, "cmdMove", clickmap::ToolPicture::Move, "Drag to move or click to recenter");
+    cmdZoomIn = toolButton(client, "cmdZoomIn", clickmap::ToolPicture::ZoomIn, "Drag or click to zoom in");
+    cmdZoomOut = toolButton(client, "cmdZoomOut", clickmap::ToolPicture::ZoomOut, "Drag or click to zoom out");
+    cmdZoomFull = toolButton(client, "cmdZoomFull", clickmap::ToolPicture::ZoomFull, "Show entire map");
+    cmdSelect = toolButton(client, "cmdSelect", clickmap::ToolPicture::Select, "Switch into selection mode");
+    cmdPreviousView = toolButton(client, "cmdPreviousView", clickmap::ToolPicture::PreviousView, "Goto previous view");
+    cmdNextView = toolButton(client, "cmdNextView", clickmap::ToolPicture::NextView, "Goto next view");
+    cmdPrint = toolButton(client, "cmdPrint", clickmap::ToolPicture::Print, "Print map");
+    cmdExportBitmap = toolButton(client, "cmdExportBitmap", clickmap::ToolPicture::ExportBitmap, "Export to bitmap");
 
     forms::on(cmdOpenMap, &QToolButton::clicked, QStringLiteral("cmdOpenMap_Click"), [this] { mnuFile_Click(1); });
     forms::on(cmdSave, &QToolButton::clicked, QStringLiteral("cmdSave_Click"), [this] { mnuFile_Click(3); });

@@ -61,6 +61,54 @@ TEST_F(ClickMap, OpensTheDemoMapWithThePolygonsColouredByState)
     EXPECT_TRUE(gblnClickMapOpen);
 }
 
+TEST_F(ClickMap, OpensOnTheRiversAreaWithTheOverviewBoxInsideTheOverview)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    w.resize(900, 700);
+    QApplication::processEvents();
+    w.ShowZoomExtent();
+    // The demo map fills the opening view: no corner shows the map's own
+    // back colour (the legend box sits in the top left-hand one).
+    const QImage map = w.objMap->image();
+    for (const QPoint corner : {QPoint(map.width() - 2, 1), QPoint(1, map.height() - 2),
+                                QPoint(map.width() - 2, map.height() - 2)})
+        EXPECT_NE(map.pixel(corner) & 0xFFFFFF, 0xDEDEDEu) << corner.x() << "," << corner.y();
+    // The box marks the view inside the overview, not all of it.
+    ASSERT_TRUE(w.picZoomextent->isVisibleTo(&w));
+    const QRect box = w.picZoomextent->geometry(), overview = w.objOverviewMap->geometry();
+    EXPECT_GT(box.left(), overview.left());
+    EXPECT_GT(box.top(), overview.top());
+    EXPECT_LT(box.right(), overview.right());
+    EXPECT_LT(box.bottom(), overview.bottom());
+    EXPECT_GT(box.width(), overview.width() / 2);
+    // Zoomed to a measure the box shrinks around it.
+    zoomTo(w, "WL_NG_01");
+    EXPECT_LT(w.picZoomextent->width(), box.width() / 4);
+}
+
+TEST_F(ClickMap, ToolRowPicturesAreDistinctAndClear)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    std::vector<QImage> seen;
+    for (QToolButton* b : {w.cmdOpenMap, w.cmdSave, w.cmdLayerProperties, w.cmdMove, w.cmdZoomIn, w.cmdZoomOut,
+                           w.cmdZoomFull, w.cmdSelect, w.cmdPreviousView, w.cmdNextView, w.cmdPrint, w.cmdExportBitmap}) {
+        const QImage picture = b->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(picture.size(), QSize(16, 16)) << b->objectName().toStdString();
+        // Dark, opaque strokes: a picture one can make out on the tool row.
+        int dark = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QRgb c = picture.pixel(x, y);
+                dark += qAlpha(c) > 200 && qGray(c) < 110;
+            }
+        EXPECT_GE(dark, 8) << b->objectName().toStdString();
+        for (const QImage& other : seen) EXPECT_NE(picture, other) << b->objectName().toStdString();
+        seen.push_back(picture);
+    }
+}
+
 TEST_F(ClickMap, ClickSwitchesOffBeforeOnAndRecomputesOnce)
 {
     frmClickMap& w = ClickMapWindow();

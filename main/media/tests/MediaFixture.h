@@ -43,8 +43,8 @@ protected:
         w.cboProjects->setCurrentIndex(w.cboProjects->findText(QString::fromLatin1(code)));
         w.cboProjects_Click();
     }
-    // The colour (0x00BBGGRR) the main map shows at a map point, the whole
-    // demo map in view.
+    // The colour (0x00BBGGRR) the main map shows at a map point, the
+    // measures' area in view.
     static int32_t colourAt(frmClickMap& w, double x, double y)
     {
         w.objMap->ZoomToExtent(182000, 427000, 211000, 447000);
