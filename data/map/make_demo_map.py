@@ -87,7 +87,7 @@ RIVERS = [
 
 # Half width of the water and width of the floodplain by river (metres); the
 # rest take the default.
-RIVER_WIDTHS = {"Waal": (170, 900), "Boven-Rijn": (170, 900), "Rijn": (170, 700), "Merwede": (220, 500),
+RIVER_WIDTHS = {"Waal": (170, 1100), "Boven-Rijn": (170, 1100), "Rijn": (170, 700), "Merwede": (220, 500),
                 "Nieuwe Merwede": (250, 700), "Noord": (150, 0), "Nieuwe Maas": (260, 0), "Oude Maas": (180, 200),
                 "Maas": (110, 600), "Bergsche Maas": (150, 400), "Amer": (450, 300), "Hollands Diep": (1100, 300),
                 "Haringvliet": (1200, 300), "Volkerak": (900, 0), "Afgedamde Maas": (90, 300),
@@ -199,9 +199,8 @@ def write_shapes():
 
 
 # The background's classes and their colours (RGB).
-POLDER, GERMANY, WOOD, TOWN, FLOODPLAIN, WATER, BORDERLINE = range(7)
-PALETTE = [(243, 239, 226), (234, 232, 226), (205, 222, 182), (222, 214, 206), (214, 232, 196), (170, 205, 235),
-           (150, 130, 150)]
+POLDER, GERMANY, WOOD, TOWN, FLOODPLAIN, WATER = range(6)
+PALETTE = [(243, 239, 226), (229, 227, 223), (205, 222, 182), (222, 214, 206), (214, 232, 196), (170, 205, 235)]
 
 
 class Ground:
@@ -230,9 +229,8 @@ class Ground:
                     if only is None or self.cls[k] in only:
                         self.cls[k] = value
 
-    def along(self, pts, reach, value, keep=(), dashed=0):
-        """The cells within reach of a line (metres); every other stretch of
-        dashed metres only, when dashed."""
+    def along(self, pts, reach, value, keep=()):
+        """The cells within reach of a line (metres)."""
         if reach <= 0:
             return
         for (ax, ay), (bx, by) in zip(pts, pts[1:]):
@@ -247,8 +245,6 @@ class Ground:
                     x, y = self.centre(c, r)
                     t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length2))
                     if math.hypot(x - (ax + t * dx), y - (ay + t * dy)) >= reach:
-                        continue
-                    if dashed and int(math.hypot(x - ax, y - ay) / dashed) % 2:
                         continue
                     k = r * self.cols + c
                     if self.cls[k] not in keep:
@@ -266,12 +262,16 @@ def paint_ground(ground):
         ground.disc(point, radius, TOWN)
     for name, pts in RIVERS:
         ground.along(pts, RIVER_WIDTHS.get(name, DEFAULT_WIDTH)[1], FLOODPLAIN, keep=(TOWN,))
+    # The measures lie in the floodplains.
+    for _, _, ring in PROJECTS:
+        closed = ring + [ring[0]]
+        ground.fill_polygon([(x / 1000, y / 1000) for x, y in ring], FLOODPLAIN)
+        ground.along(closed, 400, FLOODPLAIN)
     for name, pts in RIVERS:
         ground.along(pts, RIVER_WIDTHS.get(name, DEFAULT_WIDTH)[0], WATER)
     ground.along(RANDMEREN, 600, WATER)
     for ring in WATERS:
         ground.fill_polygon(ring, WATER)
-    ground.along(km(*BORDER), 110, BORDERLINE, keep=(WATER,), dashed=1200)
 
 
 def rle8_rows(ground):
@@ -379,7 +379,7 @@ def set_zoom_extent(document, extent):
 
 if __name__ == "__main__":
     write_shapes()
-    background("Achtergrond", *AREA, 200)
+    background("Achtergrond", *AREA, 100)
     write_mvl4("Projects.mpl", [(str(i + 1), c, ring + [ring[0]]) for i, (c, n, ring) in enumerate(PROJECTS)],
                (182000, 427000, 211000, 447000), "Maatregelen")
     with open("Vivorived.overview", "w", newline="\r\n", encoding="cp1252") as f:
