@@ -1520,8 +1520,10 @@ uint32_t rop3(uint32_t rop, uint32_t d, uint32_t s)
 }
 
 // Stretches src (rectangle sx, sy, sw, sh; a negative size mirrors) into
-// the device rectangle of dest, nearest neighbour.
-bool blit(DC& dest, QRect target, bool flipX, bool flipY, const QImage& src, int sx, int sy, int sw, int sh, uint32_t rop)
+// the device rectangle of dest, nearest neighbour: each destination pixel
+// takes the source pixel under its leading edge or under its centre.
+bool blit(DC& dest, QRect target, bool flipX, bool flipY, const QImage& src, int sx, int sy, int sw, int sh, uint32_t rop,
+          StretchSampling sampling = StretchSampling::LeadingEdge)
 {
     if (target.isEmpty() || sw == 0 || sh == 0) return true;
     const bool mirrorX = flipX != (sw < 0), mirrorY = flipY != (sh < 0);
@@ -1543,25 +1545,54 @@ bool blit(DC& dest, QRect target, bool flipX, bool flipY, const QImage& src, int
         dest.painter->restore();
         return true;
     }
-    const QImage source = src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32
-                              ? src
-                              : src.convertToFormat(QImage::Format_RGB32);
     const QRect area = target & clipRect(dest);
+    if (area.isEmpty()) return true;
+    // An indexed source is read through its colour table, not converted as
+    // a whole (only the pixels sampled are looked at).
+    const bool indexed = src.format() == QImage::Format_Indexed8;
+    QImage converted;
+    const QImage* source = &src;
+    if (!indexed && src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32) {
+        converted = src.convertToFormat(QImage::Format_RGB32);
+        source = &converted;
+    }
+    std::vector<uint32_t> table;
+    if (indexed) {
+        table.assign(256, 0xFF000000u);
+        const QList<QRgb> colours = src.colorTable();
+        for (qsizetype i = 0; i < colours.size() && i < 256; ++i) table[size_t(i)] = colours[i];
+    }
+    const auto sourceIndex = [sampling](int64_t t, int64_t from, int64_t to) {
+        return sampling == StretchSampling::Centre ? static_cast<int>((2 * t + 1) * from / (2 * to))
+                                                   : static_cast<int>(t * from / to);
+    };
+    // The source column of every destination column of the area (-1: none).
+    std::vector<int> columns(size_t(area.width()));
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int tx = x - target.left();
+        if (mirrorX) tx = target.width() - 1 - tx;
+        const int scol = sx + sourceIndex(tx, sw, target.width());
+        columns[size_t(x - area.left())] = scol < 0 || scol >= source->width() ? -1 : scol;
+    }
     uint32_t* const bits = writablePixels(dest);
     const qsizetype stride = dest.image->bytesPerLine() / 4;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         int ty = y - target.top();
         if (mirrorY) ty = target.height() - 1 - ty;
-        const int srow = sy + static_cast<int>(int64_t(ty) * sh / target.height());
-        if (srow < 0 || srow >= source.height()) continue;
-        const auto* sline = reinterpret_cast<const uint32_t*>(source.constScanLine(srow));
-        uint32_t* dline = bits + y * stride;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            int tx = x - target.left();
-            if (mirrorX) tx = target.width() - 1 - tx;
-            const int scol = sx + static_cast<int>(int64_t(tx) * sw / target.width());
-            if (scol < 0 || scol >= source.width()) continue;
-            dline[x] = rop3(rop, dline[x], sline[scol]);
+        const int srow = sy + sourceIndex(ty, sh, target.height());
+        if (srow < 0 || srow >= source->height()) continue;
+        uint32_t* dline = bits + y * stride + area.left();
+        if (indexed) {
+            const uchar* sline = source->constScanLine(srow);
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (columns[i] < 0) continue;
+                const uint32_t s = table[sline[columns[i]]];
+                dline[i] = rop == SRCCOPY ? (s | 0xFF000000u) : rop3(rop, dline[i], s);
+            }
+        } else {
+            const auto* sline = reinterpret_cast<const uint32_t*>(source->constScanLine(srow));
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (columns[i] >= 0) dline[i] = rop3(rop, dline[i], sline[columns[i]]);
         }
     }
     return true;
@@ -1603,13 +1634,13 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
 }
 
 bool StretchImage(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, const QImage& image, int32_t xSrc,
-                  int32_t ySrc, int32_t wSrc, int32_t hSrc, uint32_t rop)
+                  int32_t ySrc, int32_t wSrc, int32_t hSrc, uint32_t rop, StretchSampling sampling)
 {
     DC* d = dcOf(dest);
     if (!d || image.isNull()) return false;
     bool fx = false, fy = false;
     const QRect target = deviceTarget(d->st, x, y, width, height, fx, fy);
-    return blit(*d, target, fx, fy, image, xSrc, ySrc, wSrc, hSrc, rop);
+    return blit(*d, target, fx, fy, image, xSrc, ySrc, wSrc, hSrc, rop, sampling);
 }
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c)

@@ -260,10 +260,20 @@ bool GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
 bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t xSrc, int32_t ySrc, uint32_t rop);
 bool StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t xSrc, int32_t ySrc,
                 int32_t wSrc, int32_t hSrc, uint32_t rop);
-// Copies (part of) an image stretched into the destination rectangle; a
-// negative source height takes the source bottom-up, as with DIBs.
+// Which source pixel a stretched destination pixel takes: the one under its
+// leading (top-left) edge, as the bitmap stretches do, or the one under its
+// centre, which spreads the source pixels evenly over the destination (an
+// image of 3 pixels stretched to 4 repeats the middle one, not the first).
+enum class StretchSampling { LeadingEdge, Centre };
+// Copies (part of) an image stretched into the destination rectangle by the
+// nearest pixel; a negative source height takes the source bottom-up, as
+// with DIBs, and a negative destination size mirrors. An indexed image is
+// coloured through its colour table pixel by pixel (its alpha is ignored on
+// image devices; other devices draw it as Qt does, so transparent table
+// entries keep what is under them there).
 bool StretchImage(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, const QImage& image, int32_t xSrc,
-                  int32_t ySrc, int32_t wSrc, int32_t hSrc, uint32_t rop);
+                  int32_t ySrc, int32_t wSrc, int32_t hSrc, uint32_t rop,
+                  StretchSampling sampling = StretchSampling::LeadingEdge);
 
 // ---- arithmetic -----------------------------------------------------------
 // a * b / c rounded half away from zero; -1 when c is 0 or the result
