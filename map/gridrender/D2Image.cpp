@@ -85,12 +85,23 @@ int32_t CD2Image::DrawImage(int32_t hDC, int32_t XDest, int32_t YDest, int32_t D
         return gdi::StretchImage(hDC, XDest, YDest, DestWidth, DestHeight, image, XSrc, ySrc, width, hSrc, rop,
                                  gdi::StretchSampling::Centre);
     };
+    // Two passes only when a transparent entry is in the picture: without
+    // one, the mask clears every pixel the paint then sets, as one copy does.
+    bool transparentUsed = false;
+    if (HasTransparent_) {
+        std::array<bool, 256> used{};
+        for (int32_t y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint8_t*>(Bits.constData()) + qsizetype(y) * RowBytes;
+            for (int32_t x = 0; x < width; ++x) used[row[x]] = true;
+        }
+        for (size_t i = 0; i < 256 && !transparentUsed; ++i) transparentUsed = used[i] && Transparent_[i];
+    }
     bool ok;
     if (!gdi::dcImage(hDC)) {
         // No pixels to combine with: see-through entries in one pass.
         image.setColorTable(d2ImageTable(Colors_, &Transparent_));
         ok = stretch(gdi::SRCCOPY);
-    } else if (HasTransparent_) {
+    } else if (transparentUsed) {
         image.setColorTable(d2ImageTable(MaskColors_, nullptr));
         ok = stretch(gdi::SRCAND);
         image.setColorTable(d2ImageTable(PaintColors_, nullptr));

@@ -73,6 +73,22 @@ void paletteOfByteSpecials(CD2Image& image, const CDataProperties& p)
         image.SetColor(gridImageRound(noData.Min()), noData.Color(), noData.Transparent());
 }
 
+// The grid numbers of the cells a stretch of `count` cells from `first` over
+// `pixels` pixels takes (the cell under each pixel's centre), or every cell
+// when there are no more cells than pixels.
+std::vector<int32_t> sampledCells(int32_t first, int32_t count, int32_t pixels)
+{
+    std::vector<int32_t> cells;
+    if (pixels > 0 && pixels < count) {
+        cells.reserve(size_t(pixels));
+        for (int64_t p = 0; p < pixels; ++p) cells.push_back(first + int32_t((2 * p + 1) * count / (2 * int64_t(pixels))));
+    } else {
+        cells.reserve(size_t(count));
+        for (int32_t i = 0; i < count; ++i) cells.push_back(first + i);
+    }
+    return cells;
+}
+
 // A memory picture of the block's part of the device, black, on which the
 // shade is drawn before it is combined with the device's pixels.
 struct ShadeCanvas {
@@ -105,7 +121,11 @@ void drawGridImageSteps(int32_t hDC, const ovninfo::AreaData& Data, const TGridI
     const bool combining = shading && shade->CombineOption() > shColorsOnly;
     const int32_t nCols = LastCol - FirstCol + 1, nRows = LastRow - FirstRow + 1;
     if (nCols < 1 || nRows < 1) return;
-    const int32_t rowBytes = (nCols + 3) / 4 * 4;
+    // The image's size: the block's, or, for classes of a block with more
+    // cells than the device has pixels for it, the cells the stretch takes
+    // (the one under each pixel's centre), which draws the same pixels.
+    int32_t imageCols = nCols, imageRows = nRows;
+    int32_t rowBytes = (nCols + 3) / 4 * 4;
 
     // The image: raw bytes, class indices or shade levels.
     const bool direct = !shading && identityOfBytes(Data, Properties);
@@ -114,15 +134,22 @@ void drawGridImageSteps(int32_t hDC, const ovninfo::AreaData& Data, const TGridI
     if (direct) {
         image = blockBytes(std::get<ovninfo::AreaArray<uint8_t>>(Data), FirstCol, LastCol, FirstRow, LastRow, rowBytes);
     } else if (!shading) {
-        // The classification reads cells by (row, column); the array is
+        const std::vector<int32_t> cols = sampledCells(FirstCol, nCols, std::abs(Area.xMax - Area.xMin));
+        const std::vector<int32_t> rows = sampledCells(FirstRow, nRows, std::abs(Area.yMax - Area.yMin));
+        imageCols = int32_t(cols.size());
+        imageRows = int32_t(rows.size());
+        rowBytes = (imageCols + 3) / 4 * 4;
+        // The classification reads the image row by row; the array is
         // indexed (column, row).
         std::visit(
             [&](const auto& a) {
                 if (FirstCol < a.firstCol || LastCol > a.lastCol || FirstRow < a.firstRow || LastRow > a.lastRow)
                     vb::raise(vb::err::SubscriptOutOfRange);
-                const CDataProperties::CellReader cell = [&a](int32_t row, int32_t col) { return double(a.at(col, row)); };
-                Properties.GetDataClassIndexForImageWithByteArray(cell, image, FirstCol, LastCol, FirstRow, LastRow,
-                                                                  true);
+                const auto readRow = [&](int32_t r, double* out) {
+                    const auto* row = &a.at(a.firstCol, rows[size_t(r - 1)]) - a.firstCol;
+                    for (size_t i = 0; i < cols.size(); ++i) out[i] = double(row[cols[i]]);
+                };
+                Properties.GetDataClassIndexForImageByRows(readRow, image, 1, imageCols, 1, imageRows, true);
             },
             Data);
     } else {
@@ -134,20 +161,22 @@ void drawGridImageSteps(int32_t hDC, const ovninfo::AreaData& Data, const TGridI
     QImage* device = gdi::dcImage(hDC);
     const QRect block = QRect(QPoint(std::min(Area.xMin, Area.xMax), std::min(Area.yMin, Area.yMax)),
                               QPoint(std::max(Area.xMin, Area.xMax), std::max(Area.yMin, Area.yMax)));
+    const bool smoothing = shading && In.Smoothing
+                           && (In.Grid.ColWidth * In.Grid.PixelsPerX >= 2 || std::fabs(In.Grid.RowWidth) * In.Grid.PixelsPerY >= 2);
     std::unique_ptr<ShadeCanvas> canvas;
     // A device without pixels of its own (a printer) has nothing to combine
     // with: its colours stay unshaded.
     if (combining && !device) return;
     if (combining) {
-        const QRect part = block & device->rect();
+        // The band painter works in the device's own pixels: it gets a
+        // picture of the whole device.
+        const QRect part = smoothing ? device->rect() : block & device->rect();
         if (part.isEmpty()) return;
         canvas = std::make_unique<ShadeCanvas>(part);
     }
     const int32_t drawDC = canvas ? canvas->hdc : hDC;
     const int32_t levels = shade ? shade->NrOfClasses() : 0;
 
-    const bool smoothing = shading && In.Smoothing
-                           && (In.Grid.ColWidth * In.Grid.PixelsPerX >= 2 || std::fabs(In.Grid.RowWidth) * In.Grid.PixelsPerY >= 2);
     if (smoothing) {
         // The shade levels as values of an equal-step classification of
         // their own, level 0 (no shade) as no data.
@@ -217,7 +246,7 @@ void drawGridImageSteps(int32_t hDC, const ovninfo::AreaData& Data, const TGridI
         } else {
             Area.ColPixels = double(w) / nCols;
             Area.RowPixels = double(h) / nRows;
-            if (picture.DrawImage(drawDC, x, y, w, h, 0, 0, nCols, -nRows, image, rowBytes) <= 0 && w > nCols
+            if (picture.DrawImage(drawDC, x, y, w, h, 0, 0, imageCols, -imageRows, image, rowBytes) <= 0 && w > nCols
                 && In.DrawCells)
                 In.DrawCells(drawDC);
         }

@@ -124,8 +124,14 @@ bool DrawIsolines(CIsoline& Settings, int32_t hDC, const ovninfo::AreaData& Data
     // lying outside the data is a node without value.
     double noData = 0;
     isolineStep([&] { noData = Properties.NoDataValue()->Max(); });
-    std::vector<double> gridZ(size_t(gridCols) * size_t(gridRows), 0.0);
-    std::vector<int32_t> valid(gridZ.size(), 0);
+    // The values and their validity go to the engine, which copies them;
+    // the buffers are kept for the next drawing (the drawing is not
+    // re-entered: the engine has one state), so a large window does not
+    // cost fresh memory at every repaint.
+    static std::vector<double> gridZ;
+    static std::vector<int32_t> valid;
+    gridZ.assign(size_t(gridCols) * size_t(gridRows), 0.0);
+    valid.assign(gridZ.size(), 0);
     std::visit(
         [&](const auto& a) {
             for (int32_t r = FirstRow; r <= LastRow; ++r) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 const com::Registrar registrar(
@@ -30,11 +31,17 @@ std::shared_ptr<CDataValue> makeSpecial(double mn, double mx, int32_t color, boo
     return v;
 }
 
-// Int(x) as a 32-bit class number: 6 when it does not fit.
-int64_t intPart(double x)
+[[noreturn, gnu::noinline]] void intPartOverflow(double x)
 {
-    const double f = std::floor(vb::checkFinite(x));
-    if (f < -2147483648.0 || f > 2147483647.0) vb::raise(vb::err::Overflow);
+    vb::checkFinite(x);
+    vb::raise(vb::err::Overflow);
+}
+
+// Int(x) as a 32-bit class number: 6 when it does not fit (or is no number).
+inline int64_t intPart(double x)
+{
+    const double f = std::floor(x);
+    if (!(f >= -2147483648.0 && f <= 2147483647.0)) intPartOverflow(x);
     return static_cast<int64_t>(f);
 }
 
@@ -197,7 +204,25 @@ struct CDataProperties::ClassContext {
     int32_t directCap = 0; // highest class of the directly computed methods
     bool flipped = false;
     const vb::Array<double>* limits = nullptr;
+    // For an image: limits 0..n as a plain array when they cover the
+    // classes (else empty: the checked access raises what it raises).
+    std::vector<double> limit;
+    // The limits run strictly in the classification's direction, so a
+    // value's class is the one class whose limits hold it.
+    bool ordered = false;
 };
+
+namespace {
+
+// vb::Div with its checks only on the rare way out.
+inline double classDiv(double a, double b)
+{
+    const double q = a / b;
+    if (b != 0 && std::isfinite(q)) return q;
+    return vb::Div(a, b);
+}
+
+} // namespace
 
 bool CDataProperties::flippedNow() const
 {
@@ -218,7 +243,18 @@ CDataProperties::ClassContext CDataProperties::classContext(bool forImage) const
     c.zero = snap(zero_);
     c.directCap = forImage ? std::min(n_, 255) : n_;
     c.flipped = flippedNow();
-    if (limits_.array) c.limits = &*limits_.array;
+    if (limits_.array) {
+        c.limits = &*limits_.array;
+        if (forImage && n_ >= 1 && c.limits->LBound() <= 0 && c.limits->UBound() >= n_) {
+            c.limit.resize(size_t(n_) + 1);
+            for (int32_t i = 0; i <= n_; ++i) c.limit[size_t(i)] = (*c.limits)(i);
+        }
+    }
+    if (!c.limit.empty() && classificationType_ != mplCfEqualInterval && classificationType_ != mplCfEqualStep) {
+        c.ordered = true;
+        for (int32_t i = 1; i <= n_ && c.ordered; ++i)
+            c.ordered = c.flipped ? c.limit[size_t(i) - 1] > c.limit[size_t(i)] : c.limit[size_t(i) - 1] < c.limit[size_t(i)];
+    }
     return c;
 }
 
@@ -229,15 +265,16 @@ int32_t CDataProperties::classOf(double v, const ClassContext& c) const
     if (c.zero.contains(v)) return c.zeroCode;
     const int32_t n = n_;
     if (classificationType_ == mplCfEqualInterval || classificationType_ == mplCfEqualStep) {
-        if (!c.flipped) return v <= min_ ? 1 : clampClass(n - intPart(vb::Div(max_ - v, step_)), c.directCap);
-        return v >= max_ ? 1 : clampClass(n - intPart(vb::Div(v - min_, step_)), c.directCap);
+        if (!c.flipped) return v <= min_ ? 1 : clampClass(n - intPart(classDiv(max_ - v, step_)), c.directCap);
+        return v >= max_ ? 1 : clampClass(n - intPart(classDiv(v - min_, step_)), c.directCap);
     }
     if (!c.limits) limits_.need();
-    const vb::Array<double>& L = *c.limits;
+    const vb::Array<double>& A = *c.limits;
+    const auto L = [&](int32_t k) { return c.limit.empty() ? A(k) : c.limit[size_t(k)]; };
     if (!c.flipped) {
         if (v <= L(1)) return 1;
         if (v > L(n - 1)) return n;
-        const int32_t q = clampClass(n - intPart(vb::Div(max_ - v, step_)), n);
+        const int32_t q = clampClass(n - intPart(classDiv(max_ - v, step_)), n);
         if (v > L(q)) {
             for (int32_t k = q; k <= n; ++k)
                 if (L(k - 1) < v && v <= L(k)) return k;
@@ -249,7 +286,7 @@ int32_t CDataProperties::classOf(double v, const ClassContext& c) const
     }
     if (v >= L(1)) return 1;
     if (v < L(n - 1)) return n;
-    const int32_t q = clampClass(n - intPart(vb::Div(v - min_, step_)), n);
+    const int32_t q = clampClass(n - intPart(classDiv(v - min_, step_)), n);
     if (v < L(q)) {
         for (int32_t k = q; k <= n; ++k)
             if (L(k) <= v && v < L(k - 1)) return k;
@@ -258,6 +295,48 @@ int32_t CDataProperties::classOf(double v, const ClassContext& c) const
             if (L(k) <= v && v < L(k - 1)) return k;
     }
     return q;
+}
+
+int32_t CDataProperties::classOfNear(double v, const ClassContext& c, int32_t& hint) const
+{
+    // Limits in order and a value that is a number: the class whose limits
+    // hold it, tried first at the class of the cell before (neighbouring
+    // cells mostly share a class), then searched by halves. This is the
+    // class the walk of classOf finds.
+    const int32_t n = n_;
+    if (!c.ordered || n < 3 || !(v == v) || c.noData.contains(v) || c.missing.contains(v) || c.zero.contains(v))
+        return classOf(v, c);
+    const double* L = c.limit.data();
+    if (!c.flipped) {
+        if (v <= L[1]) return 1;
+        if (v > L[n - 1]) return n;
+        int32_t k = std::clamp(hint, 2, n - 1);
+        if (!(L[k - 1] < v && v <= L[k])) {
+            int32_t lo = 2, hi = n - 1; // the first k with v <= L(k)
+            while (lo < hi) {
+                const int32_t mid = (lo + hi) / 2;
+                if (v <= L[mid]) hi = mid;
+                else lo = mid + 1;
+            }
+            k = lo;
+        }
+        hint = k;
+        return k;
+    }
+    if (v >= L[1]) return 1;
+    if (v < L[n - 1]) return n;
+    int32_t k = std::clamp(hint, 2, n - 1);
+    if (!(L[k] <= v && v < L[k - 1])) {
+        int32_t lo = 2, hi = n - 1; // the first k with L(k) <= v
+        while (lo < hi) {
+            const int32_t mid = (lo + hi) / 2;
+            if (L[mid] <= v) hi = mid;
+            else lo = mid + 1;
+        }
+        k = lo;
+    }
+    hint = k;
+    return k;
 }
 
 int32_t CDataProperties::GetDataClassIndex(double v)
@@ -272,12 +351,23 @@ bool CDataProperties::GetDataClassIndexForImageWithByteArray(const CellReader& d
                                                              int32_t lastCol, int32_t firstRow, int32_t lastRow,
                                                              bool longAlignment)
 {
+    return GetDataClassIndexForImageByRows(
+        [&](int32_t r, double* out) {
+            for (int32_t col = firstCol; col <= lastCol; ++col) out[col - firstCol] = data(r, col);
+        },
+        bytes, firstCol, lastCol, firstRow, lastRow, longAlignment);
+}
+
+bool CDataProperties::GetDataClassIndexForImageByRows(const RowReader& rows, QByteArray& bytes, int32_t firstCol,
+                                                      int32_t lastCol, int32_t firstRow, int32_t lastRow,
+                                                      bool longAlignment)
+{
     ClassContext c = classContext(true);
     int64_t w = int64_t(lastCol) - firstCol + 1;
     if (longAlignment) w = (w + 3) / 4 * 4;
-    const int64_t rows = int64_t(lastRow) - firstRow + 1;
-    if (w < 0 || rows < 0 || w * rows > std::numeric_limits<int32_t>::max()) vb::raise(vb::err::SubscriptOutOfRange);
-    bytes = QByteArray(static_cast<qsizetype>(w * rows), '\0');
+    const int64_t height = int64_t(lastRow) - firstRow + 1;
+    if (w < 0 || height < 0 || w * height > std::numeric_limits<int32_t>::max()) vb::raise(vb::err::SubscriptOutOfRange);
+    bytes = QByteArray(static_cast<qsizetype>(w * height), '\0');
     noDataIndex_ = zeroIndex_ = missingIndex_ = 0;
     const bool classify = step_ != 0 && min_ != max_;
     if (classify) {
@@ -289,15 +379,20 @@ bool CDataProperties::GetDataClassIndexForImageWithByteArray(const CellReader& d
         c.missingCode = missingIndex_;
     }
     char* out = bytes.data();
+    std::vector<double> values(size_t(std::max<int64_t>(int64_t(lastCol) - firstCol + 1, 0)));
     for (int32_t r = firstRow; r <= lastRow; ++r) {
         char* row = out + (r - firstRow) * w;
-        for (int32_t col = firstCol; col <= lastCol; ++col) {
-            int32_t k = 1;
-            if (classify) {
-                k = classOf(data(r, col), c);
-                if (k < 0 || k > 255) vb::raise(vb::err::Overflow);
-            }
-            row[col - firstCol] = static_cast<char>(static_cast<uint8_t>(k));
+        if (!classify) {
+            std::fill(row, row + values.size(), char(1));
+            continue;
+        }
+        rows(r, values.data());
+        int32_t hint = 2;
+        for (size_t i = 0; i < values.size(); ++i) {
+            // Classes beyond a byte share its last value.
+            const int32_t k = std::min(classOfNear(values[i], c, hint), 255);
+            if (k < 0) vb::raise(vb::err::Overflow);
+            row[i] = static_cast<char>(static_cast<uint8_t>(k));
         }
     }
     return true;

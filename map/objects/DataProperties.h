@@ -54,6 +54,13 @@ public:
     bool GetDataClassIndexForImageWithByteArray(const CellReader& DataArray, QByteArray& ClassIndexByteArray,
                                                 int32_t firstCol, int32_t lastCol, int32_t firstRow, int32_t lastRow,
                                                 bool WithLongAlignment = false);
+    // The same with the window's values read a row at a time: Rows(r, out)
+    // fills out[0 .. lastCol - firstCol] with the values of row r. Much
+    // faster for large windows (one call per row instead of per cell).
+    using RowReader = std::function<void(int32_t, double*)>;
+    bool GetDataClassIndexForImageByRows(const RowReader& Rows, QByteArray& ClassIndexByteArray, int32_t firstCol,
+                                         int32_t lastCol, int32_t firstRow, int32_t lastRow,
+                                         bool WithLongAlignment = false);
     // Classes of one time step for locations FirstLocation..LastLocation;
     // false after any error.
     bool GetDataClassIndexForArrayWithTimeBlocks(const CellReader& DataArray, vb::Array<int32_t>& ClassIndexLongArray,
@@ -260,6 +267,8 @@ private:
     struct ClassContext;
     ClassContext classContext(bool forImage) const;
     int32_t classOf(double v, const ClassContext& c) const;
+    // classOf, faster along a row of similar values (hint: the last class).
+    int32_t classOfNear(double v, const ClassContext& c, int32_t& hint) const;
     bool flippedNow() const;
     void recomputeStepFromRange();
     void resizeFixed();

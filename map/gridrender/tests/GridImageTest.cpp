@@ -180,6 +180,19 @@ TEST(GridImage, SpecialValuesAndTheirIndexes)
     EXPECT_EQ(many->MissingValueIndex(), 0);
     EXPECT_EQ(small.at(0, 0), gdi::RGB(0, 77, 0));
     EXPECT_EQ(small.at(1, 0), gdi::RGB(101, 0, 0));
+
+    // 300 classes by their limits: classes beyond 255 share entry 255.
+    auto most = std::make_shared<CDataProperties>();
+    limits.clear();
+    colours.clear();
+    for (int i = 0; i <= 300; ++i) limits.push_back(i);
+    for (int i = 1; i <= 300; ++i) colours.push_back(gdi::RGB(0, 0, i % 256));
+    rendertest::classify(*most, limits, colours);
+    const auto high = valuesOf<double>(1, 2, 1, 1, [](int c, int) { return c == 1 ? 254.5 : 290.5; });
+    Canvas top(2, 1);
+    drawWhole(top.dc, high, *most, whole);
+    EXPECT_EQ(top.at(0, 0), gdi::RGB(0, 0, 255));
+    EXPECT_EQ(top.at(1, 0), gdi::RGB(0, 0, 255));
 }
 
 TEST(GridImage, DirectBytesOnlyForAnIdentityClassification)
@@ -309,8 +322,35 @@ TEST(GridImageCombine, AFlatGridLeavesTheDeviceAndASlopeShadesIt)
     shade.setAzimuth(270);
     const auto slope = valuesOf<double>(1, 6, 1, 4, [](int c, int) { return 300.0 * c; });
     drawWhole(canvas.dc, slope, *p, area, in);
-    EXPECT_GT(qRed(canvas.image.pixel(6, 5)), 120);
-    EXPECT_EQ(canvas.at(0, 5), gdi::RGB(120, 130, 140));
-    EXPECT_EQ(canvas.at(15, 5), gdi::RGB(120, 130, 140));
-    EXPECT_EQ(canvas.at(6, 0), gdi::RGB(120, 130, 140));
+    // Exactly the block's pixels (2..13 by 1..8) are lighter.
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (x >= 2 && x <= 13 && y >= 1 && y <= 8) EXPECT_GT(qRed(canvas.image.pixel(x, y)), 120) << x << "," << y;
+            else EXPECT_EQ(canvas.at(x, y), gdi::RGB(120, 130, 140)) << x << "," << y;
+        }
+}
+
+TEST(GridImageCombine, SmoothedShadingLiesUnderItsCells)
+{
+    // Two by two cells of 10 pixels at pixels 10..29 by 5..24 of a 40 x 30
+    // device, rising to the east with the sun in the west; smoothing on:
+    // the shade goes through the band painter and lightens just the block.
+    CShade shade;
+    shade.setEnabled(true);
+    shade.setCombineOption(shShadeAndDevice);
+    shade.setAzimuth(270);
+    auto p = fiveClasses();
+    TGridImageInputs in;
+    in.Shade = &shade;
+    in.Smoothing = true;
+    in.Grid = {2, 2, 10, 25, 10, 10, 1, 1, 0, 40, 0, 30};
+    const auto slope = valuesOf<double>(1, 2, 1, 2, [](int c, int) { return 3000.0 * c; });
+    Canvas canvas(40, 30, qRgb(120, 130, 140));
+    TImageArea area{10, 5, 30, 25};
+    drawWhole(canvas.dc, slope, *p, area, in);
+    for (int y = 0; y < 30; y += 2)
+        for (int x = 0; x < 40; x += 2) {
+            if (x >= 10 && x < 30 && y >= 5 && y < 25) EXPECT_GT(qRed(canvas.image.pixel(x, y)), 120) << x << "," << y;
+            else EXPECT_EQ(canvas.at(x, y), gdi::RGB(120, 130, 140)) << x << "," << y;
+        }
 }
