@@ -25,7 +25,7 @@ double valleyHeight(double x, double y)
 {
     const double centre = 0.5 + 0.12 * std::sin(y * 7.0);
     const double d = std::fabs(x - centre);
-    double h = 8 + 1.5 * std::sin(x * 31) * std::sin(y * 23);
+    double h = 8.3 + 0.9 * std::sin(x * 13 + y * 4) * std::cos(y * 9 - x * 3);
     if (d < 0.04) h = 1 + 7 * d / 0.04;
     const double dike = std::fabs(d - 0.22);
     if (dike < 0.015) h += 6 * (1 - dike / 0.015);
