@@ -297,7 +297,7 @@ int32_t CDataProperties::classOf(double v, const ClassContext& c) const
     return q;
 }
 
-int32_t CDataProperties::classOfNear(double v, const ClassContext& c, int32_t& hint) const
+[[gnu::always_inline]] inline int32_t CDataProperties::classOfNear(double v, const ClassContext& c, int32_t& hint) const
 {
     // Limits in order and a value that is a number: the class whose limits
     // hold it, tried first at the class of the cell before (neighbouring
