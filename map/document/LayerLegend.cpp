@@ -12,8 +12,11 @@
 
 namespace {
 
-// The 4 x 4 legend pattern: top row and left column in the colour.
-QImage pattern(int32_t color)
+bool isVectorLegend(int32_t type) { return type == mplLTVectorMPL || type == mplLTVectorSHP; }
+
+} // namespace
+
+QImage LegendPattern(int32_t color)
 {
     QImage img(4, 4, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -24,9 +27,19 @@ QImage pattern(int32_t color)
     return img;
 }
 
-bool isVectorLegend(int32_t type) { return type == mplLTVectorMPL || type == mplLTVectorSHP; }
-
-} // namespace
+void DrawLegendPatternBox(int32_t hDC, int32_t Color, int32_t X, int32_t Y, int32_t Right, int32_t Bottom)
+{
+    gdi::SaveDC(hDC);
+    const int32_t bitmap = gdi::CreateBitmapFromImage(LegendPattern(Color));
+    const int32_t pen = gdi::CreatePen(gdi::PS_SOLID, 0, Color);
+    const int32_t brush = gdi::CreatePatternBrush(bitmap);
+    gdi::SelectObject(hDC, pen);
+    gdi::SelectObject(hDC, brush);
+    gdi::SetBrushOrgEx(hDC, X, Y);
+    gdi::Rectangle(hDC, X, Y, Right, Bottom);
+    gdi::RestoreDC(hDC, -1);
+    for (int32_t h : {pen, brush, bitmap}) gdi::DeleteObject(h);
+}
 
 std::shared_ptr<CDataProperties> LegendClassification(ILayer& Layer, int32_t Options)
 {
@@ -85,21 +98,10 @@ int32_t DrawLayerLegend(ILayer& Layer, int32_t hDC, int32_t X, int32_t Y, int32_
     if (isVectorLegend(type))
         if (auto* legend = dynamic_cast<ILayerLegend*>(&Layer))
             return legend->DrawLegend(hDC, X, Y, XOffSet, yOffset, Spacing, Options);
-    gdi::SaveDC(hDC);
     X = vb::CLngFinite(X + double(Spacing));
     if (type == mplLTImage || type == mplLTGrid) {
         const int32_t color = type == mplLTGrid ? gdi::RGB(0, 0, 128) : gdi::RGB(128, 128, 128);
-        const int32_t bitmap = gdi::CreateBitmapFromImage(pattern(color));
-        const int32_t pen = gdi::CreatePen(gdi::PS_SOLID, 0, color);
-        const int32_t brush = gdi::CreatePatternBrush(bitmap);
-        gdi::SelectObject(hDC, pen);
-        gdi::SelectObject(hDC, brush);
-        gdi::SetBrushOrgEx(hDC, X, Y);
-        gdi::Rectangle(hDC, X, Y, vb::CLngFinite(X + 1.5 * XOffSet), Y + yOffset);
-        gdi::RestoreDC(hDC, -1);
-        for (int32_t h : {pen, brush, bitmap}) gdi::DeleteObject(h);
-    } else {
-        gdi::RestoreDC(hDC, -1);
+        DrawLegendPatternBox(hDC, color, X, Y, vb::CLngFinite(X + 1.5 * XOffSet), Y + yOffset);
     }
     DrawLegendTitle(Layer, hDC, Layer.Name(), {}, X, Y, XOffSet, Options);
     return 0;

@@ -9,6 +9,7 @@
 // and it draws its block with the helpers at the end.
 #include "map/contracts/Contracts.h"
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -43,6 +44,14 @@ bool DrawDataLegendClasses(int32_t hDC, CDataProperties& Properties, int32_t& Cl
                            int32_t& BoxWidth, int32_t& BoxHeight, int32_t& Pen);
 
 // ---- helpers of the layer kinds that draw their own blocks ----------------------------------
+// The 4 x 4 pattern of image and grid title boxes: top row and left column
+// in the colour, the rest white; as a pattern brush it tiles a grid with a
+// 4-pixel pitch.
+QImage LegendPattern(int32_t color);
+// The title box (X, Y)-(Right, Bottom) filled with that pattern (aligned to
+// its corner) and outlined in the colour; the device state is restored and
+// the objects deleted.
+void DrawLegendPatternBox(int32_t hDC, int32_t Color, int32_t X, int32_t Y, int32_t Right, int32_t Bottom);
 // The classification a thematic block shows: the layer's (LegendDataSource)
 // unless Options is mplLONoData; null when it shows none.
 std::shared_ptr<CDataProperties> LegendClassification(ILayer& Layer, int32_t Options);

@@ -6,7 +6,6 @@
 #include "map/grid/GridLib.h"
 #include "map/grid/GridUtil.h"
 #include "map/grid/ZData.h"
-#include "map/gridrender/GridDraw.h"
 #include "map/objects/Version.h"
 #include "vb/Conversion.h"
 
@@ -129,21 +128,6 @@ void CD2Grid::setDrawInfo(const TGridDrawInfo& Info)
     ZoomWindowYMax_ = Info.ZoomWindowYMax;
     ZoomWindowYMin_ = Info.ZoomWindowYMin;
 }
-
-bool CD2Grid::Draw(int32_t hDC, int32_t hDCBuffer)
-{
-    ZoomWindowXMin_ = ZoomWindow_->xMin();
-    ZoomWindowXMax_ = ZoomWindow_->xMax();
-    ZoomWindowYMin_ = ZoomWindow_->yMin();
-    ZoomWindowYMax_ = ZoomWindow_->yMax();
-    ZoomPixelsPerX_ = PixelsPerX_;
-    ZoomPixelsPerY_ = PixelsPerY_;
-    // (Tiled layers draw tile by tile with the drawing pass.)
-    if (TilesCount() < 2) DrawGrid(hDC, hDCBuffer, *this);
-    return false;
-}
-
-bool CD2Grid::ILayer_Draw(TDevice&, bool, bool) { return false; }
 
 com::ObjectPtr CD2Grid::ILayer_Item() { return std::static_pointer_cast<ILayer>(weak_from_this().lock()); }
 

@@ -19,8 +19,9 @@
 // layer. The data sets and their data objects hold the layer as an observer
 // pointer, which the layer clears when it ends. One thread.
 //
-// (The drawing of a grid layer comes with the grid rendering's drawing
-// pass; until then Draw only takes the drawing copies and draws nothing.)
+// Drawing: ILayer.Draw turns the map's device record into the layer's
+// scale and calls Draw, which hands the layer (or, for a tiled grid, one
+// temporary layer per tile in view) to the grid rendering's drawing pass.
 #include "com/Object.h"
 #include "map/contracts/Contracts.h"
 #include "map/document/GridSelection.h"
@@ -248,9 +249,13 @@ public:
     void setPixelsPerY(double v) { PixelsPerY_ = v; }
     std::shared_ptr<CExtent> ZoomWindow() const { return ZoomWindow_; }
     void setZoomWindow(std::shared_ptr<CExtent> v) { ZoomWindow_ = std::move(v); }
-    // Takes the drawing copies of the zoom window and the scale and hands an
-    // untiled layer to the grid rendering's DrawGrid (which draws nothing
-    // yet). Always false.
+    // Takes the drawing copies of the zoom window and the scale and hands the
+    // layer to the grid rendering's DrawGrid; a layer of two or more tiles
+    // draws every tile that overlaps the window and whose header reads
+    // through one temporary layer sharing this layer's fill, line, zoom
+    // window, smoothing and shade and isoline settings (a tile's data is
+    // opened with this layer's classification when the value grid is
+    // shown). Always false; errors reach the caller.
     bool Draw(int32_t hDC, int32_t hDCBuffer);
 
     // ---- cells ----------------------------------------------------------------------
@@ -358,20 +363,21 @@ protected:
     int32_t ILayer_LayerType() override { return 4; }
     com::ObjectPtr ILayer_Item() override;
     bool ILayer_InView(TRectDouble& ZoomExtent) override;
-    // Draws nothing until the grid rendering's pass comes; false.
+    // True untouched for a hidden layer; otherwise the zoom window and the
+    // pixels per map unit from the device record ((frame width + 1) / window
+    // width), then Draw; true, or false (error cleared) when anything
+    // failed. A device without pixels of its own (a printer) gets the layer
+    // drawn into an image of its frame, which is then copied onto it.
     bool ILayer_Draw(TDevice& Dev, bool Printing, bool Thematic) override;
     bool ILayer_Store() override;
     bool ILayer_Restore() override;
     bool ILayer_RemoveStore() override { return false; }
     bool ILayer_SaveDefaults() override { return SaveDefaults(); }
 
-    // ILayerLegend: the grid legend block comes with the grid rendering's
-    // legend; until then nothing is measured or drawn (status 0).
-    int32_t ILayerLegend_GetLegendExtent(int32_t, int32_t&, int32_t&, int32_t) override { return 0; }
-    int32_t ILayerLegend_DrawLegend(int32_t, int32_t, int32_t, int32_t, int32_t, float, int32_t) override
-    {
-        return 0;
-    }
+    // ILayerLegend: the grid rendering's legend block of this layer.
+    int32_t ILayerLegend_GetLegendExtent(int32_t hDC, int32_t& Width, int32_t& Height, int32_t Options) override;
+    int32_t ILayerLegend_DrawLegend(int32_t hDC, int32_t X, int32_t Y, int32_t XOffSet, int32_t yOffset,
+                                    float Spacing, int32_t Options) override;
 
     // ILine, IFill: the layer's own line and fill objects; no clones.
     std::shared_ptr<ILine> ILine_Clone() override { return nullptr; }
@@ -411,6 +417,8 @@ private:
     // tile changes Filename and goes on as a plain grid).
     bool loadTiles(const QString& kind);
     void loadPlainHeader();
+    // Draw of a layer of two or more tiles.
+    void drawTiles(int32_t hDC, int32_t hDCBuffer);
 
     QString ID_, Tag_;
     QString FileNameStored_, FileNameOriginal_;

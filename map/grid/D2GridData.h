@@ -19,9 +19,9 @@
 // making the data set and clears it when it ends. The data object and the
 // arrow drawer are owned. One thread.
 //
-// (Drawing a range of time steps and saving the current step as an ASCII
-// grid come with the grid rendering's drawing; until then IData.Draw draws
-// nothing.)
+// Drawing: incremental data redraws only the cells that changed between
+// the step on screen and the target step, with the arrows over them; a
+// value grid is drawn whole for the target step by the grid rendering.
 #include "map/contracts/Contracts.h"
 #include "map/document/DataSets.h"
 #include "map/grid/DataInc.h"
@@ -150,6 +150,27 @@ public:
     void Clear();
     // Nothing to save for this data set.
     void SaveDefaults() {}
+    // Shows "This method will be removed, use LoadData instead."; loads
+    // nothing.
+    void OpenData();
+
+    // ---- drawing and saving -----------------------------------------------------------
+    // Draws the data on hDC (hDCBuffer, 0 for none, is handed on to the cell
+    // and arrow drawing). Incremental data: FromStep = ToStep = the step on
+    // screen redraws every cell and arrow; any other range steps the data
+    // (and the arrows, when allowed) to ToStep and redraws the cells that
+    // changed, with the cells the arrows need, and then those arrows. A
+    // value grid: nothing for ToStep outside 1..NrOfTimeSteps; otherwise its
+    // step becomes ToStep and the grid rendering draws it (without hill
+    // shading), wiping the old step unless the same step is drawn again.
+    // Errors reach the caller.
+    void DrawData(int32_t hDC, const int32_t& FromStep, const int32_t& ToStep, const int32_t& hDCBuffer = 0);
+    // Writes the current step as an ASCII grid (north up, the no-data value
+    // the classification's no-data minimum); false without writing for an
+    // invalid data set, one without settings or layer, or a name whose
+    // extension is not ".asc" (any case). The writer reports its own
+    // failures.
+    bool SaveData(const QString& Filename);
 
     // ---- library-internal -------------------------------------------------------------
     CD2Grid* Parent() const { return Parent_; }
@@ -190,8 +211,9 @@ protected:
     void IData_setTimeStr(int32_t, const QString&) override {}
     QString IData_Name() override { return Name_.isEmpty() ? Filename_ : Name_; }
     void IData_setName(const QString&) override {}
-    // Draws nothing until the grid rendering's drawing comes; false.
-    bool IData_Draw(TDevice&, int32_t, int32_t, int32_t) override { return false; }
+    // DrawData on the device's second context, with its first one handed
+    // on; iStep is not used. Always false.
+    bool IData_Draw(TDevice& Dev, int32_t iStart, int32_t iEnd, int32_t iStep) override;
 
     // ICellSeries: the attached data object's.
     bool ICellSeries_GetCellTimeSeriesValues(int32_t Col, int32_t Row, vb::Array<double>& Values,

@@ -1,4 +1,5 @@
 #include "gdi/Gdi.h"
+#include "gdi/CallCounter.h"
 
 #include "vb/Codec.h"
 
@@ -806,6 +807,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
 {
     DC* dc = dcOf(hdc);
     if (!dc) return 0;
+    countSelection();
     ensureStock();
     auto it = objects().find(object);
     if (it == objects().end()) return 0;
@@ -1217,6 +1219,7 @@ bool drawBoxShape(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bot
 
 bool Rectangle(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
+    countRectangle();
     return drawBoxShape(hdc, left, top, right, bottom, [](QPainter& p, const QRect& r, const State&) { p.drawRect(r); });
 }
 

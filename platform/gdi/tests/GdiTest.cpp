@@ -1,4 +1,5 @@
 #include "gdi/BufferDC.h"
+#include "gdi/CallCounter.h"
 #include "gdi/Gdi.h"
 
 #include <QPdfWriter>
@@ -601,4 +602,27 @@ TEST(Gdi, FocusRectangleInvertsEveryOtherFramePixelAndASecondDrawingRemovesIt)
     EXPECT_EQ(c.at(18, 10), 0xFFFF00);
     EXPECT_FALSE(DrawFocusRect(c.dc, RECT{4, 4, 4, 9}));
     EXPECT_FALSE(DrawFocusRect(0, RECT{0, 0, 5, 5}));
+}
+
+TEST(GdiCallCounter, CountsRectanglesAndSelectionsWhileAliveInnermostFirst)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    const gdi::HDC dc = gdi::CreateImageDC(image);
+    gdi::Rectangle(dc, 0, 0, 2, 2); // before any counter: not counted
+    {
+        gdi::CallCounter outer;
+        gdi::SelectObject(dc, gdi::GetStockObject(gdi::BLACK_BRUSH));
+        {
+            gdi::CallCounter inner;
+            gdi::Rectangle(dc, 0, 0, 2, 2);
+            gdi::Rectangle(dc, 1, 1, 3, 3);
+            EXPECT_EQ(inner.rectangles(), 2);
+            EXPECT_EQ(inner.selections(), 0);
+        }
+        gdi::Rectangle(dc, 0, 0, 2, 2);
+        gdi::SelectObject(0, gdi::GetStockObject(gdi::BLACK_BRUSH)); // no device: no call
+        EXPECT_EQ(outer.rectangles(), 1);
+        EXPECT_EQ(outer.selections(), 1);
+    }
+    gdi::DeleteDC(dc);
 }

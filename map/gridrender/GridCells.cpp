@@ -1,0 +1,242 @@
+// Cell rectangles, grid lines, the classification snapshot with its brushes,
+// and the messages of a paint.
+#include "map/gridrender/GridCells.h"
+
+#include "forms/Prompts.h"
+#include "gdi/Gdi.h"
+#include "map/document/Snapshots.h"
+#include "map/objects/DataProperties.h"
+#include "vb/Conversion.h"
+#include "vb/Error.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cmath>
+#include <variant>
+
+namespace ovngrid {
+
+namespace {
+
+// Pixel column of a map x: rounded down after a tiny nudge, so that an edge
+// that lands on a pixel boundary by arithmetic noise keeps its pixel.
+int32_t cellPixelX(const TGridDrawInfo& Info, double x)
+{
+    return vb::CLngFinite(std::floor((x - Info.ZoomWindowXMin) * Info.PixelsPerX + 0.000001));
+}
+
+// Pixel row of a map y: rounded half to even.
+int32_t cellPixelY(const TGridDrawInfo& Info, double y)
+{
+    return vb::CLngFinite((Info.ZoomWindowYMax - y) * Info.PixelsPerY);
+}
+
+int32_t specialBrush(const TDataValue& value, int32_t hollow)
+{
+    return value.Transparent ? hollow : gdi::CreateSolidBrush(value.Color);
+}
+
+template <class T>
+void drawCellRectangles(int32_t hDC, const ovninfo::AreaArray<T>* values, const TGridDrawInfo& Info,
+                        const TGridDrawArea& Area, const TGridDrawTools& Tools, CDataProperties& Properties,
+                        int32_t FirstCol, int32_t LastCol, int32_t FirstRow, int32_t LastRow)
+{
+    gdi::SelectObject(hDC, Tools.LinePen);
+    double y = Info.FirstCellY;
+    int32_t prevY = Area.yMin, lastY = Area.yMin - 1, lastX = Area.xMin - 1;
+    int32_t selected = -1;
+    const auto brushOf = [&](int32_t k) {
+        if (k >= 1) {
+            // A class without a brush (a classification changed under the
+            // drawing) is drawn as missing instead of indexing past the list.
+            if (k <= Tools.ClassBrushCount) return Tools.ClassBrushes[size_t(k)];
+            return Tools.MissingBrush;
+        }
+        if (k == -2) return Tools.ZeroBrush;
+        if (k == -3) return Tools.MissingBrush;
+        return Tools.NoDataBrush;
+    };
+    for (int32_t r = FirstRow; r <= LastRow; ++r) {
+        y -= Info.RowWidth;
+        const int32_t py = cellPixelY(Info, y);
+        if (py == prevY && prevY == lastY) {
+            prevY = py;
+            continue;
+        }
+        lastY = prevY;
+        double x = Info.FirstCellX;
+        int32_t prevX = Area.xMin;
+        const bool rowInArray = values && r >= values->firstRow && r <= values->lastRow;
+        for (int32_t c = FirstCol; c <= LastCol; ++c) {
+            x += Info.ColWidth;
+            const int32_t px = cellPixelX(Info, x);
+            if (px == prevX && prevX == lastX) continue;
+            lastX = prevX;
+            const bool inArray = rowInArray && c >= values->firstCol && c <= values->lastCol;
+            const int32_t k = inArray ? Properties.GetDataClassIndex(double(values->at(c, r))) : -3;
+            const int32_t brush = brushOf(k);
+            if (brush != selected) {
+                gdi::SelectObject(hDC, brush);
+                selected = brush;
+            }
+            if (Info.RowWidth > 0) gdi::Rectangle(hDC, prevX, prevY, px + 1, py + 1);
+            else gdi::Rectangle(hDC, prevX, prevY + 1, px + 1, py);
+            prevX = px;
+        }
+        prevY = py;
+    }
+}
+
+// A cell boundary on the device: its exact position (compared with the last
+// line) and the pixel it is drawn on.
+struct BoundaryEdge {
+    double position;
+    int32_t pixel;
+};
+
+// The lines between the cells first..last of one axis, starting at pixel
+// start: on a raster image's spacing when its cells are over a pixel, else
+// where nextEdge puts each boundary.
+template <class NextEdge, class DrawLine>
+void boundaryLines(int32_t first, int32_t last, int32_t start, double imagePixels, NextEdge&& nextEdge,
+                   DrawLine&& drawLine)
+{
+    int32_t previous = start;
+    double p = start - 0.5;
+    for (int32_t k = first; k <= last - 1; ++k) {
+        BoundaryEdge edge{};
+        if (imagePixels > 1) {
+            p += imagePixels;
+            edge.pixel = vb::CLngFinite(p);
+            edge.position = edge.pixel;
+        } else {
+            edge = nextEdge();
+        }
+        if (edge.position == previous) continue;
+        drawLine(edge.pixel);
+        previous = edge.pixel;
+    }
+}
+
+// The paint-message scope's state: one user-interface thread.
+int paintScopeDepth = 0;
+struct PendingPaintMessage {
+    QString text, title;
+    int32_t style = 0;
+};
+std::optional<PendingPaintMessage> pendingPaintMessage;
+
+void showPaintMessage(const PendingPaintMessage& m)
+{
+    // A paint may be running further up (the map control draws from its
+    // paint event): the box comes once control is back in the event loop.
+    if (QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [m] { forms::MsgBox(m.text, m.style, m.title); });
+        return;
+    }
+    forms::MsgBox(m.text, m.style, m.title);
+}
+
+} // namespace
+
+void CopyDataProperties(CDataProperties& Properties, TGridDrawTools& Tools, TDataProperties& Settings)
+{
+    StoreDataProperties(Properties, Settings);
+    Settings.OutOfRangeAsMissing = Properties.OutOfRangeAsMissing();
+    const int32_t n = Settings.NrOfClasses;
+    Tools.ClassBrushCount = 0;
+    Tools.ClassBrushes.assign(1, 0);
+    for (int32_t k = 1; k <= n; ++k) {
+        // A colour list shorter than the classes raises 9 here.
+        const int32_t colour = Settings.Colors(k);
+        Tools.ClassBrushes.push_back(gdi::CreateSolidBrush(colour));
+        Tools.ClassBrushCount = k;
+    }
+    Tools.MissingBrush = specialBrush(Settings.MissingValue, Tools.HollowBrush);
+    Tools.NoDataBrush = specialBrush(Settings.NoDataValue, Tools.HollowBrush);
+    Tools.ZeroBrush = specialBrush(Settings.ZeroValue, Tools.HollowBrush);
+}
+
+void DrawGridWithDataByProperties(int32_t hDC, const GridValues& Data, const TGridDrawInfo& Info,
+                                  const TGridDrawArea& Area, const TGridDrawTools& Tools, CDataProperties& Properties,
+                                  int32_t FirstCol, int32_t LastCol, int32_t FirstRow, int32_t LastRow)
+{
+    try {
+        gdi::PaintBatch batch(hDC);
+        if (!Data) {
+            drawCellRectangles<double>(hDC, nullptr, Info, Area, Tools, Properties, FirstCol, LastCol, FirstRow,
+                                       LastRow);
+            return;
+        }
+        std::visit(
+            [&](const auto& values) {
+                drawCellRectangles(hDC, &values, Info, Area, Tools, Properties, FirstCol, LastCol, FirstRow, LastRow);
+            },
+            *Data);
+    } catch (const vb::Error& e) {
+        // The cells drawn so far stay.
+        PaintMessageScope::report(e.description(), forms::vbCritical,
+                                  QStringLiteral("Error in DrawGridWithDataByProperties"));
+    }
+}
+
+void DrawGridLines(int32_t hDC, const TGridDrawInfo& Info, const TGridDrawArea& Area, const TGridDrawTools& Tools)
+{
+    gdi::PaintBatch batch(hDC);
+    gdi::SelectObject(hDC, Tools.LinePen);
+    gdi::SelectObject(hDC, Tools.FillBrush);
+    const gdi::POINT outline[4] = {{Area.xMin, Area.yMin}, {Area.xMax, Area.yMin}, {Area.xMax, Area.yMax},
+                                   {Area.xMin, Area.yMax}};
+    gdi::Polygon(hDC, outline, 4);
+    if (Tools.LinePen == Tools.NullPen) return;
+
+    const auto line = [hDC](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        const gdi::POINT pts[2] = {{x1, y1}, {x2, y2}};
+        gdi::Polyline(hDC, pts, 2);
+    };
+    // Row lines, then column lines: each boundary after the first to the
+    // last but one visible row or column, unless it lands where the last
+    // line went.
+    double y = Info.FirstCellY;
+    boundaryLines(Info.FirstVisibleRow, Info.LastVisibleRow, Area.yMin, Area.RowPixels,
+                  [&] {
+                      y -= Info.RowWidth;
+                      const double q = (Info.ZoomWindowYMax - y) * Info.PixelsPerY;
+                      return BoundaryEdge{q, vb::CLngFinite(q)};
+                  },
+                  [&](int32_t row) { line(Area.xMin, row, Area.xMax, row); });
+    double x = Info.FirstCellX;
+    boundaryLines(Info.FirstVisibleCol, Info.LastVisibleCol, Area.xMin, Area.ColPixels,
+                  [&] {
+                      x += Info.ColWidth;
+                      const int32_t px = cellPixelX(Info, x);
+                      return BoundaryEdge{double(px), px};
+                  },
+                  [&](int32_t col) { line(col, Area.yMin, col, Area.yMax); });
+}
+
+PaintMessageScope::PaintMessageScope() { ++paintScopeDepth; }
+
+PaintMessageScope::~PaintMessageScope()
+{
+    if (--paintScopeDepth > 0 || !pendingPaintMessage) return;
+    const PendingPaintMessage m = *pendingPaintMessage;
+    pendingPaintMessage.reset();
+    try {
+        showPaintMessage(m);
+    } catch (...) {
+        // A message that cannot be shown is not worth ending a paint for.
+    }
+}
+
+void PaintMessageScope::report(const QString& text, int32_t style, const QString& title)
+{
+    if (paintScopeDepth == 0) {
+        forms::MsgBox(text, style, title);
+        return;
+    }
+    if (!pendingPaintMessage) pendingPaintMessage = PendingPaintMessage{text, title, style};
+}
+
+} // namespace ovngrid

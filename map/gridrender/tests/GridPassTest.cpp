@@ -1,0 +1,341 @@
+// The grid drawing pass: the visible range and pixel block, the renderer
+// rule, an empty range, the transparency merge, a layer's value grid drawn
+// by cell rectangles (top-left and bottom-left grids) and the device state
+// left as found.
+#include "map/grid/tests/GridTestSupport.h"
+#include "map/grid/tests/ZDataTestSupport.h"
+#include "map/gridrender/tests/GridDrawTestSupport.h"
+
+#include "forms/Prompts.h"
+#include "gdi/Gdi.h"
+#include "map/grid/D2Grid.h"
+#include "map/grid/ZData.h"
+#include "map/gridrender/GridCells.h"
+#include "map/gridrender/GridDraw.h"
+#include "map/objects/DataProperties.h"
+#include "map/objects/DataValue.h"
+#include "vb/Array.h"
+
+#include <QImage>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace ovngrid;
+
+namespace {
+
+using griddrawtest::Canvas;
+
+TGridDrawInfo record(int32_t cols, int32_t rows, double x0, double y0, double cell, double rowWidth)
+{
+    TGridDrawInfo i;
+    i.Cols = cols;
+    i.Rows = rows;
+    i.X0 = x0;
+    i.y0 = y0;
+    i.ColWidth = cell;
+    i.RowWidth = rowWidth;
+    return i;
+}
+
+void window(TGridDrawInfo& i, double xMin, double xMax, double yMin, double yMax, double pixelsPerUnit)
+{
+    i.ZoomWindowXMin = xMin;
+    i.ZoomWindowXMax = xMax;
+    i.ZoomWindowYMin = yMin;
+    i.ZoomWindowYMax = yMax;
+    i.PixelsPerX = i.PixelsPerY = pixelsPerUnit;
+}
+
+} // namespace
+
+TEST(GridPass, VisibleRangeKeepsAMarginOfAboutACell)
+{
+    struct Case {
+        const char* what;
+        double x0, y0, rowWidth, zx0, zx1, zy0, zy1;
+        int32_t firstCol, lastCol, firstRow, lastRow;
+        double firstCellX, firstCellY;
+        bool visible;
+    };
+    // 20 x 10 cells of 10.
+    const Case cases[] = {
+        {"whole grid in view", 0, 100, 10, -5, 300, -5, 200, 1, 20, 1, 10, 0, 100, true},
+        // 3.6 cells into the grid: column 3, whose left edge is X0 + 2 cells.
+        {"origin left of the window", 0, 100, 10, 36, 100, 0, 100, 3, 11, 1, 10, 20, 100, true},
+        {"window less than 2.5 cells in", 0, 100, 10, 24, 100, 0, 100, 1, 11, 1, 10, 0, 100, true},
+        {"top above the window", 0, 100, 10, 0, 200, 0, 55, 1, 20, 4, 10, 0, 70, true}, // 3.5 rounds to 4
+        // Rows running upward from the bottom edge y0 = 0.
+        {"bottom-left grid", 0, 0, -10, 0, 200, 25, 75, 1, 20, 2, 8, 0, 10, true},
+        {"grid right of the window", 500, 100, 10, 0, 100, 0, 100, 1, 0, 1, 10, 500, 100, false},
+    };
+    for (const auto& c : cases) {
+        TGridDrawInfo i = record(20, 10, c.x0, c.y0, 10, c.rowWidth);
+        window(i, c.zx0, c.zx1, c.zy0, c.zy1, 1);
+        EXPECT_EQ(ComputeVisibleRange(i), c.visible) << c.what;
+        if (!c.visible) continue;
+        EXPECT_EQ(i.FirstVisibleCol, c.firstCol) << c.what;
+        EXPECT_EQ(i.LastVisibleCol, c.lastCol) << c.what;
+        EXPECT_EQ(i.FirstVisibleRow, c.firstRow) << c.what;
+        EXPECT_EQ(i.LastVisibleRow, c.lastRow) << c.what;
+        EXPECT_DOUBLE_EQ(i.FirstCellX, c.firstCellX) << c.what;
+        EXPECT_DOUBLE_EQ(i.FirstCellY, c.firstCellY) << c.what;
+    }
+}
+
+TEST(GridPass, DrawAreaIsThePixelBlockWithANegativeHeightForRowsRunningUp)
+{
+    TGridDrawInfo down = record(4, 3, 0, 30, 10, 10);
+    window(down, 0, 40, 0, 30, 0.5);
+    ASSERT_TRUE(ComputeVisibleRange(down));
+    TGridDrawArea a;
+    ComputeDrawArea(down, a);
+    EXPECT_EQ(a.xMin, 0);
+    EXPECT_EQ(a.yMin, 0);
+    EXPECT_EQ(a.xMax, 20);
+    EXPECT_EQ(a.yMax, 15);
+    EXPECT_EQ(a.WidthPx, 21);
+    EXPECT_EQ(a.HeightPx, 16);
+
+    TGridDrawInfo up = record(4, 3, 0, 0, 10, -10);
+    window(up, 0, 40, 0, 30, 0.5);
+    ASSERT_TRUE(ComputeVisibleRange(up));
+    ComputeDrawArea(up, a);
+    EXPECT_EQ(a.yMin, 15); // the bottom edge
+    EXPECT_EQ(a.yMax, 0);
+    EXPECT_EQ(a.HeightPx, -14);
+}
+
+TEST(GridPass, TheRendererRule)
+{
+    struct Case {
+        bool ascii, large, smoothing, shading;
+        GridRenderer expected;
+    };
+    const Case cases[] = {
+        {true, true, true, false, GridRenderer::SmoothedBands},
+        {true, true, true, true, GridRenderer::SmoothedBands}, // shading plays no part here
+        {true, false, true, false, GridRenderer::CellRectangles},
+        {true, true, false, false, GridRenderer::CellRectangles},
+        {false, true, true, false, GridRenderer::SmoothedBands},
+        {false, true, true, true, GridRenderer::ClassImage}, // shaded grids are images
+        {false, false, true, false, GridRenderer::ClassImage},
+        {false, true, false, false, GridRenderer::ClassImage},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseGridRenderer(c.ascii, c.large, c.smoothing, c.shading), c.expected)
+            << c.ascii << c.large << c.smoothing << c.shading;
+}
+
+TEST(GridPass, ToolsFollowTheLayersLineAndFillAndAreAllReleased)
+{
+    const int before = gdi::liveHandleCount();
+    TGridDrawInfo i;
+    i.LineStyle = mplLSSolid;
+    i.LineWidth = 1.4;
+    struct Case {
+        int32_t fillStyle;
+        bool ownBrush;
+    };
+    for (const Case c : {Case{mplFSSolid, true}, Case{mplFSTransparant, false}, Case{mplFSDiagonalCross, true}}) {
+        i.FillStyle = c.fillStyle;
+        TGridDrawTools t;
+        CreateDrawTools(i, 40, t);
+        EXPECT_EQ(t.FillBrush != t.HollowBrush, c.ownBrush) << c.fillStyle;
+        EXPECT_NE(t.GreyBrush, 0);
+        EXPECT_NE(t.LinePen, t.NullPen);
+        ReleaseDrawTools(t);
+        EXPECT_EQ(gdi::liveHandleCount(), before) << c.fillStyle;
+    }
+    TGridDrawTools t;
+    CreateDrawTools(i, 0, t);
+    EXPECT_EQ(t.GreyBrush, 0); // not transparent: no grey
+    ReleaseDrawTools(t);
+}
+
+class GridLayerPass : public gridtest::FolderTest {
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        prompts.acceptDefaults();
+    }
+    // A 4 x 3 ASCII grid of cells of 10 (values 10 * row + column, rows from
+    // the top) opened as the layer's value grid, classes of 10 from 10 to 40
+    // coloured by colours.
+    std::unique_ptr<CD2Grid> asciiLayer()
+    {
+        gridtest::writeAsciiGrid(path("g.asc"), 4, 3, 0, 0, 10);
+        auto g = zdatatest::layerFor(path("g.asc"));
+        CZData& z = *g->ZData();
+        z.SetBinaryForAscii(false, 3, 0); // read whole, drawn cell by cell
+        z.setFilename(path("g.asc"));
+        z.OpenData();
+        EXPECT_TRUE(z.Valid());
+        z.setVisible(true);
+        // The first read settles the classification; ours replaces it.
+        showWhole(*g, 0.2);
+        zdatatest::drawRead(z);
+        CDataProperties& p = *z.Properties();
+        p.setActive(true);
+        p.setClassificationType(7);
+        p.setNrOfClasses(3);
+        p.setMinValue(10);
+        p.setMaxValue(40);
+        vb::Array<double> limits(0, 3);
+        for (int32_t k = 0; k <= 3; ++k) limits(k) = 10 * (k + 1);
+        p.setLimits(QVariant::fromValue(limits));
+        p.setColors(QVariant::fromValue(griddrawtest::rgbClassColours()));
+        z.ResetReadState(); // read again with these settings
+        g->setVisible(true);
+        return g;
+    }
+    // Shows the whole 40 x 30 grid at pixelsPerUnit.
+    static void showWhole(CD2Grid& g, double pixelsPerUnit)
+    {
+        g.ZoomWindow()->setxMin(0);
+        g.ZoomWindow()->setxMax(40);
+        g.ZoomWindow()->setyMin(0);
+        g.ZoomWindow()->setyMax(30);
+        g.setPixelsPerX(pixelsPerUnit);
+        g.setPixelsPerY(pixelsPerUnit);
+        zdatatest::setView(g, 0, 40, 0, 30, pixelsPerUnit); // the copies Draw takes
+    }
+    forms::PromptRecorder prompts;
+};
+
+TEST_F(GridLayerPass, AnEmptyRangeDrawsAndStoresNothing)
+{
+    auto g = asciiLayer();
+    g->ZoomWindow()->setxMin(1000);
+    g->ZoomWindow()->setxMax(1100);
+    g->ZoomWindow()->setyMin(0);
+    g->ZoomWindow()->setyMax(30);
+    g->setPixelsPerX(0.1);
+    g->setPixelsPerY(0.1);
+    g->setFirstVisibleCol(7);
+    g->setLastVisibleRow(9);
+    Canvas c(8, 6);
+    const QImage before = c.image.copy();
+    const int handles = gdi::liveHandleCount();
+    g->setTransparency(50);
+    g->Draw(c.hdc, 0);
+    EXPECT_TRUE(DrawGrid(c.hdc, 0, *g));
+    EXPECT_EQ(c.image, before);
+    EXPECT_EQ(g->FirstVisibleCol(), 7);
+    EXPECT_EQ(g->LastVisibleRow(), 9);
+    EXPECT_EQ(gdi::liveHandleCount(), handles);
+}
+
+TEST_F(GridLayerPass, AnAsciiGridIsDrawnCellByCellInItsClassColours)
+{
+    auto g = asciiLayer();
+    showWhole(*g, 0.2); // cells of 2 x 2 pixels
+    Canvas c(8, 6);
+    const int handles = gdi::liveHandleCount();
+    EXPECT_TRUE(DrawGrid(c.hdc, 0, *g));
+    // Values 11..14 / 21..24 / 31..34: classes by limits 10, 20, 30, 40.
+    const std::vector<std::string> expected{"rrrrrrrr", "rrrrrrrr", "gggggggg", "gggggggg", "bbbbbbbb", "bbbbbbbb"};
+    EXPECT_EQ(c.picture(), expected);
+    EXPECT_EQ(g->FirstVisibleCol(), 1);
+    EXPECT_EQ(g->LastVisibleCol(), 4);
+    EXPECT_EQ(g->LastVisibleRow(), 3);
+    EXPECT_EQ(gdi::liveHandleCount(), handles);
+    EXPECT_EQ(gdi::SaveDC(c.hdc), 1); // the state was restored to the bottom
+}
+
+TEST_F(GridLayerPass, SpecialValuesGetTheirOwnBrushesAndTransparentOnesKeepTheBackground)
+{
+    // The last row holds the file's no-data value, drawn transparent; the
+    // first row is declared missing (yellow).
+    auto g = asciiLayer();
+    gridtest::writeBytes(path("g.asc"), gridtest::crlf({"ncols 4", "nrows 3", "xllcorner 0", "yllcorner 0",
+                                                         "cellsize 10", "NODATA_value -9999", "11 12 13 14",
+                                                         "21 22 23 24", "-9999 -9999 -9999 -9999"}));
+    CZData& z = *g->ZData();
+    z.OpenDataExt(z.Properties());
+    CDataProperties& p = *z.Properties();
+    p.MissingValue()->setEnabled(true);
+    p.MissingValue()->setMin(11);
+    p.MissingValue()->setMax(14);
+    p.MissingValue()->setColor(gdi::RGB(255, 255, 0));
+    p.NoDataValue()->setEnabled(true);
+    p.NoDataValue()->setTransparent(true);
+    z.ResetReadState();
+    showWhole(*g, 0.2);
+    Canvas c(8, 6, Qt::black);
+    g->Draw(c.hdc, 0);
+    const std::vector<std::string> expected{"yyyyyyyy", "yyyyyyyy", "gggggggg", "gggggggg", "kkkkkkkk", "kkkkkkkk"};
+    EXPECT_EQ(c.picture(), expected);
+}
+
+TEST_F(GridLayerPass, LayerTransparencyMergesTheSavedBackgroundBitByBit)
+{
+    // Only the layer's fill (no data shown): red over a blue background.
+    auto g = asciiLayer();
+    g->ZData()->setVisible(false);
+    g->Fill()->setStyle(mplFSSolid);
+    g->Fill()->setColor(gdi::RGB(255, 0, 0));
+    g->ZoomWindow()->setxMin(0);
+    g->ZoomWindow()->setxMax(20);
+    g->ZoomWindow()->setyMin(10);
+    g->ZoomWindow()->setyMax(30);
+    g->setPixelsPerX(0.2);
+    g->setPixelsPerY(0.2);
+    zdatatest::setView(*g, 0, 20, 10, 30, 0.2);
+    struct Case {
+        double transparency;
+        QRgb pixel;
+    };
+    // Per bit: the background where the grey (t x 2.55, rounded) has a 1,
+    // the layer where it has a 0. 50 x 2.55 is just below 127.5 in binary:
+    // grey 127, so bit 7 comes from the layer and bits 0 to 6 from the
+    // background. Above 100 per cent: the background.
+    for (const Case k : {Case{0, 0xFFFF0000u}, Case{100, 0xFF0000FFu}, Case{50, 0xFF80007Fu}, Case{250, 0xFF0000FFu}}) {
+        g->setTransparency(k.transparency);
+        Canvas c(4, 4, QColor(0, 0, 255));
+        DrawGrid(c.hdc, 0, *g);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                ASSERT_EQ(c.image.pixel(x, y), k.pixel) << k.transparency << " at " << x << "," << y;
+    }
+}
+
+TEST_F(GridLayerPass, ABottomLeftLayerCoversTheRowsAboveItsOrigin)
+{
+    // Rows run upward from y0 = 0: the block lies above the origin, in the
+    // upper half of a window from -30 to 30.
+    auto g = asciiLayer();
+    g->ZData()->setVisible(false);
+    g->setCornerPosition(dgCPLeftBottom);
+    g->sety0(0);
+    g->Fill()->setStyle(mplFSSolid);
+    g->Fill()->setColor(gdi::RGB(0, 0, 255));
+    g->ZoomWindow()->setyMin(-30);
+    g->ZoomWindow()->setyMax(30);
+    Canvas c(8, 12);
+    g->Draw(c.hdc, 0);
+    const std::vector<std::string> expected{"bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb",
+                                            "........", "........", "........", "........", "........", "........"};
+    EXPECT_EQ(c.picture(), expected);
+    EXPECT_EQ(g->FirstVisibleRow(), 1);
+    EXPECT_EQ(g->LastVisibleRow(), 3);
+}
+
+TEST_F(GridLayerPass, FrameAndLinesAloneWhenTheValueGridIsHidden)
+{
+    auto g = asciiLayer();
+    g->ZData()->setVisible(false);
+    g->Line()->setStyle(mplLSSolid);
+    g->Line()->setColor(0);
+    showWhole(*g, 0.2);
+    Canvas c(9, 7);
+    DrawGrid(c.hdc, 0, *g);
+    // The frame is a polygon (its last pixels left out as lines leave them),
+    // the inner lines every 2 pixels.
+    const std::vector<std::string> expected{"kkkkkkkkk", "k.k.k.k.k", "kkkkkkkkk", "k.k.k.k.k",
+                                            "kkkkkkkkk", "k.k.k.k.k", "kkkkkkkkk"};
+    EXPECT_EQ(c.picture(), expected);
+}

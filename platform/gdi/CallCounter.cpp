@@ -1,0 +1,23 @@
+#include "gdi/CallCounter.h"
+
+namespace gdi {
+
+namespace {
+CallCounter* activeCounter = nullptr;
+}
+
+CallCounter::CallCounter() : outer_(activeCounter) { activeCounter = this; }
+
+CallCounter::~CallCounter() { activeCounter = outer_; }
+
+void countRectangle()
+{
+    if (activeCounter) ++activeCounter->rectangles_;
+}
+
+void countSelection()
+{
+    if (activeCounter) ++activeCounter->selections_;
+}
+
+} // namespace gdi

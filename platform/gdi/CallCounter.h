@@ -1,0 +1,31 @@
+#pragma once
+// A test hook that counts calls on device contexts: rectangles drawn and
+// objects selected, while a counter is alive. Drawing code whose pixels do
+// not show a rule (skipping figures that would land on covered pixels,
+// selecting a brush only when it changes) is checked through it. Counters
+// nest; the innermost one counts. One thread.
+namespace gdi {
+
+class CallCounter {
+public:
+    CallCounter();
+    ~CallCounter();
+    CallCounter(const CallCounter&) = delete;
+    CallCounter& operator=(const CallCounter&) = delete;
+
+    int rectangles() const { return rectangles_; }
+    int selections() const { return selections_; }
+
+private:
+    friend void countRectangle();
+    friend void countSelection();
+    CallCounter* outer_;
+    int rectangles_ = 0;
+    int selections_ = 0;
+};
+
+// Called by the drawing layer itself.
+void countRectangle();
+void countSelection();
+
+} // namespace gdi
