@@ -140,10 +140,13 @@ bool drawValueGrid(ValueGridPass& p, bool& linesFollow)
 }
 
 // Steps 1 and 2 of both entry points: the record with the sign of the row
-// height, and whether anything of the grid is in view.
+// height, and whether anything of the grid is in view. A layer without
+// cells (nothing loaded, a count or cell size that is not positive) has
+// nothing in view, rather than dividing by a zero cell size.
 bool prepareRecord(CD2Grid& Grid, TGridDrawInfo& Info)
 {
     Info = Grid.DrawInfo();
+    if (Info.Cols < 1 || Info.Rows < 1 || !(Info.ColWidth > 0) || !(Info.RowWidth > 0)) return false;
     if (Info.CornerPosition == dgCPLeftBottom) Info.RowWidth = -Info.RowWidth;
     return ComputeVisibleRange(Info);
 }

@@ -65,8 +65,9 @@ struct TGridDrawTools {
 
 // Draws the layer's value grid, frame and cell lines and its time-dependent
 // data on hDC (hDCBuffer is not used) and writes the visible cell range back
-// into the layer. True when nothing of the grid lies in the zoom window
-// (nothing is drawn or stored then) and when a drawing path completed; the
+// into the layer. True when nothing of the grid lies in the zoom window or
+// the layer has no cells (nothing is drawn or stored then) and when a
+// drawing path completed; the
 // smoothed-band renderer's own answer when that renderer drew the value
 // grid. Errors of the layer, its data or the arithmetic (a zero cell size or
 // scale) reach the caller, after the device state was restored and the

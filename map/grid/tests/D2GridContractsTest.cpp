@@ -139,7 +139,7 @@ TEST(GridLayer, TheLayerContractHasRulesOfItsOwn)
     EXPECT_EQ(layer.Item(), std::static_pointer_cast<com::Object>(std::static_pointer_cast<ILayer>(g)));
     EXPECT_EQ(layer.Symbol(), nullptr);
     TDevice dev;
-    EXPECT_FALSE(layer.Draw(dev, false, false));
+    EXPECT_TRUE(layer.Draw(dev, false, false)); // hidden: nothing to draw
 
     // In view through the full extent and the zoom range, and never hidden.
     g->FullExtent()->setxMax(10);

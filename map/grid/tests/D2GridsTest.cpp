@@ -98,8 +98,8 @@ TEST(GridCollection, DrawingHandsEveryMemberTheCollectionsView)
     grids.ZoomWindow()->setxMax(5);
     grids.ZoomWindow()->setyMin(2);
     grids.ZoomWindow()->setyMax(6);
-    // The members are not drawn yet (the grid rendering's pass comes later).
-    EXPECT_FALSE(grids.Draw(0, 0));
+    // Members without cells have nothing to draw.
+    EXPECT_TRUE(grids.Draw(0, 0));
     for (const auto& g : {a, b}) {
         EXPECT_EQ(g->ZoomPixelsPerX(), 2);
         EXPECT_EQ(g->PixelsPerY(), 3);

@@ -53,8 +53,8 @@ protected:
     {
         return std::dynamic_pointer_cast<CD2Grid>(m.Layers()->Add(file));
     }
-    // The map drawn (the grid layer draws nothing yet) and the drawing
-    // copies a drawing of the whole map leaves in the grid layer.
+    // The map drawn and the drawing copies a drawing of the whole map
+    // leaves in the grid layer.
     void drawnWhole(CD2Grid& g)
     {
         map->DrawMap();
@@ -110,9 +110,10 @@ TEST_F(GridOnMap, AClickSelectsACellAndTheQueryGivesItsValue)
     EXPECT_EQ(record->VectorName(), QStringLiteral("Value: 12"));
     const QImage shown = canvas.image.copy();
     // The cell's 50 x 50 pixels are inverted, nothing else.
-    EXPECT_EQ(shown.pixel(75, 25), qRgb(0, 0, 0));
-    EXPECT_EQ(shown.pixel(49, 25), qRgb(255, 255, 255));
-    EXPECT_EQ(shown.pixel(75, 50), qRgb(255, 255, 255));
+    const auto inverted = [](QRgb p) { return qRgb(255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p)); };
+    EXPECT_EQ(shown.pixel(75, 25), inverted(before.pixel(75, 25)));
+    EXPECT_EQ(shown.pixel(49, 25), before.pixel(49, 25));
+    EXPECT_EQ(shown.pixel(75, 50), before.pixel(75, 50));
     EXPECT_TRUE(map->SelectionInvert());
     EXPECT_EQ(canvas.image, before);
     EXPECT_TRUE(map->SelectionInvert());

@@ -46,16 +46,19 @@ inline std::vector<std::string> picture(const QImage& image, const std::map<QRgb
 }
 
 // An image of w x h pixels filled with a colour and a device context on it.
-struct Canvas {
-    Canvas(int w, int h, QColor fill = Qt::white) : image(w, h, QImage::Format_RGB32)
+struct GridCanvas {
+    GridCanvas(int w, int h, QColor fill = Qt::white) : image(w, h, QImage::Format_RGB32)
     {
         image.fill(fill);
         hdc = gdi::CreateImageDC(image);
     }
-    ~Canvas() { gdi::DeleteDC(hdc); }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    std::vector<std::string> picture() const { return griddrawtest::picture(image); }
+    ~GridCanvas() { gdi::DeleteDC(hdc); }
+    GridCanvas(const GridCanvas&) = delete;
+    GridCanvas& operator=(const GridCanvas&) = delete;
+    std::vector<std::string> picture(const std::map<QRgb, char>& legend = usualColours()) const
+    {
+        return griddrawtest::picture(image, legend);
+    }
     QImage image;
     int32_t hdc = 0;
 };

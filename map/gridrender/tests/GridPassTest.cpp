@@ -26,8 +26,6 @@ using namespace ovngrid;
 
 namespace {
 
-using griddrawtest::Canvas;
-
 TGridDrawInfo record(int32_t cols, int32_t rows, double x0, double y0, double cell, double rowWidth)
 {
     TGridDrawInfo i;
@@ -217,7 +215,7 @@ TEST_F(GridLayerPass, AnEmptyRangeDrawsAndStoresNothing)
     g->setPixelsPerY(0.1);
     g->setFirstVisibleCol(7);
     g->setLastVisibleRow(9);
-    Canvas c(8, 6);
+    griddrawtest::GridCanvas c(8, 6);
     const QImage before = c.image.copy();
     const int handles = gdi::liveHandleCount();
     g->setTransparency(50);
@@ -233,7 +231,7 @@ TEST_F(GridLayerPass, AnAsciiGridIsDrawnCellByCellInItsClassColours)
 {
     auto g = asciiLayer();
     showWhole(*g, 0.2); // cells of 2 x 2 pixels
-    Canvas c(8, 6);
+    griddrawtest::GridCanvas c(8, 6);
     const int handles = gdi::liveHandleCount();
     EXPECT_TRUE(DrawGrid(c.hdc, 0, *g));
     // Values 11..14 / 21..24 / 31..34: classes by limits 10, 20, 30, 40.
@@ -265,7 +263,7 @@ TEST_F(GridLayerPass, SpecialValuesGetTheirOwnBrushesAndTransparentOnesKeepTheBa
     p.NoDataValue()->setTransparent(true);
     z.ResetReadState();
     showWhole(*g, 0.2);
-    Canvas c(8, 6, Qt::black);
+    griddrawtest::GridCanvas c(8, 6, Qt::black);
     g->Draw(c.hdc, 0);
     const std::vector<std::string> expected{"yyyyyyyy", "yyyyyyyy", "gggggggg", "gggggggg", "kkkkkkkk", "kkkkkkkk"};
     EXPECT_EQ(c.picture(), expected);
@@ -295,7 +293,7 @@ TEST_F(GridLayerPass, LayerTransparencyMergesTheSavedBackgroundBitByBit)
     // background. Above 100 per cent: the background.
     for (const Case k : {Case{0, 0xFFFF0000u}, Case{100, 0xFF0000FFu}, Case{50, 0xFF80007Fu}, Case{250, 0xFF0000FFu}}) {
         g->setTransparency(k.transparency);
-        Canvas c(4, 4, QColor(0, 0, 255));
+        griddrawtest::GridCanvas c(4, 4, QColor(0, 0, 255));
         DrawGrid(c.hdc, 0, *g);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
@@ -315,7 +313,7 @@ TEST_F(GridLayerPass, ABottomLeftLayerCoversTheRowsAboveItsOrigin)
     g->Fill()->setColor(gdi::RGB(0, 0, 255));
     g->ZoomWindow()->setyMin(-30);
     g->ZoomWindow()->setyMax(30);
-    Canvas c(8, 12);
+    griddrawtest::GridCanvas c(8, 12);
     g->Draw(c.hdc, 0);
     const std::vector<std::string> expected{"bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb",
                                             "........", "........", "........", "........", "........", "........"};
@@ -331,7 +329,7 @@ TEST_F(GridLayerPass, FrameAndLinesAloneWhenTheValueGridIsHidden)
     g->Line()->setStyle(mplLSSolid);
     g->Line()->setColor(0);
     showWhole(*g, 0.2);
-    Canvas c(9, 7);
+    griddrawtest::GridCanvas c(9, 7);
     DrawGrid(c.hdc, 0, *g);
     // The frame is a polygon (its last pixels left out as lines leave them),
     // the inner lines every 2 pixels.
