@@ -20,12 +20,15 @@ class ILayer;
 
 namespace ovngrid {
 
-// How the legend measures a text (width, height): the device's font unless
-// a test puts fixed metrics in place.
+// How the legend measures its texts (width, height) and writes its title
+// and parameter lines: in the device's font unless a test puts fixed metrics
+// (and a record of what is written) in place. Class labels are drawn with
+// their boxes by the map legend's class line.
 class GridLegendText {
 public:
     virtual ~GridLegendText() = default;
     virtual QSize Measure(int32_t hDC, const QString& Text) = 0;
+    virtual void Write(int32_t hDC, int32_t X, int32_t Y, const QString& Text) = 0;
 };
 // Puts a measurer in place (null: the device's font again); returns the one
 // it replaces. The caller keeps it alive while it is in place.

@@ -4,9 +4,10 @@
 #include "gdi/Gdi.h"
 #include "map/contracts/Contracts.h"
 #include "map/document/LayerLegend.h"
-#include "map/document/Snapshots.h"
+#include "map/grid/GridLib.h"
 #include "map/grid/D2Grid.h"
 #include "map/objects/DataProperties.h"
+#include "map/tools/ovnFileMan.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 #include "vb/Strings.h"
@@ -26,7 +27,22 @@ QSize measureLegendText(int32_t hDC, const QString& text)
     return {s.cx, s.cy};
 }
 
+void writeLegendText(int32_t hDC, int32_t x, int32_t y, const QString& text)
+{
+    if (legendMeasurer) legendMeasurer->Write(hDC, x, y, text);
+    else gdi::TextOut(hDC, x, y, text);
+}
+
 constexpr int32_t kTitleOnly = 3;
+
+// A file's name without folder and extension ("" for no file).
+QString fileTitle(const QString& file)
+{
+    if (file.isEmpty()) return {};
+    QString drive, folder, name, extension;
+    ovnGrid::FileMan().AnalyseFilename(ovnGrid::FileMan().SwitchToBackSlash(file), drive, folder, name, extension);
+    return name;
+}
 
 // The classification settings of every data set of the layer that is valid
 // and shown, in index order (the count read once).
@@ -61,7 +77,7 @@ int32_t GetGridLegendExtent(ILayer& Layer, int32_t hDC, int32_t& Width, int32_t&
         // The title as the layer stores it (not its identifier).
         auto* grid = dynamic_cast<CD2Grid*>(&Layer);
         QString title = grid ? grid->Name() : Layer.Name();
-        if (title.isEmpty()) title = GetFileCaption(grid ? grid->Filename() : Layer.File());
+        if (title.isEmpty()) title = fileTitle(grid ? grid->Filename() : Layer.File());
         int32_t lastHeight = 0;
         if (!title.isEmpty()) {
             const QSize s = measureLegendText(hDC, title);
@@ -104,7 +120,7 @@ int32_t DrawGridLegend(ILayer& Layer, int32_t hDC, int32_t X, int32_t Y, int32_t
             line = vb::CLngFinite(line + Spacing * 0.5);
             if (p.SeriesInLegend()) {
                 line += yOffset;
-                gdi::TextOut(hDC, X + 2 * XOffSet, line, p.Parameter());
+                writeLegendText(hDC, X + 2 * XOffSet, line, p.Parameter());
             }
             for (int32_t k = 1; k <= p.NrOfClasses(); ++k) {
                 line += yOffset;
@@ -115,7 +131,9 @@ int32_t DrawGridLegend(ILayer& Layer, int32_t hDC, int32_t X, int32_t Y, int32_t
     }
     // The title, at the top of the block.
     DrawLegendPatternBox(hDC, gdi::RGB(0, 0, 128), X, Y, vb::CLngFinite(X + 1.5 * XOffSet), Y + yOffset);
-    DrawLegendTitle(Layer, hDC, Layer.Name(), {}, X, Y, XOffSet, Options);
+    QString title = Layer.Name();
+    if (title.isEmpty()) title = fileTitle(Layer.File());
+    writeLegendText(hDC, X + 2 * XOffSet, Y, title);
     return 0;
 }
 
