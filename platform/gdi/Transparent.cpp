@@ -17,6 +17,19 @@ bool TransparentBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t heigh
     QImage piece = source->copy(block).convertToFormat(QImage::Format_RGB32);
     if (piece.size() != QSize(width, height)) piece = piece.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 
+    const QRgb key = toQColor(transparent).rgb() & 0xFFFFFF;
+    if (!dcImage(dest)) {
+        // A device without pixels to read (a printer): the source goes over
+        // it with the key colour's pixels left out by their alpha.
+        QImage masked = piece.convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < height; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(masked.scanLine(row));
+            for (int col = 0; col < width; ++col)
+                if ((line[col] & 0xFFFFFF) == key) line[col] = 0;
+        }
+        return StretchImage(dest, x, y, width, height, masked, 0, 0, width, height, SRCCOPY);
+    }
+
     // What the destination holds there now, with the opaque source pixels
     // laid over it, goes back in one copy (so mapping and clipping of the
     // destination act as for any other copy).
@@ -26,7 +39,6 @@ bool TransparentBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t heigh
     const bool read = BitBlt(scratch, 0, 0, width, height, dest, x, y, SRCCOPY);
     DeleteDC(scratch);
     if (!read) return false;
-    const QRgb key = toQColor(transparent).rgb() & 0xFFFFFF;
     for (int row = 0; row < height; ++row) {
         const auto* from = reinterpret_cast<const QRgb*>(piece.constScanLine(row));
         auto* to = reinterpret_cast<QRgb*>(result.scanLine(row));

@@ -11,7 +11,8 @@ namespace gdi {
 // block (x, y, width, height) of the destination, both in logical units.
 // The source must draw on an image (memory and image DCs); false otherwise,
 // for an unknown handle and for a negative size. The destination's clip
-// region applies.
+// region applies. A destination without pixels of its own (a printer, a PDF
+// writer) gets the source drawn over it without the transparent colour.
 bool TransparentBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t xSrc,
                     int32_t ySrc, int32_t wSrc, int32_t hSrc, COLORREF transparent);
 

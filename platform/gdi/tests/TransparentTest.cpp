@@ -78,3 +78,23 @@ TEST(Transparent, KeyPixelsLeaveTheDestinationAsItWas)
     DeleteDC(s);
     DeleteDC(d);
 }
+
+TEST(Transparent, ADeviceWithoutPixelsGetsTheSourceWithoutTheKey)
+{
+    // A painter device (as a printer is): nothing can be read back, the
+    // opaque pixels are drawn over what it holds.
+    QImage page = pictureOf({"gggggggg", "g......g", "g......g", "g......g", "g......g", "g......g", "g......g",
+                             "gggggggg"});
+    QImage button = pictureOf({"krrk", "rbbr", "rbbr", "krrk"});
+    const HDC s = CreateImageDC(button);
+    {
+        const HDC d = CreatePaintDeviceDC(page);
+        ASSERT_EQ(dcImage(d), nullptr);
+        ASSERT_TRUE(TransparentBlt(d, 0, 2, 4, 4, s, 0, 0, 4, 4, kKey));
+        ASSERT_TRUE(TransparentBlt(d, 4, 4, 4, 4, s, 2, 2, 2, 2, kKey));
+        DeleteDC(d);
+    }
+    EXPECT_EQ(gridOf(page), (std::vector<std::string>{"gggggggg", "g......g", "grr....g", "rbbr...g", "rbbrbbrr",
+                                                      "grr.bbrr", "g...rr.g", "ggggrrgg"}));
+    DeleteDC(s);
+}
