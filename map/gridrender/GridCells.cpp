@@ -19,17 +19,25 @@ namespace ovngrid {
 
 namespace {
 
+// A whole number as a pixel position: 6 (overflow) for a value that is not
+// finite or does not fit. Called per cell, so kept inline.
+inline int32_t pixelOf(double whole)
+{
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) vb::raise(vb::err::Overflow);
+    return int32_t(whole);
+}
+
 // Pixel column of a map x: rounded down after a tiny nudge, so that an edge
 // that lands on a pixel boundary by arithmetic noise keeps its pixel.
 int32_t cellPixelX(const TGridDrawInfo& Info, double x)
 {
-    return vb::CLngFinite(std::floor((x - Info.ZoomWindowXMin) * Info.PixelsPerX + 0.000001));
+    return pixelOf(std::floor((x - Info.ZoomWindowXMin) * Info.PixelsPerX + 0.000001));
 }
 
-// Pixel row of a map y: rounded half to even.
+// Pixel row of a map y: rounded half to even (the default rounding mode).
 int32_t cellPixelY(const TGridDrawInfo& Info, double y)
 {
-    return vb::CLngFinite((Info.ZoomWindowYMax - y) * Info.PixelsPerY);
+    return pixelOf(std::nearbyint((Info.ZoomWindowYMax - y) * Info.PixelsPerY));
 }
 
 int32_t specialBrush(const TDataValue& value, int32_t hollow)

@@ -84,7 +84,7 @@ struct ValueGridPass {
 void drawArrayCells(ValueGridPass& p)
 {
     CDataProperties& properties = *p.data.Properties();
-    const GridValues values = p.data.GetD2Data();
+    const GridValues& values = p.data.DataValues();
     const TAreaReadState& read = p.data.ReadState();
     const auto topo = p.data.TopoInfo();
     if (read.DestinationCols < 1 && read.DestinationRows < 1) {
@@ -131,7 +131,7 @@ bool drawValueGrid(ValueGridPass& p, bool& linesFollow)
         drawArrayCells(p);
         break;
     case GridRenderer::CellRectangles:
-        DrawGridWithDataByProperties(p.hDC, z.GetD2Data(), p.info, p.area, p.tools, *z.Properties(),
+        DrawGridWithDataByProperties(p.hDC, z.DataValues(), p.info, p.area, p.tools, *z.Properties(),
                                      p.info.FirstVisibleCol, p.info.LastVisibleCol, p.info.FirstVisibleRow,
                                      p.info.LastVisibleRow);
         break;

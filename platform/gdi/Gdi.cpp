@@ -196,6 +196,7 @@ QPointF toDevF(const State& s, double x, double y)
 int roundPix(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 QPoint toDev(const State& s, double x, double y)
 {
+    if (s.mapMode != MM_ANISOTROPIC) return {roundPix(x - s.wOrg.x + s.vOrg.x), roundPix(y - s.wOrg.y + s.vOrg.y)};
     const QPointF p = toDevF(s, x, y);
     return {roundPix(p.x()), roundPix(p.y())};
 }
@@ -1215,11 +1216,51 @@ bool drawBoxShape(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bot
     return true;
 }
 
+// A rectangle of plain colours on an image (a solid or no brush, no pen or
+// a one-pixel solid one, copied): written straight into the pixels QPainter
+// would give it, without a painter's cost per figure, which dominates
+// passes of many small cells. False for anything else.
+bool plainRectangle(DC& dc, const QRect& box)
+{
+    const State& s = dc.st;
+    if (!dc.image || s.rop != R2_COPYPEN) return false;
+    const PenObj& pen = penOf(s);
+    const BrushObj& brush = brushOf(s);
+    const bool outline = pen.style != PS_NULL;
+    if (outline && ((pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) || penDeviceWidth(s, pen) > 1
+                    || box.width() < 2 || box.height() < 2))
+        return false;
+    if (brush.kind != BrushObj::Solid && brush.kind != BrushObj::Null) return false;
+    const QRect clip = clipRect(dc);
+    uint32_t* const bits = writablePixels(dc);
+    const qsizetype stride = dc.image->bytesPerLine() / 4;
+    const auto fill = [&](const QRect& area, uint32_t colour) {
+        const QRect r = area & clip;
+        for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(bits + y * stride + r.left(), r.width(), colour);
+    };
+    if (!outline) {
+        if (brush.kind == BrushObj::Solid) fill(qtShapeRect(box), qrgbOf(brush.color));
+        return true;
+    }
+    if (brush.kind == BrushObj::Solid) fill(box.adjusted(1, 1, -1, -1), qrgbOf(brush.color));
+    const uint32_t edge = qrgbOf(pen.color);
+    fill(QRect(box.left(), box.top(), box.width(), 1), edge);
+    fill(QRect(box.left(), box.bottom(), box.width(), 1), edge);
+    fill(QRect(box.left(), box.top(), 1, box.height()), edge);
+    fill(QRect(box.right(), box.top(), 1, box.height()), edge);
+    return true;
+}
+
 } // namespace
 
 bool Rectangle(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     countRectangle();
+    if (DC* dc = dcOf(hdc)) {
+        const QRect box = boxRect(*dc, left, top, right, bottom);
+        if (box.width() < 1 || box.height() < 1) return true;
+        if (plainRectangle(*dc, box)) return true;
+    }
     return drawBoxShape(hdc, left, top, right, bottom, [](QPainter& p, const QRect& r, const State&) { p.drawRect(r); });
 }
 

@@ -358,15 +358,10 @@ float CSng(const Variant& value) { return value.toSingle(); }
 
 double roundHalfEven(double value)
 {
-    if (!std::isfinite(value))
-        return value;
-    const double f = std::floor(value);
-    const double diff = value - f;
-    if (diff > 0.5)
-        return f + 1.0;
-    if (diff < 0.5)
-        return f;
-    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+    // The process keeps the default rounding mode, to nearest with ties to
+    // even: exactly the runtime's rule, in one instruction (drawing code
+    // rounds per cell).
+    return std::isfinite(value) ? std::nearbyint(value) : value;
 }
 
 int16_t CInt(double value)

@@ -12,6 +12,7 @@
 #include "map/grid/D2Grid.h"
 #include "map/grid/D2GridData.h"
 #include "map/grid/ZData.h"
+#include "map/gridrender/Shade.h"
 #include "map/gridrender/SpriteArrows.h"
 #include "map/gridrender/tests/GridDrawTestSupport.h"
 #include "map/objects/DataProperties.h"
@@ -267,4 +268,52 @@ TEST_F(LayerDrawing, OnADeviceWithoutPixelsTheLayerIsDrawnThroughAnImage)
     EXPECT_GT(QFileInfo(path("grid.pdf")).size(), 0);
     // The scale of the device stays the layer's after the drawing.
     EXPECT_DOUBLE_EQ(g->PixelsPerX(), 5);
+}
+
+TEST_F(LayerDrawing, AValueGridOverTimeIsDrawnWholeAtItsStep)
+{
+    // Two blocks of 4 x 3 cells of 10: values 1..12, then 1001..1012.
+    std::vector<double> values;
+    for (int v = 1; v <= 12; ++v) values.push_back(v);
+    zdatatest::writeBil(path("levels"), 4, 3, 32, values, -9999, 0, 30, 1, 2);
+    auto g = zdatatest::layerFor(path("levels.bil"));
+    g->setVisible(true);
+    CD2GridData& d = *g->Data();
+    d.setFilename(path("levels.bil"));
+    ASSERT_TRUE(d.LoadHeader());
+    ASSERT_TRUE(d.LoadData());
+    d.setVisible(true);
+    ASSERT_EQ(d.NrOfTimeSteps(), 2);
+    CZData& z = *d.ZData();
+    z.Shade()->setEnabled(true);
+    g->ZoomWindow()->setxMin(0);
+    g->ZoomWindow()->setxMax(40);
+    g->ZoomWindow()->setyMin(0);
+    g->ZoomWindow()->setyMax(30);
+    g->setPixelsPerX(0.5);
+    g->setPixelsPerY(0.5);
+    g->Draw(griddrawtest::GridCanvas(20, 15).hdc, 0); // the drawing copies
+
+    // Steps outside 1..2 draw nothing.
+    for (int32_t step : {0, 3}) {
+        griddrawtest::GridCanvas c(20, 15);
+        const QImage before = c.image.copy();
+        d.DrawData(c.hdc, 1, step);
+        EXPECT_EQ(c.image, before) << step;
+    }
+    // Step 2: drawn, the value grid at step 2, shading off for time steps.
+    griddrawtest::GridCanvas c(20, 15);
+    d.DrawData(c.hdc, 1, 2);
+    EXPECT_EQ(static_cast<IData&>(z).CurTimeStep(), 2);
+    EXPECT_FALSE(z.Shade()->Enabled());
+    EXPECT_TRUE(z.Shade()->InUse());
+    EXPECT_NE(c.image.pixel(10, 7), qRgb(255, 255, 255));
+
+    // A hidden data set: nothing at all, not even the frame.
+    g->Fill()->setStyle(mplFSSolid);
+    d.setVisible(false);
+    griddrawtest::GridCanvas hidden(20, 15);
+    const QImage blank = hidden.image.copy();
+    d.DrawData(hidden.hdc, 2, 1);
+    EXPECT_EQ(hidden.image, blank);
 }

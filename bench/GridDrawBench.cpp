@@ -1,0 +1,149 @@
+// Grid layers drawn into 1920 x 1080 pixels: one time step of incremental
+// data on a 1,000 x 1,000 grid in which a tenth of the cells change (the
+// changed cells only), and a full draw of a 2,000 x 2,000 ASCII grid without
+// a binary copy, cell by cell, through a map.
+#include "gdi/Gdi.h"
+#include "map/document/Display.h"
+#include "map/document/Map.h"
+#include "map/grid/D2Grid.h"
+#include "map/grid/D2GridData.h"
+#include "map/grid/GridLib.h"
+#include "map/grid/ZData.h"
+#include "map/objects/DataProperties.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+using namespace ovngrid;
+
+namespace {
+
+constexpr int kIncCells = 1000;
+constexpr int kIncSteps = 20;
+constexpr int kIncPerStep = kIncCells * kIncCells / 10;
+
+// 20 steps; each gives 100,000 cells (a hundred columns that move on from
+// step to step, every row) the step's class, 1 to 8 in turn.
+const QString& incFile()
+{
+    static const QString path = [] {
+        const QString name = QDir::temp().filePath(QStringLiteral("vk_bench_griddraw.inc"));
+        QByteArray text = "INC1.0\r\nDOMAIN NUMBER\r\n1 MAIN\r\nMAIN DIMENSIONS M N 1000 1000\r\n"
+                          "GRID DX DY ORIGIN 25 25 0 0\r\nSTART TIME T0: 2000.01.01 00:00:00\r\n"
+                          "CLASSES OF INCREMENTAL FILE DEPTH\r\n";
+        for (int c = 1; c <= 8; ++c) text += QByteArray::number(c * 0.25) + "\r\n";
+        text += "ENDCLASSES\r\n";
+        for (int t = 1; t <= kIncSteps; ++t) {
+            text += QByteArray::number(t * 0.5) + " 0 1 1\r\n";
+            const QByteArray cls = QByteArray::number((t - 1) % 8 + 1);
+            for (int k = 0; k < kIncPerStep; ++k) {
+                const int col = ((k / kIncCells) * 7 + t * 13) % kIncCells + 1;
+                const int row = k % kIncCells + 1;
+                text += QByteArray::number(col) + ' ' + QByteArray::number(row) + ' ' + cls + "\r\n";
+            }
+        }
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly)) f.write(text);
+        return name;
+    }();
+    return path;
+}
+
+// A 2,000 x 2,000 ASCII grid of cells of 1 (a smooth surface).
+const QString& asciiFile()
+{
+    static const QString path = [] {
+        const QString name = QDir::temp().filePath(QStringLiteral("vk_bench_griddraw.asc"));
+        QByteArray text = "ncols 2000\r\nnrows 2000\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n"
+                          "NODATA_value -9999\r\n";
+        for (int r = 0; r < 2000; ++r) {
+            for (int c = 0; c < 2000; ++c) text += QByteArray::number((r * 7 + c * 3) % 1000) + ' ';
+            text += "\r\n";
+        }
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly)) f.write(text);
+        return name;
+    }();
+    return path;
+}
+
+void BM_IncrementalStepFullHd(benchmark::State& state)
+{
+    CD2Grid layer;
+    layer.setCols(kIncCells);
+    layer.setRows(kIncCells);
+    layer.setColWidth(25);
+    layer.setRowWidth(25);
+    layer.setCornerPosition(dgCPLeftBottom);
+    layer.setVisible(true);
+    CD2GridData& data = *layer.Data();
+    data.setArrowsAllowed(false);
+    data.setFilename(incFile());
+    if (!data.LoadHeader() || !data.LoadData()) {
+        state.SkipWithError("incremental file not loaded");
+        return;
+    }
+    data.setVisible(true);
+    // The whole grid (25,000 map units) on 1920 x 1080: 1.08 pixels a cell
+    // up, 1.92 across.
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int32_t dc = gdi::CreateImageDC(image);
+    layer.ZoomWindow()->setxMin(0);
+    layer.ZoomWindow()->setxMax(25000);
+    layer.ZoomWindow()->setyMin(0);
+    layer.ZoomWindow()->setyMax(25000);
+    layer.setPixelsPerX(1920.0 / 25000);
+    layer.setPixelsPerY(1080.0 / 25000);
+    data.setCurTimeStep(1);
+    layer.Draw(dc, 0);
+    int32_t step = 1;
+    for (auto _ : state) {
+        if (step == kIncSteps) {
+            state.PauseTiming();
+            data.DrawData(dc, 1, 1);
+            step = 1;
+            state.ResumeTiming();
+        }
+        data.DrawData(dc, step + 1, step + 1);
+        ++step;
+    }
+    state.counters["changed_cells"] = kIncPerStep;
+    gdi::DeleteDC(dc);
+}
+BENCHMARK(BM_IncrementalStepFullHd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_AsciiGridCellsFullHd(benchmark::State& state)
+{
+    ovnGrid::registerGridLayerKind();
+    auto map = std::make_shared<CMap>();
+    auto layer = std::dynamic_pointer_cast<CD2Grid>(map->Layers()->Add(asciiFile()));
+    if (!layer) {
+        state.SkipWithError("grid layer not loaded");
+        return;
+    }
+    // Read whole and drawn one rectangle per covered pixel, not as a
+    // class-colour image of a binary copy.
+    CZData& z = *layer->ZData();
+    z.SetBinaryForAscii(false, 3, 0);
+    z.setFilename(asciiFile());
+    z.OpenData();
+    z.setVisible(true);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    const int32_t dc = gdi::CreateImageDC(image);
+    map->Display()->sethDC(dc);
+    map->Display()->SetDisplay(0, 0, 2000, 2000, 0, 0, 1920, 1080);
+    image.fill(Qt::white);
+    map->DrawMap(); // the first drawing reads the file
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        map->DrawMap();
+    }
+    gdi::DeleteDC(dc);
+}
+BENCHMARK(BM_AsciiGridCellsFullHd)->Unit(benchmark::kMillisecond);
+
+} // namespace
