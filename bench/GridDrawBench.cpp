@@ -11,6 +11,8 @@
 #include "map/grid/ZData.h"
 #include "map/objects/DataProperties.h"
 
+#include "IncBenchFile.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -25,30 +27,10 @@ constexpr int kIncCells = 1000;
 constexpr int kIncSteps = 20;
 constexpr int kIncPerStep = kIncCells * kIncCells / 10;
 
-// 20 steps; each gives 100,000 cells (a hundred columns that move on from
-// step to step, every row) the step's class, 1 to 8 in turn.
+// 20 steps; each gives 100,000 cells (a hundred columns) the step's class.
 const QString& incFile()
 {
-    static const QString path = [] {
-        const QString name = QDir::temp().filePath(QStringLiteral("vk_bench_griddraw.inc"));
-        QByteArray text = "INC1.0\r\nDOMAIN NUMBER\r\n1 MAIN\r\nMAIN DIMENSIONS M N 1000 1000\r\n"
-                          "GRID DX DY ORIGIN 25 25 0 0\r\nSTART TIME T0: 2000.01.01 00:00:00\r\n"
-                          "CLASSES OF INCREMENTAL FILE DEPTH\r\n";
-        for (int c = 1; c <= 8; ++c) text += QByteArray::number(c * 0.25) + "\r\n";
-        text += "ENDCLASSES\r\n";
-        for (int t = 1; t <= kIncSteps; ++t) {
-            text += QByteArray::number(t * 0.5) + " 0 1 1\r\n";
-            const QByteArray cls = QByteArray::number((t - 1) % 8 + 1);
-            for (int k = 0; k < kIncPerStep; ++k) {
-                const int col = ((k / kIncCells) * 7 + t * 13) % kIncCells + 1;
-                const int row = k % kIncCells + 1;
-                text += QByteArray::number(col) + ' ' + QByteArray::number(row) + ' ' + cls + "\r\n";
-            }
-        }
-        QFile f(name);
-        if (f.open(QIODevice::WriteOnly)) f.write(text);
-        return name;
-    }();
+    static const QString path = writeIncBenchFile(QStringLiteral("vk_bench_griddraw.inc"), kIncSteps, kIncPerStep, 7, "0 0");
     return path;
 }
 

@@ -5,6 +5,8 @@
 #include "map/grid/D2Grid.h"
 #include "map/grid/DataInc.h"
 
+#include "IncBenchFile.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -19,31 +21,12 @@ constexpr int kCells = 1000;
 constexpr int kSteps = 100;
 constexpr int kPerStep = 10000;
 
+// Each step gives 10,000 different cells (ten columns that move on from
+// step to step, every row) the step's class.
 const QString& incFile()
 {
-    static const QString path = [] {
-        const QString name = QDir::temp().filePath(QStringLiteral("vk_bench_steps.inc"));
-        QByteArray text = "INC1.0\r\nDOMAIN NUMBER\r\n1 MAIN\r\nMAIN DIMENSIONS M N 1000 1000\r\n"
-                          "GRID DX DY ORIGIN 25 25 100000 400000\r\nSTART TIME T0: 2000.01.01 00:00:00\r\n"
-                          "CLASSES OF INCREMENTAL FILE DEPTH\r\n";
-        for (int c = 1; c <= 8; ++c) text += QByteArray::number(c * 0.25) + "\r\n";
-        text += "ENDCLASSES\r\n";
-        // Each step gives 10,000 different cells (ten columns that move on
-        // from step to step, every row) the step's class, 1 to 8 in turn.
-        for (int t = 1; t <= kSteps; ++t) {
-            text += QByteArray::number(t * 0.5) + " 0 1 1\r\n";
-            const QByteArray cls = QByteArray::number((t - 1) % 8 + 1);
-            for (int k = 0; k < kPerStep; ++k) {
-                const int col = ((k / kCells) * 97 + t * 13) % kCells + 1;
-                const int row = k % kCells + 1;
-                text += QByteArray::number(col) + ' ' + QByteArray::number(row) + ' ' + cls + "\r\n";
-            }
-        }
-        QFile f(name);
-        f.open(QIODevice::WriteOnly);
-        f.write(text);
-        return name;
-    }();
+    static const QString path =
+        writeIncBenchFile(QStringLiteral("vk_bench_steps.inc"), kSteps, kPerStep, 97, "100000 400000");
     return path;
 }
 
