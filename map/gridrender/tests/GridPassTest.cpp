@@ -7,6 +7,7 @@
 #include "map/gridrender/tests/GridDrawTestSupport.h"
 
 #include "forms/Prompts.h"
+#include "gdi/CallCounter.h"
 #include "gdi/Gdi.h"
 #include "map/grid/D2Grid.h"
 #include "map/grid/ZData.h"
@@ -219,8 +220,10 @@ TEST_F(GridLayerPass, AnEmptyRangeDrawsAndStoresNothing)
     const QImage before = c.image.copy();
     const int handles = gdi::liveHandleCount();
     g->setTransparency(50);
+    gdi::CallCounter calls;
     g->Draw(c.hdc, 0);
     EXPECT_TRUE(DrawGrid(c.hdc, 0, *g));
+    EXPECT_EQ(calls.rectangles() + calls.selections(), 0);
     EXPECT_EQ(c.image, before);
     EXPECT_EQ(g->FirstVisibleCol(), 7);
     EXPECT_EQ(g->LastVisibleRow(), 9);
