@@ -7,7 +7,6 @@
 #include "map/grid/D2GridData.h"
 #include "map/grid/ZData.h"
 #include "map/gridrender/GridCells.h"
-#include "map/gridrender/Isoline.h"
 #include "map/gridrender/Shade.h"
 #include "map/objects/DataProperties.h"
 #include "map/rasterinfo/AreaWindow.h"
@@ -110,9 +109,11 @@ void drawArrayCells(ValueGridPass& p)
                                  p.lastRow);
 }
 
-// Draws the value grid with the chosen renderer; *drawn* tells whether the
-// frame and lines follow (not after smoothed bands of an ASCII grid, nor on
-// the ASCII grid's own path). The answer is the pass's result.
+// Draws the value grid with the chosen renderer; linesFollow tells whether
+// the frame and lines follow (not on an ASCII grid's own path, nor after its
+// smoothed bands). The answer is the pass's result. Isolines, when their
+// settings are enabled, would follow the renderer here; they are not drawn
+// yet.
 bool drawValueGrid(ValueGridPass& p, bool& linesFollow)
 {
     CZData& z = p.data;
