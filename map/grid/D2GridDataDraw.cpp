@@ -43,20 +43,24 @@ void CD2GridData::DrawData(int32_t hDC, const int32_t& FromStep, const int32_t& 
         return;
     }
     if (!Parent_) vb::raise(vb::err::ObjectVariableNotSet);
-    // One changed-cell list for the cells and the arrows: lent to the data,
-    // then to the arrows (which add the cells their arrows cross), then to
-    // the data again, which redraws them all.
-    int32_t count = 0;
-    ChangedCellList cells(size_t(CDataInc::kChangedBlock) + 1);
-    ChangedCellFlags flags;
-    flags.ReDim(1, Parent_->Cols(), 1, Parent_->Rows());
-    IncData_->SetChangeTracking(flags, cells, count);
-    IncData_->ApplySteps(FromStep, ToStep, Parent_, arrowsOn);
-    if (arrowsOn) {
+    if (!arrowsOn) {
+        // The data's own changed-cell list (it clears only the cells it
+        // listed last time instead of a new list and flags per step).
+        IncData_->ApplySteps(FromStep, ToStep, Parent_, false);
+    } else {
+        // One changed-cell list for the cells and the arrows: lent to the
+        // data, then to the arrows (which add the cells their arrows
+        // cross), then to the data again, which redraws them all.
+        int32_t count = 0;
+        ChangedCellList cells(size_t(CDataInc::kChangedBlock) + 1);
+        ChangedCellFlags flags;
+        flags.ReDim(1, Parent_->Cols(), 1, Parent_->Rows());
+        IncData_->SetChangeTracking(flags, cells, count);
+        IncData_->ApplySteps(FromStep, ToStep, Parent_, true);
         IncData_->GetChangeTracking(flags, cells, count);
         Arrows_->SetGrid(Parent_);
         Arrows_->BeginValues(std::move(flags), std::move(cells), count);
-        Arrows_->ComputeArrows(FromStep, ToStep, Parent_, arrowsOn);
+        Arrows_->ComputeArrows(FromStep, ToStep, Parent_, true);
         Arrows_->EndValues(flags, cells, count);
         IncData_->SetChangeTracking(flags, cells, count);
     }
