@@ -340,3 +340,37 @@ TEST_F(GridLayerPass, FrameAndLinesAloneWhenTheValueGridIsHidden)
                                             "kkkkkkkkk", "k.k.k.k.k", "kkkkkkkkk"};
     EXPECT_EQ(c.picture(), expected);
 }
+
+TEST_F(GridLayerPass, AChangedStepIsWipedFromTheBackgroundBeforeItIsDrawn)
+{
+    // The middle row holds no data, drawn transparent: what lies under it
+    // after the draw shows whether the block was wiped first.
+    auto g = asciiLayer();
+    gridtest::writeBytes(path("g.asc"), gridtest::crlf({"ncols 4", "nrows 3", "xllcorner 0", "yllcorner 0",
+                                                         "cellsize 10", "NODATA_value -9999", "11 12 13 14",
+                                                         "-9999 -9999 -9999 -9999", "31 32 33 34"}));
+    CZData& z = *g->ZData();
+    z.OpenDataExt(z.Properties());
+    z.Properties()->NoDataValue()->setEnabled(true);
+    z.Properties()->NoDataValue()->setTransparent(true);
+    z.ResetReadState();
+    showWhole(*g, 0.2);
+    g->Draw(griddrawtest::GridCanvas(8, 6).hdc, 0); // the drawing copies
+    griddrawtest::GridCanvas background(8, 6, Qt::black);
+    g->sethDcBackGround(background.hdc);
+    struct Case {
+        bool changed;
+        const char* middle;
+    };
+    for (const Case k : {Case{false, "yyyyyyyy"}, Case{true, "kkkkkkkk"}}) {
+        griddrawtest::GridCanvas c(8, 6, Qt::yellow);
+        EXPECT_TRUE(DrawGridData(c.hdc, 0, z, k.changed));
+        EXPECT_EQ(c.picture()[2], k.middle) << k.changed;
+        EXPECT_EQ(c.picture()[0], "rrrrrrrr") << k.changed;
+    }
+    // A hidden value grid: nothing, and false.
+    z.setVisible(false);
+    griddrawtest::GridCanvas c(8, 6, Qt::yellow);
+    EXPECT_FALSE(DrawGridData(c.hdc, 0, z, true));
+    EXPECT_EQ(c.picture()[2], "yyyyyyyy");
+}
