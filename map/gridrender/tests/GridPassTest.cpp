@@ -191,6 +191,17 @@ protected:
         g->setVisible(true);
         return g;
     }
+    // The layer's grid file rewritten with the rows 11..14, second and
+    // third, and its value grid opened again with its settings.
+    CZData& reopened(CD2Grid& g, const char* second, const char* third)
+    {
+        gridtest::writeBytes(path("g.asc"), gridtest::crlf({"ncols 4", "nrows 3", "xllcorner 0", "yllcorner 0",
+                                                             "cellsize 10", "NODATA_value -9999", "11 12 13 14",
+                                                             second, third}));
+        CZData& z = *g.ZData();
+        z.OpenDataExt(z.Properties());
+        return z;
+    }
     // Shows the whole 40 x 30 grid at pixelsPerUnit.
     static void showWhole(CD2Grid& g, double pixelsPerUnit)
     {
@@ -252,11 +263,7 @@ TEST_F(GridLayerPass, SpecialValuesGetTheirOwnBrushesAndTransparentOnesKeepTheBa
     // The last row holds the file's no-data value, drawn transparent; the
     // first row is declared missing (yellow).
     auto g = asciiLayer();
-    gridtest::writeBytes(path("g.asc"), gridtest::crlf({"ncols 4", "nrows 3", "xllcorner 0", "yllcorner 0",
-                                                         "cellsize 10", "NODATA_value -9999", "11 12 13 14",
-                                                         "21 22 23 24", "-9999 -9999 -9999 -9999"}));
-    CZData& z = *g->ZData();
-    z.OpenDataExt(z.Properties());
+    CZData& z = reopened(*g, "21 22 23 24", "-9999 -9999 -9999 -9999");
     CDataProperties& p = *z.Properties();
     p.MissingValue()->setEnabled(true);
     p.MissingValue()->setMin(11);
@@ -346,11 +353,7 @@ TEST_F(GridLayerPass, AChangedStepIsWipedFromTheBackgroundBeforeItIsDrawn)
     // The middle row holds no data, drawn transparent: what lies under it
     // after the draw shows whether the block was wiped first.
     auto g = asciiLayer();
-    gridtest::writeBytes(path("g.asc"), gridtest::crlf({"ncols 4", "nrows 3", "xllcorner 0", "yllcorner 0",
-                                                         "cellsize 10", "NODATA_value -9999", "11 12 13 14",
-                                                         "-9999 -9999 -9999 -9999", "31 32 33 34"}));
-    CZData& z = *g->ZData();
-    z.OpenDataExt(z.Properties());
+    CZData& z = reopened(*g, "-9999 -9999 -9999 -9999", "31 32 33 34");
     z.Properties()->NoDataValue()->setEnabled(true);
     z.Properties()->NoDataValue()->setTransparent(true);
     z.ResetReadState();
