@@ -78,12 +78,7 @@ protected:
     }
     static void view(CD2Grid& g, double pixelsPerUnit)
     {
-        g.ZoomWindow()->setxMin(0);
-        g.ZoomWindow()->setxMax(40);
-        g.ZoomWindow()->setyMin(0);
-        g.ZoomWindow()->setyMax(40);
-        g.setPixelsPerX(pixelsPerUnit);
-        g.setPixelsPerY(pixelsPerUnit);
+        griddrawtest::setZoom(g, 0, 40, 0, 40, pixelsPerUnit);
     }
     forms::PromptRecorder prompts;
 };
@@ -238,12 +233,7 @@ TEST_F(LayerDrawing, ATiledLayerDrawsTheValidTilesInViewThroughOneTileLayer)
     tiles[2] = TGridTile{path("t3.asc"), TRectDouble{30, 20, 70, 50}, {}};
     g->setTiles(tiles);
     g->setVisible(true);
-    g->ZoomWindow()->setxMin(0);
-    g->ZoomWindow()->setxMax(80);
-    g->ZoomWindow()->setyMin(0);
-    g->ZoomWindow()->setyMax(60);
-    g->setPixelsPerX(0.25);
-    g->setPixelsPerY(0.25);
+    griddrawtest::setZoom(*g, 0, 80, 0, 60, 0.25);
     griddrawtest::GridCanvas c(20, 15);
     const auto before = prompts.count();
     EXPECT_FALSE(g->Draw(c.hdc, 0));
@@ -289,12 +279,7 @@ TEST_F(LayerDrawing, AValueGridOverTimeIsDrawnWholeAtItsStep)
     ASSERT_EQ(d.NrOfTimeSteps(), 2);
     CZData& z = *d.ZData();
     z.Shade()->setEnabled(true);
-    g->ZoomWindow()->setxMin(0);
-    g->ZoomWindow()->setxMax(40);
-    g->ZoomWindow()->setyMin(0);
-    g->ZoomWindow()->setyMax(30);
-    g->setPixelsPerX(0.5);
-    g->setPixelsPerY(0.5);
+    griddrawtest::setZoom(*g, 0, 40, 0, 30, 0.5);
     g->Draw(griddrawtest::GridCanvas(20, 15).hdc, 0); // the drawing copies
 
     // Steps outside 1..2 draw nothing.

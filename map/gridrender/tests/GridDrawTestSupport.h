@@ -2,6 +2,8 @@
 // Helpers of the grid drawing tests: an image with a device context on it,
 // its pixels as characters, and three class colours.
 #include "gdi/Gdi.h"
+#include "map/grid/D2Grid.h"
+#include "map/objects/Geometry.h"
 #include "vb/Array.h"
 
 #include <QImage>
@@ -43,6 +45,17 @@ inline std::vector<std::string> picture(const QImage& image, const std::map<QRgb
         rows.push_back(row);
     }
     return rows;
+}
+
+// The map window a layer is drawn over and its scale (pixels per unit).
+inline void setZoom(ovngrid::CD2Grid& g, double xMin, double xMax, double yMin, double yMax, double pixelsPerUnit)
+{
+    g.ZoomWindow()->setxMin(xMin);
+    g.ZoomWindow()->setxMax(xMax);
+    g.ZoomWindow()->setyMin(yMin);
+    g.ZoomWindow()->setyMax(yMax);
+    g.setPixelsPerX(pixelsPerUnit);
+    g.setPixelsPerY(pixelsPerUnit);
 }
 
 // An image of w x h pixels filled with a colour and a device context on it.

@@ -205,12 +205,7 @@ protected:
     // Shows the whole 40 x 30 grid at pixelsPerUnit.
     static void showWhole(CD2Grid& g, double pixelsPerUnit)
     {
-        g.ZoomWindow()->setxMin(0);
-        g.ZoomWindow()->setxMax(40);
-        g.ZoomWindow()->setyMin(0);
-        g.ZoomWindow()->setyMax(30);
-        g.setPixelsPerX(pixelsPerUnit);
-        g.setPixelsPerY(pixelsPerUnit);
+        griddrawtest::setZoom(g, 0, 40, 0, 30, pixelsPerUnit);
         zdatatest::setView(g, 0, 40, 0, 30, pixelsPerUnit); // the copies Draw takes
     }
     forms::PromptRecorder prompts;
@@ -219,12 +214,7 @@ protected:
 TEST_F(GridLayerPass, AnEmptyRangeDrawsAndStoresNothing)
 {
     auto g = asciiLayer();
-    g->ZoomWindow()->setxMin(1000);
-    g->ZoomWindow()->setxMax(1100);
-    g->ZoomWindow()->setyMin(0);
-    g->ZoomWindow()->setyMax(30);
-    g->setPixelsPerX(0.1);
-    g->setPixelsPerY(0.1);
+    griddrawtest::setZoom(*g, 1000, 1100, 0, 30, 0.1);
     g->setFirstVisibleCol(7);
     g->setLastVisibleRow(9);
     griddrawtest::GridCanvas c(8, 6);
@@ -286,12 +276,7 @@ TEST_F(GridLayerPass, LayerTransparencyMergesTheSavedBackgroundBitByBit)
     g->ZData()->setVisible(false);
     g->Fill()->setStyle(mplFSSolid);
     g->Fill()->setColor(gdi::RGB(255, 0, 0));
-    g->ZoomWindow()->setxMin(0);
-    g->ZoomWindow()->setxMax(20);
-    g->ZoomWindow()->setyMin(10);
-    g->ZoomWindow()->setyMax(30);
-    g->setPixelsPerX(0.2);
-    g->setPixelsPerY(0.2);
+    griddrawtest::setZoom(*g, 0, 20, 10, 30, 0.2);
     zdatatest::setView(*g, 0, 20, 10, 30, 0.2);
     struct Case {
         double transparency;
