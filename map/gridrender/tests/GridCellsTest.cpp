@@ -26,7 +26,7 @@ using namespace ovngrid;
 namespace {
 
 // A value array over columns 1..cols and rows 1..rows.
-GridValues valuesOf(int32_t cols, int32_t rows, const std::vector<double>& v)
+GridValues cellValuesOf(int32_t cols, int32_t rows, const std::vector<double>& v)
 {
     ovninfo::AreaArray<double> a;
     a.firstCol = 1;
@@ -116,7 +116,7 @@ TEST_F(CellDrawing, CellsTakeTheirClassBrushAndCellsBeyondTheArrayTheMissingOne)
     properties.NoDataValue()->setTransparent(true);
     image.fill(Qt::black);
     // 3 x 2 values; four columns drawn: the fourth lies outside the array.
-    draw(valuesOf(3, 2, {0.5, 1.5, 2.5, -5, 3, 1}), shown(4, 2, 0.2), 4, 2);
+    draw(cellValuesOf(3, 2, {0.5, 1.5, 2.5, -5, 3, 1}), shown(4, 2, 0.2), 4, 2);
     const std::vector<std::string> expected{"rrggbbyy", "rrggbbyy", "kkbbrryy", "kkbbrryy"};
     EXPECT_EQ(picture(image), expected);
 }
@@ -136,7 +136,7 @@ TEST_F(CellDrawing, ColumnsOnACoveredPixelAreSkippedAndBrushesChangeOnlyWithTheC
         TGridDrawArea area;
         ComputeDrawArea(info, area);
         gdi::CallCounter counted;
-        DrawGridWithDataByProperties(dc, valuesOf(8, 1, c.values), info, area, t.tools, properties, 1, 8, 1, 1);
+        DrawGridWithDataByProperties(dc, cellValuesOf(8, 1, c.values), info, area, t.tools, properties, 1, 8, 1, 1);
         EXPECT_EQ(counted.rectangles(), 4);
         EXPECT_EQ(counted.selections(), c.selections);
     }
@@ -150,7 +150,7 @@ TEST_F(CellDrawing, ColumnsOnACoveredPixelAreSkippedAndBrushesChangeOnlyWithTheC
     TGridDrawArea area;
     ComputeDrawArea(rows, area);
     gdi::CallCounter counted;
-    DrawGridWithDataByProperties(dc, valuesOf(1, 3, {1, 2, 3}), rows, area, t.tools, properties, 1, 1, 1, 3);
+    DrawGridWithDataByProperties(dc, cellValuesOf(1, 3, {1, 2, 3}), rows, area, t.tools, properties, 1, 1, 1, 3);
     EXPECT_EQ(counted.rectangles(), 2);
 }
 
@@ -232,7 +232,7 @@ TEST_F(CellDrawing, AFailingClassificationIsReportedOnceAfterTheDrawingCall)
             PassTools t(info, broken);
             TGridDrawArea area;
             ComputeDrawArea(info, area);
-            DrawGridWithDataByProperties(dc, valuesOf(4, 2, {5, 6, 7, 8, 5, 6, 7, 8}), info, area, t.tools, broken, 1,
+            DrawGridWithDataByProperties(dc, cellValuesOf(4, 2, {5, 6, 7, 8, 5, 6, 7, 8}), info, area, t.tools, broken, 1,
                                          4, 1, 2);
         }
         EXPECT_EQ(prompts.count(), 0u);
