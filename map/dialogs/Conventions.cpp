@@ -4,6 +4,7 @@
 #include "map/controls/Widgets.h"
 
 #include "forms/Application.h"
+#include "forms/ControlEvents.h"
 #include "forms/Events.h"
 #include "forms/Help.h"
 #include "forms/Prompts.h"
@@ -16,6 +17,7 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
+#include <QWindow>
 
 namespace ovnmdlg {
 
@@ -71,6 +73,23 @@ void reportUnexpected(const std::function<void()>& body)
     });
 }
 
+int32_t centredLeft(const QWidget& window) { return vb::CLng((forms::Screen().Width() - forms::Width(&window)) * 0.5); }
+int32_t centredTop(const QWidget& window) { return vb::CLng((forms::Screen().Height() - forms::Height(&window)) * 0.5); }
+
+void showWithOwner(forms::Form& window, int32_t mode, QWidget* owner)
+{
+    if (mode == forms::vbModal) {
+        window.Show(forms::vbModal, owner);
+        return;
+    }
+    if (owner && !window.parentWidget() && !window.isVisible()) {
+        window.winId();
+        QWidget* top = owner->window();
+        if (window.windowHandle() && top->windowHandle()) window.windowHandle()->setTransientParent(top->windowHandle());
+    }
+    window.Show(mode);
+}
+
 bool PointInRect(int16_t x, int16_t y, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     return left <= x && x <= right && top <= y && y <= bottom;
@@ -90,6 +109,8 @@ DialogWindow::DialogWindow(const QString& name, QWidget* parent) : forms::Form(n
     f1->setContext(Qt::WindowShortcut);
     forms::on(f1, &QShortcut::activated, this, name + QStringLiteral("_Help"), [this] { showContextHelp(); });
 }
+
+DialogWindow::~DialogWindow() { forms::stopControlEvents(this); }
 
 void DialogWindow::setLanguage(const std::shared_ptr<KVTlng>& language)
 {
@@ -122,8 +143,8 @@ void DialogWindow::makeOkCancel(int32_t okLeft, int32_t cancelLeft, int32_t top,
 
 void DialogWindow::startLoad(const QString& helpKey)
 {
-    forms::setLeft(this, vb::CLng((forms::Screen().Width() - forms::Width(this)) * 0.5));
-    forms::setTop(this, vb::CLng((forms::Screen().Height() - forms::Height(this)) * 0.5));
+    forms::setLeft(this, centredLeft(*this));
+    forms::setTop(this, centredTop(*this));
     evaluateLanguage();
     helpContext_ = 0;
     if (translate_) helpContext_ = helpContextOf(language_.lock().get(), helpKey);

@@ -42,6 +42,15 @@ int32_t helpContextOf(KVTlng* language, const QString& key);
 // description in a box "Unexpected error" and the window stays open.
 void reportUnexpected(const std::function<void()>& body);
 
+// The left and top (twips) that centre the window on the screen.
+int32_t centredLeft(const QWidget& window);
+int32_t centredTop(const QWidget& window);
+
+// Shows a window modally (vbModal) or not (vbModeless), owned by the owner's
+// window when one is given: a modal window waits above it, a modeless one
+// stays above it.
+void showWithOwner(forms::Form& window, int32_t mode, QWidget* owner);
+
 // PointInRect: whether the point lies in the rectangle, edges included.
 bool PointInRect(int16_t x, int16_t y, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
@@ -51,6 +60,9 @@ bool PointInRect(int16_t x, int16_t y, int32_t left, int32_t top, int32_t right,
 // help at the window's context.
 class DialogWindow : public forms::Form {
 public:
+    // The focus handlers of the window's fields stop before its fields go,
+    // so that a field losing the focus as the window is torn down runs none.
+    ~DialogWindow() override;
     // The language object held, or none.
     std::shared_ptr<KVTlng> Language() const { return language_.lock(); }
     // Keeps the object without owning it; the window translates while the
