@@ -97,9 +97,20 @@ CCommonProgressDialog::~CCommonProgressDialog()
 
 void CCommonProgressDialog::Init(int32_t Min, int32_t Max, int32_t Value)
 {
-    form_->setBarMin(static_cast<float>(Min));
-    form_->setBarMax(static_cast<float>(Max));
-    form_->setBarValue(static_cast<float>(Value));
+    // The three are checked together before any is set: set one by one, a
+    // range above the bar's old maximum (200 to 300 on a new bar) would be
+    // refused for its minimum, and a refused value would leave the bar
+    // half changed.
+    const float min = static_cast<float>(Min), max = static_cast<float>(Max), value = static_cast<float>(Value);
+    if (!(min < max) || value < min || value > max) refuseBarValue();
+    if (min >= form_->prgBar->Max()) {
+        form_->setBarMax(max);
+        form_->setBarMin(min);
+    } else {
+        form_->setBarMin(min);
+        form_->setBarMax(max);
+    }
+    form_->setBarValue(value);
 }
 
 bool CCommonProgressDialog::CancelAction() const { return form_->CancelAction; }

@@ -61,7 +61,8 @@ public:
     CCommonProgressDialog(const CCommonProgressDialog&) = delete;
     CCommonProgressDialog& operator=(const CCommonProgressDialog&) = delete;
 
-    // Sets the bar's minimum, then its maximum, then its value.
+    // Sets the bar's minimum, maximum and value. A minimum not below the
+    // maximum or a value outside the two raises 380 and changes nothing.
     void Init(int32_t Min, int32_t Max, int32_t Value);
     bool CancelAction() const;
     // The bar's value rounded half to even.

@@ -230,9 +230,15 @@ bool frmMapSettings::FillTree()
 void frmMapSettings::SelectRow(int32_t row)
 {
     if (sftLayers->ItemCount() == 0) {
-        // Nothing to select: the layer buttons have nothing to act on.
+        // Nothing to select (a collection whose last layer went): the pages
+        // show that they have nothing, and the layer buttons have nothing to
+        // act on.
         layerIndex_ = 0;
         setLayerButtons(false);
+        if (com::queryInterface<ILayer>(edited_)) {
+            edited_ = std::make_shared<NothingToEdit>();
+            ShowEditedObject();
+        }
         return;
     }
     row = std::clamp(row, 0, sftLayers->ItemCount() - 1);

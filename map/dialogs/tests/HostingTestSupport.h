@@ -146,22 +146,32 @@ inline std::shared_ptr<CMap> mapWithLayers(const QString& name, const QStringLis
 
 // Runs `whileShown` on the modal window of type T once it is shown (the
 // window is shown by `show`, which waits for it); the window must be closed
-// by `whileShown`.
+// by `whileShown`. A window that loads lets pending events run before it is
+// shown, so the window is looked for until it is there.
 template <class T>
 void whileModal(const std::function<void()>& show, const std::function<void(T&)>& whileShown)
 {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = dynamic_cast<T*>(QApplication::activeModalWidget());
-        if (!window) {
+    int ticks = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* window = dynamic_cast<T*>(modal);
+        if (!window || !window->isVisible()) {
+            if (++ticks < 1000) return;
+            poll.stop();
             ADD_FAILURE() << "no modal window of the expected kind is shown";
             forms::endModalForms();
             return;
         }
+        poll.stop();
         ran = true;
         whileShown(*window);
     });
+    poll.start();
     show();
+    poll.stop();
     EXPECT_TRUE(ran);
 }
 

@@ -209,6 +209,13 @@ TEST(MapSettings, AnEmptyCollectionOpensWithNothingToEditAndAddWorks)
     o.w.cmdAdd_Click();
     EXPECT_EQ(rowsOf(*o.w.sftLayers), (std::vector<TreeRow>{{"wegen", 0, 1, "Layer 1"}}));
     EXPECT_EQ(o.w.EditedObject(), layers->items[0]);
+
+    // Its only layer removed again: nothing to edit, as at the start.
+    o.w.cmdRemove_Click();
+    EXPECT_EQ(o.w.sftLayers->ItemCount(), 0);
+    EXPECT_FALSE(com::queryInterface<ILayer>(o.w.EditedObject()));
+    EXPECT_FALSE(layerButtonsOn(o.w));
+    EXPECT_TRUE(o.w.Properties1->lblNone->isVisibleTo(&o.w));
 }
 
 TEST(MapSettings, ARenamedLayerIsRenamedInTheTree)
