@@ -1,9 +1,16 @@
 // Each window as a user sees it, in Dutch and in English with the
 // program's language file: no text cut off by its control, and a picture
 // kept under pictures/ for a person to look at.
-#include "DialogsTestSupport.h"
+#include "HostingTestSupport.h"
 
+#include "map/dialogs/CommonProgressDialog.h"
 #include "map/dialogs/frmDataClassify.h"
+#include "map/dialogs/frmDataDialog.h"
+#include "map/dialogs/frmListSelection.h"
+#include "map/dialogs/frmMapSettings.h"
+#include "map/dialogs/frmMsgBox.h"
+#include "map/dialogs/frmSettings.h"
+#include "map/dialogs/SingleControlDialogs.h"
 #include "map/dialogs/frmDataIsoline.h"
 #include "map/dialogs/frmDataOptions.h"
 #include "map/dialogs/frmDataShade.h"
@@ -25,8 +32,10 @@ namespace {
 
 // Makes the window in each language (prepare registers what it edits),
 // loads it and looks at it.
+// A window that sets its own caption as it loads gives the English one.
 template <class Window>
-void look(const char* name, const std::function<void(Window&)>& prepare = {}, const std::function<void(Window&)>& after = {})
+void look(const char* name, const std::function<void(Window&)>& prepare = {}, const std::function<void(Window&)>& after = {},
+          const QString& englishCaption = {})
 {
     for (const controls_test::LookLanguage& l : controls_test::kLookLanguages) {
         SCOPED_TRACE(std::string(name) + "-" + l.suffix);
@@ -40,7 +49,8 @@ void look(const char* name, const std::function<void(Window&)>& prepare = {}, co
         const QStringList clipped = lookAtWindow(w, QStringLiteral("%1-%2").arg(QLatin1String(name), QLatin1String(l.suffix)));
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("; ")).toStdString();
         if (l.index == 1) EXPECT_NE(w.Caption(), design) << "the caption in Dutch";
-        else EXPECT_EQ(w.Caption().toLower(), design.toLower()) << "the key's own spelling in English";
+        else EXPECT_EQ(w.Caption().toLower(), (englishCaption.isEmpty() ? design : englishCaption).toLower())
+            << "the key's own spelling in English";
         w.Unload();
     }
 }
@@ -130,3 +140,81 @@ TEST(WindowsLook, TrueType)
 }
 
 TEST(WindowsLook, ManageColors) { look<frmManageColors>("frmManageColors"); }
+
+namespace {
+
+// The demo map as the map window shows it.
+std::shared_ptr<CMap> lookMap()
+{
+    auto map = std::make_shared<CMap>();
+    EXPECT_NE(map->LoadMap(QStringLiteral(VK_SOURCE_ROOT "/data/map/Vivorived.map")), 0);
+    return map;
+}
+
+// A dialog that hosts pages, on the client as the façade registers it.
+template <class Window>
+void lookHosting(const char* name, const com::ObjectPtr& client)
+{
+    look<Window>(name, {}, [&](Window& w) {
+        w.RegisterClient(client, QString());
+        w.RegisterCallBack(std::make_shared<hosting_test::RecordingCallBack>());
+        w.RefreshContents();
+    });
+}
+
+} // namespace
+
+TEST(WindowsLook, MapSettings)
+{
+    const auto map = lookMap();
+    look<frmMapSettings>("frmMapSettings", [&](frmMapSettings& w) { w.RegisterClient(map, QString()); },
+                         [](frmMapSettings& w) {
+                             w.RefreshContents();
+                             w.SelectRow(1);
+                         },
+                         QStringLiteral("Map Settings"));
+}
+
+TEST(WindowsLook, PageDialogs)
+{
+    const auto map = lookMap();
+    const com::ObjectPtr layer = map->Layers()->Item(1);
+    lookHosting<frmSettings>("frmSettings", layer);
+    lookHosting<frmProperties>("frmProperties", layer);
+    lookHosting<frmLabels>("frmLabels", layer);
+    lookHosting<frmCoordinates>("frmCoordinates", layer);
+    lookHosting<frmDataDialog>("frmDataDialog", layer);
+    lookHosting<frmLegend>("frmLegend", map->Legends());
+}
+
+TEST(WindowsLook, MissingFileBox)
+{
+    look<frmMsgBox>(
+        "frmMsgBox",
+        [](frmMsgBox& w) {
+            w.setCaptionB(QStringLiteral("Open layer"));
+            w.setMessage(QStringLiteral("File not found: /kaarten/Rivieren.shp\r\nDo you want to specify a new file?\r\n"));
+        },
+        {}, QStringLiteral("Open layer"));
+}
+
+TEST(WindowsLook, ListSelection)
+{
+    vb::Array<QString> items(1, 3);
+    items(1) = QStringLiteral("Rivieren");
+    items(2) = QStringLiteral("Plaatsen");
+    items(3) = QStringLiteral("Projecten");
+    look<frmListSelection>("frmListSelection",
+                           [&](frmListSelection& w) { w.Register(items, true, 1, false, QString(), QStringLiteral("Select Layer")); });
+}
+
+TEST(WindowsLook, Progress)
+{
+    CCommonProgressDialog progress;
+    progress.Init(0, 10, 4);
+    progress.Show();
+    progress.Refresh();
+    forms::saveWindowPicture(&progress.Window(), QDir::current().filePath(QStringLiteral("pictures/frmProgress.png")));
+    EXPECT_TRUE(forms::clippedControls(&progress.Window()).isEmpty());
+    progress.Hide();
+}
