@@ -97,10 +97,26 @@ MapControl::MapControl(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     map_->Display()->setAspect(1);
+    followSettings();
+}
+
+void MapControl::followSettings()
+{
+    // The settings dialogs write into the map as the user edits; OK and
+    // Apply ask for a redraw when something changed, Cancel has returned
+    // the map to its snapshot.
+    const auto redrawWhenAsked = [this](bool& mapNeedsRedraw) {
+        if (mapNeedsRedraw) Redraw();
+    };
+    settingsLinks_ = {map_->MapSettingsApply.connect(redrawWhenAsked), map_->MapSettingsOK.connect(redrawWhenAsked),
+                      map_->MapSettingsCancel.connect([this] { Redraw(); })};
 }
 
 MapControl::~MapControl()
 {
+    map_->MapSettingsApply.disconnect(settingsLinks_.at(0));
+    map_->MapSettingsOK.disconnect(settingsLinks_.at(1));
+    map_->MapSettingsCancel.disconnect(settingsLinks_.at(2));
     // The document's display must not keep the buffer's device context.
     map_->Display()->sethDC(0);
 }

@@ -39,6 +39,10 @@ namespace gdi {
 class BufferDC;
 }
 
+namespace ovnmdlg {
+class CCommonMapDialogs;
+}
+
 namespace mapcontrol {
 
 class MapControl;
@@ -54,16 +58,23 @@ enum MapCommandCode : int16_t {
     mcPreviousView = 6,
 };
 
-// The control's dialog object. The settings dialogs belong to the map
-// dialogs library; where that is not built they tell the user so.
+// The control's dialog object. The settings dialogs are those of the map
+// dialogs library, opened through its façade over the control, with the
+// control's language and its map document as the call-back: Cancel returns
+// the map to where it was, OK and Apply redraw it.
 class MapDialogs {
 public:
-    explicit MapDialogs(MapControl& control) : control_(control) {}
+    explicit MapDialogs(MapControl& control);
+    ~MapDialogs();
     // Asks which layer to remove (by its number or name) and removes it.
     void RemoveLayer();
-    // The annotation (legend box) settings.
+    // The annotation settings: the map's legend boxes (info, title and
+    // legend), modally; `text`, when not blank, is the window's caption.
     void AnnotationSettings(const QString& text = {}, const QVariant& option = {});
-    // The settings of a layer.
+    // The map settings: the map and its layers in a tree, with the layer
+    // chosen there edited on four pages, modally; `text`, when not blank,
+    // is the window's caption. The window opens on the map item; `index`
+    // and `page` are taken and change nothing.
     void LayerSettings(int32_t index = 1, const QString& text = {}, int32_t page = 1, const QVariant& option = {});
     // The open dialog (with multiple choice when `multiple`); every chosen
     // file becomes a layer; the files that give none are named in one message.
@@ -72,7 +83,11 @@ public:
     void Print();
 
 private:
+    // The façade, made on first use, given the control's language and map.
+    ovnmdlg::CCommonMapDialogs& facade();
+
     MapControl& control_;
+    std::shared_ptr<ovnmdlg::CCommonMapDialogs> facade_;
 };
 
 class MapControl : public QWidget {
@@ -173,7 +188,11 @@ private:
     void finishDrag(QPoint from, QPoint to);
     void zoomAround(TPointDouble centre, double factor);
 
+    // After the settings dialogs: redraws the map when it asks for it.
+    void followSettings();
+
     std::shared_ptr<CMap> map_;
+    std::vector<std::size_t> settingsLinks_;
     std::unique_ptr<gdi::BufferDC> buffer_;
     std::shared_ptr<KVTlng> language_;
     MapDialogs dialogs_{*this};

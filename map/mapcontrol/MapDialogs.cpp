@@ -2,6 +2,9 @@
 // and the settings dialogs of the map dialogs library.
 #include "map/mapcontrol/MapControl.h"
 
+#include "map/dialogs/CommonMapDialogs.h"
+
+#include "forms/Application.h"
 #include "forms/CommonDialogs.h"
 #include "forms/Printers.h"
 #include "forms/Prompts.h"
@@ -11,27 +14,29 @@
 
 namespace mapcontrol {
 
-namespace {
+MapDialogs::MapDialogs(MapControl& control) : control_(control) {}
+MapDialogs::~MapDialogs() = default;
 
-// The settings dialogs come with the map dialogs library; until it is
-// built the user is told so and nothing changes.
-void notAvailable(const MapControl& control)
+ovnmdlg::CCommonMapDialogs& MapDialogs::facade()
 {
-    forms::MsgBox(control.tr(QStringLiteral("Deze instellingen zijn nog niet beschikbaar.")), forms::vbInformation);
+    if (!facade_) facade_ = std::make_shared<ovnmdlg::CCommonMapDialogs>();
+    // The dialogs keep their places under the program's name.
+    facade_->setRegistryKey(forms::App().Title());
+    facade_->setLanguage(control_.Language());
+    facade_->setCallBack(control_.Map());
+    return *facade_;
 }
-
-} // namespace
 
 void MapDialogs::AnnotationSettings(const QString& text, const QVariant& option)
 {
-    (void)text, (void)option;
-    notAvailable(control_);
+    (void)option;
+    facade().ShowLegends(control_.Legends(), 0, text, forms::vbModal, &control_);
 }
 
 void MapDialogs::LayerSettings(int32_t index, const QString& text, int32_t page, const QVariant& option)
 {
-    (void)index, (void)text, (void)page, (void)option;
-    notAvailable(control_);
+    (void)index, (void)page, (void)option;
+    facade().Show(control_.Map(), 0, text, forms::vbModal, &control_);
 }
 
 void MapDialogs::AddLayers(int32_t hWnd, bool multiple)

@@ -6,6 +6,9 @@
 
 #include "main/media/ProjectPolygons.h"
 #include "main/shell/frmOptions.h"
+#include "map/dialogs/frmMapSettings.h"
+#include "map/dialogs/SingleControlDialogs.h"
+#include "map/dialogs/tests/ModalTestSupport.h"
 
 #include "dao/Dao.h"
 #include "forms/CommonDialogs.h"
@@ -283,7 +286,7 @@ TEST_F(ClickMap, MinimumSizeAndWhatClosingKeeps)
     forms::Screen().setTwipsPerPixel(0, 0);
 }
 
-TEST_F(ClickMap, DisplayOptionsHideAStateAndTheSettingsDialogsSayTheyAreNotThere)
+TEST_F(ClickMap, DisplayOptionsHideAStateAndTheSettingsDialogsOpenOnTheMaps)
 {
     frmClickMap& w = ClickMapWindow();
     w.Show();
@@ -302,10 +305,21 @@ TEST_F(ClickMap, DisplayOptionsHideAStateAndTheSettingsDialogsSayTheyAreNotThere
     EXPECT_EQ(w.mvarPolygonValues(3), media::kNotDrawn);
     EXPECT_EQ(w.mvarPolygonValues(2), media::psActiveGroup);
 
-    prompts.answer(forms::vbOK).answer(forms::vbOK);
-    w.mnuEdit_Click(1);
-    w.mnuEdit_Click(2);
-    EXPECT_EQ(prompts.last().text, "Deze instellingen zijn nog niet beschikbaar.");
+    // The settings dialogs, on the map and on the overview map, in Dutch.
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(1); },
+                                                    [&](ovnmdlg::frmMapSettings& d) {
+                                                        EXPECT_EQ(d.Caption(), QStringLiteral("Kaartinstellingen"));
+                                                        EXPECT_EQ(d.EditedObject(), std::static_pointer_cast<com::Object>(w.objMap->Map()));
+                                                        d.cmdCancel_Click();
+                                                    });
+    modal_test::whileModal<ovnmdlg::frmLegend>([&] { w.mnuEdit_Click(2); },
+                                               [](ovnmdlg::frmLegend& d) { d.cmdCancel_Click(); });
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(4); },
+                                                    [&](ovnmdlg::frmMapSettings& d) {
+                                                        EXPECT_EQ(d.EditedObject(),
+                                                                  std::static_pointer_cast<com::Object>(w.objOverviewMap->Map()));
+                                                        d.cmdOK_Click();
+                                                    });
 
     forms::DialogRecorder dialogs;
     dialogs.answerFile(dir.path() + "/kaart.bmp");

@@ -4,6 +4,7 @@
 // a map document with named layers from the demo map's shape files, and
 // running a modal window's part of a test while it is shown.
 #include "DialogsTestSupport.h"
+#include "ModalTestSupport.h"
 
 #include "map/contracts/NullContracts.h"
 #include "map/document/Map.h"
@@ -144,35 +145,6 @@ inline std::shared_ptr<CMap> mapWithLayers(const QString& name, const QStringLis
     return map;
 }
 
-// Runs `whileShown` on the modal window of type T once it is shown (the
-// window is shown by `show`, which waits for it); the window must be closed
-// by `whileShown`. A window that loads lets pending events run before it is
-// shown, so the window is looked for until it is there.
-template <class T>
-void whileModal(const std::function<void()>& show, const std::function<void(T&)>& whileShown)
-{
-    bool ran = false;
-    int ticks = 0;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* window = dynamic_cast<T*>(modal);
-        if (!window || !window->isVisible()) {
-            if (++ticks < 1000) return;
-            poll.stop();
-            ADD_FAILURE() << "no modal window of the expected kind is shown";
-            forms::endModalForms();
-            return;
-        }
-        poll.stop();
-        ran = true;
-        whileShown(*window);
-    });
-    poll.start();
-    show();
-    poll.stop();
-    EXPECT_TRUE(ran);
-}
+using modal_test::whileModal;
 
 } // namespace hosting_test

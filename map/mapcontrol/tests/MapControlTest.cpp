@@ -4,6 +4,12 @@
 #include "MapControlTestSupport.h"
 
 #include "map/mapcontrol/MapControl.h"
+
+#include "map/controls/Legends.h"
+#include "map/controls/Properties.h"
+#include "map/dialogs/frmMapSettings.h"
+#include "map/dialogs/SingleControlDialogs.h"
+#include "map/dialogs/tests/ModalTestSupport.h"
 #include "map/objects/DataProperties.h"
 #include "map/objects/DataValue.h"
 #include "map/vector/VectorData.h"
@@ -223,7 +229,7 @@ TEST_F(MapControlTest, SaveLoadAndBitmapExport)
     EXPECT_FALSE(control.SaveBitmap(dir.filePath("no/such/folder/x.bmp"), 0));
 }
 
-TEST_F(MapControlTest, DialogObjectAddsAndRemovesLayersAndTellsWhatIsNotThere)
+TEST_F(MapControlTest, DialogObjectAddsAndRemovesLayers)
 {
     const QString second = dir.filePath("more.mpl");
     ASSERT_TRUE(test::writeSquares(second, {{0, 0, 5, 5, "9", "X"}}));
@@ -238,11 +244,51 @@ TEST_F(MapControlTest, DialogObjectAddsAndRemovesLayersAndTellsWhatIsNotThere)
     prompts.answerInput("2");
     control.Dialog().RemoveLayer();
     EXPECT_EQ(control.Layers()->Count(), 1);
+}
 
-    prompts.answer(forms::vbOK).answer(forms::vbOK);
-    control.Dialog().LayerSettings();
-    control.Dialog().AnnotationSettings();
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Deze instellingen zijn nog niet beschikbaar."));
+TEST_F(MapControlTest, LayerSettingsEditTheMapAndRedrawOnApplyAndCancel)
+{
+    const QRgb drawn = pixelAt(20, 20);
+    ASSERT_NE(drawn, pixelAt(35, 5)) << "the square is drawn over the background";
+    const auto layer = control.Layers()->Item(1);
+    modal_test::whileModal<ovnmdlg::frmMapSettings>(
+        [&] { control.Dialog().LayerSettings(1, QStringLiteral("Kaartlagen"), 1); },
+        [&](ovnmdlg::frmMapSettings& w) {
+            EXPECT_EQ(w.Caption(), QStringLiteral("Kaartlagen"));
+            EXPECT_EQ(w.EditedObject(), std::static_pointer_cast<com::Object>(control.Map())) << "the map item first";
+            EXPECT_EQ(w.CallBack(), std::dynamic_pointer_cast<IDialogCallBack>(control.Map()));
+            w.SelectRow(1);
+            EXPECT_EQ(w.EditedObject(), layer);
+            w.Properties1->chkInput(0)->click();
+            EXPECT_FALSE(layer->Visible()) << "the page writes at once";
+            w.cmdApply_Click();
+            EXPECT_EQ(pixelAt(20, 20), pixelAt(35, 5)) << "Apply redraws the map without the layer";
+            w.Properties1->chkInput(0)->click();
+            w.cmdCancel_Click();
+        });
+    EXPECT_FALSE(layer->Visible()) << "Cancel returns to the snapshot Apply took";
+    EXPECT_EQ(pixelAt(20, 20), pixelAt(35, 5));
+
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { control.Dialog().LayerSettings(); },
+                                                    [&](ovnmdlg::frmMapSettings& w) {
+                                                        EXPECT_EQ(w.Caption(), QStringLiteral("Map Settings"));
+                                                        w.SelectRow(1);
+                                                        w.Properties1->chkInput(0)->click();
+                                                        w.cmdOK_Click();
+                                                    });
+    EXPECT_TRUE(layer->Visible());
+    EXPECT_EQ(pixelAt(20, 20), drawn) << "OK redraws the map with the layer";
+}
+
+TEST_F(MapControlTest, AnnotationSettingsEditTheLegendBoxes)
+{
+    modal_test::whileModal<ovnmdlg::frmLegend>([&] { control.Dialog().AnnotationSettings(); },
+                                               [&](ovnmdlg::frmLegend& w) {
+                                                   EXPECT_EQ(w.Legends1->Client(),
+                                                             std::static_pointer_cast<com::Object>(control.Legends()));
+                                                   EXPECT_TRUE(w.cmdApply->isVisible());
+                                                   w.cmdOK_Click();
+                                               });
 }
 
 TEST_F(MapControlTest, PrintsOnThePdfPrinter)
