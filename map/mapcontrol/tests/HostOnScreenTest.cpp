@@ -1,0 +1,96 @@
+// A host on a real screen: a map control with the demo map opens the map
+// settings through the map dialogs, hides a layer, applies and keeps a
+// picture of the screen for a person to look at. The second test runs the
+// first once more under a virtual X server (skipped without xvfb-run).
+#include "map/mapcontrol/MapControl.h"
+
+#include "map/controls/Properties.h"
+#include "map/dialogs/frmMapSettings.h"
+#include "map/dialogs/LayerTree.h"
+#include "map/dialogs/tests/ModalTestSupport.h"
+
+#include "forms/ClippedText.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kUnderXvfb = "VK_MAP_HOST_UNDER_XVFB";
+
+QString screenPicture() { return QDir::current().filePath(QStringLiteral("pictures/map-settings-on-screen.png")); }
+
+// The tree row of the layer with that name (the map item is row 0).
+int rowOf(ovnmdlg::frmMapSettings& w, const QString& name)
+{
+    for (int i = 0; i < w.sftLayers->ItemCount(); ++i)
+        if (w.sftLayers->ItemText(i) == name) return i;
+    return -1;
+}
+
+} // namespace
+
+TEST(MapHostOnScreen, TheMapSettingsHideALayerOfTheDemoMap)
+{
+    mapcontrol::MapControl control;
+    control.resize(640, 480);
+    control.show();
+    QString path = QStringLiteral(VK_SOURCE_ROOT "/data/map/Vivorived.map");
+    ASSERT_TRUE(control.LoadMap(path));
+    const QImage before = control.image().copy();
+    std::shared_ptr<ILayer> rivers;
+    for (int32_t i = 1; i <= control.Layers()->Count(); ++i)
+        if (control.Layers()->Item(i)->Name() == QLatin1String("Rivieren")) rivers = control.Layers()->Item(i);
+    ASSERT_TRUE(rivers);
+
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { control.Dialog().LayerSettings(); },
+                                                    [&](ovnmdlg::frmMapSettings& w) {
+                                                        w.SelectRow(rowOf(w, QStringLiteral("Rivieren")));
+                                                        EXPECT_EQ(w.EditedObject(), rivers);
+                                                        w.Properties1->chkInput(0)->click();
+                                                        w.cmdApply_Click();
+                                                        QCoreApplication::processEvents();
+                                                        QDir().mkpath(QStringLiteral("pictures"));
+                                                        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                                                            QGuiApplication::primaryScreen()->grabWindow(0).save(screenPicture());
+                                                        else
+                                                            forms::saveWindowPicture(&w, screenPicture());
+                                                        w.cmdOK_Click();
+                                                    });
+    EXPECT_FALSE(rivers->Visible());
+    EXPECT_NE(control.image(), before) << "the map is drawn again without the rivers";
+}
+
+TEST(MapHostOnScreen, RunsUnderAVirtualXServer)
+{
+    if (qEnvironmentVariableIsSet(kUnderXvfb)) GTEST_SKIP() << "already under the virtual X server";
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+    QFile::remove(screenPicture());
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kUnderXvfb), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The X keyboard library reads a string in a way the sanitizer's strict
+    // string checks report; that check is not about this program.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                     QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=MapHostOnScreen.TheMapSettingsHideALayerOfTheDemoMap")});
+    ASSERT_TRUE(run.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    const QImage screen(screenPicture());
+    ASSERT_FALSE(screen.isNull()) << output.toStdString();
+    EXPECT_EQ(screen.size(), QSize(1024, 768)) << "the whole screen";
+}
