@@ -309,6 +309,9 @@ TEST_F(ClickMap, DisplayOptionsHideAStateAndTheSettingsDialogsOpenOnTheMaps)
     modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(1); },
                                                     [&](ovnmdlg::frmMapSettings& d) {
                                                         EXPECT_EQ(d.Caption(), QStringLiteral("Kaartinstellingen"));
+                                                        EXPECT_EQ(ovnmdlg::LibraryHelpFile(), QStringLiteral("Vlietkompas.hlp"))
+                                                            << "the dialogs' help is the program's";
+                                                        EXPECT_EQ(d.HelpContext(), 9340);
                                                         EXPECT_EQ(d.EditedObject(), std::static_pointer_cast<com::Object>(w.objMap->Map()));
                                                         d.cmdCancel_Click();
                                                     });
