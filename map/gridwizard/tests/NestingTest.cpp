@@ -104,7 +104,7 @@ TEST(NestingReport, GdalConfirmsTheFixturesExtentsAndCellSizes)
 {
     if (!wizardtest::runTool(wizardtest::kWizardGdalInfo, {QStringLiteral("--version")}))
         GTEST_SKIP() << "gdalinfo not installed";
-    for (const char* name : {"outer.asc", "middle.asc", "inner.asc", "beside.asc", "apart.asc"}) {
+    for (const char* name : {"outer.asc", "middle.asc", "inner.asc", "beside.asc", "apart.asc", "wide.asc"}) {
         const auto out = wizardtest::runTool(wizardtest::kWizardGdalInfo, {QStringLiteral("-json"), fixture(name)});
         ASSERT_TRUE(out) << name;
         const QJsonObject info = QJsonDocument::fromJson(out->toUtf8()).object();
