@@ -97,6 +97,7 @@ GridFinish::GridFinish(QWidget* parent) : WizardPageBase(parent)
     txtSummary->setObjectName(QStringLiteral("txtSummary"));
     txtSummary->setReadOnly(true);
     txtSummary->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtSummary->setTabStopDistance(txtSummary->fontMetrics().horizontalAdvance(QStringLiteral("    ")));
     lblFinish = new QLabel(QStringLiteral("Click 'Finish' to end the wizard."), this);
     lblFinish->setObjectName(QStringLiteral("lblFinish"));
     setFocusProxy(txtSummary);

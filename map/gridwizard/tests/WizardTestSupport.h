@@ -10,6 +10,7 @@
 #include "map/grid/D2Grids.h"
 #include "map/gridwizard/WizardContracts.h"
 #include "map/rasterinfo/tests/RasterTestSupport.h"
+#include "vb/tests/QtPrint.h"
 
 #include <gtest/gtest.h>
 
