@@ -229,13 +229,14 @@ void Mapper::dragDrop(QPoint global)
         pctMap_DragDrop();
         return;
     }
-    for (int i = 0; i < 3; ++i) {
-        PictureBox* box = pctLegend[static_cast<std::size_t>(i)];
-        if (!box->isHidden() && box->rect().contains(box->mapFromGlobal(global))) {
+    // The drop reaches the uppermost box under the pointer (the dragged one
+    // was brought to the front), else the map picture.
+    const QWidget* under = pctMap->childAt(pctMap->mapFromGlobal(global));
+    for (int i = 0; i < 3; ++i)
+        if (under && under == pctLegend[static_cast<std::size_t>(i)]) {
             pctLegend_DragDrop(i);
             return;
         }
-    }
     pctMap_DragDrop();
 }
 

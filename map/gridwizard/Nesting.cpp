@@ -13,7 +13,7 @@ struct NestingInset {
     double left, right, bottom, top;
 };
 
-NestingInset insetOf(const CExtent& e, double hc, double hr)
+NestingInset nestingInsetOf(const CExtent& e, double hc, double hr)
 {
     return {e.xMin() + hc, e.xMax() - hc, e.yMin() + hr, e.yMax() - hr};
 }
@@ -46,12 +46,12 @@ void ListParentDomains(QString& text, int32_t position, const ovngrid::CD2Grids*
     const auto S = grids->Item(position);
     const double hc = S->ColWidth() / 2, hr = S->RowWidth() / 2;
     const auto sExtent = S->FullExtent();
-    const NestingInset C = insetOf(*sExtent, hc, hr);
+    const NestingInset C = nestingInsetOf(*sExtent, hc, hr);
     QString lines;
     for (int32_t j = position - 1; j >= 1; --j) {
         const auto K = grids->Item(j);
         const auto kExtent = K->FullExtent();
-        const NestingInset P = insetOf(*kExtent, hc, hr);
+        const NestingInset P = nestingInsetOf(*kExtent, hc, hr);
         const auto in = [&](double x, double y) {
             int32_t col = 0, row = 0;
             return K->FindCell(x, y, col, row);

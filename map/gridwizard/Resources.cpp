@@ -55,14 +55,14 @@ QPixmap splashPixmap(const QColor& top, const QColor& bottom, bool finish, bool 
     return pixmap;
 }
 
-QPixmap transparentPixmap(int size)
+QPixmap blankPicture(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
 
-void drawGlass(QPainter& p, int cx, int cy, int radius, int handle, bool plus, bool minus)
+void drawZoomGlass(QPainter& p, int cx, int cy, int radius, int handle, bool plus, bool minus)
 {
     p.drawEllipse(QPoint(cx, cy), radius, radius);
     p.drawLine(cx + radius * 7 / 10, cy + radius * 7 / 10, cx + radius * 7 / 10 + handle, cy + radius * 7 / 10 + handle);
@@ -71,7 +71,7 @@ void drawGlass(QPainter& p, int cx, int cy, int radius, int handle, bool plus, b
     if (plus) p.drawLine(cx, cy - arm, cx, cy + arm);
 }
 
-void drawHand(QPainter& p, double scale)
+void drawPanHand(QPainter& p, double scale)
 {
     QPainterPath hand;
     // Four fingers, a thumb and the palm of an open hand.
@@ -96,29 +96,29 @@ QPixmap splashPicture(const QString& name)
 
 QCursor toolCursor(const QString& name)
 {
-    QPixmap pixmap = transparentPixmap(32);
+    QPixmap pixmap = blankPicture(32);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, false);
     if (name == QLatin1String("CurPanMap")) {
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::white);
-        drawHand(p, 1.0);
+        drawPanHand(p, 1.0);
         return QCursor(pixmap, 7, 9);
     }
     const bool zoomIn = name == QLatin1String("CurZoomIn");
     if (!zoomIn && name != QLatin1String("CurZoomOut")) return QCursor(Qt::ArrowCursor);
     // White underlay so the black glass shows on dark maps too.
     p.setPen(QPen(Qt::white, 4));
-    drawGlass(p, 13, 13, 9, 9, zoomIn, !zoomIn);
+    drawZoomGlass(p, 13, 13, 9, 9, zoomIn, !zoomIn);
     p.setPen(QPen(Qt::black, 2));
-    drawGlass(p, 13, 13, 9, 9, zoomIn, !zoomIn);
+    drawZoomGlass(p, 13, 13, 9, 9, zoomIn, !zoomIn);
     return QCursor(pixmap, 13, 13);
 }
 
 QPixmap buttonPicture(ButtonPicture which)
 {
     const bool arrow = which == ButtonPicture::Up || which == ButtonPicture::Down;
-    QPixmap pixmap = transparentPixmap(arrow ? 17 : 18);
+    QPixmap pixmap = blankPicture(arrow ? 17 : 18);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, true);
     switch (which) {
@@ -155,13 +155,13 @@ QPixmap buttonPicture(ButtonPicture which)
     case ButtonPicture::Pan: {
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(QColor(255, 240, 200));
-        drawHand(p, 0.66);
+        drawPanHand(p, 0.66);
         break;
     }
     case ButtonPicture::ZoomIn:
     case ButtonPicture::ZoomOut:
         p.setPen(QPen(Qt::black, 1.6));
-        drawGlass(p, 7, 7, 5, 7, which == ButtonPicture::ZoomIn, true);
+        drawZoomGlass(p, 7, 7, 5, 7, which == ButtonPicture::ZoomIn, true);
         break;
     }
     return pixmap;

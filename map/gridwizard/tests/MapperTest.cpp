@@ -270,6 +270,7 @@ TEST_F(MapViewer, LegendBoxesAreDraggedAndKeptReachable)
     };
     setLegend(2, QStringLiteral("  Grids  "), 10, 40);
     setLegend(3, QStringLiteral("Info"), 90, -60); // near the right edge, far below the bottom
+    setLegend(1, QStringLiteral("Legend"), -20, 80); // left of and above the view
     const QString file = folder.filePath(QStringLiteral("legends.map"));
     ASSERT_TRUE(saved->SaveMap(file));
     ASSERT_TRUE(viewer->MapOpen(file));
@@ -288,8 +289,8 @@ TEST_F(MapViewer, LegendBoxesAreDraggedAndKeptReachable)
     const int h = infoBox->height(), w = infoBox->width();
     EXPECT_EQ(infoBox->y(), static_cast<int>(std::nearbyint(101 - 0.1 * h - 5)));
     EXPECT_EQ(infoBox->x(), 181 + w > 201 + 0.9 * w ? static_cast<int>(std::nearbyint(201 - 0.1 * w - 5)) : 181);
-    // The legend box (the first) stays hidden with its legend.
-    EXPECT_TRUE(viewer->pctLegend[0]->isHidden());
+    // Never over the left or top edge: 5 pixels inside.
+    EXPECT_EQ(viewer->pctLegend[0]->pos(), QPoint(5, 5));
 
     // Drag the title box by 80 and 30 pixels: its legend takes the new
     // place in world units.

@@ -17,11 +17,11 @@ using wizardtest::gridsOf;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kReportCrLf = QStringLiteral("\r\n");
 
-QString domain(const char* id) { return kCrLf + QStringLiteral("Domain: ") + QString::fromLatin1(id) + kCrLf; }
-QString child(const char* id) { return QStringLiteral("\tIs Child of domain: ") + QString::fromLatin1(id) + kCrLf; }
-const QString kNoParent = QStringLiteral("\tNo parent domains\r\n");
+QString reportDomain(const char* id) { return kReportCrLf + QStringLiteral("Domain: ") + QString::fromLatin1(id) + kReportCrLf; }
+QString reportChild(const char* id) { return QStringLiteral("\tIs Child of domain: ") + QString::fromLatin1(id) + kReportCrLf; }
+const QString kReportNoParent = QStringLiteral("\tNo parent domains\r\n");
 
 TEST(NestingReport, TheReportsOfTheFixtureSets)
 {
@@ -37,18 +37,18 @@ TEST(NestingReport, TheReportsOfTheFixtureSets)
         QString report;
     };
     const ReportCase cases[] = {
-        {"one grid", {middle}, domain("middle") + kNoParent},
+        {"one grid", {middle}, reportDomain("middle") + kReportNoParent},
         {"three nested",
          {outer, middle, inner},
-         domain("inner") + child("middle") + child("outer") + domain("middle") + child("outer") + domain("outer")
-             + kNoParent},
+         reportDomain("inner") + reportChild("middle") + reportChild("outer") + reportDomain("middle") + reportChild("outer") + reportDomain("outer")
+             + kReportNoParent},
         // Reversed: a grid is only ever the child of grids ahead of it.
         {"children first",
          {inner, middle, outer},
-         domain("outer") + child("middle") + child("inner") + domain("middle") + child("inner") + domain("inner")
-             + kNoParent},
-        {"touching edges", {outer, beside}, domain("beside") + child("outer") + domain("outer") + kNoParent},
-        {"apart", {outer, apart}, domain("apart") + kNoParent + domain("outer") + kNoParent},
+         reportDomain("outer") + reportChild("middle") + reportChild("inner") + reportDomain("middle") + reportChild("inner") + reportDomain("inner")
+             + kReportNoParent},
+        {"touching edges", {outer, beside}, reportDomain("beside") + reportChild("outer") + reportDomain("outer") + kReportNoParent},
+        {"apart", {outer, apart}, reportDomain("apart") + kReportNoParent + reportDomain("outer") + kReportNoParent},
     };
     for (const ReportCase& c : cases) {
         const auto grids = gridsOf(c.grids);
@@ -67,7 +67,7 @@ TEST(NestingReport, ADegenerateExtentOfTheEarlierGridIsNoParent)
     // inset corners lie outside it and the extents no longer overlap.
     outer->FullExtent()->setxMin(100);
     const auto grids = gridsOf({outer, beside});
-    EXPECT_EQ(BuildSummary(grids.get()), domain("beside") + kNoParent + domain("outer") + kNoParent);
+    EXPECT_EQ(BuildSummary(grids.get()), reportDomain("beside") + kReportNoParent + reportDomain("outer") + kReportNoParent);
 }
 
 TEST(NestingReport, IntersectExtentsTouchingCountsDegenerateDoesNot)
