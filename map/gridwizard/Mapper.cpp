@@ -82,6 +82,12 @@ Mapper::~Mapper()
 
 bool Mapper::userMode() const { return Ambient().UserMode; }
 
+CMap& Mapper::doc() const
+{
+    if (!mvarMap) vb::raise(vb::err::ObjectVariableNotSet);
+    return *mvarMap;
+}
+
 // ---- the document and its events
 
 void Mapper::connectMap()
@@ -258,6 +264,7 @@ void Mapper::UpdateMapFrame()
 
 bool Mapper::LayerOpenByFile(const QStringList& Files)
 {
+    doc();
     bool added = false;
     for (int i = 1; i < Files.size(); ++i) {
         QString file = Files.at(i);
@@ -277,6 +284,7 @@ bool Mapper::LayerOpenByFile(const QStringList& Files)
 
 bool Mapper::ApplyExtent(std::shared_ptr<CExtent>& ext)
 {
+    if (!mvarMap || !ext) return false;
     try {
         if (ext->xMin() > ext->xMax()) {
             const double t = ext->xMin();
@@ -332,6 +340,7 @@ void Mapper::ZoomToExtent(std::shared_ptr<CExtent> ext)
 
 void Mapper::StepZoomHistory(int32_t Delta)
 {
+    doc();
     const int32_t n = mlngZoomIndex + Delta;
     // Before any history exists there is nothing to step to.
     if (n < 1 || n > static_cast<int32_t>(mudtZoomHistory.size())) return;
@@ -350,7 +359,7 @@ void Mapper::MapZoomPrevious() { StepZoomHistory(-1); }
 
 void Mapper::MapZoomAll()
 {
-    mvarMap->Rebox();
+    doc().Rebox();
     const auto F = mvarMap->FullExtent();
     auto E = std::make_shared<CExtent>();
     const double w = F->xMax() - F->xMin(), h = F->yMax() - F->yMin();
@@ -363,7 +372,7 @@ void Mapper::MapZoomAll()
 
 bool Mapper::SetZoomExtent(double xMin, double yMin, double xMax, double yMax)
 {
-    const auto z = mvarMap->ZoomExtent();
+    const auto z = doc().ZoomExtent();
     z->setxMin(xMin);
     z->setyMin(yMin);
     z->setxMax(xMax);
@@ -374,7 +383,7 @@ bool Mapper::SetZoomExtent(double xMin, double yMin, double xMax, double yMax)
 
 bool Mapper::GetZoomExtent(double& xMin, double& yMin, double& xMax, double& yMax) const
 {
-    const auto z = mvarMap->ZoomExtent();
+    const auto z = doc().ZoomExtent();
     xMin = z->xMin();
     yMin = z->yMin();
     xMax = z->xMax();
@@ -442,12 +451,13 @@ void Mapper::DrawMapPicture(int32_t StartLayer)
 
 void Mapper::InvertSelection(bool Blit)
 {
-    mvarMap->SelectionInvert();
+    doc().SelectionInvert();
     if (Blit) pctMap->Refresh();
 }
 
 void Mapper::SetupLegendBoxes(bool SetPositions)
 {
+    doc();
     for (int i = 1; i <= 3; ++i) {
         PictureBox* box = pctLegend[static_cast<std::size_t>(i - 1)];
         const auto L = mvarMap->Legends()->Item(i);
@@ -555,7 +565,7 @@ void Mapper::DrawRubberBox()
 
 void Mapper::WorldToPixel(double x, double y, int32_t& px, int32_t& py) const
 {
-    const auto D = mvarMap->Display()->ZoomExtent();
+    const auto D = doc().Display()->ZoomExtent();
     const double W = pctMap->width(), H = pctMap->height();
     const double sx = W / (D->xMax() - D->xMin()), sy = H / (D->yMax() - D->yMin());
     const double fx = (x - D->xMin()) * sx, fy = H - (y - D->yMin()) * sy;
@@ -567,7 +577,7 @@ void Mapper::WorldToPixel(double x, double y, int32_t& px, int32_t& py) const
 
 void Mapper::MapPrint(int32_t& hDC, double& vpLeft, double& vpTop, double& vpWidth, double& vpHeight)
 {
-    const auto D = mvarMap->Display()->ZoomExtent();
+    const auto D = doc().Display()->ZoomExtent();
     double xMin = D->xMin(), yMin = D->yMin(), xMax = D->xMax(), yMax = D->yMax();
     double left = vpLeft, top = vpTop, width = vpWidth, height = vpHeight;
     mvarMap->PrintMap(hDC, xMin, yMin, xMax, yMax, left, top, width, height);

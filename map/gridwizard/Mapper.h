@@ -125,6 +125,8 @@ private:
     void connectMap();
     void disconnectMap();
     bool userMode() const;
+    // The document; error 91 while there is none (at design time).
+    CMap& doc() const;
 
     // Mouse, drags, the menu, the document's events, resize (the handlers).
     void boxMouse(PictureBox* box, int kind, QMouseEvent* event);

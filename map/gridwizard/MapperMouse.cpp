@@ -131,6 +131,7 @@ void Mapper::pctMap_MouseMove(QPoint pixel)
 
 void Mapper::pctMap_MouseUp()
 {
+    if (!mvarMap) return;
     const double x1 = mudtRubberBox.xMin, y1 = mudtRubberBox.yMin;
     const double x2 = mudtRubberBox.xMax, y2 = mudtRubberBox.yMax;
     bool click = true;
@@ -407,6 +408,7 @@ void Mapper::layout()
     });
     for (PictureBox* box : pctLegend)
         passOver([&] {
+            if (!mvarMap) return;
             const int32_t k = vb::CLng(vb::Val(box->Tag()));
             const auto legend = mvarMap->Legends()->Item(k);
             box->move(mouseRound(pctMap->pixelX(legend->Left())), mouseRound(pctMap->pixelY(legend->Top())));

@@ -393,6 +393,22 @@ TEST_F(MapViewer, PropertiesDesignTimeRefusalsAndTheMapDocument)
     EXPECT_EQ(errorOf([&] { designed.setMapFileName(QStringLiteral("x.map")); }), 387);
     EXPECT_EQ(errorOf([&] { designed.setMap(std::make_shared<CMap>()); }), 383);
     EXPECT_EQ(designed.MaxZoomIn(), 12.5);
+    // A viewer started as new at run time has no document yet: its layout
+    // still places the picture, and the members that need one raise 91.
+    Mapper fresh;
+    fresh.startNew();
+    fresh.resize(120, 80);
+    fresh.MapRedraw();
+    EXPECT_EQ(fresh.pctMap->size(), QSize(120, 80));
+    double a = 0, b = 0, c = 0, d = 0;
+    EXPECT_EQ(errorOf([&] { fresh.GetZoomExtent(a, b, c, d); }), 91);
+    // Without a document the members that need one raise 91.
+    EXPECT_EQ(errorOf([&] { designed.MapZoomAll(); }), 91);
+    EXPECT_EQ(errorOf([&] { designed.SetZoomExtent(0, 0, 1, 1); }), 91);
+    EXPECT_EQ(errorOf([&] { designed.MapZoomPrevious(); }), 91);
+    EXPECT_EQ(errorOf([&] { designed.LayerOpenByFile({QString(), QStringLiteral("x.mpl")}); }), 91);
+    int32_t px = 0, py = 0;
+    EXPECT_EQ(errorOf([&] { designed.WorldToPixel(1, 1, px, py); }), 91);
 
     // A new document: file name from the viewer, the three legends.
     viewer->setMapFileName(QStringLiteral("wizard.map"));
