@@ -23,6 +23,9 @@ void WizardPageBase::setWidth(float twips) { forms::setWidth(this, static_cast<i
 float WizardPageBase::Height() const { return static_cast<float>(forms::Height(this)); }
 void WizardPageBase::setHeight(float twips) { forms::setHeight(this, static_cast<int32_t>(twips)); }
 
+frmWizard* WizardPageBase::Parent() const { return mvarParent; }
+void WizardPageBase::setParent(frmWizard* frame) { mvarParent = frame; }
+
 std::shared_ptr<CWzdProperties> WizardPageBase::settings() const
 {
     if (!mvarParent || !mvarParent->ClientHandle()) return nullptr;

@@ -40,8 +40,8 @@ public:
     void setWidth(float twips) override;
     float Height() const override;
     void setHeight(float twips) override;
-    frmWizard* Parent() const override { return mvarParent; }
-    void setParent(frmWizard* frame) override { mvarParent = frame; }
+    frmWizard* Parent() const override;
+    void setParent(frmWizard* frame) override;
     // The pages never hold the wizard back.
     void BeforePageHide(int16_t ToStep, bool& Cancel) override
     {

@@ -6,6 +6,7 @@
 
 #include "forms/Application.h"
 #include "forms/ControlEvents.h"
+#include "forms/Form.h"
 #include "forms/Screen.h"
 #include "gdi/Gdi.h"
 #include "map/document/Display.h"

@@ -11,6 +11,7 @@
 #include "map/document/tests/TestLayers.h"
 #include "map/gridwizard/GridPages.h"
 #include "map/gridwizard/Mapper.h"
+#include "map/gridwizard/PictureBox.h"
 #include "map/gridwizard/WzdControllers.h"
 #include "map/gridwizard/frmWizard.h"
 
