@@ -6,6 +6,7 @@
 
 #include "forms/Beep.h"
 #include "forms/Prompts.h"
+#include "gdi/Gdi.h"
 #include "map/document/Map.h"
 #include "map/gridwizard/GridPages.h"
 #include "map/gridwizard/Mapper.h"
@@ -18,6 +19,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
+
+#include <map>
 
 using namespace ovngrwiz;
 using wizardtest::fixture;
@@ -97,6 +101,54 @@ TEST_F(WizardPages, TheGridOrderPageListsTheGridsAndColoursTheirLayers)
             EXPECT_EQ(page.lblHlp[1]->text(), QStringLiteral("Top (Child)"));
             // The frame is not left frozen after loading.
             EXPECT_FALSE(wizard->Frame().Frozen());
+        });
+}
+
+// Where each grid lies on its own (outside the grids nested in it) the
+// viewer shows its layer's colour, under the first order and after moves.
+TEST_F(WizardPages, TheViewerShowsEachGridInItsLayersColourWhereItLies)
+{
+    // A point of each fixture outside the grids nested in it and clear of
+    // the labels at the grids' centres (world units).
+    const std::map<QString, QPointF> ownPoint = {
+        {QStringLiteral("outer"), {80, 70}}, {QStringLiteral("middle"), {25, 25}}, {QStringLiteral("inner"), {31, 30.7}}};
+    // The host hands the grids over child first, so the child starts under its parents.
+    run({gridOf(fixture("inner.asc"), "inner", "Inner"), gridOf(fixture("middle.asc"), "middle", "Middle"),
+         gridOf(fixture("outer.asc"), "outer", "Outer")},
+        false, [&](frmWizard&) {
+            GridOrder& page = orderPage();
+            Mapper& viewer = *page.Mapper1;
+            const auto layers = viewer.Map()->Layers();
+            ASSERT_EQ(layers->Count(), 3);
+            const auto colourAt = [&](const QString& id) {
+                int32_t px = 0, py = 0;
+                viewer.WorldToPixel(ownPoint.at(id).x(), ownPoint.at(id).y(), px, py);
+                return viewer.pctMap->grab().toImage().pixelColor(px, py);
+            };
+            const auto layerColour = [&](const QString& id) {
+                for (int32_t i = 1; i <= layers->Count(); ++i)
+                    if (layers->Item(i)->Key() == id)
+                        return gdi::toQColor(std::dynamic_pointer_cast<ovngrid::CD2Grid>(layers->Item(i))->Fill()->Color());
+                return QColor();
+            };
+            // Child first: the outer grid, drawn last, covers the others.
+            viewer.MapRedraw();
+            for (const QString& id : {QStringLiteral("outer"), QStringLiteral("middle"), QStringLiteral("inner")})
+                EXPECT_EQ(colourAt(id), layerColour(QStringLiteral("outer"))) << id.toStdString();
+            // Parent first: each grid shows where it lies.
+            page.lstGrids->setCurrentRow(0);
+            page.cmdDown->click();
+            page.cmdDown->click();
+            ASSERT_EQ(layerNamesOf(viewer), QStringList({"Middle", "Outer", "Inner"}));
+            page.lstGrids->setCurrentRow(1);
+            page.cmdUp->click();
+            ASSERT_EQ(layerNamesOf(viewer), QStringList({"Outer", "Middle", "Inner"}));
+            QSet<QRgb> seen;
+            for (const QString& id : {QStringLiteral("outer"), QStringLiteral("middle"), QStringLiteral("inner")}) {
+                EXPECT_EQ(colourAt(id), layerColour(id)) << id.toStdString();
+                seen.insert(colourAt(id).rgb());
+            }
+            EXPECT_EQ(seen.size(), 3);
         });
 }
 
