@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ovnmctrl {
@@ -39,6 +40,20 @@ void setCheckValue(QCheckBox* box, int32_t value)
     else if (value == 2) box->setCheckState(Qt::PartiallyChecked);
 }
 
+// The list of legend boxes asks for room for its widest entry (tick box
+// and text), so that a wider desktop font takes that room from the fields
+// beside it instead of cutting the entries off behind a scroll bar.
+class LegendsEntryList : public QListWidget {
+public:
+    explicit LegendsEntryList(QWidget* parent) : QListWidget(parent) {}
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QListWidget::minimumSizeHint();
+        if (count() > 0) hint.setWidth(std::max(hint.width(), sizeHintForColumn(0) + 2 * frameWidth() + 2));
+        return hint;
+    }
+};
+
 } // namespace
 
 Legends::Legends(QWidget* parent) : PropertyControl(parent)
@@ -47,7 +62,7 @@ Legends::Legends(QWidget* parent) : PropertyControl(parent)
     setDesignSize(5790, 3570);
 
     lbl.add(5, ui::label(this, QStringLiteral("lbl(5)"), QStringLiteral("&Legends")));
-    lstItems = new QListWidget(this);
+    lstItems = new LegendsEntryList(this);
     lstItems->setObjectName(QStringLiteral("lstItems"));
     lbl.add(4, ui::label(this, QStringLiteral("lbl(4)"), QStringLiteral("&Caption")));
     txtCaption = ui::textBox(this, QStringLiteral("txtCaption"), QStringLiteral("Caption"));
@@ -58,6 +73,9 @@ Legends::Legends(QWidget* parent) : PropertyControl(parent)
     QGroupBox* fontFrame = Frame(2);
     lbl.add(0, ui::label(fontFrame, QStringLiteral("lbl(0)"), QStringLiteral("Name")));
     cboFontName = ui::comboBox(fontFrame, QStringLiteral("cboFontName"));
+    // The longest of the desktop's font names would set the page's width.
+    cboFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboFontName->setMinimumContentsLength(10);
     lbl.add(1, ui::label(fontFrame, QStringLiteral("lbl(1)"), QStringLiteral("Size")));
     cboFontSize = ui::comboBox(fontFrame, QStringLiteral("cboFontSize"), QStringLiteral("8"));
     cboFontSize->setMinimumContentsLength(3);
@@ -87,10 +105,14 @@ Legends::Legends(QWidget* parent) : PropertyControl(parent)
     fontGrid->addWidget(lbl(0), 0, 0);
     fontGrid->addWidget(cboFontName, 0, 1, 1, 3);
     fontGrid->addWidget(lbl(1), 1, 0);
-    fontGrid->addWidget(cboFontSize, 1, 1);
-    fontGrid->addWidget(chkFont(0), 2, 0, 1, 2);
-    fontGrid->addWidget(chkFont(1), 2, 2);
-    fontGrid->addWidget(chkFont(2), 2, 3);
+    fontGrid->addWidget(cboFontSize, 1, 1, Qt::AlignLeft);
+    // The three styles in a row of their own: tied to the columns of the
+    // names above they would take the width of the size box as well.
+    auto* styles = new QHBoxLayout;
+    styles->setSpacing(8);
+    for (int i = 0; i < 3; ++i) styles->addWidget(chkFont(i));
+    styles->addStretch(1);
+    fontGrid->addLayout(styles, 2, 0, 1, 4);
     fontGrid->setColumnStretch(1, 1);
     auto* frameGrid = new QGridLayout(frameFrame);
     frameGrid->addWidget(lbl(2), 0, 0);
@@ -228,6 +250,8 @@ void Legends::FillFromClient()
                 entry->setCheckState(box->Visible() ? Qt::Checked : Qt::Unchecked);
                 listing_ = false;
             });
+        // The entries decide the list's least width.
+        fillStep([&] { lstItems->updateGeometry(); });
         fillStep([&] {
             if (startIndex_ < 0) startIndex_ = 0;
             if (startIndex_ > lstItems->count() - 1) startIndex_ = lstItems->count() - 1;

@@ -14,6 +14,12 @@
 #include "map/objects/FontLabelSymbol.h"
 #include "map/vector/VectorLayer.h"
 
+#include "forms/Screen.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QScrollBar>
+
 using namespace ovnmctrl;
 using namespace controls_test;
 
@@ -138,6 +144,51 @@ TEST(PagesLook, Legends)
 {
     const auto map = lookMap();
     look<Legends>("Legends", map->Legends());
+}
+
+// A desktop's font is larger and wider than the test's own; the dialog
+// still gives the page only its designed size. The list of legends keeps
+// room for its entries, their tick boxes and texts, without a scroll bar.
+TEST(PagesLook, LegendsListFitsUnderLargerDesktopFonts)
+{
+    const QFont kept = QApplication::font();
+    const auto map = lookMap();
+    // 9 points is the desktop's own size (and what a scale factor enlarges
+    // along with the page); 10 points is a desktop set larger.
+    for (const int points : {9, 10}) {
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
+        for (const LookLanguage& l : kLookLanguages) {
+            SCOPED_TRACE(QStringLiteral("DejaVu Sans %1 pt, %2").arg(points).arg(QLatin1String(l.suffix)).toStdString());
+            auto page = std::make_unique<Legends>();
+            page->startFrom(forms::PropertyBag{});
+            // The page holds its language and client weakly.
+            const auto language = programLanguage(l.index);
+            const auto legends = map->Legends();
+            page->setLanguage(language);
+            page->setClient(legends);
+            page->RefreshContents();
+            // The size the dialog's tab gives the page, whatever the font.
+            page->setFixedSize(forms::twipsToPixelsX(5790), forms::twipsToPixelsY(3570));
+            page->show();
+            QCoreApplication::processEvents();
+            page->repaint();
+            forms::saveWindowPicture(page.get(), QDir::current().filePath(
+                                                     QStringLiteral("pictures/Legends-%1pt-%2.png").arg(points).arg(QLatin1String(l.suffix))));
+            QListWidget& list = *page->lstItems;
+            ASSERT_EQ(list.count(), 3);
+            EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+            const int room = list.viewport()->width();
+            for (int i = 0; i < list.count(); ++i) {
+                const QModelIndex index = list.model()->index(i, 0);
+                EXPECT_LE(list.sizeHintForIndex(index).width(), room) << list.item(i)->text().toStdString();
+                EXPECT_LE(list.visualRect(index).left() + list.sizeHintForIndex(index).width(), room)
+                    << list.item(i)->text().toStdString();
+            }
+            const QStringList clipped = forms::clippedControls(page.get());
+            EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+    QApplication::setFont(kept);
 }
 
 TEST(PagesLook, DataProperties)
