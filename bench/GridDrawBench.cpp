@@ -1,7 +1,8 @@
 // Grid layers drawn into 1920 x 1080 pixels: one time step of incremental
 // data on a 1,000 x 1,000 grid in which a tenth of the cells change (the
-// changed cells only), and a full draw of a 2,000 x 2,000 ASCII grid without
-// a binary copy, cell by cell, through a map.
+// changed cells only), and a full draw of a 2,000 x 2,000 ASCII grid through
+// a map: without a binary copy cell by cell, with one as a class-colour
+// image.
 #include "gdi/Gdi.h"
 #include "map/document/Display.h"
 #include "map/document/Map.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+
+#include <limits>
 
 using namespace ovngrid;
 
@@ -98,7 +101,11 @@ void BM_IncrementalStepFullHd(benchmark::State& state)
 }
 BENCHMARK(BM_IncrementalStepFullHd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_AsciiGridCellsFullHd(benchmark::State& state)
+// The 2,000 x 2,000 ASCII grid as a map's grid layer drawn whole into
+// 1920 x 1080 pixels, read whole (drawn one rectangle per covered pixel) or
+// through its binary copy (the class-colour image of the values resampled
+// to the pixels).
+void drawAsciiGridThroughMap(benchmark::State& state, bool binaryCopy)
 {
     ovnGrid::registerGridLayerKind();
     auto map = std::make_shared<CMap>();
@@ -107,10 +114,9 @@ void BM_AsciiGridCellsFullHd(benchmark::State& state)
         state.SkipWithError("grid layer not loaded");
         return;
     }
-    // Read whole and drawn one rectangle per covered pixel, not as a
-    // class-colour image of a binary copy.
     CZData& z = *layer->ZData();
-    z.SetBinaryForAscii(false, 3, 0);
+    // Copies from any size, or from a size the file never reaches.
+    z.SetBinaryForAscii(true, 3, binaryCopy ? 0 : std::numeric_limits<int32_t>::max(), QDir::tempPath());
     z.setFilename(asciiFile());
     z.OpenData();
     z.setVisible(true);
@@ -119,13 +125,23 @@ void BM_AsciiGridCellsFullHd(benchmark::State& state)
     map->Display()->sethDC(dc);
     map->Display()->SetDisplay(0, 0, 2000, 2000, 0, 0, 1920, 1080);
     image.fill(Qt::white);
-    map->DrawMap(); // the first drawing reads the file
+    map->DrawMap(); // the first drawing reads the file (and makes the copy)
+    if (binaryCopy && !z.ValidBinaryForAscii()) {
+        gdi::DeleteDC(dc);
+        state.SkipWithError("no binary copy made");
+        return;
+    }
     for (auto _ : state) {
         image.fill(Qt::white);
         map->DrawMap();
     }
     gdi::DeleteDC(dc);
 }
+
+void BM_AsciiGridCellsFullHd(benchmark::State& state) { drawAsciiGridThroughMap(state, false); }
 BENCHMARK(BM_AsciiGridCellsFullHd)->Unit(benchmark::kMillisecond);
+
+void BM_AsciiGridImageFullHd(benchmark::State& state) { drawAsciiGridThroughMap(state, true); }
+BENCHMARK(BM_AsciiGridImageFullHd)->Unit(benchmark::kMillisecond);
 
 } // namespace

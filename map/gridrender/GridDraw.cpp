@@ -7,7 +7,12 @@
 #include "map/grid/D2GridData.h"
 #include "map/grid/ZData.h"
 #include "map/gridrender/GridCells.h"
+#include "map/gridrender/GridImage.h"
+#include "map/gridrender/GridRenderInputs.h"
+#include "map/gridrender/Isoline.h"
+#include "map/gridrender/IsolineDraw.h"
 #include "map/gridrender/Shade.h"
+#include "map/gridrender/SmoothBands.h"
 #include "map/objects/DataProperties.h"
 #include "map/rasterinfo/AreaWindow.h"
 #include "map/rasterinfo/TopoInfo.h"
@@ -74,13 +79,11 @@ struct ValueGridPass {
     int32_t firstCol = 0, lastCol = 0, firstRow = 0, lastRow = 0; // the valid part of the array read
 };
 
-// The class-colour image, the smoothed bands and the isolines have
-// renderers of their own that are not part of this pass yet: an image is
-// drawn by its own fallback, the cell rectangles of the array it would
-// stretch, and the bands the same way. An array read at the device's
-// resolution (one element per step of whole cells from the read window's
-// first cell) is drawn with cells of that step.
-void drawArrayCells(ValueGridPass& p)
+// The cells of the value array drawn as rectangles: the image path's own
+// fallback. An array read at the device's resolution (one element per step
+// of whole cells from the read window's first cell) is drawn with cells of
+// that step.
+void drawArrayCells(const ValueGridPass& p, int32_t hDC)
 {
     CDataProperties& properties = *p.data.Properties();
     const GridValues& values = p.data.DataValues();
@@ -88,7 +91,7 @@ void drawArrayCells(ValueGridPass& p)
     const auto topo = p.data.TopoInfo();
     if (read.DestinationCols < 1 && read.DestinationRows < 1) {
         // The array holds the grid's own columns and rows.
-        DrawGridWithDataByProperties(p.hDC, values, p.info, p.area, p.tools, properties, p.info.FirstVisibleCol,
+        DrawGridWithDataByProperties(hDC, values, p.info, p.area, p.tools, properties, p.info.FirstVisibleCol,
                                      p.info.LastVisibleCol, p.info.FirstVisibleRow, p.info.LastVisibleRow);
         return;
     }
@@ -105,16 +108,73 @@ void drawArrayCells(ValueGridPass& p)
     scaled.FirstCellY = p.info.y0 - (window->FirstRow() - 1) * p.info.RowWidth;
     scaled.ColWidth = p.info.ColWidth * colStep;
     scaled.RowWidth = p.info.RowWidth * rowStep;
-    DrawGridWithDataByProperties(p.hDC, values, scaled, p.area, p.tools, properties, p.firstCol, p.lastCol, p.firstRow,
+    DrawGridWithDataByProperties(hDC, values, scaled, p.area, p.tools, properties, p.firstCol, p.lastCol, p.firstRow,
                                  p.lastRow);
 }
 
-// Draws the value grid with the chosen renderer; linesFollow tells whether
-// the frame and lines follow (not on an ASCII grid's own path, nor after its
-// smoothed bands). The answer is the pass's result. Isolines, when their
-// settings are enabled, would follow the renderer here; they are not drawn
-// yet.
-bool drawValueGrid(ValueGridPass& p, bool& linesFollow)
+// The window of the value array the image and the isolines take: the part
+// the read filled. A value grid answered from memory (an ASCII grid read
+// whole, result values loaded onto the cells) reports no part: its array
+// holds the grid's own columns and rows, of which the visible ones count.
+void arrayWindow(const ValueGridPass& p, int32_t& firstCol, int32_t& lastCol, int32_t& firstRow, int32_t& lastRow)
+{
+    if (p.firstCol >= 1 && p.lastCol >= p.firstCol && p.firstRow >= 1 && p.lastRow >= p.firstRow) {
+        firstCol = p.firstCol;
+        lastCol = p.lastCol;
+        firstRow = p.firstRow;
+        lastRow = p.lastRow;
+    } else {
+        firstCol = p.info.FirstVisibleCol;
+        lastCol = p.info.LastVisibleCol;
+        firstRow = p.info.FirstVisibleRow;
+        lastRow = p.info.LastVisibleRow;
+    }
+}
+
+// Smoothed bands of the value array. The arrays the bands get (an ASCII
+// grid read whole, a window read cell for cell) are indexed with the grid's
+// own column and row numbers, so no offset applies.
+bool drawBands(const ValueGridPass& p)
+{
+    const GridValues& values = p.data.DataValues();
+    return DrawSmoothedBands(p.hDC, values ? &*values : nullptr, GridGeometryOf(p.grid), p.snapshot, 0, 0);
+}
+
+// The class-colour image (with hill shading when it is on); the pixel size
+// of one of its cells goes back into the pass's area.
+void drawImage(ValueGridPass& p, int32_t firstCol, int32_t lastCol, int32_t firstRow, int32_t lastRow)
+{
+    const GridValues& values = p.data.DataValues();
+    if (!values) return;
+    TGridImageInputs in;
+    in.Shade = p.data.Shade().get();
+    in.Smoothing = p.data.Smoothing();
+    in.Grid = GridGeometryOf(p.grid);
+    in.DrawCells = [&p](int32_t hDC) { drawArrayCells(p, hDC); };
+    TImageArea area;
+    area.xMin = p.area.xMin;
+    area.yMin = p.area.yMin;
+    area.xMax = p.area.xMax;
+    area.yMax = p.area.yMax;
+    DrawGridImage(p.hDC, *values, in, p.snapshot, area, *p.data.Properties(), firstCol, lastCol, firstRow, lastRow);
+    p.area.ColPixels = area.ColPixels;
+    p.area.RowPixels = area.RowPixels;
+}
+
+// The isolines of the window, when the value grid's settings ask for them.
+void drawIsolinesOf(ValueGridPass& p, int32_t firstCol, int32_t lastCol, int32_t firstRow, int32_t lastRow)
+{
+    const std::shared_ptr<CIsoline> isoline = p.data.Isoline();
+    const GridValues& values = p.data.DataValues();
+    if (!isoline || !isoline->Enabled() || !values) return;
+    DrawIsolines(*isoline, p.hDC, *values, *p.data.Properties(), p.info, firstCol, lastCol, firstRow, lastRow);
+}
+
+// Draws the value grid with the chosen renderer, the grid frame and cell
+// lines and the isolines over it. An ASCII grid without a binary copy gets
+// no frame and lines, and no isolines over its bands. The answer is the
+// pass's result: the bands' own, else true.
+bool drawValueGrid(ValueGridPass& p)
 {
     CZData& z = p.data;
     const bool asciiWithoutBinary =
@@ -124,20 +184,23 @@ bool drawValueGrid(ValueGridPass& p, bool& linesFollow)
     const bool large = colPixels >= 2.0 || rowPixels >= 2.0;
     const bool shading = z.Shade() && z.Shade()->Enabled();
     const GridRenderer renderer = ChooseGridRenderer(asciiWithoutBinary, large, z.Smoothing(), shading);
-    linesFollow = !asciiWithoutBinary;
-    switch (renderer) {
-    case GridRenderer::SmoothedBands:
-    case GridRenderer::ClassImage:
-        if (asciiWithoutBinary) linesFollow = false;
-        drawArrayCells(p);
-        break;
-    case GridRenderer::CellRectangles:
+    if (asciiWithoutBinary) {
+        if (renderer == GridRenderer::SmoothedBands) return drawBands(p);
         DrawGridWithDataByProperties(p.hDC, z.DataValues(), p.info, p.area, p.tools, *z.Properties(),
                                      p.info.FirstVisibleCol, p.info.LastVisibleCol, p.info.FirstVisibleRow,
                                      p.info.LastVisibleRow);
-        break;
+        drawIsolinesOf(p, p.info.FirstVisibleCol, p.info.LastVisibleCol, p.info.FirstVisibleRow,
+                       p.info.LastVisibleRow);
+        return true;
     }
-    return true;
+    int32_t firstCol = 0, lastCol = 0, firstRow = 0, lastRow = 0;
+    arrayWindow(p, firstCol, lastCol, firstRow, lastRow);
+    bool result = true;
+    if (renderer == GridRenderer::SmoothedBands) result = drawBands(p);
+    else drawImage(p, firstCol, lastCol, firstRow, lastRow);
+    DrawGridLines(p.hDC, p.info, p.area, p.tools);
+    drawIsolinesOf(p, firstCol, lastCol, firstRow, lastRow);
+    return result;
 }
 
 // Steps 1 and 2 of both entry points: the record with the sign of the row
@@ -336,9 +399,7 @@ bool DrawGrid(int32_t hDC, int32_t /*hDCBuffer*/, CD2Grid& Grid)
         if (!z->Valid()) {
             DrawGridLines(hDC, info, area, tools);
         } else {
-            bool linesFollow = false;
-            result = drawValueGrid(pass, linesFollow);
-            if (linesFollow) DrawGridLines(hDC, info, area, tools);
+            result = drawValueGrid(pass);
         }
     }
 
@@ -377,9 +438,7 @@ bool DrawGridData(int32_t hDC, int32_t /*hDCBuffer*/, CZData& Data, bool StepCha
                     gdi::BitBlt(hDC, x, y, std::abs(area.xMax - area.xMin) + 1, std::abs(area.yMax - area.yMin) + 1,
                                 grid->hDcBackGround(), x, y, gdi::SRCCOPY);
                 }
-                bool linesFollow = false;
-                result = drawValueGrid(pass, linesFollow);
-                if (linesFollow) DrawGridLines(hDC, info, area, tools);
+                result = drawValueGrid(pass);
             }
         }
     }

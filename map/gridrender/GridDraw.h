@@ -4,9 +4,11 @@
 // layer's drawing record, works out which columns and rows lie in the zoom
 // window and where their block lands on the device, makes the pens and
 // brushes of the layer's settings, reads the visible part of the value grid,
-// chooses a renderer, draws the grid frame and cell lines, lets the layer's
-// time-dependent data draw its current step and merges the saved background
-// back in for a transparent layer. The visible cell range is written back
+// chooses a renderer (cell rectangles, the class-colour image with its hill
+// shading, or smoothed bands), draws the grid frame and cell lines and the
+// isolines when they are enabled, lets the layer's time-dependent data draw
+// its current step and merges the saved background back in for a
+// transparent layer. The visible cell range is written back
 // into the layer, where cell marking, the incremental data and the arrows
 // read it.
 //

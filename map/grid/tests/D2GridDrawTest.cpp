@@ -1,8 +1,9 @@
 // Drawing a grid layer: the map's device record turned into the layer's
-// scale, hidden layers and degenerate windows, tiles drawn one by one, a
-// printer-like device, the time-dependent data over a range of steps (the
-// incremental cells with their arrows, a value grid's step) and its current
-// step saved as an ASCII grid that GDAL reads north up.
+// scale, hidden layers and degenerate windows, tiles drawn one by one with
+// the parent's shade and isoline settings, a printer-like device, the
+// time-dependent data over a range of steps (the incremental cells with
+// their arrows, a value grid's step) and its current step saved as an ASCII
+// grid that GDAL reads north up.
 #include "GridTestSupport.h"
 #include "ZDataTestSupport.h"
 
@@ -12,9 +13,14 @@
 #include "map/grid/D2Grid.h"
 #include "map/grid/D2GridData.h"
 #include "map/grid/ZData.h"
+#include "map/gridrender/IsolineDraw.h"
+#include "map/gridrender/Isoline.h"
 #include "map/gridrender/Shade.h"
 #include "map/gridrender/SpriteArrows.h"
 #include "map/gridrender/tests/GridDrawTestSupport.h"
+#include "map/gridrender/tests/RenderTestSupport.h"
+#include "map/gridrender/tests/ScriptedContour.h"
+#include "map/objects/LineFillBorder.h"
 #include "map/objects/DataProperties.h"
 #include "map/objects/DataValue.h"
 
@@ -74,6 +80,18 @@ protected:
         d.setVisible(true);
         d.setCurTimeStep(1);
         d.Properties()->setColors(QVariant::fromValue(griddrawtest::rgbClassColours()));
+        return g;
+    }
+    // A layer over a grid file with that file opened and shown as its value
+    // grid.
+    static std::unique_ptr<CD2Grid> layerShowing(const QString& file)
+    {
+        auto g = zdatatest::layerFor(file);
+        CZData& z = *g->ZData();
+        z.setFilename(file);
+        z.OpenData();
+        EXPECT_TRUE(z.Valid());
+        z.setVisible(true);
         return g;
     }
     static void view(CD2Grid& g, double pixelsPerUnit)
@@ -221,12 +239,7 @@ TEST_F(LayerDrawing, ATiledLayerDrawsTheValidTilesInViewThroughOneTileLayer)
     // would show a message if it were read); tile 3 in view but damaged.
     gridtest::writeAsciiGrid(path("t1.asc"), 4, 3, 0, 0, 10);
     gridtest::writeBytes(path("t3.asc"), "not a grid\r\n");
-    auto g = zdatatest::layerFor(path("t1.asc"));
-    CZData& z = *g->ZData();
-    z.setFilename(path("t1.asc"));
-    z.OpenData();
-    ASSERT_TRUE(z.Valid());
-    z.setVisible(true);
+    auto g = layerShowing(path("t1.asc"));
     std::vector<TGridTile> tiles(3);
     tiles[0] = TGridTile{path("t1.asc"), TRectDouble{0, 0, 40, 30}, {}};
     tiles[1] = TGridTile{path("t2.asc"), TRectDouble{500, 0, 540, 30}, {}};
@@ -244,6 +257,42 @@ TEST_F(LayerDrawing, ATiledLayerDrawsTheValidTilesInViewThroughOneTileLayer)
     EXPECT_NE(shown[14].substr(0, 10), std::string(10, '.'));
     EXPECT_EQ(shown[14].substr(11), std::string(9, '.'));
     EXPECT_EQ(shown[0], std::string(20, '.'));
+}
+
+TEST_F(LayerDrawing, ATileIsDrawnWithTheParentsShadeAndIsolineSettings)
+{
+    // Two BIL tiles of 4 x 3 cells side by side, rows of values classed
+    // red, green and blue. The parent's shading (a plane lit evenly: one
+    // level, coloured red) and its isolines (one line along y = 15 from a
+    // scripted engine, in black) show on both tiles.
+    const std::vector<double> values{11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34};
+    zdatatest::writeBil(path("t1"), 4, 3, 32, values, -9999, 0, 30);
+    zdatatest::writeBil(path("t2"), 4, 3, 32, values, -9999, 40, 30);
+    auto g = layerShowing(path("t1.bil"));
+    CZData& z = *g->ZData();
+    CDataProperties& p = *z.Properties();
+    rendertest::classify(p, {10, 20, 30, 40}, {gdi::RGB(255, 0, 0), gdi::RGB(0, 255, 0), gdi::RGB(0, 0, 255)});
+    p.setActive(true);
+    z.Shade()->setEnabled(true);
+    CIsoline& isoline = *z.Isoline();
+    isoline.setEnabled(true);
+    isoline.setLabelVisible(false);
+    isoline.Line()->setColor(0);
+    const auto previous = setContourEngineSource(rendertest::scriptedEngine);
+    rendertest::scripted() = rendertest::ScriptedContour{};
+    rendertest::scripted().lines = {{{{0, 15}, {80, 15}}}};
+    g->setTiles({TGridTile{path("t1.bil"), TRectDouble{0, 0, 40, 30}, {}},
+                 TGridTile{path("t2.bil"), TRectDouble{40, 0, 80, 30}, {}}});
+    g->setVisible(true);
+    griddrawtest::setZoom(*g, 0, 80, 0, 30, 0.5);
+    griddrawtest::GridCanvas c(40, 15);
+    g->Draw(c.hdc, 0);
+    setContourEngineSource(previous);
+    EXPECT_EQ(rendertest::scripted().creates, 2);
+    const auto shown = c.picture();
+    EXPECT_EQ(shown[2], std::string(40, 'r'));
+    EXPECT_EQ(shown[12], std::string(40, 'r'));
+    EXPECT_NE(shown[7] + shown[8], std::string(80, 'r'));
 }
 
 TEST_F(LayerDrawing, OnADeviceWithoutPixelsTheLayerIsDrawnThroughAnImage)

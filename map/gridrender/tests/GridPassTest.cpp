@@ -1,7 +1,8 @@
 // The grid drawing pass: the visible range and pixel block, the renderer
 // rule, an empty range, the transparency merge, a layer's value grid drawn
-// by cell rectangles (top-left and bottom-left grids) and the device state
-// left as found.
+// by the renderer its file and settings call for (cell rectangles, the
+// class-colour image with hill shading, smoothed bands) with isolines over
+// it, top-left and bottom-left grids, and the device state left as found.
 #include "map/grid/tests/GridTestSupport.h"
 #include "map/grid/tests/ZDataTestSupport.h"
 #include "map/gridrender/tests/GridDrawTestSupport.h"
@@ -13,12 +14,18 @@
 #include "map/grid/ZData.h"
 #include "map/gridrender/GridCells.h"
 #include "map/gridrender/GridDraw.h"
+#include "map/gridrender/IsolineDraw.h"
+#include "map/gridrender/Isoline.h"
+#include "map/gridrender/Shade.h"
+#include "map/gridrender/tests/ScriptedContour.h"
+#include "map/objects/LineFillBorder.h"
 #include "map/objects/DataProperties.h"
 #include "map/objects/DataValue.h"
 #include "vb/Array.h"
 
 #include <QImage>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -167,10 +174,22 @@ protected:
     std::unique_ptr<CD2Grid> asciiLayer()
     {
         gridtest::writeAsciiGrid(path("g.asc"), 4, 3, 0, 0, 10);
-        auto g = zdatatest::layerFor(path("g.asc"));
+        return classifiedLayer(path("g.asc"), true);
+    }
+    // The same cells as a BIL grid of 32-bit floats, read in windows.
+    std::unique_ptr<CD2Grid> bilLayer()
+    {
+        zdatatest::writeBil(path("g"), 4, 3, 32, {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34}, -9999, 0, 30);
+        return classifiedLayer(path("g.bil"), false);
+    }
+    std::unique_ptr<CD2Grid> classifiedLayer(const QString& file, bool asciiWhole)
+    {
+        auto g = zdatatest::layerFor(file);
         CZData& z = *g->ZData();
-        z.SetBinaryForAscii(false, 3, 0); // read whole, drawn cell by cell
-        z.setFilename(path("g.asc"));
+        // Binary copies only from a size the file never reaches: an ASCII
+        // grid read whole. Otherwise (a BIL) read in windows.
+        if (asciiWhole) z.SetBinaryForAscii(true, 3, std::numeric_limits<int32_t>::max());
+        z.setFilename(file);
         z.OpenData();
         EXPECT_TRUE(z.Valid());
         z.setVisible(true);
@@ -246,6 +265,112 @@ TEST_F(GridLayerPass, AnAsciiGridIsDrawnCellByCellInItsClassColours)
     EXPECT_EQ(g->LastVisibleRow(), 3);
     EXPECT_EQ(gdi::liveHandleCount(), handles);
     EXPECT_EQ(gdi::SaveDC(c.hdc), 1); // the state was restored to the bottom
+}
+
+TEST_F(GridLayerPass, EachValueGridIsDrawnByTheRendererItsFileAndSettingsCallFor)
+{
+    // Values 11..14 / 21..24 / 31..34 in rows of 10 pixels. Cells draw the
+    // class border between rows 1 and 2 at y = 10; bands run it where the
+    // surface between the row centres crosses 20: for column 1 (11 over 21)
+    // at y = 14, so pixel (5, 12) tells the two apart. Cell rectangles are
+    // counted; the image and the bands draw none. Shading (a plane lit
+    // evenly, three levels coloured by the classes) makes every cell the
+    // colour of one level instead of its class.
+    enum Kind { Cells, Bands, Image, Shaded };
+    struct Case {
+        bool bil, smoothing, shading;
+        double pixelsPerUnit;
+        Kind kind;
+    };
+    for (const Case k : {Case{false, false, false, 1, Cells}, Case{false, true, false, 1, Bands},
+                         Case{false, true, false, 0.15, Cells}, // cells of 1.5 pixels: no bands
+                         Case{false, true, true, 1, Bands},     // an ASCII grid without copy ignores shading
+                         Case{false, false, true, 1, Cells}, Case{true, false, false, 1, Image},
+                         Case{true, true, false, 1, Bands}, Case{true, true, false, 0.15, Image},
+                         Case{true, false, true, 1, Shaded}, Case{true, true, true, 1, Shaded}}) {
+        SCOPED_TRACE(testing::Message() << (k.bil ? "BIL" : "ASCII") << " smoothing " << k.smoothing << " shading "
+                                        << k.shading << " at " << k.pixelsPerUnit);
+        auto g = k.bil ? bilLayer() : asciiLayer();
+        CZData& z = *g->ZData();
+        z.setSmoothing(k.smoothing);
+        z.Shade()->setEnabled(k.shading);
+        showWhole(*g, k.pixelsPerUnit);
+        griddrawtest::GridCanvas c(int(40 * k.pixelsPerUnit + 0.5), int(30 * k.pixelsPerUnit + 0.5));
+        const int handles = gdi::liveHandleCount();
+        gdi::CallCounter calls;
+        EXPECT_TRUE(DrawGrid(c.hdc, 0, *g));
+        EXPECT_EQ(calls.rectangles() > 0, k.kind == Cells);
+        EXPECT_EQ(gdi::liveHandleCount(), handles);
+        EXPECT_EQ(gdi::SaveDC(c.hdc), 1);
+        if (k.pixelsPerUnit != 1) continue;
+        const std::vector<std::string> shown = c.picture();
+        switch (k.kind) {
+        case Cells:
+        case Image:
+            EXPECT_EQ(shown[12][5], 'g');
+            EXPECT_EQ(shown[5], std::string(40, 'r'));
+            EXPECT_EQ(shown[25], std::string(40, 'b'));
+            break;
+        case Bands:
+            EXPECT_EQ(shown[12][5], 'r');
+            EXPECT_EQ(shown[25], std::string(40, 'b'));
+            break;
+        case Shaded:
+            for (const std::string& row : shown) EXPECT_EQ(row, std::string(40, 'r'));
+            break;
+        }
+    }
+}
+
+TEST_F(GridLayerPass, IsolinesAreDrawnOverTheValueGridWhenEnabled)
+{
+    // One isoline along y = 15 (pixel row 15) from the scripted engine, in
+    // a black pen: over the cells, the image and the bands of a BIL grid and
+    // over an ASCII grid's cells, never over an ASCII grid's bands. The
+    // engine gets the window read: the grid's 4 x 3 cells.
+    const auto previous = setContourEngineSource(rendertest::scriptedEngine);
+    struct Case {
+        bool bil, smoothing, drawn;
+    };
+    for (const Case k : {Case{true, false, true}, Case{true, true, true}, Case{false, false, true},
+                         Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << (k.bil ? "BIL" : "ASCII") << " smoothing " << k.smoothing);
+        rendertest::scripted() = rendertest::ScriptedContour{};
+        rendertest::scripted().lines = {{{{0, 15}, {40, 15}}}};
+        auto g = k.bil ? bilLayer() : asciiLayer();
+        CZData& z = *g->ZData();
+        z.setSmoothing(k.smoothing);
+        CIsoline& isoline = *z.Isoline();
+        isoline.setEnabled(true);
+        isoline.setLabelVisible(false);
+        isoline.Line()->setColor(0);
+        isoline.Line()->setWidth(1);
+        showWhole(*g, 1);
+        griddrawtest::GridCanvas c(40, 30);
+        EXPECT_TRUE(DrawGrid(c.hdc, 0, *g));
+        EXPECT_EQ(rendertest::scripted().creates, k.drawn ? 1 : 0);
+        EXPECT_EQ(c.picture()[15][20], k.drawn ? 'k' : 'g');
+        EXPECT_EQ(c.picture()[5][20], 'r');
+        if (!k.drawn) continue;
+        EXPECT_EQ(rendertest::scripted().cols, 4);
+        EXPECT_EQ(rendertest::scripted().rows, 3);
+        EXPECT_EQ(rendertest::scripted().deletes, 1);
+    }
+    setContourEngineSource(previous);
+}
+
+TEST_F(GridLayerPass, TheImageDrawsTheCellsPixelsWithoutARectangle)
+{
+    // Cells of 2 pixels, rows r, g, b from the top, as the cell rectangles
+    // of an ASCII grid draw them.
+    auto g = bilLayer();
+    showWhole(*g, 0.2);
+    griddrawtest::GridCanvas c(8, 6);
+    gdi::CallCounter calls;
+    EXPECT_TRUE(DrawGrid(c.hdc, 0, *g));
+    EXPECT_EQ(calls.rectangles(), 0);
+    const std::vector<std::string> expected{"rrrrrrrr", "rrrrrrrr", "gggggggg", "gggggggg", "bbbbbbbb", "bbbbbbbb"};
+    EXPECT_EQ(c.picture(), expected);
 }
 
 TEST_F(GridLayerPass, SpecialValuesGetTheirOwnBrushesAndTransparentOnesKeepTheBackground)

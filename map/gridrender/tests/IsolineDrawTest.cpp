@@ -5,6 +5,7 @@
 #include "map/gridrender/IsolineDraw.h"
 #include "map/gridrender/Isoline.h"
 #include "map/gridrender/tests/RenderTestSupport.h"
+#include "map/gridrender/tests/ScriptedContour.h"
 
 #include "forms/Prompts.h"
 #include "map/objects/FontLabelSymbol.h"
@@ -17,65 +18,11 @@
 using namespace ovngrid;
 using rendertest::Canvas;
 using rendertest::valuesOf;
+using rendertest::scripted;
+using rendertest::scriptedEngine;
+using rendertest::ScriptedContour;
 
 namespace {
-
-// A scripted engine: records what it is given and answers the lines set
-// in `lines` (per isoline, per line, the points in map units).
-struct ScriptedContour {
-    int32_t createAnswer = 0;
-    int creates = 0, deletes = 0;
-    int32_t cols = 0, rows = 0;
-    std::vector<double> x, y, z, levels;
-    std::vector<int32_t> valid;
-    std::vector<std::vector<std::vector<std::pair<double, double>>>> lines;
-};
-ScriptedContour& scripted()
-{
-    static ScriptedContour s;
-    return s;
-}
-
-const ContourFunctions* scriptedEngine()
-{
-    static const ContourFunctions f = [] {
-        ContourFunctions e{};
-        e.ContourCreate = [] {
-            ++scripted().creates;
-            return scripted().createAnswer;
-        };
-        e.ContourSetGridEx = [](int32_t c, int32_t r, const double* x, const double* y, const double* z,
-                                const int32_t* v) {
-            ScriptedContour& s = scripted();
-            s.cols = c;
-            s.rows = r;
-            s.x.assign(x, x + c);
-            s.y.assign(y, y + r);
-            s.z.assign(z, z + size_t(c) * size_t(r));
-            s.valid.assign(v, v + size_t(c) * size_t(r));
-            return 0;
-        };
-        e.ContourDelete = [] {
-            ++scripted().deletes;
-            return 0;
-        };
-        e.ContourCalculateIsolines = [](int32_t n, const double* l) {
-            scripted().levels.assign(l, l + n);
-            return n;
-        };
-        e.ContourIsolinesCount = [] { return int32_t(scripted().lines.size()); };
-        e.ContourLinesCount = [](int32_t i) { return int32_t(scripted().lines[size_t(i)].size()); };
-        e.ContourPointsCount = [](int32_t i, int32_t j) { return int32_t(scripted().lines[size_t(i)][size_t(j)].size()); };
-        e.ContourGetPoint = [](int32_t i, int32_t j, int32_t k, double* x, double* y) {
-            const auto& p = scripted().lines[size_t(i)][size_t(j)][size_t(k)];
-            *x = p.first;
-            *y = p.second;
-            return 0;
-        };
-        return e;
-    }();
-    return &f;
-}
 
 class IsolineDrawing : public ::testing::Test {
 protected:
