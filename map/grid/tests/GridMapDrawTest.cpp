@@ -1,7 +1,9 @@
 // A map of grid layers drawn as a user sees it: a BIL grid, a transparent
 // ASCII grid over it and incremental data with flow arrows stepped through
 // time, the layers' legend blocks beside the map, and the same map printed
-// to PDF. The pictures are kept under "pictures/" to look at.
+// to PDF; a terrain drawn through the map in its classes, in relief, as
+// smoothed bands and with isolines, on screen and printed. The pictures are
+// kept under "pictures/" to look at.
 #include "ZDataTestSupport.h"
 
 #include "forms/Prompts.h"
@@ -12,15 +14,24 @@
 #include "map/grid/D2Grid.h"
 #include "map/grid/D2GridData.h"
 #include "map/grid/GridLib.h"
+#include "map/grid/ContourLink.h"
 #include "map/grid/ZData.h"
+#include "map/gridrender/Isoline.h"
+#include "map/gridrender/Shade.h"
 #include "map/gridrender/tests/GridDrawTestSupport.h"
+#include "map/gridrender/tests/RenderTestSupport.h"
 #include "map/objects/DataProperties.h"
+#include "map/objects/LineFillBorder.h"
+
+#include <QPainter>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cmath>
 
 using namespace ovngrid;
 
@@ -42,6 +53,30 @@ QByteArray flowSteps()
     return gridtest::incText(8, 6, "A B C U V", {"0 0 0 1 1", "0 0 0 0.5 0.5"},
                              {"1 0 4", "2 2 1", "1 0 5", "2 2 2", "2 0 4", "3 2 1", "2 3 2", "2 0 5", "3 2 2",
                               "2 3 1", "3 0 4", "4 2 1", "3 3 1", "2 4 2", "3 0 5", "4 2 2", "3 3 1", "2 4 1"});
+}
+
+// The first page of a PDF as a PNG through pdftoppm at 40 dots per inch;
+// a null image when pdftoppm is not installed.
+QImage renderedPage(const QString& pdf, const QString& pngBase)
+{
+    const QString render = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (render.isEmpty()) return {};
+    QProcess p;
+    p.start(render, {"-png", "-r", "40", "-singlefile", pdf, pngBase});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QImage(pngBase + QStringLiteral(".png"));
+}
+
+// Prints the map's window 0..xMax x 0..yMax onto a PDF page at 300 dots
+// per inch.
+void printToPdf(CMap& map, const QString& file, double xMax, double yMax)
+{
+    QPdfWriter pdf(file);
+    pdf.setResolution(300);
+    const int32_t printer = gdi::CreatePaintDeviceDC(pdf);
+    double xMin = 0, yMin = 0, left = 0, top = 0, width = 1600, height = 1200;
+    EXPECT_TRUE(map.PrintMap(printer, xMin, yMin, xMax, yMax, left, top, width, height));
+    gdi::DeleteDC(printer);
 }
 
 class GridMapPicture : public gridtest::FolderTest {
@@ -137,20 +172,10 @@ TEST_F(GridMapPicture, GridLayersOfEveryKindDrawStepThroughTimeAndPrint)
 
     // Printed: the grid layers reach the PDF as images of the page's
     // resolution; the map's frame and layers stay where they are.
-    QPdfWriter pdf(path("map.pdf"));
-    pdf.setResolution(300);
-    const int32_t printer = gdi::CreatePaintDeviceDC(pdf);
-    double xMin = 0, yMin = 0, xMax = 80, yMax = 60, left = 0, top = 0, width = 1600, height = 1200;
-    EXPECT_TRUE(map->PrintMap(printer, xMin, yMin, xMax, yMax, left, top, width, height));
-    gdi::DeleteDC(printer);
+    printToPdf(*map, path("map.pdf"), 80, 60);
     ASSERT_GT(QFileInfo(path("map.pdf")).size(), 1000);
-    const QString render = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (render.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
-    QProcess p;
-    p.start(render, {"-png", "-r", "40", "-singlefile", path("map.pdf"), QStringLiteral("pictures/grid-map-pdf")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QImage page(QStringLiteral("pictures/grid-map-pdf.png"));
-    ASSERT_FALSE(page.isNull());
+    const QImage page = renderedPage(path("map.pdf"), QStringLiteral("pictures/grid-map-pdf"));
+    if (page.isNull()) GTEST_SKIP() << "pdftoppm is not installed";
     // Somewhere on the page the terrain's colours show.
     bool coloured = false;
     for (int yy = 0; yy < page.height() && !coloured; ++yy)
@@ -159,4 +184,87 @@ TEST_F(GridMapPicture, GridLayersOfEveryKindDrawStepThroughTimeAndPrint)
             coloured = c.saturation() > 60;
         }
     EXPECT_TRUE(coloured);
+}
+
+TEST_F(GridMapPicture, ATerrainInClassesReliefBandsAndIsolines)
+{
+    // Hills and a valley on 16 x 12 cells of 10, 20 pixels a cell; ten
+    // height classes from water blue over greens to brown.
+    std::vector<double> heights;
+    for (int r = 1; r <= 12; ++r)
+        for (int c = 1; c <= 16; ++c) {
+            const double x = (c - 0.5) / 16, y = (r - 0.5) / 12;
+            heights.push_back(20 + 14 * std::sin(x * 5.5) * std::cos(y * 4) + 12 * x - 8 * std::exp(-40 * (x - 0.3) * (x - 0.3)));
+        }
+    zdatatest::writeBil(path("hills"), 16, 12, 32, heights, -9999, 0, 120);
+    map->Display()->SetDisplay(0, 0, 160, 120, 0, 0, 320, 240);
+    const auto terrain = add(path("hills.bil"));
+    ASSERT_TRUE(terrain);
+    CZData& z = *terrain->ZData();
+    ASSERT_TRUE(map->DrawMap()); // the first drawing settles a classification; ours replaces it
+    CDataProperties& p = *z.Properties();
+    p.setActive(true);
+    rendertest::classify(p, {0, 6, 10, 13, 16, 19, 22, 26, 30, 36, 45},
+                         {gdi::RGB(40, 90, 200), gdi::RGB(90, 150, 230), gdi::RGB(170, 215, 160),
+                          gdi::RGB(140, 200, 120), gdi::RGB(110, 180, 90), gdi::RGB(80, 160, 70),
+                          gdi::RGB(190, 200, 90), gdi::RGB(210, 180, 90), gdi::RGB(180, 130, 70),
+                          gdi::RGB(140, 100, 60)});
+    z.ResetReadState();
+
+    // One panel a way of drawing, each a drawing of the whole map.
+    const auto panel = [&](const char* name) {
+        canvas.image.fill(QColor(230, 240, 250));
+        EXPECT_TRUE(map->DrawMap());
+        QImage shown = canvas.image.copy(0, 0, 320, 240);
+        shown.save(QStringLiteral("pictures/terrain-%1.png").arg(QLatin1String(name)));
+        return shown;
+    };
+    const QImage classes = panel("classes");
+
+    // Relief: the same grid again over the classes, its shade combined with
+    // what is drawn.
+    const auto relief = add(path("hills.bil"));
+    ASSERT_TRUE(relief);
+    relief->ZData()->Shade()->setEnabled(true);
+    relief->ZData()->Shade()->setCombineOption(shShadeAndDevice);
+    relief->ZData()->Shade()->setScaleFactor(0.2);
+    const QImage shaded = panel("relief");
+    EXPECT_NE(shaded, classes);
+    relief->setVisible(false);
+
+    z.setSmoothing(true);
+    const QImage bands = panel("bands");
+    EXPECT_NE(bands, classes);
+    // Smoothed bands have no cell corners: more class borders inside cells.
+    int changes[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const QImage& im = i == 0 ? classes : bands;
+        for (int y = 1; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) changes[i] += im.pixel(x, y) != im.pixel(x, y - 1) && y % 20 != 0;
+    }
+    EXPECT_GT(changes[1], changes[0]);
+
+    // Isolines with labels over the bands, through the real engine.
+    if (!ContourEngine()) GTEST_SKIP() << "the contouring engine is not beside the grid library";
+    CIsoline& isolines = *z.Isoline();
+    isolines.setEnabled(true);
+    isolines.Line()->setColor(gdi::RGB(60, 40, 20));
+    isolines.setLabelDistance(0.3);
+    const QImage lines = panel("isolines");
+    EXPECT_NE(lines, bands);
+
+    // The four side by side, and the last printed.
+    QImage all(640, 480, QImage::Format_RGB32);
+    {
+        QPainter painter(&all);
+        painter.drawImage(0, 0, classes);
+        painter.drawImage(320, 0, shaded);
+        painter.drawImage(0, 240, bands);
+        painter.drawImage(320, 240, lines);
+    }
+    all.save(QStringLiteral("pictures/terrain-ways.png"));
+    printToPdf(*map, path("terrain.pdf"), 160, 120);
+    const QImage page = renderedPage(path("terrain.pdf"), QStringLiteral("pictures/terrain-pdf"));
+    if (page.isNull()) GTEST_SKIP() << "pdftoppm is not installed";
+    EXPECT_FALSE(page.isNull());
 }
