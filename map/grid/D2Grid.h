@@ -240,6 +240,10 @@ public:
     // incremental data (erased cells are copied back from it); 0 = none.
     int32_t hDcBackGround() const { return hDcBackGround_; }
     void sethDcBackGround(int32_t v) { hDcBackGround_ = v; }
+    // Drawn into an image for a device without pixels (a printer): shading
+    // combined with what lies below has nothing to combine with there.
+    bool DrawnForPrint() const { return DrawnForPrint_; }
+    void setDrawnForPrint(bool v) { DrawnForPrint_ = v; }
 
     // ---- the current drawing ------------------------------------------------------
     // Pixels per map unit and the map window being drawn, set by the map.
@@ -439,6 +443,7 @@ private:
     std::shared_ptr<CFont> Font_;
     std::shared_ptr<CVersion> Version_;
     int32_t hDcBackGround_ = 0;
+    bool DrawnForPrint_ = false;
     double PixelsPerX_ = 0, PixelsPerY_ = 0;
     std::shared_ptr<CExtent> ZoomWindow_;
     std::shared_ptr<CD2GridData> Data_;

@@ -63,6 +63,7 @@ void CD2Grid::drawTiles(int32_t hDC, int32_t hDCBuffer)
     const TRectDouble zoom{ZoomWindowXMin_, ZoomWindowYMin_, ZoomWindowXMax_, ZoomWindowYMax_};
     auto tile = std::make_shared<CD2Grid>();
     tile->setFill(Fill_);
+    tile->setDrawnForPrint(DrawnForPrint_);
     tile->setLine(Line_);
     tile->setZoomWindow(ZoomWindow_);
     tile->setPixelsPerX(PixelsPerX_);
@@ -140,6 +141,11 @@ bool CD2Grid::ILayer_Draw(TDevice& Dev, bool, bool)
                     y = keptY;
                 }
             } putBack{PixelsPerX_, PixelsPerY_, pixelsPerX, pixelsPerY};
+            struct PrintFlag {
+                CD2Grid& grid;
+                ~PrintFlag() { grid.setDrawnForPrint(false); }
+            } printFlag{*this};
+            setDrawnForPrint(true);
             Draw(offscreen.hdc(), 0);
             gdi::TransparentBlt(Dev.hDC, Dev.Frame.xMin, Dev.Frame.yMin, int32_t(frameWidth), int32_t(frameHeight),
                                 offscreen.hdc(), 0, 0, w, h, kPrintKey);

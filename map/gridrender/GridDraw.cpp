@@ -146,6 +146,14 @@ void drawImage(ValueGridPass& p, int32_t firstCol, int32_t lastCol, int32_t firs
 {
     const GridValues& values = p.data.DataValues();
     if (!values) return;
+    // Drawn into an image for a printer, the pixels below are not there to
+    // combine a shade with: combined with the image's untouched pixels it
+    // would cover the layers below on the page. It is left out, as on any
+    // device without pixels.
+    const std::shared_ptr<CShade> shade = p.data.Shade();
+    if (p.grid.DrawnForPrint() && shade && shade->Enabled() && shade->InUse()
+        && shade->CombineOption() != shColorsOnly)
+        return;
     TGridImageInputs in;
     in.Shade = p.data.Shade().get();
     in.Smoothing = p.data.Smoothing();

@@ -230,6 +230,14 @@ TEST_F(GridMapPicture, ATerrainInClassesReliefBandsAndIsolines)
     relief->ZData()->Shade()->setScaleFactor(0.2);
     const QImage shaded = panel("relief");
     EXPECT_NE(shaded, classes);
+    // Printed, the relief has no pixels below to combine with: it is left
+    // out, and the classes below show.
+    printToPdf(*map, path("relief.pdf"), 160, 120);
+    const QImage reliefPage = renderedPage(path("relief.pdf"), QStringLiteral("pictures/terrain-relief-pdf"));
+    if (!reliefPage.isNull()) {
+        EXPECT_GT(QColor(reliefPage.pixel(20, 20)).saturation(), 60);
+    }
+    EXPECT_FALSE(relief->DrawnForPrint());
     relief->setVisible(false);
 
     z.setSmoothing(true);
