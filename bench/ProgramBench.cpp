@@ -34,9 +34,6 @@
 #include "forms/Application.h"
 #include "forms/FlexGrid.h"
 #include "forms/Prompts.h"
-#include "language/KVTlng.h"
-#include "map/contracts/MLibVersion.h"
-#include "map/objects/ValueObject.h"
 #include "registry/Registry.h"
 
 #include <QApplication>
@@ -72,9 +69,7 @@ void prepareProgram(const QString& root)
     App.setCompanyName(QStringLiteral("Ferwold Labs"));
     App.setPath(root + "/bin");
     App.setCommand(QString());
-    FerwoldLng::registerServer();
-    ovnMLIB::registerClasses();
-    ovnMObj::registerClasses();
+    shell::registerComponents();
 }
 
 // A copy of the staged demo data in a profile that has started before.

@@ -9,9 +9,6 @@
 
 #include "forms/Application.h"
 #include "forms/Events.h"
-#include "language/KVTlng.h"
-#include "map/contracts/MLibVersion.h"
-#include "map/objects/ValueObject.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -69,10 +66,8 @@ int main(int argc, char** argv)
     App.setComments(QString());
     App.setFileDescription(QStringLiteral("Vlietkompas Zeeuws-Rivierengebied, tarnel versie"));
 
-    // The component servers register their classes.
-    FerwoldLng::registerServer();
-    ovnMLIB::registerClasses();
-    ovnMObj::registerClasses();
+    // The component libraries register what the program creates by name.
+    shell::registerComponents();
 
     // What every window gets from the shell: translation as it loads, its
     // kept placement, F1 help, and errors that reach the outermost level of

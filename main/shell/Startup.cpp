@@ -26,6 +26,11 @@
 #include "forms/Prompts.h"
 #include "forms/StatusBar.h"
 #include "language/KVTlng.h"
+#include "map/contracts/MLibVersion.h"
+#include "map/document/MapLib.h"
+#include "map/grid/GridLib.h"
+#include "map/mapfile/MapIO.h"
+#include "map/objects/ValueObject.h"
 #include "map/tools/Paths.h"
 #include "vb/Collection.h"
 #include "vb/Conversion.h"
@@ -106,6 +111,17 @@ constexpr int32_t errNotInstalled[] = {339, 429, 713};
 } // namespace
 
 namespace shell {
+
+void registerComponents()
+{
+    FerwoldLng::registerServer();
+    ovnMLIB::registerClasses();
+    ovnMObj::registerClasses();
+    ovnMap::registerClasses();
+    ovnMap::registerLayerKinds();
+    ovnGrid::registerClasses();
+    ovnGrid::registerGridLayerKind();
+}
 
 frmSplash& splashWindow()
 {

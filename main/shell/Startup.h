@@ -24,6 +24,15 @@ void SetHelpContextIDs();
 
 namespace shell {
 
+// Registers everything the program creates by name from its component
+// libraries: the language object, the map libraries' classes and the layer
+// kinds of the map documents it opens (vector and shape files, images,
+// nested documents, grids). The program's first act, before the self-test.
+// The calls are what keeps each library in the program: one whose
+// registration only ran when it was loaded would be left out by the linker,
+// as nothing else in the program refers to it.
+void registerComponents();
+
 // The splash and progress windows of the run (created on first use).
 frmSplash& splashWindow();
 bool splashExists();

@@ -2,7 +2,8 @@
 // A start of the program on a copy of the staged demo data (program folder
 // bin/ with the language file, Database/ and map/ beside it) in a fresh user
 // profile: private registry and data folder, the disclaimer switched off,
-// the component classes registered, program ends caught.
+// the component libraries registered as the program registers them, program
+// ends caught.
 #include "main/testsupport/MainProgramTest.h"
 
 #include "main/mainwindow/frmMain.h"
@@ -11,9 +12,6 @@
 #include "main/shell/TraceLog.h"
 
 #include "forms/ProgramEnd.h"
-#include "language/KVTlng.h"
-#include "map/contracts/MLibVersion.h"
-#include "map/objects/ValueObject.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +34,7 @@ protected:
         forms::App().setCommand(QString());
         savedXdg = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", (dir.path() + "/xdg").toLocal8Bit());
-        FerwoldLng::registerServer();
-        ovnMLIB::registerClasses();
-        ovnMObj::registerClasses();
+        shell::registerComponents();
         RegSetString(HKEY_CURRENT_USER, RegSubKey("Windows"), "Disclaimer", "False");
     }
     void TearDown() override

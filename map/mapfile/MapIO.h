@@ -53,4 +53,12 @@ int32_t ScaleToZoom(double Factor, double Span, double MeterFactor);
 
 namespace ovnMap {
 void registerMapDocumentIO();
+// Registers what the map library makes by name beside its document classes
+// (registerClasses): the layer kinds of its own files (own and foreign
+// vector files, shape files, images, nested map documents and list files)
+// with the layer factory, this map document file code, and the vector
+// importer ("ovnMap.CImport", "ovnMap.CProjection"). Loading the library
+// registers them as well; a program calls it at start-up, so that they
+// never hang on a link. Idempotent.
+void registerLayerKinds();
 }

@@ -243,3 +243,56 @@ TEST_F(RealStart, F1OpensTheHelpPageOfTheWindowInFrontInTheUsersLanguage)
     EXPECT_TRUE(opened[0].endsWith("/bin/Vlietkompas_en.help/index.html")) << opened[0].toStdString();
     EXPECT_TRUE(opened[1].endsWith("/bin/Vlietkompas_en.help/alternatives.html#choose")) << opened[1].toStdString();
 }
+
+// The map window (Ctrl+K) of the built program on the demo map document, and
+// on a copy of it with the demo grid beside it added as a layer on top: the
+// second draws the grid where the first shows the map beneath, and the rest
+// of the map as the first. The grid layer exists only when the program
+// itself registers the grid library (nothing else in it refers to that
+// library, so a link alone leaves it out).
+TEST_F(RealStart, TheMapWindowDrawsAGridLayerOfItsMapDocument)
+{
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    const QString document = root + "/map/Vivorived.map";
+    ASSERT_TRUE(QFile::exists(root + "/map/Waterdiepte.asc")) << "the demo grid is not staged";
+    {
+        QFile plain(document);
+        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+        QFile withGrid(root + "/withgrid.map");
+        ASSERT_TRUE(withGrid.open(QIODevice::WriteOnly));
+        withGrid.write(plain.readAll() + "\r\n[Layer5]\r\nPath=.\\Waterdiepte.asc\r\nName=Waterdiepte\r\nVisible=-1\r\n"
+                                         "Selectable=0\r\nInLegend=-1\r\nTransparency=0\r\n");
+    }
+    // One start on each document: the map window opened, its picture taken
+    // once it is on screen and drawn.
+    const QString script =
+        QStringLiteral("map_picture() {\n") + QString::fromLatin1(kStartAndWait)
+        + QStringLiteral("xdotool key ctrl+k\n"
+                         "id=\n"
+                         "for i in $(seq 1 240); do sleep 0.5; kill -0 $pid 2>/dev/null || break;"
+                         " id=$(xwininfo -root -tree | grep '\"Vivorived \\[' | awk '{print $1}' | head -n 1);"
+                         " [ -n \"$id\" ] && xwininfo -id $id | grep -q IsViewable && break; id=; done\n"
+                         "sleep 4\n"
+                         "[ -n \"$id\" ] && import -window $id \"$2/$3.png\"\n")
+        + QString::fromLatin1(kStopAndWait)
+        + QStringLiteral("}\n"
+                         "map_picture \"$1\" \"$2\" plain\n"
+                         "cp \"$2/withgrid.map\" \"$2/map/Vivorived.map\"\n"
+                         "map_picture \"$1\" \"$2\" grid\n");
+    ASSERT_TRUE(copy.runScript(xvfb, script, {{"LC_ALL", "nl_NL.UTF-8"}, {"LANG", "nl_NL.UTF-8"}})) << copy.error.toStdString();
+
+    const QString log = readAll(root + "/stderr.txt").right(3000);
+    const QImage plain(root + "/plain.png"), grid(root + "/grid.png");
+    ASSERT_FALSE(plain.isNull()) << "no map window on the demo document\n" << log.toStdString();
+    ASSERT_FALSE(grid.isNull()) << "no map window on the document with a grid layer\n" << log.toStdString();
+    ASSERT_EQ(plain.size(), grid.size());
+    int64_t changed = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) changed += plain.pixel(x, y) != grid.pixel(x, y);
+    const int64_t all = int64_t(plain.width()) * plain.height();
+    // The grid covers the branches around the Pannerdensche Kop, a small
+    // part of the opening view: thousands of pixels, not the whole map.
+    EXPECT_GT(changed, 2000) << "the grid layer is not drawn";
+    EXPECT_LT(changed, all / 4) << "the rest of the map is not drawn as before";
+    EXPECT_EQ(readAll(root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(2, "0")) << log.toStdString();
+}

@@ -1,5 +1,7 @@
-// The program's libraries hold the grid layer kind: a map document the
-// program opens may name a grid file as a layer.
+// The program registers the grid layer kind: a map document the program
+// opens may name a grid file as a layer.
+#include "main/shell/Startup.h"
+
 #include "map/document/Map.h"
 
 #include <QFile>
@@ -17,6 +19,10 @@ void writeText(const QString& file, const QByteArray& text)
 
 TEST(GridLayerDocument, AMapDocumentWithAGridLayerLoadsInTheProgram)
 {
+    // Whatever a library registered when it loaded, the program's own
+    // registration is what makes the kind.
+    ovnMap::unregisterLayerKind(mplLTGrid);
+    shell::registerComponents();
     EXPECT_TRUE(ovnMap::layerKindAvailable(mplLTGrid));
     QTemporaryDir dir;
     writeText(dir.filePath("depth.asc"), "ncols 2\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 10\r\n"
