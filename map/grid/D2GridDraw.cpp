@@ -31,7 +31,10 @@ constexpr int32_t kPrintKey = gdi::RGB(255, 255, 254);
 
 class OwnedImageDC {
 public:
-    explicit OwnedImageDC(QImage& image) : dc_(gdi::CreateImageDC(image)) {}
+    OwnedImageDC(QImage& image, int32_t pixelsPerInchX, int32_t pixelsPerInchY)
+        : dc_(gdi::CreateImageDC(image, pixelsPerInchX, pixelsPerInchY))
+    {
+    }
     ~OwnedImageDC() { gdi::DeleteDC(dc_); }
     OwnedImageDC(const OwnedImageDC&) = delete;
     OwnedImageDC& operator=(const OwnedImageDC&) = delete;
@@ -127,7 +130,14 @@ bool CD2Grid::ILayer_Draw(TDevice& Dev, bool, bool)
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(gdi::toQColor(kPrintKey));
         {
-            OwnedImageDC offscreen(image);
+            // The image has the printer's resolution (lowered with the
+            // image's size), so sizes in points, such as the isoline labels'
+            // fonts, keep their size on paper.
+            const auto resolution = [&](int32_t index, int32_t pixels, double frame) {
+                return std::max(1, vb::CLngFinite(gdi::GetDeviceCaps(Dev.hDC, index) * pixels / frame));
+            };
+            OwnedImageDC offscreen(image, resolution(gdi::LOGPIXELSX, w, frameWidth),
+                                   resolution(gdi::LOGPIXELSY, h, frameHeight));
             const double pixelsPerX = PixelsPerX_, pixelsPerY = PixelsPerY_;
             PixelsPerX_ = w / (Dev.ZoomExtent.xMax - Dev.ZoomExtent.xMin);
             PixelsPerY_ = h / (Dev.ZoomExtent.yMax - Dev.ZoomExtent.yMin);

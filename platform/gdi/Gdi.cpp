@@ -74,6 +74,7 @@ struct DC {
     std::optional<QRect> batchClip;       // the clip set on it (none: unclipped)
     bool memory = false;
     HGDIOBJ ownBitmap = 0;                // the default bitmap of a memory DC
+    int32_t imageDpiX = 96, imageDpiY = 96; // what an image device reports
     State st;
     std::vector<State> saved;
 };
@@ -391,20 +392,27 @@ const std::vector<int>& dashPattern(int32_t style)
     }
 }
 
-QPen qpenFor(const State& s, const PenObj& pen)
+// On a printer a dashed or dotted pen keeps its pattern at any width, in
+// lengths of its width: a pen as wide as a screen pixel shows the screen's
+// dashes at their size on paper (on images it draws solid, as the old
+// interface did).
+QPen qpenFor(const State& s, const PenObj& pen, bool printer)
 {
     if (pen.style == PS_NULL) return QPen(Qt::NoPen);
     const int w = penDeviceWidth(s, pen);
     QPen q(toQColor(pen.color));
+    const auto& dashes = dashPattern(pen.style);
+    QList<qreal> pattern;
+    for (int v : dashes) pattern << v;
     if (w <= 1) {
         q.setWidth(0);
         q.setCosmetic(true);
-        const auto& dashes = dashPattern(pen.style);
-        if (!dashes.empty()) {
-            QList<qreal> d;
-            for (int v : dashes) d << v;
-            q.setDashPattern(d);
-        }
+        if (!pattern.isEmpty()) q.setDashPattern(pattern);
+    } else if (printer && !pattern.isEmpty()) {
+        q.setWidth(w);
+        q.setDashPattern(pattern);
+        q.setCapStyle(Qt::FlatCap);
+        q.setJoinStyle(Qt::RoundJoin);
     } else {
         q.setWidth(w);
         q.setCapStyle(Qt::RoundCap);
@@ -412,6 +420,8 @@ QPen qpenFor(const State& s, const PenObj& pen)
     }
     return q;
 }
+
+QPen qpenFor(const DC& dc) { return qpenFor(dc.st, penOf(dc.st), dc.image == nullptr); }
 
 // The 8 x 8 hatch patterns, one byte per row, bit 0x80 the leftmost pixel.
 const uint8_t kHatch[6][8] = {
@@ -447,9 +457,10 @@ QBrush qbrushFor(const State& s, const BrushObj& b)
 // Sets what a figure's outline and fill use (without the outline: no pen);
 // only what differs from the painter's state, so that a batch of figures
 // alike changes nothing.
-void setupShape(const State& s, QPainter& p, bool outline = true)
+void setupShape(const DC& dc, QPainter& p, bool outline = true)
 {
-    const QPen pen = outline ? qpenFor(s, penOf(s)) : QPen(Qt::NoPen);
+    const State& s = dc.st;
+    const QPen pen = outline ? qpenFor(dc) : QPen(Qt::NoPen);
     if (p.pen() != pen) p.setPen(pen);
     const QBrush brush = qbrushFor(s, brushOf(s));
     if (p.brush() != brush) p.setBrush(brush);
@@ -533,7 +544,7 @@ void drawDevicePolyline(DC& dc, const std::vector<QPoint>& pts)
     for (const auto& p : pts) poly << p;
     const int w = penDeviceWidth(dc.st, penOf(dc.st));
     paintOp(dc, QRectF(poly.boundingRect()).adjusted(-w, -w, w, w), [&](QPainter& p) {
-        p.setPen(qpenFor(dc.st, penOf(dc.st)));
+        p.setPen(qpenFor(dc));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(poly);
     });
@@ -577,13 +588,17 @@ int32_t oldValue(int32_t& field, int32_t v)
 
 // ==== device contexts ====================================================
 
-HDC CreateImageDC(QImage& image)
+HDC CreateImageDC(QImage& image) { return CreateImageDC(image, 96, 96); }
+
+HDC CreateImageDC(QImage& image, int32_t pixelsPerInchX, int32_t pixelsPerInchY)
 {
-    if (image.isNull()) return 0;
+    if (image.isNull() || pixelsPerInchX < 1 || pixelsPerInchY < 1) return 0;
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
     auto dc = std::make_unique<DC>();
     dc->image = &image;
+    dc->imageDpiX = pixelsPerInchX;
+    dc->imageDpiY = pixelsPerInchY;
     return addDC(std::move(dc));
 }
 
@@ -682,8 +697,8 @@ int32_t GetDeviceCaps(HDC hdc, int32_t index)
     if (!dc) return 0;
     const bool image = dc->image != nullptr;
     const QRect b = deviceBounds(*dc);
-    const int dpiX = image ? 96 : dc->device->logicalDpiX();
-    const int dpiY = image ? 96 : dc->device->logicalDpiY();
+    const int dpiX = image ? dc->imageDpiX : dc->device->logicalDpiX();
+    const int dpiY = image ? dc->imageDpiY : dc->device->logicalDpiY();
     switch (index) {
     case TECHNOLOGY: return image ? DT_RASDISPLAY : DT_RASPRINTER;
     case HORZRES: case PHYSICALWIDTH: return b.width();
@@ -1156,7 +1171,7 @@ bool PolyPolygon(HDC hdc, const POINT* points, const int32_t* counts, int polygo
             paintOp(
                 *dc, copy ? QRectF() : penMargin(*dc, QRectF(poly.boundingRect())),
                 [&](QPainter& p) {
-                    setupShape(dc->st, p, !thin);
+                    setupShape(*dc, p, !thin);
                     p.drawPolygon(poly, rule);
                 },
                 true);
@@ -1180,7 +1195,7 @@ bool PolyPolygon(HDC hdc, const POINT* points, const int32_t* counts, int polygo
         paintOp(
             *dc, penMargin(*dc, path.boundingRect()),
             [&](QPainter& p) {
-                setupShape(dc->st, p, !thin);
+                setupShape(*dc, p, !thin);
                 p.drawPath(path);
             },
             true);
@@ -1209,7 +1224,7 @@ bool drawBoxShape(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bot
     paintOp(
         *dc, penMargin(*dc, box),
         [&](QPainter& p) {
-            setupShape(dc->st, p);
+            setupShape(*dc, p);
             shape(p, qtShapeRect(box), dc->st);
         },
         true);
@@ -1291,7 +1306,7 @@ bool Arc(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom, int3
     double span = a1 - a0;
     while (span <= 0) span += 360.0;
     paintOp(*dc, penMargin(*dc, box), [&](QPainter& p) {
-        p.setPen(qpenFor(dc->st, penOf(dc->st)));
+        p.setPen(qpenFor(*dc));
         p.setBrush(Qt::NoBrush);
         p.drawArc(r, roundPix(a0 * 16), roundPix(span * 16));
     });

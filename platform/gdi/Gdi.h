@@ -118,6 +118,11 @@ struct BITMAP {
 // outlive the DC and must not be reallocated while it is bound). 96 pixels
 // per inch. The image is converted to RGB32 when it has another format.
 HDC CreateImageDC(QImage& image);
+// The same for an image that stands for another device's pixels (a page
+// drawn off-screen at a printer's resolution): the DC reports that
+// resolution, so that sizes in points come out at their size on it. 0 for a
+// resolution below 1.
+HDC CreateImageDC(QImage& image, int32_t pixelsPerInchX, int32_t pixelsPerInchY);
 // A DC on another paint device (a printer, a PDF writer); it keeps one
 // painter open until DeleteDC. Raster operations other than copy draw as copy.
 HDC CreatePaintDeviceDC(QPaintDevice& device);

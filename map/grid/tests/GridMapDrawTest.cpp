@@ -110,6 +110,34 @@ protected:
         EXPECT_TRUE(g) << file.toStdString();
         return g;
     }
+    // Hills and a valley on 16 x 12 cells of 10 (0..160 x 0..120), shown at
+    // 20 pixels a cell in ten height classes from water blue over greens to
+    // brown; null when the layer could not be added.
+    std::shared_ptr<CD2Grid> hillsInClasses()
+    {
+        std::vector<double> heights;
+        for (int r = 1; r <= 12; ++r)
+            for (int c = 1; c <= 16; ++c) {
+                const double x = (c - 0.5) / 16, y = (r - 0.5) / 12;
+                heights.push_back(20 + 14 * std::sin(x * 5.5) * std::cos(y * 4) + 12 * x
+                                  - 8 * std::exp(-40 * (x - 0.3) * (x - 0.3)));
+            }
+        zdatatest::writeBil(path("hills"), 16, 12, 32, heights, -9999, 0, 120);
+        map->Display()->SetDisplay(0, 0, 160, 120, 0, 0, 320, 240);
+        const auto terrain = add(path("hills.bil"));
+        if (!terrain) return nullptr;
+        CZData& z = *terrain->ZData();
+        EXPECT_TRUE(map->DrawMap()); // the first drawing settles a classification; ours replaces it
+        CDataProperties& p = *z.Properties();
+        p.setActive(true);
+        rendertest::classify(p, {0, 6, 10, 13, 16, 19, 22, 26, 30, 36, 45},
+                             {gdi::RGB(40, 90, 200), gdi::RGB(90, 150, 230), gdi::RGB(170, 215, 160),
+                              gdi::RGB(140, 200, 120), gdi::RGB(110, 180, 90), gdi::RGB(80, 160, 70),
+                              gdi::RGB(190, 200, 90), gdi::RGB(210, 180, 90), gdi::RGB(180, 130, 70),
+                              gdi::RGB(140, 100, 60)});
+        z.ResetReadState();
+        return terrain;
+    }
     forms::PromptRecorder prompts;
     griddrawtest::GridCanvas canvas{600, 240, QColor(230, 240, 250)};
     std::shared_ptr<CMap> map;
@@ -188,28 +216,9 @@ TEST_F(GridMapPicture, GridLayersOfEveryKindDrawStepThroughTimeAndPrint)
 
 TEST_F(GridMapPicture, ATerrainInClassesReliefBandsAndIsolines)
 {
-    // Hills and a valley on 16 x 12 cells of 10, 20 pixels a cell; ten
-    // height classes from water blue over greens to brown.
-    std::vector<double> heights;
-    for (int r = 1; r <= 12; ++r)
-        for (int c = 1; c <= 16; ++c) {
-            const double x = (c - 0.5) / 16, y = (r - 0.5) / 12;
-            heights.push_back(20 + 14 * std::sin(x * 5.5) * std::cos(y * 4) + 12 * x - 8 * std::exp(-40 * (x - 0.3) * (x - 0.3)));
-        }
-    zdatatest::writeBil(path("hills"), 16, 12, 32, heights, -9999, 0, 120);
-    map->Display()->SetDisplay(0, 0, 160, 120, 0, 0, 320, 240);
-    const auto terrain = add(path("hills.bil"));
+    const auto terrain = hillsInClasses();
     ASSERT_TRUE(terrain);
     CZData& z = *terrain->ZData();
-    ASSERT_TRUE(map->DrawMap()); // the first drawing settles a classification; ours replaces it
-    CDataProperties& p = *z.Properties();
-    p.setActive(true);
-    rendertest::classify(p, {0, 6, 10, 13, 16, 19, 22, 26, 30, 36, 45},
-                         {gdi::RGB(40, 90, 200), gdi::RGB(90, 150, 230), gdi::RGB(170, 215, 160),
-                          gdi::RGB(140, 200, 120), gdi::RGB(110, 180, 90), gdi::RGB(80, 160, 70),
-                          gdi::RGB(190, 200, 90), gdi::RGB(210, 180, 90), gdi::RGB(180, 130, 70),
-                          gdi::RGB(140, 100, 60)});
-    z.ResetReadState();
 
     // One panel a way of drawing, each a drawing of the whole map.
     const auto panel = [&](const char* name) {
@@ -275,4 +284,46 @@ TEST_F(GridMapPicture, ATerrainInClassesReliefBandsAndIsolines)
     const QImage page = renderedPage(path("terrain.pdf"), QStringLiteral("pictures/terrain-pdf"));
     if (page.isNull()) GTEST_SKIP() << "pdftoppm is not installed";
     EXPECT_FALSE(page.isNull());
+}
+
+// Printed isoline labels keep their size in points. The page is an image of
+// 1600 x 1200 pixels at 96 or at 300 dots per inch: at 300 the labels' ink
+// covers about (300 / 96)² as many pixels as at 96 (it covered as many when
+// the grid's page image claimed 96 dots per inch whatever the printer's).
+TEST_F(GridMapPicture, PrintedIsolineLabelsKeepTheirSizeInPoints)
+{
+    if (!ContourEngine()) GTEST_SKIP() << "the contouring engine is not beside the grid library";
+    const auto terrain = hillsInClasses();
+    ASSERT_TRUE(terrain);
+    CIsoline& isolines = *terrain->ZData()->Isoline();
+    isolines.setEnabled(true);
+    isolines.setLabelDistance(0.3);
+    const auto printed = [&](int dotsPerInch) {
+        QImage page(1600, 1200, QImage::Format_RGB32);
+        page.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+        page.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+        page.fill(Qt::white);
+        const int32_t printer = gdi::CreatePaintDeviceDC(page);
+        EXPECT_EQ(gdi::GetDeviceCaps(printer, gdi::LOGPIXELSY), dotsPerInch);
+        double xMin = 0, yMin = 0, xMax = 160, yMax = 120, left = 0, top = 0, width = 1600, height = 1200;
+        EXPECT_TRUE(map->PrintMap(printer, xMin, yMin, xMax, yMax, left, top, width, height));
+        gdi::DeleteDC(printer);
+        return page;
+    };
+    // The labels' ink: what a page with labels has that one without lacks.
+    const auto labelInk = [&](int dotsPerInch) {
+        isolines.setLabelVisible(false);
+        const QImage without = printed(dotsPerInch);
+        isolines.setLabelVisible(true);
+        const QImage with = printed(dotsPerInch);
+        if (dotsPerInch == 300) with.save(QStringLiteral("pictures/terrain-isolines-300dpi.png"));
+        int n = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) n += with.pixel(x, y) != without.pixel(x, y);
+        return n;
+    };
+    const int at96 = labelInk(96), at300 = labelInk(300);
+    ASSERT_GT(at96, 0) << "labels are printed";
+    EXPECT_GT(double(at300) / at96, 6.0) << at96 << " pixels at 96 dots per inch, " << at300 << " at 300";
+    EXPECT_LT(double(at300) / at96, 14.0) << at96 << " pixels at 96 dots per inch, " << at300 << " at 300";
 }

@@ -337,6 +337,53 @@ TEST(Gdi, DeviceCapabilities)
     EXPECT_EQ(GetDeviceCaps(cv.dc, TECHNOLOGY), DT_RASDISPLAY);
 }
 
+// An image that stands for a printer's page reports the printer's
+// resolution, so a font of 8 points is 8/72 inch high on it too.
+TEST(Gdi, AnImageOfAPageReportsThePagesResolution)
+{
+    QImage page(600, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const HDC dc = CreateImageDC(page, 300, 299);
+    ASSERT_NE(dc, 0);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 299);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 51) << "600 pixels at 300 per inch are 51 mm";
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 600);
+    const HGDIOBJ font = CreateFont(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                                    DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, "Arial");
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size;
+    ASSERT_TRUE(GetTextExtentPoint(dc, "Ag", &size));
+    EXPECT_NEAR(size.cy, 33 * 1.15, 4) << "a third of an inch, line height included";
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    EXPECT_EQ(CreateImageDC(page, 0, 96), 0);
+}
+
+// A wide dashed pen draws solid on an image, as the old interface did, but
+// keeps its dashes on a printer, where pens are widened to paper size.
+TEST(Gdi, AWideDashedPenKeepsItsDashesOnAPrinter)
+{
+    for (const bool printer : {false, true}) {
+        QImage surface(400, 20, QImage::Format_RGB32);
+        surface.fill(Qt::white);
+        const HDC dc = printer ? CreatePaintDeviceDC(surface) : CreateImageDC(surface);
+        ASSERT_NE(dc, 0);
+        const HGDIOBJ pen = CreatePen(PS_DASH, 3, kBlack);
+        const HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, 10, 10);
+        LineTo(dc, 390, 10);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        DeleteDC(dc);
+        int gaps = 0;
+        for (int x = 20; x < 380; ++x) gaps += surface.pixel(x, 10) == qRgb(255, 255, 255);
+        if (printer) EXPECT_GT(gaps, 60) << "a sixth of the line is gaps (18 on, 6 off)";
+        else EXPECT_EQ(gaps, 0);
+    }
+}
+
 // The text's inked pixels lie in the box that the metrics give for the
 // alignment (one pixel of tolerance for the rasteriser).
 TEST(Gdi, TextLiesWhereTheMetricsSay)
