@@ -4,6 +4,7 @@
 #include "map/document/MapDraw.h"
 #include "vb/Conversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -85,11 +86,13 @@ void DrawLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double ScaleY
     const QString padded = measure(Device, Text, tw, th);
     convertAnchor(Device, ScaleX, ScaleY, ConvertPoint, X, Y);
     const double S = Style.Symbol.Size, XS = Device.XScale, A = Device.Aspect;
+    // A symbol size of pixels is one of screen pixels.
+    const double k = DevicePixelScale(Device.hDC);
     int32_t tx, ty, L, R, yHead, yFoot;
     switch (Style.Label.Style) {
     case mplLBIDaside:
     case mplLBNameAside: {
-        const double o2 = S > 0 ? XS * S * 0.5 : std::fabs(S) * 0.5;
+        const double o2 = S > 0 ? XS * S * 0.5 : std::fabs(S) * 0.5 * k;
         tx = vb::CLngFinite(X + o2);
         ty = vb::CLngFinite(Y - th / 2);
         L = tx;
@@ -108,7 +111,7 @@ void DrawLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double ScaleY
         yFoot = vb::CLngFinite(Y - 0.6 * th);
         break;
     default: { // above
-        const double o1 = S > 0 ? vb::Div(XS * S * 0.5, A) : S * 0.5;
+        const double o1 = S > 0 ? vb::Div(XS * S * 0.5, A) : S * 0.5 * k;
         tx = X;
         ty = vb::CLngFinite(Y + o1);
         L = vb::CLngFinite(X - tw / 2);
@@ -130,14 +133,16 @@ void DrawLabel(TDevice& Device, TLayerStyle& Style, double ScaleX, double ScaleY
     case mplBSEllips:
         gdi::Ellipse(hdc, vb::CLngFinite(R + tw / 4), vb::CLngFinite(yHead + th / 4), vb::CLngFinite(L - tw / 4), vb::CLngFinite(yFoot - th / 4));
         break;
-    case 4: // halo, a style without a name
+    case 4: { // halo, a style without a name, a screen pixel wide
+        const int32_t d = std::max(1, vb::CLngFinite(k));
         gdi::SetTextColor(hdc, Style.Label.Border.Fill.Color);
-        gdi::TextOut(hdc, tx - 1, ty, padded);
-        gdi::TextOut(hdc, tx + 1, ty, padded);
-        gdi::TextOut(hdc, tx, ty - 1, padded);
-        gdi::TextOut(hdc, tx, ty + 1, padded);
+        gdi::TextOut(hdc, tx - d, ty, padded);
+        gdi::TextOut(hdc, tx + d, ty, padded);
+        gdi::TextOut(hdc, tx, ty - d, padded);
+        gdi::TextOut(hdc, tx, ty + d, padded);
         gdi::SetTextColor(hdc, Style.Label.Font.Color);
         break;
+    }
     default: break;
     }
     gdi::TextOut(hdc, tx, ty, padded);
@@ -202,10 +207,12 @@ void SelectLabelState(TDevice& Device, TLabel& Label, int32_t& BorderPen, int32_
     }
 }
 
-bool CreateBorderPenBrush(TDevice&, TBorder& Border, int32_t& Pen, int32_t& Brush)
+bool CreateBorderPenBrush(TDevice& Device, TBorder& Border, int32_t& Pen, int32_t& Brush)
 {
     if (Border.Style == mplBSNone) return false;
-    Pen = gdi::CreatePen(Border.Line.Style, vb::CLngFinite(Border.Line.Width), Border.Line.Color);
+    // The width is one of screen pixels.
+    Pen = gdi::CreatePen(Border.Line.Style, vb::CLngFinite(Border.Line.Width * DevicePixelScale(Device.hDC)),
+                         Border.Line.Color);
     Brush = CreateFillBrush(Border.Fill.Style, Border.Fill.Color);
     return true;
 }

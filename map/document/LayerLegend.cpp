@@ -8,6 +8,7 @@
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -113,7 +114,8 @@ bool DrawDataLegendClasses(int32_t hDC, CDataProperties& Properties, int32_t& Cl
     gdi::SaveDC(hDC);
     if (ClassNumber > Properties.NrOfClasses()) ClassNumber = Properties.NrOfClasses();
     const int32_t color = Properties.Color(ClassNumber);
-    const int32_t ownPen = Pen == 0 ? gdi::CreatePen(gdi::PS_SOLID, 1, color) : 0;
+    const int32_t ownPen =
+        Pen == 0 ? gdi::CreatePen(gdi::PS_SOLID, std::max(1, vb::CLngFinite(DevicePixelScale(hDC))), color) : 0;
     const int32_t brush = gdi::CreateSolidBrush(color);
     const QString label = Properties.Label(ClassNumber);
     gdi::SetBkMode(hDC, gdi::TRANSPARENT);

@@ -12,6 +12,12 @@ namespace {
 int32_t intDown(double v) { return vb::toInt32Checked(static_cast<int64_t>(std::floor(vb::checkFinite(v)))); }
 } // namespace
 
+double DevicePixelScale(int32_t hDC)
+{
+    const int32_t perInch = gdi::GetDeviceCaps(hDC, gdi::LOGPIXELSY);
+    return perInch > 0 ? perInch / 96.0 : 1.0;
+}
+
 void DisplayToDevice(const CDisplay& Display, TDevice& Device)
 {
     Device.Aspect = static_cast<float>(Display.Aspect());
@@ -98,9 +104,10 @@ void CreateLayerPenBrush(TDevice& Device, TLayerStyle& Style, int32_t& Pen, int3
     double width;
     if (w >= 0) width = (double(Device.XScale) + Device.YScale) * w / 2;
     else if (Device.Aspect >= 0)
-        width = std::fabs(w) * vb::Div(double(Device.Window.xMax) - Device.Window.xMin,
-                                       double(Device.ViewPort.xMax) + 1 - Device.ViewPort.xMin);
-    else width = std::fabs(w);
+        width = std::fabs(w) * DevicePixelScale(Device.hDC)
+                * vb::Div(double(Device.Window.xMax) - Device.Window.xMin,
+                          double(Device.ViewPort.xMax) + 1 - Device.ViewPort.xMin);
+    else width = std::fabs(w) * DevicePixelScale(Device.hDC);
     Pen = gdi::CreatePen(Style.Line.Style, vb::CLngFinite(width), Style.Line.Color);
     Brush = CreateFillBrush(Style.Fill.Style, Style.Fill.Color);
 }
@@ -144,7 +151,7 @@ void CreateLabelFont(TDevice& Device, TFont& Font, double ScaleX, double ScaleY,
             const int32_t h = gdi::MulDiv(vb::CLngFinite(Font.Size), gdi::GetDeviceCaps(Device.hDC, gdi::LOGPIXELSY), 72);
             lf.lfHeight = -std::abs(h);
         } else if (Size < 0) {
-            lf.lfHeight = vb::CLngFinite(Size);
+            lf.lfHeight = vb::CLngFinite(Size * DevicePixelScale(Device.hDC));
         } else {
             float k = Device.XScale + Device.YScale;
             if (k == 0) k = static_cast<float>(ScaleX + ScaleY);
@@ -160,10 +167,12 @@ int32_t CreateRotatedFont(TDevice& Device, TFont& Font, double, double ScaleY, d
 {
     int32_t h;
     if (Size > 0) h = vb::CLngFinite(std::fabs(double(Device.YScale) * Size));
-    else if (Size < 0)
-        h = Device.Aspect >= 0 ? vb::CLngFinite(std::fabs(Size) * vb::Div(double(Device.Window.xMax) - Device.Window.xMin,
-                                                                    double(Device.ViewPort.xMax) + 1 - Device.ViewPort.xMin))
-                               : vb::CLngFinite(std::fabs(Size));
+    else if (Size < 0) {
+        const double pixels = std::fabs(Size) * DevicePixelScale(Device.hDC);
+        h = Device.Aspect >= 0 ? vb::CLngFinite(pixels * vb::Div(double(Device.Window.xMax) - Device.Window.xMin,
+                                                                 double(Device.ViewPort.xMax) + 1 - Device.ViewPort.xMin))
+                               : vb::CLngFinite(pixels);
+    }
     else {
         h = std::max(1, vb::CLngFinite(gdi::GetDeviceCaps(Device.hDC, gdi::LOGPIXELSY) * Font.Size / 72));
         if (Device.Aspect > 0 && ScaleY != 0) h = vb::CLngFinite(h / ScaleY);

@@ -23,6 +23,13 @@ public:
     virtual std::shared_ptr<CLabel> Label() const = 0;
 };
 
+// Device pixels per pixel of a screen of 96 pixels per inch: 1 on the screen
+// and on ordinary images, the resolution / 96 on a printer (12.5 at 1200
+// dots per inch). Sizes that styles give in pixels (negative line widths,
+// symbol sizes and label heights, label borders and their offsets) are
+// screen pixels and are multiplied by it, so that a printed map shows them
+// at the size the screen does.
+double DevicePixelScale(int32_t hDC);
 // Copies Aspect, the device contexts, Frame (also into ViewPort), Window and
 // ZoomExtent of the display; hWnd, XScale and YScale stay.
 void DisplayToDevice(const CDisplay& Display, TDevice& Device);

@@ -277,7 +277,9 @@ bool DrawShapeFileNamed(TDevice& Device, const QString& Filename, TLayerStyle& S
     const int32_t symbolStyle = Style.Symbol.Style;
     int32_t symbolSize = 0;
     step([&] {
-        symbolSize = vb::CLngFinite(Style.Symbol.Size <= 0 ? std::fabs(Style.Symbol.Size) : Device.YScale * Style.Symbol.Size);
+        // A size of pixels is one of screen pixels.
+        symbolSize = vb::CLngFinite(Style.Symbol.Size <= 0 ? std::fabs(Style.Symbol.Size) * DevicePixelScale(hdc)
+                                                           : Device.YScale * Style.Symbol.Size);
         if (symbolSize < 2) symbolSize = 0;
     });
 

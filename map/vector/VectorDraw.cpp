@@ -155,7 +155,9 @@ bool drawFile(TDevice& Device, const MplFile& File, TLayerStyle& Style, const TM
     TVectorSymbol symbol;
     symbol.Style = Style.Symbol.Style;
     symbol.Color = Style.Line.Color;
-    double size = Style.Symbol.Size > 0 ? Device.YScale * Style.Symbol.Size : std::fabs(Style.Symbol.Size);
+    // A size of pixels is one of screen pixels.
+    double size = Style.Symbol.Size > 0 ? Device.YScale * Style.Symbol.Size
+                                        : std::fabs(Style.Symbol.Size) * DevicePixelScale(hdc);
     if (trueType && !LabelPass) {
         gdi::SetTextAlign(hdc, gdi::TA_CENTER | gdi::TA_BASELINE);
         CreateLabelFont(Device, Style.Symbol.Font, sx, sy, size, st.symbolFont);

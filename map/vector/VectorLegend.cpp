@@ -109,8 +109,10 @@ int32_t CVectorLayer::ILayerLegend_DrawLegend(int32_t hDC, int32_t X, int32_t Y,
     const auto line = Line();
     const auto fill = Fill();
     const bool invisibleLine = line->Style() == mplLSInvisible;
-    const int32_t pen = invisibleLine ? gdi::CreatePen(gdi::PS_SOLID, 1, fill->Color())
-                                      : gdi::CreatePen(line->Style(), 1, line->Color());
+    // Outlines a screen pixel wide, on paper too.
+    const int32_t width = std::max(1, vb::CLngFinite(DevicePixelScale(hDC)));
+    const int32_t pen = invisibleLine ? gdi::CreatePen(gdi::PS_SOLID, width, fill->Color())
+                                      : gdi::CreatePen(line->Style(), width, line->Color());
     const int32_t brush = CreateFillBrush(fill->Style(), fill->Color());
     gdi::SetBkMode(hDC, gdi::TRANSPARENT);
     gdi::SelectObject(hDC, pen);

@@ -166,6 +166,85 @@ TEST(DrawPrimitives, LabelFonts)
     gdi::DeleteObject(handle);
 }
 
+// Sizes the styles give in pixels are pixels of a screen of 96 per inch: on
+// a page of three times that resolution they come out three times as many
+// device pixels (a line of 2 pixels 6, a label of 10 pixels 30 high), so
+// that the printed map shows them at the screen's size.
+TEST(DrawPrimitives, SizesInPixelsAreScreenPixelsOnEveryDevice)
+{
+    for (const int perInch : {96, 288}) {
+        const int k = perInch / 96;
+        QImage page(200, 200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        const int32_t dc = gdi::CreateImageDC(page, perInch, perInch);
+        EXPECT_DOUBLE_EQ(DevicePixelScale(dc), k);
+        TDevice dev;
+        dev.hDC = dc;
+        dev.Aspect = -1;
+        dev.XScale = dev.YScale = 1;
+        // Lines of -2 (pixels) and label borders of 1.
+        TLayerStyle style;
+        style.Line.Width = -2;
+        int32_t pen = 0, brush = 0;
+        CreateLayerPenBrush(dev, style, pen, brush);
+        TBorder border;
+        border.Style = mplBSRectangle;
+        border.Line.Width = 1;
+        int32_t borderPen = 0, borderBrush = 0;
+        ASSERT_TRUE(CreateBorderPenBrush(dev, border, borderPen, borderBrush));
+        const auto rowsOf = [&](int32_t drawingPen, int y) {
+            const int32_t old = gdi::SelectObject(dc, drawingPen);
+            gdi::MoveToEx(dc, 10, y);
+            gdi::LineTo(dc, 190, y);
+            gdi::SelectObject(dc, old);
+            int rows = 0;
+            for (int r = y - 20; r <= y + 20; ++r) rows += (page.pixel(100, r) & 0xFFFFFF) != 0xFFFFFF;
+            return rows;
+        };
+        EXPECT_EQ(rowsOf(pen, 40), 2 * k) << perInch;
+        EXPECT_EQ(rowsOf(borderPen, 120), k) << perInch;
+        DeleteLayerPenBrush(style, pen, brush);
+        gdi::DeleteObject(borderPen);
+        gdi::DeleteObject(borderBrush);
+        // Label fonts of -10 (pixels), straight and along a line.
+        TFont font;
+        font.Name = "Arial";
+        font.Size = 8;
+        int32_t handle = 0;
+        CreateLabelFont(dev, font, 1, 1, -10, handle);
+        gdi::LOGFONT lf;
+        ASSERT_TRUE(gdi::GetObjectFont(handle, lf));
+        EXPECT_EQ(lf.lfHeight, -10 * k) << perInch;
+        gdi::SelectObject(dc, gdi::GetStockObject(gdi::SYSTEM_FONT));
+        gdi::DeleteObject(handle);
+        const int32_t previous = CreateRotatedFont(dev, font, 1, 1, -10, handle);
+        ASSERT_TRUE(gdi::GetObjectFont(handle, lf));
+        EXPECT_EQ(lf.lfHeight, -10 * k) << perInch;
+        gdi::SelectObject(dc, previous);
+        gdi::DeleteObject(handle);
+        // A label beside a symbol of -6 (pixels) starts half the symbol away.
+        TLayerStyle aside = labelStyle(mplLBNameAside);
+        aside.Symbol.Size = -6;
+        dev.ViewPort = {0, 0, 199, 199};
+        CreateLabelFont(dev, aside.Label.Font, 1, 1, 0, handle);
+        gdi::SetTextAlign(dc, gdi::TA_LEFT | gdi::TA_BOTTOM);
+        ovnMap::ClearLabelEdges();
+        page.fill(Qt::white);
+        DrawLabel(dev, aside, 1, 1, "I", 50, 170, false);
+        int first = 200;
+        for (int y = 140; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if ((page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) first = std::min(first, x);
+        gdi::SIZE space;
+        gdi::GetTextExtentPoint(dc, " ", &space);
+        EXPECT_NEAR(first - 50 - space.cx, 3 * k, 2 * k) << perInch;
+        gdi::SelectObject(dc, gdi::GetStockObject(gdi::SYSTEM_FONT));
+        gdi::DeleteObject(handle);
+        ovnMap::ClearLabelEdges();
+        gdi::DeleteDC(dc);
+    }
+}
+
 TEST(DrawPrimitives, Symbols)
 {
     struct Case {

@@ -156,6 +156,26 @@ TEST(VectorDrawTest, PointSymbols)
     }
 }
 
+// A symbol of pixels keeps its screen size on a page: at three times a
+// screen's resolution the square of -6 covers about nine times the pixels.
+TEST(VectorDrawTest, PixelSymbolsKeepTheirScreenSizeOnAPage)
+{
+    int inked[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        Canvas c(100, 100);
+        gdi::DeleteDC(c.dc);
+        c.dc = gdi::CreateImageDC(c.image, 96 * (1 + 2 * i), 96 * (1 + 2 * i));
+        TLayerStyle s = sampleStyle();
+        s.Symbol.Style = mplSTSquare;
+        s.Fill.Color = 0x000000FF;
+        draw(c, bytesOf("sample4.mpl"), s);
+        for (int y = 8; y < 32; ++y)
+            for (int x = 8; x < 32; ++x) inked[i] += c.inked(x, y) ? 1 : 0;
+    }
+    ASSERT_GT(inked[0], 9);
+    EXPECT_NEAR(double(inked[1]) / inked[0], 9, 3) << inked[0] << " and " << inked[1] << " pixels";
+}
+
 TEST(VectorDrawTest, DirectionAnglesAndOverlap)
 {
     struct Case {
