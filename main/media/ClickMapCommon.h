@@ -28,7 +28,9 @@ bool keepPositions();
 bool readAdminMode(const QString& text);
 // A window with a menu bar above a client area for the controls.
 void addMenuBarAndClient(QWidget& window, QMenuBar*& menuBar, QWidget*& client);
-// The save dialog of a file kind; nothing when cancelled.
-std::optional<QString> askSaveFile(const QString& title, const QString& filter, const QString& extension);
+// The save dialog of a file kind, opened in folder (the current folder
+// when empty); nothing when cancelled.
+std::optional<QString> askSaveFile(const QString& title, const QString& filter, const QString& extension,
+                                   const QString& folder = {});
 
 } // namespace clickmap

@@ -89,10 +89,12 @@ void addMenuBarAndClient(QWidget& window, QMenuBar*& menuBar, QWidget*& client)
     layout->addWidget(client);
 }
 
-std::optional<QString> askSaveFile(const QString& title, const QString& filter, const QString& extension)
+std::optional<QString> askSaveFile(const QString& title, const QString& filter, const QString& extension,
+                                   const QString& folder)
 {
     forms::FileDialogRequest request;
     request.title = title;
+    request.initDir = folder;
     request.filter = filter;
     request.defaultExt = extension;
     request.mustExist = false;
@@ -493,8 +495,10 @@ void frmClickMap::SaveMapAs()
 void frmClickMap::ExportBitmap()
 {
     const auto file = clickmap::askSaveFile(T(QStringLiteral("Bewaar als bitmap")), T(QStringLiteral("Bitmap (*.bmp)|*.bmp")),
-                                            QStringLiteral("bmp"));
-    if (file) objMap->SaveBitmap(*file, 0);
+                                            QStringLiteral("bmp"), objMap->FolderProposal(mapcontrol::MapControl::FileUse::Output));
+    if (!file) return;
+    objMap->RememberFolder(mapcontrol::MapControl::FileUse::Output, *file);
+    objMap->SaveBitmap(*file, 0);
 }
 
 void frmClickMap::mapCommand(int16_t code) { objMap->MapCommand(code); }

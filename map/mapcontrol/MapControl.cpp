@@ -1,6 +1,7 @@
 #include "map/mapcontrol/MapControl.h"
 
-#include "map/document/LayerLegend.h"
+#include "map/mapcontrol/MapBoxes.h"
+
 #include "map/document/MapLib.h"
 #include "map/mapfile/LoadData.h"
 #include "map/objects/DataProperties.h"
@@ -14,11 +15,13 @@
 #include "gdi/Gdi.h"
 #include "language/KVTlng.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -105,8 +108,10 @@ void MapControl::followSettings()
     // The settings dialogs write into the map as the user edits; OK and
     // Apply ask for a redraw when something changed, Cancel has returned
     // the map to its snapshot.
+    // The annotation settings do not count a box shown or hidden as a
+    // change: a box drawn otherwise than it is now set redraws too.
     const auto redrawWhenAsked = [this](bool& mapNeedsRedraw) {
-        if (mapNeedsRedraw) Redraw();
+        if (mapNeedsRedraw || boxesSettings() != drawnBoxes_) Redraw();
     };
     settingsLinks_ = {map_->MapSettingsApply.connect(redrawWhenAsked), map_->MapSettingsOK.connect(redrawWhenAsked),
                       map_->MapSettingsCancel.connect([this] { Redraw(); })};
@@ -124,6 +129,20 @@ MapControl::~MapControl()
 void MapControl::setLanguage(std::shared_ptr<KVTlng> language) { language_ = std::move(language); }
 
 QString MapControl::tr(const QString& text) const { return language_ ? language_->TranslateStr(text) : text; }
+
+QString MapControl::FolderProposal(FileUse use) const
+{
+    const QString& last = lastFolders_[use == FileUse::Output ? 0 : 1];
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
+
+void MapControl::RememberFolder(FileUse use, const QString& chosenFile)
+{
+    if (!chosenFile.isEmpty()) lastFolders_[use == FileUse::Output ? 0 : 1] = QFileInfo(chosenFile).absolutePath();
+}
 
 void MapControl::setBackColor(int32_t colour)
 {
@@ -208,6 +227,9 @@ bool MapControl::LoadMap(QString& path, int32_t options, bool redraw)
 
 bool MapControl::SaveMap(const QString& path)
 {
+    // The extent of the window's present size, also when it was resized
+    // since it was last drawn.
+    applyView();
     try {
         return map_->SaveMap(path);
     } catch (const vb::Error&) {
@@ -331,14 +353,6 @@ void MapControl::setView(const TRectDouble& view, bool remember)
         if (int(history_.size()) > kHistorySize) history_.erase(history_.begin());
         historyAt_ = int(history_.size()) - 1;
     }
-    // The document keeps the view shown (it is saved with it).
-    if (const auto z = map_->ZoomExtent()) {
-        const auto shown = map_->Display()->ZoomExtent();
-        z->setxMin(shown->xMin());
-        z->setyMin(shown->yMin());
-        z->setxMax(shown->xMax());
-        z->setyMax(shown->yMax());
-    }
     stale_ = true;
     update();
     ExtentChanged(Extent());
@@ -346,13 +360,25 @@ void MapControl::setView(const TRectDouble& view, bool remember)
 
 void MapControl::applyView()
 {
-    buffer_->resize(QSize(std::max(1, width()), std::max(1, height())));
+    // A new buffer is blank: the picture must be drawn again.
+    if (buffer_->resize(QSize(std::max(1, width()), std::max(1, height())))) stale_ = true;
     map_->Display()->sethDC(buffer_->hdc());
     if (!haveView_) return;
     try {
-        map_->Display()->SetDisplay(view_.xMin, view_.yMin, view_.xMax, view_.yMax, 0, 0, std::max(2, width()),
-                                    std::max(2, height()));
+        if (!map_->Display()->SetDisplay(view_.xMin, view_.yMin, view_.xMax, view_.yMax, 0, 0, std::max(2, width()),
+                                         std::max(2, height())))
+            return;
     } catch (const vb::Error&) {
+        return;
+    }
+    // The document keeps the extent shown, which a new size of the window
+    // changes as well as a new view: it is saved with the document.
+    if (const auto z = map_->ZoomExtent()) {
+        const auto shown = map_->Display()->ZoomExtent();
+        z->setxMin(shown->xMin());
+        z->setyMin(shown->yMin());
+        z->setxMax(shown->xMax());
+        z->setyMax(shown->yMax());
     }
 }
 
@@ -373,68 +399,25 @@ void MapControl::drawNow()
 
 void MapControl::DrawAnnotations()
 {
-    const auto legends = map_->Legends();
-    if (!legends || legends->Count() < 1) return;
-    const auto legend = legends->Item(1);
-    if (!legend->Visible()) return;
-    const int32_t hdc = buffer_->hdc();
-    gdi::SaveDC(hdc);
-    const auto font = legend->Font();
-    const int32_t face = gdi::CreateFont(-int32_t(std::lround((font ? font->Size() : 8) * 96 / 72)), 0, 0, 0,
-                                         gdi::FW_NORMAL, 0, 0, 0, gdi::DEFAULT_CHARSET, 0, 0, gdi::ANTIALIASED_QUALITY, 0,
-                                         font ? font->Name() : QStringLiteral("Arial"));
-    gdi::SelectObject(hdc, face);
-    gdi::SetBkMode(hdc, gdi::TRANSPARENT);
-    gdi::SetTextColor(hdc, legend->ForeColor() & 0xFFFFFF);
-    gdi::SIZE line;
-    gdi::GetTextExtentPoint(hdc, QStringLiteral("Ag"), &line);
-    const int32_t lineHeight = std::max(line.cy, 8), box = lineHeight + 4, spacing = 4;
-    // Measure every layer's block first (the top layer first, as drawn last).
-    struct Block {
-        std::shared_ptr<ILayer> layer;
-        int32_t w = 0, h = 0;
-    };
-    std::vector<Block> blocks;
-    int32_t width = 0, height = 0;
-    const auto layers = map_->Layers();
-    for (int32_t i = layers->Count(); i >= 1; --i) {
-        const auto layer = layers->Item(i);
-        if (!layer->Visible() || !layer->InLegend()) continue;
-        Block b{layer};
-        try {
-            GetLayerLegendExtent(*layer, hdc, b.w, b.h, mplLOText);
-        } catch (const vb::Error&) {
-            continue;
-        }
-        if (b.h <= 0) continue;
-        width = std::max(width, b.w);
-        height += b.h + spacing;
-        blocks.push_back(b);
+    const QSize size = buffer_->size();
+    DrawMapBoxes(*map_, buffer_->hdc(), {0, 0, size.width(), size.height()});
+    drawnBoxes_ = boxesSettings();
+}
+
+QString MapControl::boxesSettings() const
+{
+    QStringList values;
+    const auto boxes = map_->Legends();
+    for (int32_t i = 1; boxes && i <= boxes->Count(); ++i) {
+        const auto b = boxes->Item(i);
+        values << QString::number(b->Visible()) << b->Caption() << QString::number(b->Left()) << QString::number(b->Top())
+               << QString::number(b->ForeColor()) << QString::number(b->BackColor()) << QString::number(b->BackStyle())
+               << QString::number(b->BorderStyle());
+        if (const auto f = b->Font())
+            values << f->Name() << QString::number(f->Size()) << QString::number(f->Bold()) << QString::number(f->Italic())
+                   << QString::number(f->Underline()) << QString::number(f->StrikeThru());
     }
-    if (!blocks.empty()) {
-        const int32_t margin = 6;
-        const int32_t left = int32_t(legend->Left()) + margin, top = int32_t(legend->Top()) + margin;
-        const int32_t boxW = width + 2 * box + 3 * margin, boxH = height + 2 * margin;
-        const int32_t brush = gdi::CreateSolidBrush(legend->BackColor() & 0xFFFFFF);
-        const int32_t pen = gdi::CreatePen(gdi::PS_SOLID, 1, 0x808080);
-        const int32_t oldBrush = gdi::SelectObject(hdc, brush);
-        const int32_t oldPen = gdi::SelectObject(hdc, pen);
-        gdi::Rectangle(hdc, left, top, left + boxW, top + boxH);
-        gdi::SelectObject(hdc, oldBrush);
-        gdi::SelectObject(hdc, oldPen);
-        gdi::DeleteObject(brush);
-        gdi::DeleteObject(pen);
-        int32_t y = top + margin;
-        for (const Block& b : blocks) {
-            try {
-                DrawLayerLegend(*b.layer, hdc, left + margin, y, box, lineHeight, float(spacing), mplLOText);
-            } catch (const vb::Error&) {
-            }
-            y += b.h + spacing;
-        }
-    }
-    gdi::RestoreDC(hdc, -1);
-    gdi::DeleteObject(face);
+    return values.join(QChar(0x1F));
 }
 
 void MapControl::zoomAround(TPointDouble c, double factor)

@@ -120,7 +120,7 @@ public:
     // stored view; `path` receives the name as opened. False when the
     // document could not be read.
     bool LoadMap(QString& path, int32_t options = 0, bool redraw = true);
-    // Saves the document (its view is the one shown); false on failure.
+    // Saves the document with the extent the window shows; false on failure.
     bool SaveMap(const QString& path);
     // Writes the picture shown as a BMP file; false when it cannot be written.
     bool SaveBitmap(const QString& path, int32_t options = 0);
@@ -166,11 +166,21 @@ public:
     // The history of views and the position in it (tests).
     const std::vector<TRectDouble>& history() const { return history_; }
     int historyPosition() const { return historyAt_; }
-    // Draws the legend boxes of the document that are visible (by default
-    // the legend box lists the layers in the legend with their classes).
+    // Draws the document's visible boxes of text (legend, title, info; see
+    // MapBoxes.h) over the picture.
     void DrawAnnotations();
     // Translated through the language object, when there is one.
     QString tr(const QString& text) const;
+    // What a file dialog of the control is for: a picture or page written
+    // (printing to PDF, the bitmap export), or layers added.
+    enum class FileUse { Output, Layers };
+    // The folder a file dialog proposes for that use: the folder of the
+    // file last chosen for it while that folder exists, else the user's
+    // documents folder, else the home folder; never the program's folder,
+    // which a user may not be able to write.
+    QString FolderProposal(FileUse use) const;
+    // Remembers the folder of a file chosen for that use.
+    void RememberFolder(FileUse use, const QString& chosenFile);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -190,6 +200,8 @@ private:
 
     // After the settings dialogs: redraws the map when it asks for it.
     void followSettings();
+    // The settings of the boxes of text, as one text to compare.
+    QString boxesSettings() const;
 
     std::shared_ptr<CMap> map_;
     std::vector<std::size_t> settingsLinks_;
@@ -203,6 +215,8 @@ private:
     bool stale_ = true;
     std::vector<TRectDouble> history_;
     int historyAt_ = -1;
+    QString lastFolders_[2];
+    QString drawnBoxes_; // the boxes' settings when they were last drawn
     std::optional<QPoint> pressAt_;
     QPoint dragTo_;
     Qt::MouseButton pressButton_ = Qt::NoButton;

@@ -1,6 +1,7 @@
 // The map control's dialog object: adding and removing layers, printing,
 // and the settings dialogs of the map dialogs library.
 #include "map/mapcontrol/MapControl.h"
+#include "map/mapcontrol/MapBoxes.h"
 
 #include "map/dialogs/CommonMapDialogs.h"
 
@@ -48,6 +49,7 @@ void MapDialogs::AddLayers(int32_t hWnd, bool multiple)
                      QStringLiteral(" (*.mpl;*.mpt;*.shp;*.bmp;*.gif;*.jpg;*.imt;*.lst;*.map)|"
                                     "*.mpl;*.mpt;*.shp;*.bmp;*.gif;*.jpg;*.imt;*.lst;*.map|") +
                      control_.tr(QStringLiteral("Alle bestanden")) + QStringLiteral(" (*.*)|*.*");
+    request.initDir = control_.FolderProposal(MapControl::FileUse::Layers);
     QStringList files;
     if (multiple) {
         const auto chosen = forms::ShowOpenMultiple(request);
@@ -58,6 +60,7 @@ void MapDialogs::AddLayers(int32_t hWnd, bool multiple)
         if (!chosen) return;
         files << *chosen;
     }
+    if (!files.isEmpty()) control_.RememberFolder(MapControl::FileUse::Layers, files.first());
     QStringList refused;
     for (const QString& file : files) {
         std::shared_ptr<ILayer> layer;
@@ -111,9 +114,11 @@ void MapDialogs::Print()
         request.title = control_.tr(QStringLiteral("Kaart afdrukken naar PDF"));
         request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
         request.defaultExt = QStringLiteral("pdf");
+        request.initDir = control_.FolderProposal(MapControl::FileUse::Output);
         request.mustExist = false;
         const auto file = forms::ShowSave(request);
         if (!file) return;
+        control_.RememberFolder(MapControl::FileUse::Output, *file);
         printer->setOutputFileName(*file);
     }
     printer->setPageOrientation(control_.width() >= control_.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -123,6 +128,9 @@ void MapDialogs::Print()
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
     double left = 0, top = 0, width = page.width(), height = page.height();
     const bool printed = control_.Map()->PrintMap(hdc, xMin, yMin, xMax, yMax, left, top, width, height);
+    // The page carries what the screen shows over the map: legend, title
+    // and info boxes.
+    if (printed) DrawMapBoxes(*control_.Map(), hdc, {0, 0, page.width(), page.height()});
     gdi::DeleteDC(hdc);
     if (!printed) forms::MsgBox(control_.tr(QStringLiteral("De kaart kon niet worden afgedrukt.")), forms::vbExclamation);
 }

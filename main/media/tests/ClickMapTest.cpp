@@ -6,11 +6,13 @@
 
 #include "main/media/ProjectPolygons.h"
 #include "main/shell/frmOptions.h"
+#include "map/controls/Legends.h"
 #include "map/dialogs/frmMapSettings.h"
 #include "map/dialogs/SingleControlDialogs.h"
 #include "map/dialogs/tests/ModalTestSupport.h"
 
 #include "dao/Dao.h"
+#include "forms/Application.h"
 #include "forms/CommonDialogs.h"
 #include "forms/ProgramEnd.h"
 #include "forms/Screen.h"
@@ -20,8 +22,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -241,6 +245,41 @@ TEST_F(ClickMap, AdministratorModeShowsTheEditingTools)
     }
 }
 
+// Bewerken › Annotatie instellingen: ticking the title and typing its text
+// shows it on the map at OK; "Vet" changes the legend's own caption.
+TEST_F(ClickMap, TheAnnotationSettingsShowTheTitleAndTheLegendsCaption)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    w.resize(900, 700);
+    QApplication::processEvents();
+    w.objMap->Redraw();
+    const auto changedPixels = [](const QImage& a, const QImage& b, const QRect& part) {
+        int n = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    const QImage before = w.objMap->image().copy();
+    modal_test::whileModal<ovnmdlg::frmLegend>([&] { w.mnuEdit_Click(2); }, [](ovnmdlg::frmLegend& d) {
+        d.Legends1->lstItems->item(1)->setCheckState(Qt::Checked);
+        d.Legends1->txtCaption->setText(QStringLiteral("Rijntakken"));
+        d.Legends1->txtCaption_LostFocus();
+        d.cmdOK_Click();
+    });
+    EXPECT_EQ(w.objMap->Legends()->Item(2)->Caption(), QStringLiteral("Rijntakken"));
+    const QImage titled = w.objMap->image().copy();
+    EXPECT_GT(changedPixels(before, titled, QRect(before.width() / 2 - 120, 0, 240, 40)), 100) << "the title at the top";
+
+    modal_test::whileModal<ovnmdlg::frmLegend>([&] { w.mnuEdit_Click(2); }, [](ovnmdlg::frmLegend& d) {
+        d.Legends1->lstItems->setCurrentRow(0);
+        d.Legends1->chkFont(0)->setChecked(false);
+        d.cmdOK_Click();
+    });
+    EXPECT_FALSE(w.objMap->Legends()->Item(1)->Font()->Bold());
+    EXPECT_GT(changedPixels(titled, w.objMap->image(), QRect(0, 0, 200, 30)), 10) << "the legend's caption, no longer bold";
+}
+
 TEST_F(ClickMap, OverviewFileIsTheOverviewBesideTheMapOrTheMapItself)
 {
     const QString map = dir.path() + "/Rivers.map";
@@ -324,10 +363,20 @@ TEST_F(ClickMap, DisplayOptionsHideAStateAndTheSettingsDialogsOpenOnTheMaps)
                                                         d.cmdOK_Click();
                                                     });
 
+    // The bitmap export proposes the user's documents folder (the home
+    // folder without one), not the program's folder, then the folder last
+    // chosen.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     forms::DialogRecorder dialogs;
-    dialogs.answerFile(dir.path() + "/kaart.bmp");
+    dialogs.answerFile(dir.path() + "/kaart.bmp").cancel();
     w.mnuFile_Click(5);
     EXPECT_TRUE(QFile::exists(dir.path() + "/kaart.bmp"));
+    w.mnuFile_Click(5);
+    ASSERT_EQ(dialogs.records().size(), 2u);
+    const QString proposed = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    EXPECT_EQ(dialogs.records()[0].file.initDir.toStdString(), proposed.toStdString());
+    EXPECT_NE(dialogs.records()[0].file.initDir.toStdString(), forms::App().Path().toStdString());
+    EXPECT_EQ(dialogs.records()[1].file.initDir.toStdString(), dir.path().toStdString());
 }
 
 } // namespace

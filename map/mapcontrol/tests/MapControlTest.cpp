@@ -20,6 +20,7 @@
 #include "forms/Prompts.h"
 
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -227,6 +228,45 @@ TEST_F(MapControlTest, SaveLoadAndBitmapExport)
     EXPECT_EQ(reader.format(), "bmp");
     EXPECT_EQ(reader.size(), QSize(201, 201));
     EXPECT_FALSE(control.SaveBitmap(dir.filePath("no/such/folder/x.bmp"), 0));
+}
+
+// A document opened while the window still has its first small size, shown
+// at the window's real size and saved at once keeps the extent shown (it
+// kept the extent fitted to the small size: a wide, flat band).
+TEST_F(MapControlTest, SavingRightAfterOpeningKeepsTheExtentShown)
+{
+    const QString document = dir.filePath("squares.map");
+    ASSERT_TRUE(control.SaveMap(document));
+    MapControl opened;
+    opened.resize(100, 30);
+    QString path = document;
+    ASSERT_TRUE(opened.LoadMap(path, 0, true));
+    opened.resize(400, 300);
+    opened.Redraw();
+    const auto shown = opened.Extent();
+    const QString again = dir.filePath("again.map");
+    ASSERT_TRUE(opened.SaveMap(again));
+    QFile saved(again);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(saved.readAll());
+    const QRegularExpression key(QStringLiteral("ZoomExtent=([-0-9.,Ee+]+)"));
+    const auto m = key.match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.left(400).toStdString();
+    const QStringList values = m.captured(1).split(QLatin1Char(','));
+    ASSERT_EQ(values.size(), 4);
+    EXPECT_NEAR(values[0].toDouble(), shown->xMin(), 0.01) << m.captured(0).toStdString();
+    EXPECT_NEAR(values[1].toDouble(), shown->yMin(), 0.01) << m.captured(0).toStdString();
+    EXPECT_NEAR(values[2].toDouble(), shown->xMax(), 0.01) << m.captured(0).toStdString();
+    EXPECT_NEAR(values[3].toDouble(), shown->yMax(), 0.01) << m.captured(0).toStdString();
+    // Resized again and saved without a redraw in between: the new size's extent.
+    opened.resize(200, 300);
+    ASSERT_TRUE(opened.SaveMap(again));
+    EXPECT_NEAR(opened.Extent()->xMax() - opened.Extent()->xMin(), 100, 1) << "the squares' width fills the narrow window";
+    MapControl reopened;
+    reopened.resize(200, 300);
+    path = again;
+    ASSERT_TRUE(reopened.LoadMap(path, 0, true));
+    EXPECT_NEAR(reopened.Extent()->yMax() - reopened.Extent()->yMin(), opened.Extent()->yMax() - opened.Extent()->yMin(), 0.5);
 }
 
 TEST_F(MapControlTest, DialogObjectAddsAndRemovesLayers)

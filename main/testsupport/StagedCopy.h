@@ -1,0 +1,137 @@
+#pragma once
+// A copy of the staged program (bin/, Database/ and map/) in a temporary
+// folder, prepared for a user who started once before, and run under a
+// virtual X server by a shell script; the shell lines that start the
+// program and wait for its main window, and that end it through its close
+// path.
+#include "main/data/ScenarioData.h"
+#include "main/shell/Globals.h"
+#include "main/shell/Settings.h"
+
+#include "dao/Dao.h"
+#include "forms/Prompts.h"
+#include "registry/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+inline bool copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& f : QDir(from).entryList(QDir::Files))
+        if (!QFile::copy(from + "/" + f, to + "/" + f)) return false;
+    for (const QString& d : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!copyTree(from + "/" + d, to + "/" + d)) return false;
+    return true;
+}
+
+inline QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A copy of the staged program in a temporary folder, for a user who
+// started once before: the alternatives database exists and is remembered,
+// the disclaimer is switched off.
+class StagedCopy {
+public:
+    QString root;
+    QString error;
+
+    // language: the language index stored (0: none).
+    bool prepare(int language = 0)
+    {
+        const QString program = QStringLiteral(VK_STAGE_DIR "/bin/VlietkompasZRV_tnl");
+        if (!dir_.isValid()) return fail("no temporary folder");
+        root = dir_.path();
+        const QString stage = QStringLiteral(VK_STAGE_DIR);
+        if (!copyTree(stage + "/bin", root + "/bin") || !copyTree(stage + "/Database", root + "/Database")
+            || !copyTree(stage + "/map", root + "/map"))
+            return fail("the staged program could not be copied");
+        QFile::setPermissions(root + "/bin/VlietkompasZRV_tnl", QFile::permissions(program));
+        const QString alternatives = root + "/xdg/Vlietkompas/AlternatievenZRV.mdb";
+        QDir().mkpath(root + "/xdg/Vlietkompas");
+        const bool stored = inRegistry([&] {
+            {
+                forms::PromptRecorder prompts;
+                prompts.acceptDefaults();
+                gdbReference =
+                    dao::Database::OpenDatabase(root + "/Database/ZRV_tarnel.mdb", dao::OpenOptions{true, false, false});
+                gdbAlternatives = CreateAlternativesDatabase(alternatives);
+                CheckAndCreateOnOff();
+                gdbAlternatives.reset();
+                gdbReference.reset();
+            }
+            return RegSetString(HKEY_CURRENT_USER, gstrRegKey, "UserDatabase", alternatives)
+                   && RegSetString(HKEY_CURRENT_USER, RegSubKey("Windows"), "Disclaimer", "False")
+                   && (language <= 0 || RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", language));
+        });
+        return stored || fail("the settings could not be written");
+    }
+
+    // Stores a text value under a key of the current user's hive of the copy.
+    bool storeText(const QString& key, const QString& name, const QString& value)
+    {
+        return inRegistry([&] { return RegSetString(HKEY_CURRENT_USER, key, name, value); })
+               || fail("the setting could not be written");
+    }
+
+    // Runs the script under a virtual X server with $1 the program and $2
+    // the folder; extra variables for the program's environment.
+    bool runScript(const QString& xvfb, const QString& script, const QList<QPair<QString, QString>>& extra = {})
+    {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VK_REGISTRY_DIR", root + "/registry");
+        env.insert("XDG_DATA_HOME", root + "/xdg");
+        env.remove("QT_QPA_PLATFORM");
+        // The X keyboard library reads a string in a way the sanitizer's strict
+        // string checks report; that check is not about this program.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+        for (const auto& [name, value] : extra) env.insert(name, value);
+        run.setProcessEnvironment(env);
+        run.start(xvfb, {"-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
+        return run.waitForFinished(900000) || fail("the script did not end");
+    }
+
+private:
+    // Runs f with the registry layer on the copy's registry.
+    template <class F>
+    bool inRegistry(F&& f)
+    {
+        const QByteArray savedRegistry = qgetenv("VK_REGISTRY_DIR");
+        qputenv("VK_REGISTRY_DIR", (root + "/registry").toLocal8Bit());
+        reg::reload();
+        const bool done = f();
+        qputenv("VK_REGISTRY_DIR", savedRegistry);
+        reg::reload();
+        return done;
+    }
+    bool fail(const char* why)
+    {
+        error = QString::fromLatin1(why);
+        return false;
+    }
+    QTemporaryDir dir_;
+};
+
+// The shell lines that start the program, wait for its main window, let it
+// settle and leave its process id in $pid.
+inline const char* const kStartAndWait =
+    "\"$1\" 2>> \"$2/stderr.txt\" & pid=$!\n"
+    "for i in $(seq 1 480); do sleep 0.5; kill -0 $pid 2>/dev/null || break;"
+    " if xwininfo -name 'Vlietkompas - ZRV - []' 2>/dev/null | grep -q IsViewable; then break; fi; done\n"
+    "sleep 3\n";
+// Ends the program through its close path and writes its exit code.
+inline const char* const kStopAndWait =
+    "kill -TERM $pid\n"
+    "for i in $(seq 1 120); do sleep 0.5; kill -0 $pid 2>/dev/null || break; done\n"
+    "kill -KILL $pid 2>/dev/null && echo killed >> \"$2/exit.txt\"\n"
+    "wait $pid; echo $? >> \"$2/exit.txt\"\n";
+
+} // namespace testsupport

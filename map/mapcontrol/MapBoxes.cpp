@@ -1,0 +1,200 @@
+#include "map/mapcontrol/MapBoxes.h"
+
+#include "map/classify/SystemColors.h"
+#include "map/document/LayerLegend.h"
+#include "map/document/Legend.h"
+#include "map/document/Map.h"
+#include "map/document/MapDraw.h"
+
+#include "vb/Error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace mapcontrol {
+
+namespace {
+
+// Sizes in pixels of a screen of 96 per inch.
+constexpr double kMargin = 6, kPadding = 4, kSpacing = 4, kLeastLine = 8;
+
+// A value in pixels, kept in a range that no arithmetic below can overflow.
+int32_t pixels(double v) { return int32_t(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
+
+int32_t colourOf(int32_t value) { return ovnclsfy::resolveColor(value) & 0xFFFFFF; }
+
+// A font of the box's face and size at the device's resolution; with the
+// box's styles, or upright and regular.
+int32_t boxFont(int32_t hDC, const CFont* font, bool styled)
+{
+    const double points = font && font->Size() > 0 ? font->Size() : 8;
+    const int32_t height = -std::max(1, pixels(points * gdi::GetDeviceCaps(hDC, gdi::LOGPIXELSY) / 72));
+    const QString face = font && !font->Name().trimmed().isEmpty() ? font->Name().trimmed() : QStringLiteral("Arial");
+    const bool bold = styled && font && font->Bold(), italic = styled && font && font->Italic();
+    const bool underline = styled && font && font->Underline(), strike = styled && font && font->StrikeThru();
+    return gdi::CreateFont(height, 0, 0, 0, bold ? gdi::FW_BOLD : gdi::FW_NORMAL, italic, underline, strike,
+                           gdi::DEFAULT_CHARSET, 0, 0, gdi::ANTIALIASED_QUALITY, 0, face);
+}
+
+// A font made for one box, selected while it lives, deleted afterwards.
+class SelectedFont {
+public:
+    SelectedFont(int32_t hDC, const CFont* font, bool styled)
+        : hdc_(hDC), font_(boxFont(hDC, font, styled)), previous_(gdi::SelectObject(hDC, font_))
+    {
+    }
+    ~SelectedFont()
+    {
+        gdi::SelectObject(hdc_, previous_);
+        gdi::DeleteObject(font_);
+    }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    int32_t hdc_, font_, previous_;
+};
+
+gdi::SIZE textSize(int32_t hDC, const QString& text)
+{
+    gdi::SIZE s;
+    gdi::GetTextExtentPoint(hDC, text, &s);
+    return s;
+}
+
+// The background and the border of a box.
+void drawFrame(int32_t hDC, const CLegend& box, const gdi::RECT& r, double k)
+{
+    if (box.BackStyle() == 0) {
+        const int32_t brush = gdi::CreateSolidBrush(colourOf(box.BackColor()));
+        gdi::FillRect(hDC, r, brush);
+        gdi::DeleteObject(brush);
+    }
+    if (box.BorderStyle() != 0) {
+        const int32_t pen = gdi::CreatePen(gdi::PS_INSIDEFRAME, std::max(1, pixels(k)), colourOf(box.ForeColor()));
+        const int32_t oldPen = gdi::SelectObject(hDC, pen);
+        const int32_t oldBrush = gdi::SelectObject(hDC, gdi::GetStockObject(gdi::HOLLOW_BRUSH));
+        gdi::Rectangle(hDC, r.left, r.top, r.right, r.bottom);
+        gdi::SelectObject(hDC, oldBrush);
+        gdi::SelectObject(hDC, oldPen);
+        gdi::DeleteObject(pen);
+    }
+}
+
+// Where a box of that size goes: its home moved by Left and Top.
+gdi::RECT placeBox(int index, const CLegend& box, const gdi::RECT& frame, int32_t width, int32_t height, double k)
+{
+    const int32_t margin = pixels(kMargin * k);
+    int32_t left = frame.left + margin, top = frame.top + margin;
+    if (index == 2) left = frame.left + (frame.right - frame.left - width) / 2;
+    if (index == 3) top = frame.bottom - margin - height;
+    left += pixels(box.Left() * k);
+    top += pixels(box.Top() * k);
+    return {left, top, left + width, top + height};
+}
+
+// A layer's block in the legend and its measured size.
+struct LegendBlock {
+    std::shared_ptr<ILayer> layer;
+    int32_t width = 0, height = 0;
+};
+
+// The blocks of the visible layers in the legend, the top layer first.
+std::vector<LegendBlock> legendBlocks(CMap& map, int32_t hDC)
+{
+    std::vector<LegendBlock> blocks;
+    const auto layers = map.Layers();
+    for (int32_t i = layers ? layers->Count() : 0; i >= 1; --i) {
+        LegendBlock b{layers->Item(i)};
+        if (!b.layer->Visible() || !b.layer->InLegend()) continue;
+        try {
+            GetLayerLegendExtent(*b.layer, hDC, b.width, b.height, mplLOText);
+        } catch (const vb::Error&) {
+            continue;
+        }
+        if (b.height > 0) blocks.push_back(b);
+    }
+    return blocks;
+}
+
+gdi::RECT drawLegend(CMap& map, const CLegend& box, int32_t hDC, const gdi::RECT& frame, double k)
+{
+    const QString caption = box.Caption().trimmed();
+    const int32_t padding = pixels(kPadding * k), spacing = pixels(kSpacing * k);
+    gdi::SIZE heading;
+    if (!caption.isEmpty()) {
+        SelectedFont font(hDC, box.Font().get(), true);
+        heading = textSize(hDC, caption);
+    }
+    SelectedFont font(hDC, box.Font().get(), false);
+    const int32_t line = std::max(textSize(hDC, QStringLiteral("Ag")).cy, pixels(kLeastLine * k));
+    const int32_t sample = line + padding;
+    const std::vector<LegendBlock> blocks = legendBlocks(map, hDC);
+    if (caption.isEmpty() && blocks.empty()) return {};
+    int32_t width = heading.cx, height = caption.isEmpty() ? 0 : heading.cy;
+    for (const LegendBlock& b : blocks) {
+        // The sample boxes, then the text, as the blocks draw them.
+        width = std::max(width, spacing + 2 * sample + b.width);
+        if (height > 0) height += spacing;
+        height += b.height;
+    }
+    const gdi::RECT r = placeBox(1, box, frame, width + 2 * padding, height + 2 * padding, k);
+    drawFrame(hDC, box, r, k);
+    int32_t y = r.top + padding;
+    if (!caption.isEmpty()) {
+        SelectedFont styled(hDC, box.Font().get(), true);
+        gdi::TextOut(hDC, r.left + padding, y, caption);
+        y += heading.cy + spacing;
+    }
+    for (const LegendBlock& b : blocks) {
+        try {
+            DrawLayerLegend(*b.layer, hDC, r.left + padding, y, sample, line, float(spacing), mplLOText);
+        } catch (const vb::Error&) {
+        }
+        y += b.height + spacing;
+    }
+    return r;
+}
+
+gdi::RECT drawTextBox(int index, const CLegend& box, int32_t hDC, const gdi::RECT& frame, double k)
+{
+    const QString caption = box.Caption().trimmed();
+    if (caption.isEmpty()) return {};
+    SelectedFont font(hDC, box.Font().get(), true);
+    const gdi::SIZE s = textSize(hDC, caption);
+    const int32_t padding = pixels(kPadding * k);
+    const gdi::RECT r = placeBox(index, box, frame, s.cx + 2 * padding, s.cy + 2 * padding, k);
+    drawFrame(hDC, box, r, k);
+    gdi::TextOut(hDC, r.left + padding, r.top + padding, caption);
+    return r;
+}
+
+} // namespace
+
+MapBoxPlaces DrawMapBoxes(CMap& map, int32_t hDC, const gdi::RECT& frame)
+{
+    MapBoxPlaces places{};
+    const auto boxes = map.Legends();
+    if (!boxes || !gdi::isValidDC(hDC)) return places;
+    const double k = DevicePixelScale(hDC);
+    const int32_t saved = gdi::SaveDC(hDC);
+    const int32_t clip = gdi::CreateRectRgn(frame.left, frame.top, frame.right, frame.bottom);
+    gdi::SelectClipRgn(hDC, clip);
+    gdi::DeleteObject(clip);
+    gdi::SetMapMode(hDC, gdi::MM_TEXT);
+    gdi::SetViewportOrgEx(hDC, 0, 0);
+    gdi::SetBkMode(hDC, gdi::TRANSPARENT);
+    gdi::SetTextAlign(hDC, gdi::TA_LEFT | gdi::TA_TOP);
+    for (int index = 1; index <= 3 && index <= boxes->Count(); ++index) {
+        const auto box = boxes->Item(index);
+        if (!box || !box->Visible()) continue;
+        gdi::SetTextColor(hDC, colourOf(box->ForeColor()));
+        places[size_t(index - 1)] =
+            index == 1 ? drawLegend(map, *box, hDC, frame, k) : drawTextBox(index, *box, hDC, frame, k);
+    }
+    if (saved > 0) gdi::RestoreDC(hDC, saved);
+    return places;
+}
+
+} // namespace mapcontrol
