@@ -46,13 +46,12 @@ int32_t idNumber(const QString& id)
 
 int32_t CImport::legendClassOf(int32_t legend, const QString& text) const
 {
+    // By equal text only: a text that differs from a label in case alone
+    // (folded into that label when a unique-value legend was made) is no
+    // class of it.
     const std::vector<QString>& labels = legends_[size_t(legend)].Labels;
     for (size_t j = 1; j < labels.size(); ++j)
         if (labels[j] == text) return int32_t(j);
-    // A unique-value legend folds texts that differ only in case into one
-    // class: such a text belongs to it too.
-    for (size_t j = 1; j < labels.size(); ++j)
-        if (labels[j].compare(text, Qt::CaseInsensitive) == 0) return int32_t(j);
     return 0;
 }
 

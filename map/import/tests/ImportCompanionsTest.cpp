@@ -64,10 +64,11 @@ TEST_F(ImportCompanionsTest, HistoryFileOfTwoFieldsAndThreeRecords)
     EXPECT_EQ(id(1, 1), 41.0f);
     EXPECT_EQ(id(2, 1), 0.0f);
     EXPECT_EQ(id(3, 1), 43.0f);
-    // The character field holds class numbers of its legend: b 1, a with
-    // the A of the table's second record, 2.
+    // The character field holds class numbers of its legend: b 1. The
+    // legend's values were collected without regard to case, so its
+    // classes are b and A; the a of record 3 equals no label and stays 0.
     EXPECT_EQ(code(1, 1), 1.0f);
-    EXPECT_EQ(code(3, 1), 2.0f);
+    EXPECT_EQ(code(3, 1), 0.0f);
 }
 
 TEST_F(ImportCompanionsTest, LegendOfAUniqueValueField)
@@ -76,7 +77,7 @@ TEST_F(ImportCompanionsTest, LegendOfAUniqueValueField)
     ASSERT_TRUE(convert(importer, "legend", QStringLiteral("codes")));
     const QString leg = path(QStringLiteral("codes.LEG"));
     const QByteArray expected = "[CODE]\r\nVersion=3.00\r\nClassificationType=7\r\nClassificationFlipped=0\r\nColorScheme=11\r\n"
-                                "ColorSchemeFlipped=0\r\nMinValue=1\r\nMaxValue=2\r\nStepValue=-999\r\nRanges=2\r\n"
+                                "ColorSchemeFlipped=0\r\nMinValue=0\r\nMaxValue=2\r\nStepValue=-999\r\nRanges=2\r\n"
                                 "Range0=0,0,\"\"\r\nRange1=1.5,800080,\"b\"\r\nRange2=2.5,FF,\"A\"\r\nRangesFixed=0\r\n"
                                 "ColorsFixed=0\r\n";
     const QString want = writeFile(QDir(dir.path()), QStringLiteral("expected.leg"), expected);
@@ -87,6 +88,17 @@ TEST_F(ImportCompanionsTest, LegendOfAUniqueValueField)
         EXPECT_EQ(diff.exitCode(), 0) << diff.readAllStandardOutput().toStdString();
     }
     EXPECT_EQ(readBytes(leg), expected);
+
+    // The texts b, A, a, b are captured by equal text: classes 1, 2, none
+    // (0) and 1.
+    ovndata::CMappedData data;
+    ASSERT_TRUE(data.FileOpen(path(QStringLiteral("codes.HIS"))));
+    ovndata::SingleArray code;
+    ASSERT_EQ(data.SeriesName(2).trimmed(), QStringLiteral("CODE"));
+    ASSERT_TRUE(data.GetDataSeries(2, code));
+    ASSERT_EQ(data.DataLocationCount(), 4);
+    const float classes[] = {1, 2, 0, 1};
+    for (int32_t r = 1; r <= 4; ++r) EXPECT_EQ(code(r, 1), classes[r - 1]) << "record " << r;
 
     // Read back as classification settings.
     CDataProperties p;
