@@ -235,10 +235,10 @@ void CImport::openDXF()
     dxfEntityCount_ = dxfIgnoredInserts_ = dxfIgnoredCurves_ = dxfIgnoredMultilines_ = dxfIgnoredFaces_ = 0;
     // The ENTITIES section: a 0/SECTION pair followed by 2/ENTITIES.
     for (;;) {
-        dxfPair();
-        if (dxfGroupCode_.trimmed() != QLatin1String("0") || dxfValue_.trimmed() != QLatin1String("SECTION")) continue;
-        dxfPair();
-        if (dxfGroupCode_.trimmed() == QLatin1String("2") && dxfValue_.trimmed() == QLatin1String("ENTITIES")) return;
+        dxfPair(true);
+        if (ovnimport::trimmedBytes(dxfGroupCode_) != "0" || ovnimport::trimmedBytes(dxfValue_) != "SECTION") continue;
+        dxfPair(true);
+        if (ovnimport::trimmedBytes(dxfGroupCode_) == "2" && ovnimport::trimmedBytes(dxfValue_) == "ENTITIES") return;
     }
 }
 
@@ -308,6 +308,7 @@ bool CImport::FileOpen(const QString& Filename)
 
 bool CImport::FileClose()
 {
+    dxfValue_ = {};
     text_.reset();
     shp_.reset();
     if (dbf_) {

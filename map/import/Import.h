@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CDbase;
@@ -215,8 +217,9 @@ private:
     void mifReadAttributes(Vector& v);
     void mifSkipCollection(int32_t parts);
     // DXF entities.
-    bool dxfPair();
-    bool dxfEntity(const QString& name, Vector& v);
+    void dxfPair(bool keepCodeLine = false);
+    bool dxfEntity(std::string_view name, Vector& v);
+    const QString& dxfLayerText();
 
     // Visibility and reprojection.
     bool IsVectorVisible(const TRectDouble& Extent);
@@ -276,7 +279,18 @@ private:
     std::vector<QString> attrRecordNames_;
     std::unique_ptr<ovnimport::TextInput> mid_;
     QChar mifDelimiter_ = QChar(' ');
-    QString dxfGroupCode_, dxfValue_;
+    // The last pair read: the code as a number (and its line as read while
+    // the file is opened), the value line as read in the input's window,
+    // valid until the next pair is read (Windows-1252 bytes; only names
+    // become text).
+    int32_t dxfCode_ = 0;
+    std::string dxfGroupCode_;
+    std::string_view dxfValue_;
+    // An entity's layer and text, its polyline's vertices, and the layer's
+    // text of the last vector handed out (kept while the layer stays).
+    std::string dxfLayer_, dxfText_, dxfLayerOfText_;
+    QString dxfLayerText_;
+    std::vector<TPointDouble> dxfVertices_;
     int32_t dxfEntityCount_ = 0, dxfIgnoredInserts_ = 0, dxfIgnoredCurves_ = 0, dxfIgnoredMultilines_ = 0,
             dxfIgnoredFaces_ = 0;
     vcPrecision e00Precision_ = vcSingle;

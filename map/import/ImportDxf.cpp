@@ -3,55 +3,104 @@
 // MTEXT and SOLID become vectors, and ARC too when the output is MVL4.0;
 // block inserts, circles and ellipses, multilines and splines, 3D faces and
 // solids are counted for GetLastErrorMessage and passed over.
+//
+// Codes and numbers are read from the file's bytes; only the names (layer,
+// text) become text, and a layer's text is kept while the next vectors stay
+// on it.
 #include "map/import/ImportInternal.h"
 #include "map/import/ImportText.h"
 
+#include "vb/Codec.h"
 #include "vb/Error.h"
 
 #include <cmath>
+
+using ovnimport::trimmedBytes;
 
 namespace {
 
 // Degrees to radians as the DXF reader converts arc angles.
 constexpr double kDxfRadiansPerDegree = 3.14159265358979 / 180;
 
-int32_t groupCodeOf(const QString& line)
+QString textOf(std::string_view bytes) { return vb::fromCp1252(QByteArrayView(bytes.data(), qsizetype(bytes.size()))); }
+
+// A group code: the trimmed line as a whole number (a sign, then digits)
+// within 32 bits; 13 for anything else.
+int32_t groupCodeOf(std::string_view line)
 {
-    bool ok = false;
-    const int32_t code = line.trimmed().toInt(&ok);
-    if (!ok)
+    const std::string_view t = trimmedBytes(line);
+    size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) ++i;
+    int64_t value = 0;
+    bool valid = i < t.size();
+    for (; valid && i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') valid = false;
+        else value = std::min<int64_t>(value * 10 + (t[i] - '0'), int64_t(1) << 32);
+    }
+    if (negative) value = -value;
+    if (!valid || value < INT32_MIN || value > INT32_MAX)
         vb::raise(vb::err::TypeMismatch, QStringLiteral("CImport::GetNextDXF"),
-                  vb::errorText(vb::err::TypeMismatch) + QStringLiteral(": group code \"") + line.trimmed()
+                  vb::errorText(vb::err::TypeMismatch) + QStringLiteral(": group code \"") + textOf(t)
                       + QStringLiteral("\" is no number"));
-    return code;
+    return int32_t(value);
+}
+
+enum class DxfEntity { Point, Line, LwPolyline, Polyline, Text, Solid, Arc, Insert, Curve, Multiline, Face, Other };
+
+DxfEntity entityOf(std::string_view name)
+{
+    struct Known {
+        std::string_view name;
+        DxfEntity entity;
+    };
+    static constexpr Known known[] = {
+        {"LWPOLYLINE", DxfEntity::LwPolyline}, {"POINT", DxfEntity::Point},       {"LINE", DxfEntity::Line},
+        {"POLYLINE", DxfEntity::Polyline},     {"TEXT", DxfEntity::Text},         {"MTEXT", DxfEntity::Text},
+        {"SOLID", DxfEntity::Solid},           {"ARC", DxfEntity::Arc},           {"INSERT", DxfEntity::Insert},
+        {"CIRCLE", DxfEntity::Curve},          {"ELLIPSE", DxfEntity::Curve},     {"MLINE", DxfEntity::Multiline},
+        {"XLINE", DxfEntity::Multiline},       {"SPLINE", DxfEntity::Multiline},  {"3DFACE", DxfEntity::Face},
+        {"3DSOLID", DxfEntity::Face},
+    };
+    for (const Known& k : known)
+        if (k.name == name) return k.entity;
+    return DxfEntity::Other;
 }
 
 } // namespace
 
-bool CImport::dxfPair()
+void CImport::dxfPair(bool keepCodeLine)
 {
     ovnimport::TextInput& in = *text_;
-    dxfGroupCode_ = in.line();
-    groupCodeOf(dxfGroupCode_);
-    dxfValue_ = in.line();
-    return true;
+    const std::string_view code = in.lineBytes();
+    dxfCode_ = groupCodeOf(code);
+    if (keepCodeLine) dxfGroupCode_.assign(code);
+    dxfValue_ = in.lineBytes();
 }
 
-bool CImport::dxfEntity(const QString& name, Vector& v)
+const QString& CImport::dxfLayerText()
+{
+    if (dxfLayerText_.isNull() || dxfLayer_ != dxfLayerOfText_) {
+        dxfLayerOfText_ = dxfLayer_;
+        dxfLayerText_ = textOf(dxfLayer_);
+    }
+    return dxfLayerText_;
+}
+
+bool CImport::dxfEntity(std::string_view name, Vector& v)
 {
     ovnimport::TextInput& in = *text_;
-    const bool isPoint = name == QLatin1String("POINT"), isLine = name == QLatin1String("LINE"),
-               isLw = name == QLatin1String("LWPOLYLINE"), isText = name == QLatin1String("TEXT") || name == QLatin1String("MTEXT"),
-               isSolid = name == QLatin1String("SOLID"), isArc = name == QLatin1String("ARC"),
-               isPolyline = name == QLatin1String("POLYLINE");
-    if (!(isPoint || isLine || isLw || isText || isSolid || isArc || isPolyline)) {
-        if (name == QLatin1String("INSERT")) ++dxfIgnoredInserts_;
-        else if (name == QLatin1String("CIRCLE") || name == QLatin1String("ELLIPSE")) ++dxfIgnoredCurves_;
-        else if (name == QLatin1String("MLINE") || name == QLatin1String("XLINE") || name == QLatin1String("SPLINE"))
-            ++dxfIgnoredMultilines_;
-        else if (name == QLatin1String("3DFACE") || name == QLatin1String("3DSOLID")) ++dxfIgnoredFaces_;
-        return false;
+    // The name stands in the input until the next pair is read.
+    const DxfEntity entity = entityOf(name);
+    switch (entity) {
+    case DxfEntity::Insert: ++dxfIgnoredInserts_; return false;
+    case DxfEntity::Curve: ++dxfIgnoredCurves_; return false;
+    case DxfEntity::Multiline: ++dxfIgnoredMultilines_; return false;
+    case DxfEntity::Face: ++dxfIgnoredFaces_; return false;
+    case DxfEntity::Other: return false;
+    default: break;
     }
+    const bool isLw = entity == DxfEntity::LwPolyline;
 
     // The entity's groups. Corners and end points by group code: 10..13 X,
     // 20..23 Y.
@@ -60,22 +109,24 @@ bool CImport::dxfEntity(const QString& name, Vector& v)
     bool hasInsertion = false;
     int32_t flag = 0;
     double radius = 0, angle1 = 0, angle2 = 0;
-    std::vector<TPointDouble> vertices;
-    QString layer, text;
-    if (isPolyline) {
+    std::vector<TPointDouble>& vertices = dxfVertices_;
+    vertices.clear();
+    dxfLayer_.clear();
+    dxfText_.clear();
+    if (entity == DxfEntity::Polyline) {
         // Reads on through the VERTEX entities up to and including SEQEND.
         bool inVertices = false;
         for (;;) {
             dxfPair();
-            const int32_t code = groupCodeOf(dxfGroupCode_);
-            const QString value = dxfValue_.trimmed();
-            if (code <= 0 && value == QLatin1String("SEQEND")) break;
-            if (code == 0 && value == QLatin1String("VERTEX")) {
+            const int32_t code = dxfCode_;
+            const std::string_view value = trimmedBytes(dxfValue_);
+            if (code <= 0 && value == "SEQEND") break;
+            if (code == 0 && value == "VERTEX") {
                 vertices.push_back({0, 0});
                 inVertices = true;
                 continue;
             }
-            if (code == 8) layer = value;
+            if (code == 8) dxfLayer_.assign(value);
             else if (code == 70 && !inVertices) flag = ovnimport::leadingLong(value);
             else if (code == 10 && inVertices) vertices.back().X = ovnimport::leadingNumber(dxfValue_);
             else if (code == 20 && inVertices) vertices.back().Y = ovnimport::leadingNumber(dxfValue_);
@@ -85,15 +136,15 @@ bool CImport::dxfEntity(const QString& name, Vector& v)
         for (;;) {
             const int64_t mark = in.position();
             dxfPair();
-            const int32_t code = groupCodeOf(dxfGroupCode_);
+            const int32_t code = dxfCode_;
             if (code == 0) {
                 in.seek(mark);
                 break;
             }
             const double number = (code >= 10 && code <= 51) ? ovnimport::leadingNumber(dxfValue_) : 0.0;
             switch (code) {
-            case 8: layer = dxfValue_.trimmed(); break;
-            case 1: text = dxfValue_.trimmed(); break;
+            case 8: dxfLayer_.assign(trimmedBytes(dxfValue_)); break;
+            case 1: dxfText_.assign(trimmedBytes(dxfValue_)); break;
             case 10:
                 hasInsertion = true;
                 corner[0].X = number;
@@ -126,15 +177,15 @@ bool CImport::dxfEntity(const QString& name, Vector& v)
 
     std::vector<TPointDouble>& pts = v.vcPnts;
     bool produced = false;
-    if (isPoint && returnPoints_) {
+    if (entity == DxfEntity::Point && returnPoints_) {
         v.vcType = vc_point;
         pts.assign(1, corner[0]);
         produced = true;
-    } else if (isLine && returnLines_ && lastY == 21) {
+    } else if (entity == DxfEntity::Line && returnLines_ && lastY == 21) {
         v.vcType = vc_line;
-        pts = {corner[0], corner[1]};
+        pts.assign(corner, corner + 2);
         produced = true;
-    } else if (isLw || isPolyline) {
+    } else if (isLw || entity == DxfEntity::Polyline) {
         // Bit 1 of the flag closes the polyline; the other bits say other
         // things (128: line type pattern continued around the vertices).
         const bool closed = (flag & 1) != 0;
@@ -148,19 +199,19 @@ bool CImport::dxfEntity(const QString& name, Vector& v)
             pts = vertices;
             produced = true;
         }
-    } else if (isText && returnPoints_ && hasInsertion) {
+    } else if (entity == DxfEntity::Text && returnPoints_ && hasInsertion) {
         v.vcType = vc_point;
         pts.assign(1, corner[0]);
-        v.VcName = text;
+        v.VcName = textOf(dxfText_);
         produced = true;
-    } else if (isSolid) {
+    } else if (entity == DxfEntity::Solid) {
         const int32_t c = lastY >= 20 ? lastY - 19 : 1;
         if (c >= 3 && returnPolygons_) {
             v.vcType = vc_poly;
             pts.assign(corner, corner + c);
             produced = true;
         }
-    } else if (isArc) {
+    } else if (entity == DxfEntity::Arc) {
         if (mplFormat_ != QLatin1String("4.0")) {
             ++dxfIgnoredCurves_;
         } else if (returnLines_) {
@@ -172,7 +223,7 @@ bool CImport::dxfEntity(const QString& name, Vector& v)
             v.vcExtent = {cx - r, cy - r, cx + r, cy + r};
             v.vcNrOfSections = 1;
             v.vcNrOfPnts.assign(1, 4);
-            v.VcID = layer;
+            v.VcID = dxfLayerText();
             return true;
         }
     }
@@ -180,7 +231,7 @@ bool CImport::dxfEntity(const QString& name, Vector& v)
     v.vcNrOfSections = 1;
     v.vcNrOfPnts.assign(1, int32_t(pts.size()));
     for (size_t i = 0; i < pts.size(); ++i) ovnimport::widenExtent(v.vcExtent, pts[i], i == 0);
-    v.VcID = layer;
+    v.VcID = dxfLayerText();
     return true;
 }
 
@@ -193,11 +244,11 @@ bool CImport::GetNextDXF(Vector& v)
         // The next entity: pairs up to one with code 0 (the rest of an entity
         // passed over goes this way).
         dxfPair();
-        while (groupCodeOf(dxfGroupCode_) != 0) dxfPair();
+        while (dxfCode_ != 0) dxfPair();
         ++dxfEntityCount_;
         v.VcID.clear();
         v.VcName.clear();
-        if (dxfEntity(dxfValue_.trimmed(), v) && IsVectorVisible(v.vcExtent)) {
+        if (dxfEntity(trimmedBytes(dxfValue_), v) && IsVectorVisible(v.vcExtent)) {
             if (nameAttribute_ == 2) v.VcName = v.VcID;
             if (idAttribute_ == 1) v.VcID = QString::number(dxfEntityCount_);
             v.vcFilePosition = ovnimport::positionIn(*text_);
@@ -205,6 +256,6 @@ bool CImport::GetNextDXF(Vector& v)
         }
         // The look-ahead pair of a read entity, or the entity itself, ends
         // the section.
-        if (dxfValue_.trimmed() == QLatin1String("ENDSEC")) return false;
+        if (trimmedBytes(dxfValue_) == "ENDSEC") return false;
     }
 }
