@@ -1,158 +1,177 @@
-// The vector importer beside GDAL and PROJ in the same run: a shape file
-// of 100,000 polygons (3 million vertices, three fields, written here)
-// read record by record through CImport and through OGR's feature loop,
-// converted to MVL4.0, and one million points reprojected from WGS84 to RD
-// through CProjection and through proj_trans_generic directly.
+// The vector importer beside GDAL and PROJ in the same run:
+// - 100,000 polygons (3 million vertices, an ID, a name and a value each)
+//   read vector by vector through CImport and through OGR's feature loop,
+//   from a shape file with its table, a DXF drawing of closed LWPOLYLINEs
+//   (109 MB) and a MIF file with its MID rows;
+// - the peak resident size of reading the DXF and MIF files, each side in a
+//   process of its own (bench_import_driver, bench_import_driver_ogr, each
+//   reporting its own VmHWM), and of converting the DXF file;
+// - the shape file converted to MVL4.0;
+// - one million points reprojected from WGS84 to RD through CProjection and
+//   through proj_trans_generic directly.
+// The files are written by the benchmark in the temporary folder
+// (bench/ImportBenchFiles.h).
+#include "bench/ImportBenchFiles.h"
+#include "bench/ImportBenchOgr.h"
 #include "map/import/Import.h"
-#include "map/import/ImportInternal.h"
 #include "map/import/Reprojection.h"
 
-#include <QByteArray>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <benchmark/benchmark.h>
-#include <gdal.h>
-#include <ogr_api.h>
 #include <proj.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cmath>
-#include <cstring>
+#include <cstdio>
+#include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
 constexpr int kPolygons = 100'000;
-constexpr int kRing = 30; // vertices per polygon, the last repeating the first
+constexpr int kRing = importbench::kRing;
 
-using ovnimport::putF64;
-using ovnimport::putLE16;
-using ovnimport::putLE32;
-
-void be32(QByteArray& b, int32_t v)
-{
-    char raw[4];
-    qToBigEndian(v, raw);
-    b.append(raw, 4);
-}
-
-// The shape file, its index and its table in a folder that lives as long
-// as the program: circles of 29 points on a 1 km grid in RD coordinates.
-const QString& shapeFile()
+// The folder of the generated files, which lives as long as the program.
+const QString& folder()
 {
     static QTemporaryDir dir;
-    static const QString file = [] {
-        const int32_t content = (4 + 32 + 4 + 4 + 4 + kRing * 16) / 2; // in 16-bit words
-        QByteArray shp, shx, records;
-        const int32_t shpWords = 50 + kPolygons * (4 + content), shxWords = 50 + kPolygons * 4;
-        auto header = [&](QByteArray& h, int32_t words) {
-            be32(h, 9994);
-            h.append(QByteArray(20, '\0'));
-            be32(h, words);
-            putLE32(h, 1000);
-            putLE32(h, 5);
-            for (double v : {100000.0, 400000.0, 100000.0 + 316 * 1000 + 500, 400000.0 + 316 * 1000 + 500}) putF64(h, v);
-            h.append(QByteArray(32, '\0'));
-        };
-        header(shp, shpWords);
-        header(shx, shxWords);
-        shp.reserve(shpWords * 2);
-        for (int i = 0; i < kPolygons; ++i) {
-            const double cx = 100000 + (i % 316) * 1000.0 + 500, cy = 400000 + (i / 316) * 1000.0 + 500;
-            be32(shx, int32_t(shp.size() / 2));
-            be32(shx, content);
-            be32(shp, i + 1);
-            be32(shp, content);
-            putLE32(shp, 5);
-            for (double v : {cx - 400, cy - 400, cx + 400, cy + 400}) putF64(shp, v);
-            putLE32(shp, 1);
-            putLE32(shp, kRing);
-            putLE32(shp, 0);
-            for (int k = 0; k < kRing; ++k) {
-                const double a = 2 * M_PI * (k % (kRing - 1)) / (kRing - 1);
-                putF64(shp, cx + 400 * std::cos(-a));
-                putF64(shp, cy + 400 * std::sin(-a));
-            }
-            records += ' ' + QByteArray::number(i + 1).rightJustified(10) + QByteArray("Vak ").append(QByteArray::number(i)).leftJustified(20)
-                       + QByteArray::number((i % 997) * 0.125, 'f', 3).rightJustified(12);
-        }
-        QByteArray dbf;
-        dbf.append(char(3));
-        dbf.append("\x7C\x06\x0E", 3);
-        putLE32(dbf, kPolygons);
-        putLE16(dbf, int16_t(32 + 3 * 32 + 1));
-        putLE16(dbf, 1 + 10 + 20 + 12);
-        dbf.append(QByteArray(20, '\0'));
-        for (auto [name, type, length, decimals] : {std::tuple{"ID", 'N', 10, 0}, {"NAME", 'C', 20, 0}, {"VALUE", 'N', 12, 3}}) {
-            dbf.append(QByteArray(name).leftJustified(11, '\0'));
-            dbf.append(type);
-            dbf.append(QByteArray(4, '\0'));
-            dbf.append(char(length));
-            dbf.append(char(decimals));
-            dbf.append(QByteArray(14, '\0'));
-        }
-        dbf.append(char(0x0D));
-        dbf.append(records);
-        dbf.append(char(0x1A));
-        const QDir d(dir.path());
-        for (auto [ext, bytes] : {std::pair{".shp", &shp}, {".shx", &shx}, {".dbf", &dbf}}) {
-            QFile f(d.filePath(QStringLiteral("polygons") + QLatin1String(ext)));
-            if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size()) std::abort();
-        }
-        return d.filePath(QStringLiteral("polygons.shp"));
-    }();
+    static const QString path = dir.path();
+    return path;
+}
+
+const QString& shapeFile()
+{
+    static const QString file = importbench::writeShape(folder(), kPolygons);
     return file;
 }
 
-void BM_ImportReadShapes(benchmark::State& state)
+const QString& dxfFile()
 {
-    const QString file = shapeFile();
+    static const QString file = importbench::writeDxf(folder(), kPolygons);
+    return file;
+}
+
+const QString& mifFile()
+{
+    static const QString file = importbench::writeMif(folder(), kPolygons);
+    return file;
+}
+
+int64_t ogrAll(const QString& file)
+{
+    GDALAllRegister();
+    long long ids = 0;
+    const int64_t vertices = importbench::ogrReadAll(QFile::encodeName(file).constData(), ids);
+    benchmark::DoNotOptimize(ids);
+    return vertices;
+}
+
+void readEach(benchmark::State& state, const QString& file, int64_t minimum, auto&& read)
+{
     for (auto _ : state) {
-        CImport importer;
-        importer.FileOpen(file);
-        importer.setIDAttribute(1);
-        struct {
-            QString id, name;
-            int32_t type = 0, sections = 0;
-            std::vector<int32_t> counts;
-            std::vector<TPointDouble> points;
-            double position = 0;
-        } v;
-        int64_t vertices = 0;
-        while (importer.GetNextVector(v.id, v.name, v.type, v.sections, v.counts, v.points, v.position))
-            vertices += int64_t(v.points.size());
-        if (vertices != int64_t(kPolygons) * kRing) state.SkipWithError("wrong vertex count");
+        const int64_t vertices = read(file);
+        if (vertices < minimum) state.SkipWithError("too few vertices read");
         benchmark::DoNotOptimize(vertices);
     }
     state.SetItemsProcessed(state.iterations() * kPolygons);
 }
 
-void BM_OgrReadShapes(benchmark::State& state)
+// The closed polylines of the DXF file have 29 vertices; CImport closes
+// them, OGR may not.
+constexpr int64_t kDxfVertices = int64_t(kPolygons) * (kRing - 1);
+constexpr int64_t kAllVertices = int64_t(kPolygons) * kRing;
+
+void BM_ImportReadDxf(benchmark::State& state)
 {
-    const QByteArray file = shapeFile().toUtf8();
-    GDALAllRegister();
+    readEach(state, dxfFile(), kAllVertices, [](const QString& f) { return importbench::importAll(f, 0); });
+}
+
+void BM_OgrReadDxf(benchmark::State& state)
+{
+    readEach(state, dxfFile(), kDxfVertices, ogrAll);
+}
+
+void BM_ImportReadMif(benchmark::State& state)
+{
+    readEach(state, mifFile(), kAllVertices, [](const QString& f) { return importbench::importAll(f, 1); });
+}
+
+void BM_OgrReadMif(benchmark::State& state)
+{
+    readEach(state, mifFile(), kAllVertices, ogrAll);
+}
+
+// Runs a driver program; the peak resident size it reports in kilobytes,
+// -1 when it failed.
+long peakKilobytes(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    close(out[0]);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    long long vertices = 0;
+    long kb = -1;
+    if (std::sscanf(text.c_str(), "%lld %ld", &vertices, &kb) != 2) return -1;
+    return kb;
+}
+
+// The peak of a driver over the iterations, as "peak_MB"; the time is the
+// driver's whole run (start, loading its libraries, reading).
+void peakEach(benchmark::State& state, const std::vector<std::string>& args)
+{
+    long peak = 0;
     for (auto _ : state) {
-        GDALDatasetH ds = GDALOpenEx(file.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
-        if (!ds) {
-            state.SkipWithError("GDAL could not open the file");
+        const long kb = peakKilobytes(args);
+        if (kb < 0) {
+            state.SkipWithError("the driver failed");
             return;
         }
-        OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
-        OGR_L_ResetReading(layer);
-        int64_t vertices = 0, ids = 0;
-        while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
-            ids += OGR_F_GetFieldAsInteger(f, 0);
-            OGRGeometryH g = OGR_F_GetGeometryRef(f);
-            for (int r = 0; r < OGR_G_GetGeometryCount(g); ++r) vertices += OGR_G_GetPointCount(OGR_G_GetGeometryRef(g, r));
-            OGR_F_Destroy(f);
-        }
-        GDALClose(ds);
-        if (vertices != int64_t(kPolygons) * kRing) state.SkipWithError("wrong vertex count");
-        benchmark::DoNotOptimize(ids);
+        peak = std::max(peak, kb);
     }
-    state.SetItemsProcessed(state.iterations() * kPolygons);
+    state.counters["peak_MB"] = double(peak) / 1024.0;
+}
+
+std::string local(const QString& s) { return QFile::encodeName(s).toStdString(); }
+
+void BM_ImportPeakReadDxf(benchmark::State& state) { peakEach(state, {VK_IMPORT_DRIVER, "read", local(dxfFile())}); }
+void BM_OgrPeakReadDxf(benchmark::State& state) { peakEach(state, {VK_IMPORT_DRIVER_OGR, "read", local(dxfFile())}); }
+void BM_ImportPeakReadMif(benchmark::State& state) { peakEach(state, {VK_IMPORT_DRIVER, "read", local(mifFile()), "1"}); }
+void BM_OgrPeakReadMif(benchmark::State& state) { peakEach(state, {VK_IMPORT_DRIVER_OGR, "read", local(mifFile())}); }
+void BM_ImportPeakConvertDxf(benchmark::State& state)
+{
+    peakEach(state, {VK_IMPORT_DRIVER, "convert", local(dxfFile()), local(folder() + QStringLiteral("/dxf.mpl"))});
+}
+
+void BM_ImportReadShapes(benchmark::State& state)
+{
+    readEach(state, shapeFile(), kAllVertices, [](const QString& f) { return importbench::importAll(f, 1); });
+}
+
+void BM_OgrReadShapes(benchmark::State& state)
+{
+    readEach(state, shapeFile(), kAllVertices, ogrAll);
 }
 
 void BM_ImportConvertToMvl4(benchmark::State& state)
@@ -227,6 +246,15 @@ void BM_ProjTransGenericWgs84ToRd(benchmark::State& state)
 
 BENCHMARK(BM_ImportReadShapes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OgrReadShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportReadDxf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OgrReadDxf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportReadMif)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OgrReadMif)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPeakReadDxf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_OgrPeakReadDxf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportPeakReadMif)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_OgrPeakReadMif)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportPeakConvertDxf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportConvertToMvl4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CProjectionWgs84ToRd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjTransGenericWgs84ToRd)->Unit(benchmark::kMillisecond);
