@@ -32,8 +32,8 @@ bool SaveTileIndex(const QString& FileName, int32_t TileCount, const std::vector
                    const CD2Grid& Grid, QString& IndexFile);
 // Writes the index "<folder>/<name>.<Extension>" and "<folder>/<name>.txt"
 // for the first TileCount tiles; each written whole to a temporary file and
-// renamed over the old one. Names are written in lower case, relative to
-// the index's folder when they lie in or below it.
+// renamed over the old one. Names keep their letter case and are written
+// relative to the index's folder when they lie in or below it.
 bool WriteGridTileIndex(const QString& FileName, int32_t TileCount, const std::vector<TGridTile>& Tiles,
                         const TTileIndexHeader& Header, const QString& Extension, QString& IndexFile);
 

@@ -212,9 +212,11 @@ bool WriteTileIndex(const QString& LayerFile, int32_t Count, const std::vector<T
     for (int32_t i = 0; i < Count; ++i) {
         const TTile& t = Tiles[size_t(i)];
         const QString trimmed = tools::toSlashes(t.FileName.trimmed());
-        QString stored = trimmed.contains(folder + '/') ? trimmed.mid(trimmed.indexOf(folder + '/') + folder.size() + 1)
-                                                        : t.FileName;
-        stored = stored.toLower();
+        // The name keeps its letter case: in another case it would name
+        // another file (or none) here.
+        const QString stored = trimmed.contains(folder + '/')
+                                   ? trimmed.mid(trimmed.indexOf(folder + '/') + folder.size() + 1)
+                                   : t.FileName;
         const QByteArray bytes = vb::toCp1252(stored);
         if (bytes.size() > 32767) return false;
         listing += bytes + "\r\n";

@@ -102,18 +102,35 @@ TEST_F(GridTiles, SavedIndexHasTheLayoutAndTheListingNamesTheTiles)
     EXPECT_EQ(b.mid(117, 5), QByteArray("a.asc"));
 }
 
-TEST_F(GridTiles, ATileOutsideTheFolderKeepsItsWholeNameInLowerCase)
+TEST_F(GridTiles, TheListingAndTheIndexKeepTheTilesLetterCase)
 {
+    // On a file system that tells letter case apart, a name written in
+    // another case names a file that does not exist.
     gridtest::writeAsciiGrid(path("Other/C.ASC"), 2, 2, 0, 0, 5);
-    const auto tiles = tilesOf({"maps/a.asc", "Other/C.ASC"});
+    gridtest::writeAsciiGrid(path("maps/Sub/B.Asc"), 2, 2, 10, -5, 5);
+    const auto tiles = tilesOf({"maps/a.asc", "maps/Sub/B.Asc", "Other/C.ASC"});
     QString index;
-    ASSERT_TRUE(SaveTileIndex(path("maps/dunes.lst"), 2, tiles, *styledLayer(), index));
-    EXPECT_EQ(gridtest::readBytes(path("maps/dunes.txt")), "a.asc\r\n" + path("Other/C.ASC").toLower().toLatin1() + "\r\n");
-    // Read back, the lower-case name still finds the file.
+    ASSERT_TRUE(SaveTileIndex(path("maps/dunes.lst"), 3, tiles, *styledLayer(), index));
+    const QByteArray listing = gridtest::readBytes(path("maps/dunes.txt"));
+    EXPECT_EQ(listing, "a.asc\r\nSub/B.Asc\r\n" + path("Other/C.ASC").toLatin1() + "\r\n");
+    for (const QByteArray& line : listing.split('\n')) {
+        const QString name = QString::fromLatin1(line.trimmed());
+        if (name.isEmpty()) continue;
+        EXPECT_TRUE(QFileInfo::exists(name.startsWith('/') ? name : path("maps/" + name))) << name.toStdString();
+    }
+    const QByteArray b = gridtest::readBytes(index);
+    EXPECT_EQ(b.mid(115 + 2 + 5 + 32 + 2, 9), QByteArray("Sub/B.Asc"));
+
+    // Read back, the index and the listing (which has the form of a tile
+    // list) give the same files.
     std::vector<TGridTile> read;
     auto layer = gridtest::makeLayer(1, 1, dgCPLeftTop);
-    ASSERT_EQ(LoadTileIndex(index, read, *layer), 2);
-    EXPECT_EQ(read[1].FileName, path("Other/C.ASC"));
+    ASSERT_EQ(LoadTileIndex(index, read, *layer), 3);
+    EXPECT_EQ(read[1].FileName, path("maps/Sub/B.Asc"));
+    EXPECT_EQ(read[2].FileName, path("Other/C.ASC"));
+    std::vector<TGridTile> listed;
+    ASSERT_EQ(ExpandTileList(path("maps/dunes.txt"), listed), 3);
+    for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i].FileName, read[i].FileName);
 }
 
 TEST_F(GridTiles, IndexReadsBackWithExtentsFromTheHeadersAndAppliesTheStyles)

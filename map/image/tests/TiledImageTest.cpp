@@ -263,8 +263,8 @@ TEST_F(TiledImageTest, OnlyTheTilesInViewAreDrawn)
 }
 
 // The tile index written back holds the tiles relative to its folder, in
-// lower case; read again (in whatever case the files have) it gives the
-// same layer.
+// their own letter case (the listing names files that exist); read again it
+// gives the same layer.
 TEST_F(TiledImageTest, TheTileIndexIsWrittenAndReadBack)
 {
     const QString list = fourTiles();
@@ -275,7 +275,7 @@ TEST_F(TiledImageTest, TheTileIndexIsWrittenAndReadBack)
     ASSERT_TRUE(layer->SaveDefaults());
     EXPECT_EQ(layer->Filename(), root + "/tiles/all.imt");
     const QByteArray listing = shapetest::readFile(root + "/tiles/all.txt");
-    EXPECT_TRUE(listing.startsWith("nw.bmp\r\nne.bmp\r\nsub/")) << listing.constData();
+    EXPECT_TRUE(listing.startsWith("NW.bmp\r\nne.bmp\r\nsub/")) << listing.constData();
     const QByteArray index = shapetest::readFile(root + "/tiles/all.imt");
     ASSERT_GE(index.size(), 115);
     EXPECT_EQ(index.left(3), "MPT");
@@ -283,14 +283,14 @@ TEST_F(TiledImageTest, TheTileIndexIsWrittenAndReadBack)
     EXPECT_EQ(index.mid(7 + 34, 16), "Luchtfoto Waal e"); // the name, cut to 16
     EXPECT_EQ(qFromLittleEndian<float>(index.constData() + 7 + 8), 40.0f); // extent xMax
     EXPECT_EQ(qFromLittleEndian<int32_t>(index.constData() + 111), 4);
-    EXPECT_EQ(index.mid(115, 2 + 6), QByteArray("\x06\x00nw.bmp", 8));
+    EXPECT_EQ(index.mid(115, 2 + 6), QByteArray("\x06\x00NW.bmp", 8));
 
     CMap again;
     const auto b = add(again, layer->Filename());
     ASSERT_TRUE(b);
     ASSERT_EQ(b->TilesCount(), 4);
     for (int32_t t = 1; t <= 4; ++t) {
-        EXPECT_EQ(b->TilesFileName(t).toLower(), layer->TilesFileName(t).toLower());
+        EXPECT_EQ(b->TilesFileName(t), layer->TilesFileName(t));
         EXPECT_TRUE(QFileInfo::exists(b->TilesFileName(t))) << b->TilesFileName(t).toStdString();
         expectRect(b->TilesFullExtent(t), layer->TilesFullExtent(t).xMin, layer->TilesFullExtent(t).yMin,
                    layer->TilesFullExtent(t).xMax, layer->TilesFullExtent(t).yMax);

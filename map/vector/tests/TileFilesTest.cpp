@@ -132,15 +132,16 @@ TEST_F(TileFilesTest, TileIndexWrittenAndReadBack)
     QString out;
     ASSERT_TRUE(WriteTileIndex(root + "/maps/roads.mpl", 2, tiles, ovnMap::MakeMPL3Header(h), "mpt", out));
     EXPECT_EQ(out, root + "/maps/roads.mpt");
-    // The listing: names relative to the layer file's folder, lower case.
-    EXPECT_EQ(readAll(root + "/maps/roads.txt"), QByteArray("sub/a.mpl\r\n/elsewhere/other/b.mpl\r\n"));
+    // The listing: names relative to the layer file's folder, in their own
+    // letter case.
+    EXPECT_EQ(readAll(root + "/maps/roads.txt"), QByteArray("sub/A.mpl\r\n/elsewhere/Other/B.MPL\r\n"));
     const QByteArray index = readAll(out);
     ASSERT_EQ(index.size(), 115 + (2 + 9 + 32) + (2 + 22 + 32));
     EXPECT_EQ(index.left(3), "MPT");
     EXPECT_EQ(qFromLittleEndian<int32_t>(index.constData() + 3), 1);
     EXPECT_EQ(qFromLittleEndian<int32_t>(index.constData() + 111), 2);
     EXPECT_EQ(qFromLittleEndian<int16_t>(index.constData() + 115), 9);
-    EXPECT_EQ(index.mid(117, 9), "sub/a.mpl");
+    EXPECT_EQ(index.mid(117, 9), "sub/A.mpl");
 
     std::vector<TTile> back;
     TMPLHeader read;
