@@ -233,6 +233,13 @@ bool frmDataIsoline::CheckInput()
             return false;
         }
     }
+    // The isoline settings keep a range step of 1 at the least: a smaller
+    // one is refused here rather than changed behind the user's back.
+    if (textAsLong(cmbRangeStep->currentText()) < 1) {
+        cmbRangeStep->setFocus();
+        invalidRange();
+        return false;
+    }
     if (!vb::IsNumeric(cmbLabelDistance->currentText())) {
         cmbLabelDistance->setFocus();
         invalidNumber();

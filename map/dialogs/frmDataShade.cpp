@@ -301,9 +301,12 @@ bool frmDataShade::CheckInput()
     } else {
         checks.push_back(number(txtIntensityMin));
         checks.push_back(number(txtNrOfShades2));
+        // Full shade at most full light as well: the shade settings keep a
+        // lowest intensity of 0 to 1 only and would drop a higher one
+        // without a word.
         checks.push_back({txtIntensityMin, [this] {
                               const double v = textAsDouble(txtIntensityMin->text());
-                              return v >= 0 && !(v > textAsDouble(txtIntensityMid->text()));
+                              return v >= 0 && v <= 100 && !(v > textAsDouble(txtIntensityMid->text()));
                           }, true});
         checks.push_back(within(txtNrOfShades2, 1, 255));
     }
