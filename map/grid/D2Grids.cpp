@@ -7,7 +7,8 @@
 
 namespace ovngrid {
 
-CD2Grids::CD2Grids() : Version_(std::make_shared<CVersion>()), ZoomWindow_(std::make_shared<CExtent>())
+CD2Grids::CD2Grids()
+    : drawMember_(DrawGrid), Version_(std::make_shared<CVersion>()), ZoomWindow_(std::make_shared<CExtent>())
 {
     Version_->Register(ovnGrid::App());
 }
@@ -19,6 +20,8 @@ std::shared_ptr<CVersion> CD2Grids::Version()
     if (!Version_) Version_ = std::make_shared<CVersion>();
     return Version_;
 }
+
+void CD2Grids::setMemberDrawer(MemberDrawer v) { drawMember_ = v ? std::move(v) : MemberDrawer(DrawGrid); }
 
 bool CD2Grids::Draw(int32_t hDC, int32_t hDCBuffer)
 {
@@ -33,7 +36,7 @@ bool CD2Grids::Draw(int32_t hDC, int32_t hDCBuffer)
         member->setZoomWindowXMax(ZoomWindow_->xMax());
         member->setZoomWindowYMin(ZoomWindow_->yMin());
         member->setZoomWindowYMax(ZoomWindow_->yMax());
-        if (!DrawGrid(hDC, hDCBuffer, *member)) result = false;
+        if (!drawMember_(hDC, hDCBuffer, *member)) result = false;
     }
     return result;
 }

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,7 +72,14 @@ public:
     // A new extent (all 0) when none is held yet.
     std::shared_ptr<CExtent> FullExtent();
 
+    // ---- library-internal ------------------------------------------------------
+    // How Draw draws one member: the grid rendering's DrawGrid. A test puts
+    // a stand-in in its place to see a member whose drawing fails.
+    using MemberDrawer = std::function<bool(int32_t hDC, int32_t hDCBuffer, CD2Grid& Grid)>;
+    void setMemberDrawer(MemberDrawer v);
+
 private:
+    MemberDrawer drawMember_;
     vb::Collection<std::shared_ptr<CD2Grid>> Members_;
     QString Tag_;
     std::shared_ptr<CVersion> Version_;

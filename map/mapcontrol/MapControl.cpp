@@ -279,14 +279,20 @@ int32_t MapControl::SetThematicValues(QString& layerFile, const std::vector<QStr
     t.Limits = categoricalLimits(sorted);
     if (t.Limits.empty()) return 0;
 
-    // The no-data range of the layer's present data is kept.
+    // Only a layer the map holds is coloured: one the user removed is not
+    // loaded again from its file. The no-data range of its present data is
+    // kept.
     std::optional<NoDataRange> noData;
+    bool held = false;
     const auto layers = map_->Layers();
     const QString wanted = QFileInfo(layerFile).fileName();
-    for (int32_t i = 1; i <= layers->Count() && !noData; ++i) {
+    for (int32_t i = 1; i <= layers->Count() && !held; ++i) {
         const auto layer = layers->Item(i);
-        if (QFileInfo(layer->File()).fileName().compare(wanted, Qt::CaseInsensitive) == 0) noData = noDataOf(*layer);
+        if (QFileInfo(layer->File()).fileName().compare(wanted, Qt::CaseInsensitive) != 0) continue;
+        held = true;
+        noData = noDataOf(*layer);
     }
+    if (!held) return 0;
     int32_t index = 0;
     try {
         index = LoadDataByValue(*map_, layerFile, t);

@@ -131,7 +131,8 @@ public:
     // classValues[k] is drawn in classColours[k] and listed in the legend
     // as classLabels[k]. Values that fall into the layer's no-data range
     // keep the range set on it earlier. The layer's position (1..count), 0
-    // when no vector layer answers.
+    // when no vector layer answers; a file the map holds no layer of is not
+    // loaded (0).
     int32_t SetThematicValues(QString& layerFile, const std::vector<QString>& ids, const std::vector<double>& values,
                               const std::vector<double>& classValues, const std::vector<QString>& classLabels,
                               const std::vector<int32_t>& classColours);

@@ -197,6 +197,40 @@ TEST_F(ClickMap, CountMismatchIsReportedAndTheCodesGoOn)
     EXPECT_TRUE(prompts.records().at(0).text.startsWith("Aantal codes en aantal indices klopt niet!\r\n(WL_NG_01#WL_NG_02 <> 00001)"));
 }
 
+// Bewerken › Verwijder kaartlaag on the project layer: the map control
+// colours only a layer the map holds, so the thematic call answers 0 and the
+// window neither refreshes nor redraws; switching a measure does not bring
+// the layer back.
+TEST_F(ClickMap, ARemovedProjectLayerStaysRemovedWhenAMeasureIsSwitched)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    const auto layers = w.objMap->Layers();
+    const int32_t count = layers->Count();
+    ASSERT_EQ(layers->Item(w.mlngProjectLayer)->Name(), "Maatregelen");
+    prompts.answerInput("Maatregelen");
+    w.mnuFile_Click(9);
+    ASSERT_EQ(layers->Count(), count - 1);
+    auto names = [&] {
+        QStringList n;
+        for (int32_t i = 1; i <= layers->Count(); ++i) n << layers->Item(i)->Name();
+        return n.join(", ").toStdString();
+    };
+    const std::string left = names();
+    ASSERT_EQ(left.find("Maatregelen"), std::string::npos);
+
+    int draws = 0;
+    w.objMap->Map()->MapDrawBegin.connect([&](int32_t, bool&, bool&) { ++draws; });
+    prompts.acceptDefaults(); // the notices of the group rules
+    ChangeProjectState(project("WL_NG_01"));
+    ASSERT_EQ(gudtProjects(project("WL_NG_01")).State, kStateActive);
+    EXPECT_EQ(names(), left) << "the removed layer is not added again";
+    EXPECT_EQ(draws, 0) << "a thematic call that answers 0 redraws nothing";
+    QString file = w.mstrProjectLayerFile;
+    EXPECT_EQ(w.objMap->SetThematicValues(file, {"5"}, {2}, w.mvarClassValues, w.mvarClassLabels, w.mvarClassColours), 0);
+    EXPECT_EQ(names(), left);
+}
+
 TEST_F(ClickMap, AnEmptyPolygonTableGivesNoPolygons)
 {
     auto empty = dao::Database::OpenDatabase(dir.path() + "/leeg.mdb", dao::OpenOptions{false, false, true});

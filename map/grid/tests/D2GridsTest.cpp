@@ -112,4 +112,40 @@ TEST(GridCollection, DrawingHandsEveryMemberTheCollectionsView)
     EXPECT_TRUE(grids.Version());
 }
 
+// A member whose drawing fails does not stop the others: every member is
+// drawn with the collection's view, and the answer is false. An error of a
+// member ends the drawing there and reaches the caller.
+TEST(GridCollection, AMemberThatFailsLeavesTheOthersDrawn)
+{
+    CD2Grids grids;
+    for (const char* id : {"A", "B", "C"}) grids.Add(gridWithID(QString::fromLatin1(id)));
+    grids.setPixelsPerX(4);
+    grids.setPixelsPerY(4);
+    grids.ZoomWindow()->setxMax(50);
+    grids.ZoomWindow()->setyMax(40);
+    QStringList drawn;
+    grids.setMemberDrawer([&](int32_t hDC, int32_t, CD2Grid& g) {
+        EXPECT_EQ(hDC, 7);
+        EXPECT_EQ(g.ZoomPixelsPerX(), 4) << "the view is handed over before the member is drawn";
+        EXPECT_EQ(g.ZoomWindowXMax(), 50);
+        drawn << g.ID();
+        return g.ID() != QLatin1String("B");
+    });
+    EXPECT_FALSE(grids.Draw(7, 0));
+    EXPECT_EQ(drawn, QStringList({"A", "B", "C"}));
+
+    drawn.clear();
+    grids.setMemberDrawer([&](int32_t, int32_t, CD2Grid& g) {
+        drawn << g.ID();
+        if (g.ID() == QLatin1String("B")) vb::raise(vb::err::DivisionByZero);
+        return true;
+    });
+    EXPECT_EQ(gridtest::errorOf([&] { grids.Draw(7, 0); }), 11);
+    EXPECT_EQ(drawn, QStringList({"A", "B"}));
+
+    // Without a stand-in, the grid rendering draws them again.
+    grids.setMemberDrawer({});
+    EXPECT_TRUE(grids.Draw(0, 0)) << "members without cells have nothing to draw";
+}
+
 } // namespace
