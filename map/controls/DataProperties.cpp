@@ -14,6 +14,14 @@
 #include "vb/Error.h"
 #include "vb/Steps.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+#include <map>
+
 namespace ovnmctrl {
 
 DataProperties::DataProperties(QWidget* parent) : PropertyControl(parent)
@@ -123,6 +131,12 @@ DataProperties::DataProperties(QWidget* parent) : PropertyControl(parent)
         place(cmdRange(i), 4800 + (i - 1) * 375, 4200, 375, 375);
     }
 
+    for (int i = 0; i < 5; ++i) keepDesign(chkData(i));
+    for (int i = 0; i < 4; ++i) keepDesign(lblData(i));
+    for (QWidget* w : {static_cast<QWidget*>(cboClasses), static_cast<QWidget*>(cboRamps)}) keepDesign(w);
+    for (int i = 1; i <= 7; ++i) keepDesign(cmdRange(i));
+    keepDesign(cmdSave);
+
     // The tab order as designed.
     QWidget* order[] = {chkData(0),  chkData(1),  chkData(2),  cboDataType, cmdOpen,     cboParameter, cboClasses,
                         cboRamps,    cmdManageRamps, cmdRange(4), cmdRange(5), cmdRange(6), cmdSave,     cmdRange(1),
@@ -186,6 +200,8 @@ void DataProperties::DoCancel()
 void DataProperties::TranslateControls()
 {
     translateCaptionsAndToolTips();
+    // Texts of another length: their room again.
+    fitTexts();
     if (!languageActive()) return;
     for (int c = 0; c < 4; ++c)
         skipOnError([&] { treeClasses->setColumnTitle(c, translated(treeClasses->ColumnTitle(c))); });
@@ -472,8 +488,101 @@ void DataProperties::cmdRange_Click(int index)
     if (forms::MousePointer() == forms::vbHourglass) forms::setMousePointer(forms::vbDefault);
 }
 
+void DataProperties::keepDesign(QWidget* w)
+{
+    design_.emplace_back(w, QRect(forms::Left(w), forms::Top(w), forms::Width(w), forms::Height(w)));
+}
+
+void DataProperties::fitTexts()
+{
+    using forms::twipsToPixelsX;
+    using forms::twipsToPixelsY;
+    // Back to the design, then room where the texts need more.
+    std::map<const QWidget*, QRect> at;
+    for (const auto& [w, r] : design_) {
+        const QRect px(twipsToPixelsX(r.left()), twipsToPixelsY(r.top()), twipsToPixelsX(r.width()), twipsToPixelsY(r.height()));
+        at[w] = px;
+    }
+    const QFontMetrics fm(font());
+    const auto text = [](const QString& t) { return QString(t).remove(QLatin1Char('&')); };
+    const auto checkNeed = [&](const QCheckBox* b) {
+        return style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing)
+               + fm.horizontalAdvance(text(b->text())) + 2;
+    };
+    // Heights: a line of the font, centred where the design has the field.
+    const auto tallEnough = [&](QWidget* w, int least) {
+        QRect& r = at[w];
+        if (r.height() >= least) return;
+        r.translate(0, -(least - r.height()) / 2);
+        r.setHeight(least);
+    };
+    for (int i = 0; i < 5; ++i) tallEnough(chkData(i), fm.height() + 2);
+    for (int i = 0; i < 4; ++i) tallEnough(lblData(i), fm.height());
+    // The check boxes of the left column, wide enough for their texts.
+    for (int i = 0; i < 4; ++i) at[chkData(i)].setWidth(std::max(at[chkData(i)].width(), checkNeed(chkData(i))));
+    // Right-aligned captions grow to the left.
+    const auto growLeft = [&](QLabel* l, int leftmost) {
+        QRect& r = at[l];
+        const int need = fm.horizontalAdvance(l->text()) + 2;
+        if (need > r.width()) r.setLeft(std::max(leftmost, r.right() + 1 - need));
+        return std::max(0, need - r.width());
+    };
+    growLeft(lblData(0), 2);
+    growLeft(lblData(3), 2);
+    // The classification row: what its captions still lack moves the fields
+    // after them to the right; the ramp box keeps its right edge.
+    int shift = growLeft(lblData(2), 2);
+    at[cboClasses].translate(shift, 0);
+    QRect& ramp = at[lblData(1)];
+    ramp.translate(shift, 0);
+    const int extra = std::max(0, fm.horizontalAdvance(lblData(1)->text()) + 2 - ramp.width());
+    ramp.setWidth(ramp.width() + extra);
+    shift += extra;
+    QRect& ramps = at[cboRamps];
+    const int rampsRight = ramps.right();
+    ramps.setLeft(ramps.left() + shift);
+    ramps.setRight(std::max(rampsRight, ramps.left() + 20));
+    // "Classify each parameter separately" runs to the page's edge, and
+    // starts further left (below the parameter's caption) when it needs to.
+    QRect& classify = at[chkData(4)];
+    classify.setRight(std::max(classify.right(), width() - 5));
+    if (const int need = checkNeed(chkData(4)); need > classify.width())
+        classify.setLeft(std::max(twipsToPixelsX(1980), classify.right() + 1 - need));
+    // The text buttons of the bottom row, each as wide as its text needs,
+    // one after the other, in the room before the picture buttons.
+    const int start = at[cmdRange(4)].left();
+    const int gap = at[cmdRange(5)].left() - at[cmdRange(4)].right() - 1;
+    int widths[4], total = 0;
+    for (int i = 4; i <= 7; ++i)
+        total += widths[i - 4] = std::max(at[cmdRange(i)].width(), fm.horizontalAdvance(text(cmdRange(i)->text())) + 8);
+    // The picture buttons give way to the right, up to the page's edge.
+    const int designedRoom = at[cmdSave].left() - gap - start - 3 * gap;
+    const int slack = std::max(0, width() - 4 - (at[cmdRange(3)].right() + 1));
+    const int moved = std::clamp(total - designedRoom, 0, slack);
+    for (QWidget* w : {static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdRange(1)), static_cast<QWidget*>(cmdRange(2)),
+                       static_cast<QWidget*>(cmdRange(3))})
+        at[w].translate(moved, 0);
+    const int room = designedRoom + moved;
+    int left = start;
+    for (int i = 4; i <= 7; ++i) {
+        QRect& r = at[cmdRange(i)];
+        r.moveLeft(left);
+        r.setWidth(total > room ? widths[i - 4] * room / total : widths[i - 4]);
+        left = r.right() + 1 + gap;
+    }
+    for (const auto& [w, r] : design_) {
+        const QRect& want = at[w];
+        // The bottom row's tops belong to the layout below.
+        if (qobject_cast<QPushButton*>(w))
+            w->setGeometry(want.left(), w->y(), want.width(), w->height());
+        else
+            w->setGeometry(want);
+    }
+}
+
 void DataProperties::UserControl_Resize()
 {
+    fitTexts();
     placeNoneLabel(lblNone);
     const int top = height() - cmdSave->height() - 4;
     cmdSave->move(cmdSave->x(), top);

@@ -21,9 +21,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class IDataIsoline;
@@ -93,6 +95,11 @@ protected:
     void UserControl_Resize() override;
 
 private:
+    // The designed places of the fields whose texts the font may outgrow,
+    // and the pass that gives those texts room where a desktop's font needs
+    // more than the design (it changes nothing where the design suffices).
+    void keepDesign(QWidget* w);
+    void fitTexts();
     void FillFromClient();
     void ShowControl(QWidget* control, bool on);
     void ApplyClassification(bool force);
@@ -120,6 +127,7 @@ private:
     // The data set (1-based index in the collection) behind each entry of
     // the source list, which leaves out data sets that are not valid.
     std::vector<int32_t> sourceIndex_;
+    std::vector<std::pair<QWidget*, QRect>> design_; // twips
 };
 
 } // namespace ovnmctrl

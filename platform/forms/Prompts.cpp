@@ -1,10 +1,12 @@
 #include "forms/Prompts.h"
 
 #include "forms/Application.h"
+#include "forms/ClippedText.h"
 #include "forms/Help.h"
 #include "forms/Screen.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -140,6 +142,15 @@ public:
             help = box.addButton(QMessageBox::Help);
         if (r.buttons & (vbMsgBoxSetForeground | vbSystemModal)) {
             box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        }
+        // The title bar shows the whole title, as the old box did: a short
+        // text would make the box narrower than its title (within the
+        // screen). Added last, as the box rebuilds its layout for an icon.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const int room = screen ? screen->availableGeometry().width() * 4 / 5 : 1024;
+            grid->addItem(new QSpacerItem(std::min(titleBarWidth(&box), room), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         }
         NoEscape noEscape;
         if (escapeAnswer == 0)

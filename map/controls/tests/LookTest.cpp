@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTabWidget>
 
 using namespace ovnmctrl;
 using namespace controls_test;
@@ -201,4 +202,60 @@ TEST(PagesLook, DataProperties)
     invalid->valid = false;
     invalid->fileName = QStringLiteral("/kaarten/resultaten/waterdiepte_maximum_2050.bil");
     look<DataProperties>("DataProperties-invalid", invalid);
+}
+
+namespace {
+
+// The font the program gets from a desktop: its default font (DejaVu Sans,
+// 9 points) on a screen of 100 dots per inch, as the virtual X server has.
+std::vector<QFont> desktopFonts()
+{
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPointSizeF(9.0 * 100 / 96);
+    return {desktop};
+}
+
+} // namespace
+
+// The data page as the map settings hold it (on a tab of their tab control,
+// 6255 x 4995 twips), with the classification row and the parameters shown:
+// "Classes:" and "Classify each parameter separately" whole in both
+// languages, under desktop fonts.
+TEST(PagesLook, DataPageOnTheMapSettingsTabUnderDesktopFonts)
+{
+    const QFont kept = QApplication::font();
+    const auto sets = lookDataSets();
+    for (const QFont& font : desktopFonts()) {
+        QApplication::setFont(font);
+        for (const LookLanguage& l : kLookLanguages) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 pt, %3").arg(font.family()).arg(font.pointSizeF()).arg(QLatin1String(l.suffix)).toStdString());
+            const auto language = programLanguage(l.index);
+            QTabWidget tab;
+            auto* page = new DataProperties;
+            page->startFrom(forms::PropertyBag{});
+            tab.addTab(page, QStringLiteral("Data "));
+            tab.resize(forms::twipsToPixelsX(6255), forms::twipsToPixelsY(4995));
+            page->setLanguage(language);
+            page->setClient(sets);
+            page->RefreshContents();
+            tab.show();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(page->chkData(4)->isVisibleTo(page));
+            ASSERT_TRUE(page->lblData(2)->isVisibleTo(page));
+            forms::saveWindowPicture(&tab, QDir::current().filePath(QStringLiteral("pictures/DataProperties-tab-%1-%2.png")
+                                                                      .arg(font.family().section(' ', 0, 0))
+                                                                      .arg(QLatin1String(l.suffix))));
+            const QStringList clipped = forms::clippedControls(page);
+            EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("; ")).toStdString();
+            // Inside the page, too, and the bottom row's buttons side by side.
+            for (QWidget* w : {static_cast<QWidget*>(page->chkData(4)), static_cast<QWidget*>(page->lblData(2))})
+                EXPECT_LE(w->geometry().right(), page->width()) << w->objectName().toStdString();
+            for (int i = 4; i <= 7; ++i) {
+                const QRect r = page->cmdRange(i)->geometry();
+                const QRect next = i < 7 ? page->cmdRange(i + 1)->geometry() : page->cmdSave->geometry();
+                EXPECT_LT(r.right(), next.left()) << i;
+            }
+        }
+    }
+    QApplication::setFont(kept);
 }

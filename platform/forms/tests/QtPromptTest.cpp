@@ -139,6 +139,29 @@ TEST_F(QtPrompts, TheBoxShowsTextTitleAndIcon)
     EXPECT_EQ(format, Qt::PlainText) << "a text like <Code> is shown as it is, not as markup";
 }
 
+// A box with a short text still shows its whole title in the title bar,
+// in the program's font and in a larger desktop font.
+TEST_F(QtPrompts, TheBoxIsWideEnoughForItsTitle)
+{
+    const QFont kept = QApplication::font();
+    for (const QFont& font : {kept, QFont(QStringLiteral("DejaVu Sans"), 10)}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        for (const QString& title : {QStringLiteral("About the map"), QStringLiteral("Over de kaart"),
+                                     QStringLiteral("Suggest Scale Factor not possible")}) {
+            int width = 0, needed = 0;
+            whenModal([&](QWidget* w) {
+                width = w->width();
+                needed = titleBarWidth(w);
+                QTest::keyClick(w, Qt::Key_Return);
+            });
+            MsgBox(QStringLiteral("Kaart"), vbInformation, title);
+            EXPECT_GE(width, needed) << title.toStdString();
+        }
+    }
+    QApplication::setFont(kept);
+}
+
 TEST_F(QtPrompts, InputBoxGivesTheTextOrNothingOnCancel)
 {
     Qt::TextFormat format = Qt::AutoText;
