@@ -37,6 +37,8 @@ public:
     int SelectedCount() const;
     // The first selected item (-1: none).
     int SelectedIndex() const;
+    // The width the widest item needs, its indentation included (pixels).
+    int widestItemWidth() const { return sizeHintForColumn(0); }
     // Drawing held while the tree is filled; Redraw shows what changed.
     void setDrawingSuspended(bool on);
     bool DrawingSuspended() const { return suspended_; }

@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QPolygon>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -32,6 +33,8 @@ namespace ovnmdlg {
 namespace {
 
 const QString kMapSettingsSection = QStringLiteral("MapSettings");
+// The layer tree's designed width (twips).
+constexpr int32_t kTreeWidth = 1875;
 
 // What the pages are given while a collection has no layer: an object that
 // answers no contract, so that each page shows it has nothing to show.
@@ -90,7 +93,7 @@ frmMapSettings::frmMapSettings(QWidget* parent) : PropertyDialog(QStringLiteral(
     cmdDown = layerButton(this, "cmdDown", LayerButton::Down, 1245);
     sftLayers = new LayerTree(this);
     sftLayers->setObjectName(QStringLiteral("sftLayers"));
-    forms::Move(sftLayers, 120, 540, 1875, 4575);
+    forms::Move(sftLayers, 120, 540, kTreeWidth, 4575);
     makeTabControl(2100, 120, 6255, 4995);
     // Every tab caption ends in a blank, as designed.
     Properties1 = addPage<ovnmctrl::Properties>(QStringLiteral("Properties1"), QStringLiteral("Properties "));
@@ -224,7 +227,23 @@ bool frmMapSettings::FillTree()
     }
     sftLayers->Redraw();
     sftLayers->setDrawingSuspended(false);
+    fitTreeToNames();
     return true;
+}
+
+void frmMapSettings::fitTreeToNames()
+{
+    // Map and layer names are the document's, of any length.
+    const int designed = forms::twipsToPixelsX(kTreeWidth);
+    const QScrollBar* bar = sftLayers->verticalScrollBar();
+    const int needed = sftLayers->widestItemWidth() + 2 * sftLayers->frameWidth() + (bar->isVisible() ? bar->width() : 0) + 4;
+    const int delta = std::clamp(needed, designed, 2 * designed) - sftLayers->width();
+    if (delta == 0) return;
+    sftLayers->resize(sftLayers->width() + delta, sftLayers->height());
+    for (QWidget* w : {static_cast<QWidget*>(ssTab), static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel),
+                       static_cast<QWidget*>(cmdApply)})
+        w->move(w->x() + delta, w->y());
+    setFixedSize(width() + delta, height());
 }
 
 void frmMapSettings::SelectRow(int32_t row)
@@ -313,6 +332,7 @@ void frmMapSettings::Properties1_ObjectNameChanged(const QString& name)
             sftLayers->setItemText(sftLayers->SelectedIndex(), name);
     });
     sftLayers->Redraw();
+    fitTreeToNames();
 }
 
 void frmMapSettings::cmdAdd_Click()

@@ -83,6 +83,9 @@ protected:
 
 private:
     bool FillTree();
+    // The tree shows every name whole: it grows, and the window with it,
+    // to the longest (at most twice its designed width; beyond, it scrolls).
+    void fitTreeToNames();
     void ShowEditedObject();
     void ssTab_Click();
     void sftLayers_KeyUp(int keyCode, int shift);

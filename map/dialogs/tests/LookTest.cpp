@@ -7,6 +7,7 @@
 #include "map/dialogs/frmDataClassify.h"
 #include "map/dialogs/frmDataDialog.h"
 #include "map/dialogs/frmListSelection.h"
+#include "map/dialogs/LayerTree.h"
 #include "map/dialogs/frmMapSettings.h"
 #include "map/dialogs/frmMsgBox.h"
 #include "map/dialogs/frmSettings.h"
@@ -217,4 +218,44 @@ TEST(WindowsLook, Progress)
     forms::saveWindowPicture(&progress.Window(), QDir::current().filePath(QStringLiteral("pictures/frmProgress.png")));
     EXPECT_TRUE(forms::clippedControls(&progress.Window()).isEmpty());
     progress.Hide();
+}
+
+// The tree of the map settings shows every name whole, the overview
+// document's "Vivorived overzicht" too, in the test's font and in the font
+// a desktop gives the program (DejaVu Sans 9 points on a screen of 100 dots
+// per inch); the window grows with the tree, its buttons and pages along.
+TEST(WindowsLook, MapSettingsTreeShowsWholeNames)
+{
+    const QFont kept = QApplication::font();
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPointSizeF(9.0 * 100 / 96);
+    for (const QFont& font : {kept, desktop}) {
+        QApplication::setFont(font);
+        for (const char* document : {"Vivorived.overview", "Vivorived.map"}) {
+            auto map = std::make_shared<CMap>();
+            ASSERT_NE(map->LoadMap(QStringLiteral(VK_SOURCE_ROOT "/data/map/") + QLatin1String(document)), 0);
+            for (const controls_test::LookLanguage& l : controls_test::kLookLanguages) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(font.family(), QLatin1String(document), QLatin1String(l.suffix)).toStdString());
+                const auto language = programLanguage(l.index);
+                frmMapSettings w;
+                w.setLanguage(language);
+                w.RegisterClient(map, QString());
+                w.Load();
+                w.show();
+                QCoreApplication::processEvents();
+                forms::saveWindowPicture(&w, QDir::current().filePath(QStringLiteral("pictures/frmMapSettings-tree-%1-%2-%3.png")
+                                                                          .arg(font.family().section(' ', 0, 0), QString::fromLatin1(document).section('.', 1),
+                                                                               QLatin1String(l.suffix))));
+                LayerTree& tree = *w.sftLayers;
+                EXPECT_GE(tree.viewport()->width(), tree.widestItemWidth()) << "no name cut short";
+                EXPECT_EQ(tree.ItemText(0), map->Name());
+                EXPECT_LT(tree.geometry().right(), w.ssTab->x()) << "the pages beside the tree";
+                for (QWidget* b : {static_cast<QWidget*>(w.cmdOK), static_cast<QWidget*>(w.cmdCancel), static_cast<QWidget*>(w.cmdApply)})
+                    EXPECT_LE(b->geometry().right(), w.width()) << b->objectName().toStdString();
+                EXPECT_LE(w.ssTab->geometry().right(), w.width());
+                w.Unload();
+            }
+        }
+    }
+    QApplication::setFont(kept);
 }
