@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 using clickmap::T;
@@ -75,9 +76,14 @@ frmArialPhoto::frmArialPhoto(QWidget* parent) : forms::Form(QStringLiteral("frmA
     setRememberPlacement(true);
     picFinal = new PhotoSurface(this, this);
     picFinal->setObjectName(QStringLiteral("picFinal"));
-    lblCopyright = new QLabel(QStringLiteral("Luchtfoto's: demonstratiebeelden van Vlietkompas"), picFinal);
+    // Along the picture's bottom edge, over it; a control of the window
+    // itself, so that the window's translation reaches it (the picture is
+    // one control whose inner parts are its own). The pointer passes
+    // through it to the picture.
+    lblCopyright = new QLabel(QStringLiteral("Luchtfoto's: demonstratiebeelden van Vlietkompas"), this);
     lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
     lblCopyright->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 96);"));
+    lblCopyright->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblXmin = boundLabel(this, "lblXmin");
     lblXmax = boundLabel(this, "lblXmax");
     lblYmin = boundLabel(this, "lblYmin");
@@ -357,7 +363,10 @@ void frmArialPhoto::Form_Resize()
     lblYmin->setGeometry(pw + 10, ph - 5, 50, 15);
     lblYmax->setGeometry(pw + 10, 10, 50, 15);
     cmdClose->setGeometry(width() - 90, height() - 60, 80, 25);
-    lblCopyright->setGeometry(0, ph - 14, pw, 14);
+    // 14 pixels high, or the line height of a larger desktop font.
+    const int copyrightHeight = std::max(14, lblCopyright->fontMetrics().height() + 1);
+    lblCopyright->setGeometry(picFinal->x(), picFinal->y() + ph - copyrightHeight, pw, copyrightHeight);
+    lblCopyright->raise();
 }
 
 void frmArialPhoto::picFinal_MouseMove(int x, int y)

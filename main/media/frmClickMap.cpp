@@ -265,6 +265,8 @@ void frmClickMap::buildControls()
     objOverviewMap->setToolTip(QStringLiteral("Overview map"));
     cboProjects = new QComboBox(client);
     cboProjects->setObjectName(QStringLiteral("cboProjects"));
+    // Its size hint follows its entries: the layout gives it room for the longest.
+    cboProjects->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lblObject = new QLabel(client);
     lblObject->setObjectName(QStringLiteral("lblObject"));
     lblInfo = new QLabel(client);
@@ -600,14 +602,39 @@ void frmClickMap::ArrangeControls()
     place(cmdExportBitmap);
     x += h / 2;
     const int32_t inner = forms::ScaleWidth(client), innerHeight = forms::ScaleHeight(client);
-    const int32_t t = forms::pixelsToTwipsX(fontMetrics().horizontalAdvance(QStringLiteral("+999999.9, +999999.9")));
+    // What the row must hold whole: the coordinates (the widest the cursor
+    // gives, within the label's frame), the longest project code, and the
+    // object label of the polygon with the longest text.
+    const auto labelWidth = [](const QLabel* l, const QString& text) {
+        return forms::pixelsToTwipsX(l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth() + 4);
+    };
+    const int32_t t = labelWidth(lblInfo, QStringLiteral("+999999.9, +999999.9"));
+    const int32_t listNeed = forms::pixelsToTwipsX(cboProjects->sizeHint().width());
+    int32_t objectNeed = labelWidth(lblObject, objectLabelText(QString(), QStringLiteral("0")));
+    const int32_t polygons = mvarPolygonIDs.isDimensioned() && gvarPolygonCodes.isDimensioned()
+                                 ? std::min(mvarPolygonIDs.UBound(), gvarPolygonCodes.UBound())
+                                 : 0;
+    for (int32_t i = 1; i <= polygons; ++i)
+        objectNeed = std::max(objectNeed, labelWidth(lblObject, objectLabelText(gvarPolygonCodes(i), mvarPolygonIDs(i))));
     const int32_t a = inner - x - forms::Width(cmdOpenMap) / 2 - 450;
     int32_t objectWidth = a - 2 * t, infoWidth = t;
     if (0.33 * a > a - 2 * t) objectWidth = infoWidth = int32_t(0.33 * a);
-    forms::Move(lblObject, x, 0, std::max(objectWidth, 15), h);
-    forms::Move(lblInfo, x + std::max(objectWidth, 15) + 100, 0, std::max(infoWidth, 15), h);
-    forms::Move(cboProjects, forms::Left(lblInfo) + forms::Width(lblInfo) + 100, 0, std::max(infoWidth, 15));
-    const int32_t top = h + 30;
+    int32_t top = h + 30;
+    if (objectWidth >= objectNeed && infoWidth >= t && infoWidth >= listNeed) {
+        // One row: the buttons, the object label, the coordinates, the list.
+        forms::Move(lblObject, x, 0, objectWidth, h);
+        forms::Move(lblInfo, x + objectWidth + 100, 0, infoWidth, h);
+        forms::Move(cboProjects, forms::Left(lblInfo) + forms::Width(lblInfo) + 100, 0, infoWidth);
+    } else {
+        // Too narrow for that (a smaller window, a larger font): the list
+        // after the buttons, the object label and the coordinates on a
+        // second row across the window, so that each shows its text whole.
+        forms::Move(cboProjects, x, 0, std::max(std::min(listNeed, inner - x - 30), 15));
+        const int32_t infoLeft = std::max(inner - 30 - t, 130);
+        forms::Move(lblObject, 30, top, std::max(infoLeft - 100 - 30, 15), h);
+        forms::Move(lblInfo, infoLeft, top, std::max(inner - 30 - infoLeft, 15), h);
+        top += h + 30;
+    }
     forms::Move(objMap, 0, top, inner, std::max(innerHeight - top, 15));
     forms::Move(objOverviewMap, int32_t(0.85 * inner), top, std::max(int32_t(0.15 * inner) - 40, 15),
                 std::max(int32_t(0.25 * (innerHeight - top)), 15));

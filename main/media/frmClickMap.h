@@ -61,6 +61,10 @@ public:
     // The main map's tool buttons (a command of the map control).
     void mapCommand(int16_t code);
 
+    // What the object label shows for a clicked polygon: its codes (at
+    // most 50 characters of them) and its identifier.
+    static QString objectLabelText(const QString& objectText, const QString& objectID);
+
     // The overview file of a map document: "<name up to the first .map>.overview"
     // beside it when that exists, else the document itself.
     static QString overviewFileOf(const QString& mapFile);

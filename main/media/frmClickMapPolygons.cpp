@@ -212,9 +212,7 @@ void frmClickMap::objMap_SelectedObject(const QString& first, int32_t second, co
 {
     (void)second;
     shell::LogLine(QStringLiteral("objMap_SelectedObject()"));
-    const QString shown = objectText.size() > 50 ? objectText.left(50) + QStringLiteral(".... ( polygoon ")
-                                                 : objectText + QStringLiteral(" ( polygoon ");
-    lblObject->setText(QStringLiteral("Project(en): ") + shown + objectID + QStringLiteral(")"));
+    lblObject->setText(objectLabelText(objectText, objectID));
     lblInfo->setText(first.left(20));
     if (objMap->DataSetCount() < 1) {
         forms::MsgBox(T(QStringLiteral("Geen thematische data gevonden!")), forms::vbCritical, shell::programTitle());
@@ -231,6 +229,13 @@ void frmClickMap::objMap_SelectedObject(const QString& first, int32_t second, co
         }
     objMap->MapCommand(mapcontrol::mcSelect);
     shell::LogLine(QStringLiteral("End of objMap_SelectedObject()"));
+}
+
+QString frmClickMap::objectLabelText(const QString& objectText, const QString& objectID)
+{
+    const QString shown = objectText.size() > 50 ? objectText.left(50) + QStringLiteral(".... ( polygoon ")
+                                                 : objectText + QStringLiteral(" ( polygoon ");
+    return QStringLiteral("Project(en): ") + shown + objectID + QStringLiteral(")");
 }
 
 void frmClickMap::ChangeProjectStateFromPolygon(int32_t i)

@@ -19,6 +19,9 @@ namespace {
 
 const char* const kStates[] = {"Onbekend", "Inactief", "Actief", "Niet-selecteerbaar", "Gemengd"};
 
+// Room a button needs beside its caption: its frame and a margin each side.
+constexpr int kButtonPadding = 16;
+
 bool inBounds(const vb::Array<bool>& a, int i)
 {
     return a.isDimensioned() && a.size() > 0 && i >= a.LBound() && i <= a.UBound();
@@ -113,7 +116,8 @@ void frmOptions::Form_Load()
     if (gstrTypeDescriptions.isDimensioned() && gstrTypeDescriptions.size() > 0)
         for (int t = 1; t <= gstrTypeDescriptions.UBound(); ++t) {
             if (gstrTypeDescriptions(t).isEmpty()) continue;
-            addBox(chkType, fraSample1, t, gstrTypeDescriptions(t), t, top, w, h);
+            // In the user's language, as the spreadsheet shows the types.
+            addBox(chkType, fraSample1, t, shell::TranslateStr(gstrTypeDescriptions(t)), t, top, w, h);
             top += h;
         }
     chkType(0)->hide();
@@ -207,8 +211,18 @@ void frmOptions::Form_Resize()
 {
     if (resizing_) return;
     resizing_ = true;
+    // The window is fixed in size for the user; here it may change.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int32_t h = forms::Height(chkType(0));
     const int32_t BH = forms::Height(cmdOK);
+    // Each of the five buttons gets a fifth of the width less the margins;
+    // the window grows where that is too little for the widest caption (a
+    // larger desktop font, a longer translation).
+    int32_t widest = 0;
+    for (QPushButton* b : {cmdAllOn, cmdAllOff, cmdApply, cmdCancel, cmdOK})
+        widest = std::max(widest, forms::pixelsToTwipsX(b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + kButtonPadding));
+    if (const int32_t least = 5 * widest + 1200; forms::Width(this) < least) forms::setWidth(this, least);
     int nType = 0;
     for (int i : chkType.indices())
         if (!chkType(i)->isHidden()) ++nType;

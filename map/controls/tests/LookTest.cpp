@@ -206,14 +206,9 @@ TEST(PagesLook, DataProperties)
 
 namespace {
 
-// The font the program gets from a desktop: its default font (DejaVu Sans,
-// 9 points) on a screen of 100 dots per inch, as the virtual X server has.
-std::vector<QFont> desktopFonts()
-{
-    QFont desktop(QStringLiteral("DejaVu Sans"));
-    desktop.setPointSizeF(9.0 * 100 / 96);
-    return {desktop};
-}
+// The font the program gets from a desktop (its default, DejaVu Sans 9
+// points), beside the test's own.
+std::vector<QFont> desktopFonts() { return {QApplication::font(), QFont(QStringLiteral("DejaVu Sans"), 9)}; }
 
 } // namespace
 

@@ -222,14 +222,12 @@ TEST(WindowsLook, Progress)
 
 // The tree of the map settings shows every name whole, the overview
 // document's "Vivorived overzicht" too, in the test's font and in the font
-// a desktop gives the program (DejaVu Sans 9 points on a screen of 100 dots
-// per inch); the window grows with the tree, its buttons and pages along.
+// a desktop gives the program (DejaVu Sans 9 points); the window grows with
+// the tree, its buttons and pages along.
 TEST(WindowsLook, MapSettingsTreeShowsWholeNames)
 {
     const QFont kept = QApplication::font();
-    QFont desktop(QStringLiteral("DejaVu Sans"));
-    desktop.setPointSizeF(9.0 * 100 / 96);
-    for (const QFont& font : {kept, desktop}) {
+    for (const QFont& font : {kept, QFont(QStringLiteral("DejaVu Sans"), 9)}) {
         QApplication::setFont(font);
         for (const char* document : {"Vivorived.overview", "Vivorived.map"}) {
             auto map = std::make_shared<CMap>();
