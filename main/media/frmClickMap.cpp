@@ -27,9 +27,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -118,6 +120,8 @@ namespace {
 
 constexpr int32_t kMinWidth = 8565;
 constexpr int32_t kMinHeight = 7635;
+// Room a window manager's frame and title bar take beside the window (pixels).
+constexpr QSize kFrameRoom(16, 48);
 constexpr int32_t kDefaultExtent[4] = {85000, 240000, 408000, 514000}; // Xmin, Xmax, Ymin, Ymax
 const char* const kExtentNames[4] = {"Map_Xmin", "Map_Xmax", "Map_Ymin", "Map_Ymax"};
 
@@ -193,7 +197,15 @@ frmClickMap::frmClickMap(QWidget* parent) : forms::Form(QStringLiteral("frmClick
     buildMenus();
     buildControls();
     connectMaps();
-    resize(forms::twipsToPixelsX(12000), forms::twipsToPixelsY(9000));
+    // The old size, or less on a smaller screen: the frame and title bar
+    // stay on it too (never below the window's least size).
+    int width = forms::twipsToPixelsX(12000), height = forms::twipsToPixelsY(9000);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        width = std::max(std::min(width, room.width() - kFrameRoom.width()), forms::twipsToPixelsX(kMinWidth));
+        height = std::max(std::min(height, room.height() - kFrameRoom.height()), forms::twipsToPixelsY(kMinHeight));
+    }
+    resize(width, height);
 }
 
 frmClickMap::~frmClickMap() = default;

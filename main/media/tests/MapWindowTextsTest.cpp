@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 
@@ -85,6 +87,11 @@ TEST_P(MapWindowTexts, TheMapWindowShowsItsTextsWholeAtItsSmallestAndUsualSize)
     w.Show();
     clickTheLongestPolygon(w);
     const QSize usual = w.size();
+    // On a small screen (the test's is 800 x 600) it opens smaller than its
+    // old size, so that a frame and title bar fit around it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(usual.width() + 16, screen.width());
+    EXPECT_LE(usual.height() + 48, screen.height());
     for (const bool smallest : {false, true}) {
         SCOPED_TRACE(smallest ? "smallest" : "usual");
         if (smallest) {
