@@ -4,6 +4,7 @@
 #include "map/mapcontrol/MapBoxes.h"
 
 #include "map/dialogs/CommonMapDialogs.h"
+#include "map/dialogs/FileDialogs.h"
 
 #include "forms/Application.h"
 #include "forms/CommonDialogs.h"
@@ -40,15 +41,29 @@ void MapDialogs::LayerSettings(int32_t index, const QString& text, int32_t page,
     facade().Show(control_.Map(), 0, text, forms::vbModal, &control_);
 }
 
+namespace {
+
+// The add-layer dialog's filter, its two own entries translated.
+QString addLayersFilter(const QString& layers, const QString& all)
+{
+    // First every file the layer factory opens, vector, image, grid, tile
+    // list or map document; then the kinds as the map settings offer them.
+    static const QString patterns = QStringLiteral("*.mpl;*.mpt;*.shp;*.bna;*.dxf;*.mif;*.mos;"
+                                                   "*.bmp;*.gif;*.jpg;*.imt;*.ecw;*.sid;"
+                                                   "*.asc;*.bil;*.bip;*.bsq;*.dem;*.flt;*.lan;*.gis;*.grt;"
+                                                   "*.lst;*.map");
+    return layers + QStringLiteral(" (") + patterns + QStringLiteral(")|") + patterns + QLatin1Char('|')
+           + ovnmdlg::fileFilter(ovnmdlg::LayerFiles) + QLatin1Char('|') + all + QStringLiteral(" (*.*)|*.*");
+}
+
+} // namespace
+
 void MapDialogs::AddLayers(int32_t hWnd, bool multiple)
 {
     (void)hWnd; // the dialog belongs to this control anyway
     forms::FileDialogRequest request;
     request.title = control_.tr(QStringLiteral("Kaartlaag toevoegen"));
-    request.filter = control_.tr(QStringLiteral("Kaartlagen")) +
-                     QStringLiteral(" (*.mpl;*.mpt;*.shp;*.bmp;*.gif;*.jpg;*.imt;*.lst;*.map)|"
-                                    "*.mpl;*.mpt;*.shp;*.bmp;*.gif;*.jpg;*.imt;*.lst;*.map|") +
-                     control_.tr(QStringLiteral("Alle bestanden")) + QStringLiteral(" (*.*)|*.*");
+    request.filter = addLayersFilter(control_.tr(QStringLiteral("Kaartlagen")), control_.tr(QStringLiteral("Alle bestanden")));
     request.initDir = control_.FolderProposal(MapControl::FileUse::Layers);
     QStringList files;
     if (multiple) {

@@ -6,6 +6,7 @@
 #include "map/mapcontrol/MapControl.h"
 
 #include "map/controls/Legends.h"
+#include "map/document/Layers.h"
 #include "map/controls/Properties.h"
 #include "map/dialogs/frmMapSettings.h"
 #include "map/dialogs/SingleControlDialogs.h"
@@ -284,6 +285,57 @@ TEST_F(MapControlTest, DialogObjectAddsAndRemovesLayers)
     prompts.answerInput("2");
     control.Dialog().RemoveLayer();
     EXPECT_EQ(control.Layers()->Count(), 1);
+}
+
+// The add-layer dialog opens on a filter of every file the layer factory
+// makes a layer of, grids among them, and offers the kinds as the map
+// settings name them.
+TEST_F(MapControlTest, TheAddLayerDialogOffersEveryFileTheLayerFactoryOpens)
+{
+    forms::DialogRecorder dialogs;
+    dialogs.cancel();
+    control.Dialog().AddLayers(control.hWnd(), true);
+    ASSERT_EQ(dialogs.records().size(), 1u);
+    const forms::FileDialogRequest& request = dialogs.records()[0].file;
+    const QStringList entries = forms::qtFilter(request.filter).split(QStringLiteral(";;"));
+    ASSERT_GE(entries.size(), 2);
+    // The patterns of an entry "Description (*.a *.b)".
+    const auto patterns = [](const QString& entry) {
+        const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+        return entry.mid(open + 1).chopped(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    };
+    const auto offers = [&](const QString& entry, const QString& file) {
+        for (const QString& p : patterns(entry))
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p),
+                                   QRegularExpression::CaseInsensitiveOption)
+                    .match(file)
+                    .hasMatch())
+                return true;
+        return false;
+    };
+    EXPECT_EQ(request.filterIndex, 1);
+    EXPECT_TRUE(entries.front().startsWith(QStringLiteral("Kaartlagen"))) << entries.front().toStdString();
+    for (const char* extension : {"mpl", "mpt", "shp", "bna", "dxf", "mif", "mos", "bmp", "gif", "jpg", "imt", "ecw",
+                                  "sid", "asc", "bil", "bip", "bsq", "dem", "flt", "lan", "gis", "grt", "map"}) {
+        const QString e = QString::fromLatin1(extension);
+        EXPECT_NE(ovnMap::layerTypeOfExtension(e), mplLTNone) << extension;
+        EXPECT_TRUE(offers(entries.front(), QStringLiteral("Waterdiepte.") + e)) << extension;
+        EXPECT_TRUE(offers(entries.front(), QStringLiteral("WATERDIEPTE.") + e.toUpper())) << extension;
+    }
+    EXPECT_TRUE(offers(entries.front(), QStringLiteral("tegels.lst"))) << "the tile lists";
+    EXPECT_FALSE(offers(entries.front(), QStringLiteral("notities.txt")));
+    // The kinds, grids with the files the map settings offer for them.
+    const auto grid = std::find_if(entries.begin(), entries.end(),
+                                   [](const QString& e) { return e.startsWith(QStringLiteral("Grid (")); });
+    ASSERT_NE(grid, entries.end()) << request.filter.toStdString();
+    for (const char* file : {"a.dem", "a.bil", "a.bip", "a.bsq", "a.flt", "a.lan", "a.gis", "a.asc", "a.grt"})
+        EXPECT_TRUE(offers(*grid, QString::fromLatin1(file))) << file;
+    EXPECT_FALSE(offers(*grid, QStringLiteral("a.shp")));
+    for (const char* kind : {"Vector (", "Image (", "List ("})
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const QString& e) { return e.startsWith(QLatin1String(kind)); }))
+            << kind;
+    EXPECT_TRUE(entries.back().startsWith(QStringLiteral("Alle bestanden"))) << entries.back().toStdString();
+    EXPECT_TRUE(offers(entries.back(), QStringLiteral("README")));
 }
 
 TEST_F(MapControlTest, LayerSettingsEditTheMapAndRedrawOnApplyAndCancel)
