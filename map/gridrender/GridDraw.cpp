@@ -5,6 +5,7 @@
 #include "gdi/Gdi.h"
 #include "map/grid/D2Grid.h"
 #include "map/grid/D2GridData.h"
+#include "map/document/MapDraw.h"
 #include "map/grid/ZData.h"
 #include "map/gridrender/GridCells.h"
 #include "map/gridrender/GridImage.h"
@@ -307,11 +308,18 @@ void ComputeDrawArea(const TGridDrawInfo& Info, TGridDrawArea& Area)
         floorToLong((Info.ZoomWindowYMax - (Info.FirstCellY - nR * Info.RowWidth)) * Info.PixelsPerY + 0.000001);
 }
 
-void CreateDrawTools(const TGridDrawInfo& Info, double TransparencyPercent, TGridDrawTools& Tools)
+double DevicePenWidth(int32_t hDC, double Width)
+{
+    const double scale = hDC != 0 ? DevicePixelScale(hDC) : 1.0;
+    return scale > 1 ? std::max(Width, 1.0) * scale : Width;
+}
+
+void CreateDrawTools(const TGridDrawInfo& Info, double TransparencyPercent, TGridDrawTools& Tools, int32_t hDC)
 {
     Tools.NullPen = gdi::GetStockObject(gdi::NULL_PEN);
     Tools.HollowBrush = gdi::GetStockObject(gdi::HOLLOW_BRUSH);
-    Tools.LinePen = gdi::CreatePen(Info.LineStyle, vb::CLngFinite(Info.LineWidth), Info.LineColor);
+    Tools.LinePen =
+        gdi::CreatePen(Info.LineStyle, vb::CLngFinite(DevicePenWidth(hDC, Info.LineWidth)), Info.LineColor);
     if (Info.FillStyle == mplFSSolid) Tools.FillBrush = gdi::CreateSolidBrush(Info.FillColor);
     else if (Info.FillStyle == mplFSTransparant) Tools.FillBrush = Tools.HollowBrush;
     else Tools.FillBrush = gdi::CreateHatchBrush(Info.FillStyle - 2, Info.FillColor);
@@ -391,7 +399,7 @@ bool DrawGrid(int32_t hDC, int32_t /*hDCBuffer*/, CD2Grid& Grid)
     TGridDrawArea area;
     TDataProperties snapshot;
     const double transparency = Grid.Transparency();
-    CreateDrawTools(info, transparency, tools);
+    CreateDrawTools(info, transparency, tools, hDC);
     ComputeDrawArea(info, area);
     SetVisibleCells(Grid, info);
     if (transparency > 0) SaveBackground(hDC, area, tools);
@@ -434,7 +442,7 @@ bool DrawGridData(int32_t hDC, int32_t /*hDCBuffer*/, CZData& Data, bool StepCha
         SavedDeviceState state(hDC);
         TGridDrawArea area;
         TDataProperties snapshot;
-        CreateDrawTools(info, 0, tools);
+        CreateDrawTools(info, 0, tools, hDC);
         ComputeDrawArea(info, area);
         if (Data.Visible()) {
             ValueGridPass pass{hDC, *grid, Data, info, area, tools, snapshot};

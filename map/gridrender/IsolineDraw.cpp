@@ -3,6 +3,7 @@
 
 #include "forms/Prompts.h"
 #include "map/classify/VariantArrays.h"
+#include "map/gridrender/GridDraw.h"
 #include "map/gridrender/Isoline.h"
 #include "map/objects/DataProperties.h"
 #include "map/objects/DataValue.h"
@@ -176,7 +177,8 @@ bool DrawIsolines(CIsoline& Settings, int32_t hDC, const ovninfo::AreaData& Data
     guard.savedLevel = gdi::SaveDC(hDC);
     const std::shared_ptr<CLine> line = Settings.Line();
     const int32_t lineStyle = line ? int32_t(line->Style()) : 0;
-    const int32_t lineWidth = line ? isolineRound(line->Width()) : 1;
+    // Widths are screen pixels, also on the image of a printed page.
+    const int32_t lineWidth = isolineRound(DevicePenWidth(hDC, line ? line->Width() : 1));
     const int32_t lineColor = line ? line->Color() : 0;
     guard.defaultPen = gdi::CreatePen(lineStyle, lineWidth, lineColor);
     gdi::SelectObject(hDC, guard.defaultPen);
@@ -198,8 +200,10 @@ bool DrawIsolines(CIsoline& Settings, int32_t hDC, const ovninfo::AreaData& Data
         for (int32_t j = 0; j < lines; ++j) {
             const bool widths = Settings.LineUseRangeWidth() && Settings.LineMaxRangeWidth() > 1;
             if (j == 0 && (Settings.LineUseRangeColor() || widths)) {
-                const int32_t width = widths ? std::max(1, isolineRound(double(m) / n * Settings.LineMaxRangeWidth()))
-                                             : lineWidth;
+                const int32_t width =
+                    widths ? isolineRound(DevicePenWidth(
+                                 hDC, std::max(1, isolineRound(double(m) / n * Settings.LineMaxRangeWidth()))))
+                           : lineWidth;
                 const int32_t colour = Settings.LineUseRangeColor() ? classColour(m) : lineColor;
                 guard.classPen = gdi::CreatePen(line ? int32_t(line->Style()) : 0, width, colour);
                 gdi::SelectObject(hDC, guard.classPen);

@@ -3,34 +3,43 @@
 #include "gdi/Gdi.h"
 #include "map/grid/D2Grid.h"
 #include "map/grid/GridUtil.h"
+#include "map/gridrender/GridDraw.h"
 #include "vb/Conversion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ovngrid {
 
 namespace {
 
-// Restores a device context's state when the drawing ends, also when an
-// error passes.
+// Selects the stock pen (or, where a screen pixel is wider, a pen of that
+// colour as wide as one) and the black brush, and restores the device
+// context's state when the drawing ends, also when an error passes.
 class ArrowDCState {
 public:
-    explicit ArrowDCState(int32_t hDC, int32_t pen) : hDC_(hDC)
+    ArrowDCState(int32_t hDC, int32_t pen, int32_t colour) : hDC_(hDC)
     {
         if (hDC_ == 0) return;
+        width_ = std::max(1, vb::CLngFinite(DevicePenWidth(hDC_, 1)));
         gdi::SaveDC(hDC_);
-        gdi::SelectObject(hDC_, gdi::GetStockObject(pen));
+        if (width_ > 1) ownPen_ = gdi::CreatePen(gdi::PS_SOLID, width_, colour);
+        gdi::SelectObject(hDC_, ownPen_ != 0 ? ownPen_ : gdi::GetStockObject(pen));
         gdi::SelectObject(hDC_, gdi::GetStockObject(gdi::BLACK_BRUSH));
     }
     ~ArrowDCState()
     {
         if (hDC_ != 0) gdi::RestoreDC(hDC_, -1);
+        if (ownPen_ != 0) gdi::DeleteObject(ownPen_);
     }
     ArrowDCState(const ArrowDCState&) = delete;
     ArrowDCState& operator=(const ArrowDCState&) = delete;
+    int32_t width() const { return width_; }
 
 private:
     int32_t hDC_;
+    int32_t width_ = 1;
+    int32_t ownPen_ = 0;
 };
 
 // The pixel of a map coordinate along one axis.
@@ -232,7 +241,7 @@ void CSpriteArrows::CellVector(int32_t Col, int32_t Row, double& u, double& v) c
     v = sv > 0 ? VClasses_(int32_t(sv)) : sv;
 }
 
-void CSpriteArrows::drawCell(int32_t hDC, int32_t Col, int32_t Row, int32_t Radius)
+void CSpriteArrows::drawCell(int32_t hDC, int32_t Col, int32_t Row, int32_t Radius, int32_t Width)
 {
     double u = 0, v = 0;
     CellVector(Col, Row, u, v);
@@ -251,7 +260,13 @@ void CSpriteArrows::drawCell(int32_t hDC, int32_t Col, int32_t Row, int32_t Radi
     } else {
         gdi::MoveToEx(hDC, x0, y0);
         gdi::LineTo(hDC, x1, y1);
-        gdi::SetPixel(hDC, x0, y0, 0);
+        if (Width <= 1) {
+            gdi::SetPixel(hDC, x0, y0, 0);
+        } else {
+            // The centre as wide as the line.
+            const int32_t left = x0 - Width / 2, top = y0 - Width / 2;
+            gdi::FillRect(hDC, {left, top, left + Width, top + Width}, gdi::GetStockObject(gdi::BLACK_BRUSH));
+        }
     }
 }
 
@@ -261,11 +276,11 @@ void CSpriteArrows::drawOn(int32_t hDC, int32_t hDC2, Cells&& cells)
     const Geometry& g = G_;
     const int32_t radius =
         vb::CLng((std::abs(g.RowStep) + g.ColWidth) * g.CircleUnitFactor / 2 / 3 * 0.5 * g.PixelsPerX);
-    ArrowDCState first(hDC, gdi::WHITE_PEN);
-    ArrowDCState second(hDC2, gdi::BLACK_PEN);
+    ArrowDCState first(hDC, gdi::WHITE_PEN, gdi::RGB(255, 255, 255));
+    ArrowDCState second(hDC2, gdi::BLACK_PEN, 0);
     cells([&](int32_t col, int32_t row) {
-        if (hDC != 0) drawCell(hDC, col, row, radius);
-        if (hDC2 != 0) drawCell(hDC2, col, row, radius);
+        if (hDC != 0) drawCell(hDC, col, row, radius, first.width());
+        if (hDC2 != 0) drawCell(hDC2, col, row, radius, second.width());
     });
 }
 

@@ -96,7 +96,8 @@ private:
     // are passed over.
     template <class Cells>
     void drawOn(int32_t hDC, int32_t hDC2, Cells&& cells);
-    void drawCell(int32_t hDC, int32_t Col, int32_t Row, int32_t Radius);
+    // Width: the line's width in the device's pixels (one screen pixel).
+    void drawCell(int32_t hDC, int32_t Col, int32_t Row, int32_t Radius, int32_t Width);
 
     bool Valid_ = false;
     QString UFileName_, VFileName_;

@@ -421,7 +421,13 @@ QPen qpenFor(const State& s, const PenObj& pen, bool printer)
     return q;
 }
 
-QPen qpenFor(const DC& dc) { return qpenFor(dc.st, penOf(dc.st), dc.image == nullptr); }
+// An image of another resolution than a screen's stands for a printed page
+// and draws its pens as the printer would.
+QPen qpenFor(const DC& dc)
+{
+    const bool page = dc.image == nullptr || dc.imageDpiX != 96 || dc.imageDpiY != 96;
+    return qpenFor(dc.st, penOf(dc.st), page);
+}
 
 // The 8 x 8 hatch patterns, one byte per row, bit 0x80 the leftmost pixel.
 const uint8_t kHatch[6][8] = {

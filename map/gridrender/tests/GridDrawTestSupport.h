@@ -60,10 +60,12 @@ inline void setZoom(ovngrid::CD2Grid& g, double xMin, double xMax, double yMin, 
 
 // An image of w x h pixels filled with a colour and a device context on it.
 struct GridCanvas {
-    GridCanvas(int w, int h, QColor fill = Qt::white) : image(w, h, QImage::Format_RGB32)
+    // dpi: the resolution the device reports (96 a screen's; more for an
+    // image that stands for a printed page).
+    GridCanvas(int w, int h, QColor fill = Qt::white, int dpi = 96) : image(w, h, QImage::Format_RGB32)
     {
         image.fill(fill);
-        hdc = gdi::CreateImageDC(image);
+        hdc = gdi::CreateImageDC(image, dpi, dpi);
     }
     ~GridCanvas() { gdi::DeleteDC(hdc); }
     GridCanvas(const GridCanvas&) = delete;

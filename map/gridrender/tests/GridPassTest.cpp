@@ -458,6 +458,27 @@ TEST_F(GridLayerPass, FrameAndLinesAloneWhenTheValueGridIsHidden)
     EXPECT_EQ(c.picture(), expected);
 }
 
+// On an image that stands for a printed page (three times a screen's
+// resolution) the cell lines are as wide on paper as on the screen.
+TEST_F(GridLayerPass, OnAPageImageTheCellLinesKeepTheirScreenWidth)
+{
+    auto g = asciiLayer();
+    g->ZData()->setVisible(false);
+    g->Line()->setStyle(mplLSSolid);
+    g->Line()->setColor(0);
+    showWhole(*g, 1.0); // cells of 10 x 10 pixels
+    for (const double width : {1.0, 2.0})
+        for (const int dpi : {96, 288}) {
+            g->Line()->setWidth(width);
+            griddrawtest::GridCanvas c(41, 31, Qt::white, dpi);
+            DrawGrid(c.hdc, 0, *g);
+            // The line between the first two rows, in the middle of a cell.
+            int inked = 0;
+            for (int y = 4; y <= 16; ++y) inked += c.image.pixel(5, y) != qRgb(255, 255, 255);
+            EXPECT_EQ(inked, int(width) * dpi / 96) << width << " at " << dpi;
+        }
+}
+
 TEST_F(GridLayerPass, AChangedStepIsWipedFromTheBackgroundBeforeItIsDrawn)
 {
     // The middle row holds no data, drawn transparent: what lies under it

@@ -198,6 +198,32 @@ TEST_F(IsolineDrawing, ClassPensAndOnePointLines)
     EXPECT_EQ(pixelsOf(dot, 0), 1);
 }
 
+// On an image that stands for a printed page (three times a screen's
+// resolution) the lines are as wide on paper as on the screen: their pixel
+// widths are screen pixels. A width of 0 or 1 is one screen pixel.
+TEST_F(IsolineDrawing, OnAPageImageTheLinesKeepTheirScreenWidth)
+{
+    // One isoline, the lowest (class 1), across the grid at pixel row 40.
+    scripted().lines.push_back({{{2, 20}, {58, 20}}});
+    struct Case {
+        const char* what;
+        double width;
+        bool classWidths;
+        int screen; // rows inked on the screen
+    };
+    for (const Case c : {Case{"width 0", 0, false, 1}, Case{"width 1", 1, false, 1}, Case{"width 2", 2, false, 2},
+                         Case{"class width", 1, true, 2}}) {
+        SCOPED_TRACE(c.what);
+        settings.Line()->setWidth(c.width);
+        settings.setLineUseRangeWidth(c.classWidths); // class 1 of 4, largest 10: 2.5, to 2
+        for (const int dpi : {96, 288}) {
+            Canvas canvas(120, 80, qRgb(255, 255, 255), dpi);
+            draw(canvas);
+            EXPECT_EQ(inkedRows(canvas, 60), c.screen * dpi / 96) << dpi;
+        }
+    }
+}
+
 TEST_F(IsolineDrawing, LabelsAlongTheLines)
 {
     EXPECT_EQ(IsolineLevelText(2.5), "2");

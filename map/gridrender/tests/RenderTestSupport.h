@@ -36,10 +36,12 @@ ovninfo::AreaData valuesOf(int32_t c0, int32_t c1, int32_t r0, int32_t r1, const
 struct Canvas {
     QImage image;
     int32_t dc = 0;
-    Canvas(int w, int h, QRgb fill = qRgb(255, 255, 255)) : image(w, h, QImage::Format_RGB32)
+    // dpi: the resolution the device reports (96 a screen's; more for an
+    // image that stands for a printed page).
+    Canvas(int w, int h, QRgb fill = qRgb(255, 255, 255), int dpi = 96) : image(w, h, QImage::Format_RGB32)
     {
         image.fill(fill);
-        dc = gdi::CreateImageDC(image);
+        dc = gdi::CreateImageDC(image, dpi, dpi);
     }
     ~Canvas() { gdi::DeleteDC(dc); }
     Canvas(const Canvas&) = delete;

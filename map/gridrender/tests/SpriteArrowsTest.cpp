@@ -203,6 +203,27 @@ TEST_F(ArrowImage, ALineOfThreeQuartersOfACellPointsAlongTheVector)
     EXPECT_EQ(count(qRgb(0, 0, 0)), 2);
 }
 
+// On an image that stands for a printed page (three times a screen's
+// resolution) the line and its black centre are three pixels wide, as one
+// screen pixel is on paper.
+TEST_F(ArrowImage, OnAPageImageTheLineKeepsItsScreenWidth)
+{
+    auto g = shownLayer(dgCPLeftTop);
+    CSpriteArrows arrows;
+    loadArrows(arrows, *g, oneArrow("4", "3 4 1"), oneArrow("5", "4 4 1"));
+    arrows.ComputeArrows(1, 1, g.get(), false);
+    gdi::DeleteDC(hdc);
+    hdc = gdi::CreateImageDC(image, 288, 288);
+    arrows.DrawArrowsForGrid(hdc, 0, g.get());
+    // (1, 0) from pixel (25, 25): white across rows 24 to 26, grey beside.
+    for (int y = 24; y <= 26; ++y) EXPECT_EQ(image.pixel(29, y), qRgb(255, 255, 255)) << y;
+    EXPECT_EQ(image.pixel(29, 22), qRgb(128, 128, 128));
+    EXPECT_EQ(image.pixel(29, 28), qRgb(128, 128, 128));
+    // The centre is marked black over the line's width.
+    for (int y = 24; y <= 26; ++y)
+        for (int x = 24; x <= 26; ++x) EXPECT_EQ(image.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+}
+
 TEST_F(ArrowImage, CirclesOnlyFromTwoPixelsOfRadius)
 {
     for (const auto& [pixelsPerUnit, circle] : std::vector<std::pair<double, bool>>{{0.4, false}, {1.6, true}}) {

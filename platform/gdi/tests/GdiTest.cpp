@@ -362,13 +362,18 @@ TEST(Gdi, AnImageOfAPageReportsThePagesResolution)
 }
 
 // A wide dashed pen draws solid on an image, as the old interface did, but
-// keeps its dashes on a printer, where pens are widened to paper size.
+// keeps its dashes on a printer, where pens are widened to paper size, and
+// on an image that stands for a printed page.
 TEST(Gdi, AWideDashedPenKeepsItsDashesOnAPrinter)
 {
-    for (const bool printer : {false, true}) {
+    enum Surface { Image, Printer, PageImage };
+    for (const Surface kind : {Image, Printer, PageImage}) {
+        const bool printer = kind != Image;
         QImage surface(400, 20, QImage::Format_RGB32);
         surface.fill(Qt::white);
-        const HDC dc = printer ? CreatePaintDeviceDC(surface) : CreateImageDC(surface);
+        const HDC dc = kind == Printer ? CreatePaintDeviceDC(surface)
+                       : kind == PageImage ? CreateImageDC(surface, 288, 288)
+                                           : CreateImageDC(surface);
         ASSERT_NE(dc, 0);
         const HGDIOBJ pen = CreatePen(PS_DASH, 3, kBlack);
         const HGDIOBJ old = SelectObject(dc, pen);
