@@ -100,6 +100,29 @@ struct LegendBlock {
     int32_t width = 0, height = 0;
 };
 
+// The layer's own legend block, as a host asks each layer for it: a grid
+// layer lists the classes of its values, vector and image layers answer
+// through the map's legend routines. A nested map document gives its title
+// line only: its own block draws each of its layers at one and the same
+// place.
+ILayerLegend* ownLegend(ILayer& layer)
+{
+    if (layer.LayerType() == mplLTCollection) return nullptr;
+    return dynamic_cast<ILayerLegend*>(&layer);
+}
+
+void measureBlock(ILayer& layer, int32_t hDC, int32_t& width, int32_t& height)
+{
+    if (ILayerLegend* own = ownLegend(layer)) own->GetLegendExtent(hDC, width, height, mplLOText);
+    else GetLayerLegendExtent(layer, hDC, width, height, mplLOText);
+}
+
+void drawBlock(ILayer& layer, int32_t hDC, int32_t x, int32_t y, int32_t sample, int32_t line, int32_t spacing)
+{
+    if (ILayerLegend* own = ownLegend(layer)) own->DrawLegend(hDC, x, y, sample, line, float(spacing), mplLOText);
+    else DrawLayerLegend(layer, hDC, x, y, sample, line, float(spacing), mplLOText);
+}
+
 // The blocks of the visible layers in the legend, the top layer first.
 std::vector<LegendBlock> legendBlocks(CMap& map, int32_t hDC)
 {
@@ -109,7 +132,7 @@ std::vector<LegendBlock> legendBlocks(CMap& map, int32_t hDC)
         LegendBlock b{layers->Item(i)};
         if (!b.layer->Visible() || !b.layer->InLegend()) continue;
         try {
-            GetLayerLegendExtent(*b.layer, hDC, b.width, b.height, mplLOText);
+            measureBlock(*b.layer, hDC, b.width, b.height);
         } catch (const vb::Error&) {
             continue;
         }
@@ -149,7 +172,7 @@ gdi::RECT drawLegend(CMap& map, const CLegend& box, int32_t hDC, const gdi::RECT
     }
     for (const LegendBlock& b : blocks) {
         try {
-            DrawLayerLegend(*b.layer, hDC, r.left + padding, y, sample, line, float(spacing), mplLOText);
+            drawBlock(*b.layer, hDC, r.left + padding, y, sample, line, spacing);
         } catch (const vb::Error&) {
         }
         y += b.height + spacing;

@@ -11,6 +11,10 @@
 #include "map/dialogs/SingleControlDialogs.h"
 #include "map/dialogs/tests/ModalTestSupport.h"
 #include "map/document/Legend.h"
+#include "map/grid/D2Grid.h"
+#include "map/grid/GridLib.h"
+#include "map/grid/ZData.h"
+#include "map/objects/DataProperties.h"
 
 #include "forms/CommonDialogs.h"
 #include "forms/Printers.h"
@@ -326,6 +330,78 @@ TEST_F(MapBoxes, EachBoxFollowsItsSettings)
         EXPECT_NEAR(page[i].bottom - page[i].top, 3 * (screen[i].bottom - screen[i].top), 12) << i;
     }
     EXPECT_GT(screen[0].bottom - screen[0].top, screen[1].bottom - screen[1].top) << "the legend lists the layer too";
+}
+
+// A grid layer's block in the legend is the grid's own: its name and, for
+// its values, a box in each class colour with the class label, also after
+// another colour scheme is chosen (as the map settings' data page does).
+TEST_F(MapBoxes, AGridLayersBlockListsTheClassesOfItsValues)
+{
+    ovnGrid::registerGridLayerKind();
+    {
+        QFile grid(dir.filePath("diepte.asc"));
+        ASSERT_TRUE(grid.open(QIODevice::WriteOnly));
+        grid.write("ncols 10\r\nnrows 10\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 10\r\nNODATA_value -9999\r\n");
+        for (int r = 0; r < 10; ++r) {
+            QByteArray row;
+            for (int c = 0; c < 10; ++c) row += QByteArray::number(r + c) + ' ';
+            grid.write(row + "\r\n");
+        }
+    }
+    const auto layer = control.Layers()->Add(dir.filePath("diepte.asc"));
+    ASSERT_TRUE(layer) << control.Layers()->LastAddError().toStdString();
+    layer->setInLegend(true);
+    control.Redraw(); // the first drawing classifies the values
+    const auto grid = std::dynamic_pointer_cast<ovngrid::CD2Grid>(layer);
+    ASSERT_TRUE(grid);
+    CDataProperties& classes = *grid->ZData()->Properties();
+    ASSERT_GT(classes.NrOfClasses(), 2);
+    box(1)->setVisible(true);
+    box(1)->setCaption(QString());
+
+    // The legend drawn alone on white; each class's box in its colour,
+    // and the block as high as its lines.
+    const auto legend = [&](QImage& picture) {
+        picture = QImage(300, 400, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const int32_t dc = gdi::CreateImageDC(picture);
+        const MapBoxPlaces places = DrawMapBoxes(*control.Map(), dc, {0, 0, 300, 400});
+        gdi::DeleteDC(dc);
+        const gdi::RECT r = places[0];
+        return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    const auto exactly = [](const QImage& picture, int32_t colour, const QRect& part) {
+        int n = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                n += picture.pixel(x, y) == qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        return n;
+    };
+    for (const int32_t scheme : {0, 7}) { // the default, then "Blue monochromatic"
+        SCOPED_TRACE(scheme);
+        if (scheme != 0) {
+            classes.setColorScheme(scheme);
+            classes.Reclassify();
+        }
+        QImage picture;
+        const QRect r = legend(picture);
+        ASSERT_FALSE(r.isEmpty());
+        for (int32_t k = 1; k <= classes.NrOfClasses(); ++k)
+            EXPECT_GT(exactly(picture, classes.Color(k), r), 20) << "class " << k;
+        // Two layer titles and a line per class.
+        gdi::SIZE line;
+        {
+            QImage probe(10, 10, QImage::Format_RGB32);
+            const int32_t dc = gdi::CreateImageDC(probe);
+            const int32_t font = gdi::CreateFont(-11, 0, 0, 0, gdi::FW_NORMAL, 0, 0, 0, gdi::DEFAULT_CHARSET, 0, 0,
+                                                 gdi::ANTIALIASED_QUALITY, 0, QStringLiteral("Arial"));
+            gdi::SelectObject(dc, font);
+            gdi::GetTextExtentPoint(dc, QStringLiteral("Ag"), &line);
+            gdi::DeleteDC(dc);
+            gdi::DeleteObject(font);
+        }
+        EXPECT_GT(r.height(), (2 + classes.NrOfClasses()) * line.cy);
+    }
 }
 
 TEST_F(MapBoxes, ThePrintedPageCarriesTheLegendTitleAndInfo)
