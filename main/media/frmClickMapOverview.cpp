@@ -33,7 +33,10 @@ void frmClickMap::ShowZoomExtent()
         picZoomextent->hide();
         // The overview under the box, combined by exclusive or with the
         // box's green: taken from the overview's own picture rather than
-        // from the screen, so nothing in front of the window spoils it.
+        // from the screen, so nothing in front of the window spoils it. Only
+        // a band as wide as the white frame is combined, inside that frame;
+        // within it the overview shows as it is, so that the part of the map
+        // in view stays readable on the overview.
         const int32_t w = picZoomextent->width(), h = picZoomextent->height();
         if (w < 1 || h < 1 || !objOverviewMap->isVisibleTo(this)) return;
         QImage box(w, h, QImage::Format_RGB32);
@@ -41,8 +44,10 @@ void frmClickMap::ShowZoomExtent()
         QImage under = objOverviewMap->image();
         const int32_t dcBox = gdi::CreateImageDC(box);
         const int32_t dcUnder = gdi::CreateImageDC(under);
-        gdi::BitBlt(dcBox, 0, 0, w, h, dcUnder, int32_t(std::lround((b.x1 - L) / float(px))),
-                    int32_t(std::lround((b.y1 - T) / float(py))), gdi::SRCINVERT);
+        const int32_t left = int32_t(std::lround((b.x1 - L) / float(px))), top = int32_t(std::lround((b.y1 - T) / float(py)));
+        gdi::BitBlt(dcBox, 0, 0, w, h, dcUnder, left, top, gdi::SRCINVERT);
+        if (w > 2 * b.k && h > 2 * b.k)
+            gdi::BitBlt(dcBox, b.k, b.k, w - 2 * b.k, h - 2 * b.k, dcUnder, left + b.k, top + b.k, gdi::SRCCOPY);
         gdi::DeleteDC(dcBox);
         gdi::DeleteDC(dcUnder);
         picZoomextent->setPixmap(QPixmap::fromImage(box));

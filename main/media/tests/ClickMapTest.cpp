@@ -94,6 +94,46 @@ TEST_F(ClickMap, OpensOnTheRiversAreaWithTheOverviewBoxInsideTheOverview)
     EXPECT_LT(w.picZoomextent->width(), box.width() / 4);
 }
 
+// The box marks the view with a frame and leaves the overview readable:
+// a white outer frame, inside it a band of the overview combined by
+// exclusive or with the box's green, and within that band the overview as
+// it is (a block of inverted colours hid the map under it).
+TEST_F(ClickMap, TheOverviewBoxFramesTheViewAndLeavesTheOverviewReadable)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    w.resize(900, 700);
+    QApplication::processEvents();
+    for (const char* view : {"opening", "a measure"}) {
+        SCOPED_TRACE(view);
+        if (QLatin1String(view) == QLatin1String("a measure")) zoomTo(w, "WL_NG_01");
+        w.ShowZoomExtent();
+        ASSERT_TRUE(w.picZoomextent->isVisibleTo(&w));
+        const QImage box = w.picZoomextent->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage overview = w.objOverviewMap->image().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = w.picZoomextent->geometry().topLeft() - w.objOverviewMap->geometry().topLeft();
+        ASSERT_EQ(box.size(), w.picZoomextent->size());
+        // The frame's width: the outer box reaches that far beyond the inner one.
+        const int k = w.picZoomextent->geometry().left() - w.picZoomBox->geometry().left();
+        ASSERT_GE(k, 1);
+        EXPECT_EQ(w.picZoomBox->geometry(), w.picZoomextent->geometry().adjusted(-k, -k, k, k));
+        int inside = 0, same = 0, band = 0, inverted = 0;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x) {
+                const QRgb under = overview.pixel(at + QPoint(x, y)) & 0xFFFFFF, shown = box.pixel(x, y) & 0xFFFFFF;
+                if (x < k || y < k || x >= box.width() - k || y >= box.height() - k) {
+                    ++band;
+                    inverted += shown == (under ^ 0x00FF00);
+                } else {
+                    ++inside;
+                    same += shown == under;
+                }
+            }
+        EXPECT_EQ(inverted, band) << "the band inside the white frame";
+        EXPECT_EQ(same, inside) << "the overview within the frame";
+    }
+}
+
 TEST_F(ClickMap, ToolRowPicturesAreDistinctAndClear)
 {
     frmClickMap& w = ClickMapWindow();
