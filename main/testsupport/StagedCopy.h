@@ -127,6 +127,17 @@ inline const char* const kStartAndWait =
     "for i in $(seq 1 480); do sleep 0.5; kill -0 $pid 2>/dev/null || break;"
     " if xwininfo -name 'Vlietkompas - ZRV - []' 2>/dev/null | grep -q IsViewable; then break; fi; done\n"
     "sleep 3\n";
+// The shell lines that start the program, wait for its main window, open
+// the map window (Ctrl+K) and leave its window id in $id; wait_for waits
+// for a window whose title holds the text, while the program runs.
+inline const char* const kStartAndOpenMapWindow =
+    "\"$1\" 2>> \"$2/stderr.txt\" & pid=$!\n"
+    "wait_for() { for i in $(seq 1 480); do sleep 0.5; kill -0 $pid 2>/dev/null || return 1; "
+    "xwininfo -root -tree | grep -q \"$1\" && return 0; done; return 1; }\n"
+    "wait_for '\"Vlietkompas - ' && sleep 3\n"
+    "xdotool key ctrl+k\n"
+    "wait_for '\"Vivorived \\[Vivorived.map\\]\"' || echo 'no map window' >> \"$2/log.txt\"\n"
+    "id=$(xdotool search --name 'Vivorived \\[Vivorived' | head -1)\n";
 // Ends the program through its close path and writes its exit code.
 inline const char* const kStopAndWait =
     "kill -TERM $pid\n"

@@ -91,14 +91,7 @@ TEST_P(ClickMapOnScreen, SavesTheShownExtentShowsTheBoxesAndPrintsThem)
         f.write(document.toLatin1());
     }
 
-    const QString script = QStringLiteral(
-        "\"$1\" 2>> \"$2/stderr.txt\" & pid=$!\n"
-        "wait_for() { for i in $(seq 1 480); do sleep 0.5; kill -0 $pid 2>/dev/null || return 1; "
-        "xwininfo -root -tree | grep -q \"$1\" && return 0; done; return 1; }\n"
-        "wait_for '\"Vlietkompas - ' && sleep 3\n"
-        "xdotool key ctrl+k\n"
-        "wait_for '\"Vivorived \\[Vivorived.map\\]\"' || echo 'no map window' >> \"$2/log.txt\"\n"
-        "id=$(xdotool search --name 'Vivorived \\[Vivorived' | head -1)\n"
+    const QString script = QString::fromLatin1(kStartAndOpenMapWindow) + QStringLiteral(
         "xdotool windowfocus --sync $id; xdotool key ctrl+s; sleep 3\n"
         "import -window $id \"$2/mapwindow.png\"\n"
         "xdotool key ctrl+b; sleep 3; xdotool type --delay 20 \"$2/kaart.bmp\"; sleep 1; xdotool key Return\n"
