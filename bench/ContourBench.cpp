@@ -2,13 +2,18 @@
 // through its exports in the isoline drawing's calling order (create, grid,
 // calculation, every point read back, delete), beside GDAL's
 // GDALContourGenerate (the library call behind gdal_contour) writing into an
-// in-memory OGR layer, in the same run.
+// in-memory OGR layer, in the same run. Each runs warm (what the last
+// iteration freed is still the process's) and with fresh memory (freed
+// memory given back to the system after every iteration, as it is when
+// other work ran between two drawings).
 #include "map/contour/Contour.h"
 
 #include <benchmark/benchmark.h>
 #include <gdal/gdal.h>
 #include <gdal/gdal_alg.h>
 #include <gdal/ogr_api.h>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <vector>
@@ -50,6 +55,16 @@ const ContourBenchGrid& benchGrid()
     return g;
 }
 
+// With fresh memory: what the iteration freed goes back to the system
+// before the next one, outside the timing.
+void giveMemoryBack(benchmark::State& state)
+{
+    if (state.range(0) == 0) return;
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
 void BM_ContourEngine(benchmark::State& state)
 {
     const ContourBenchGrid& g = benchGrid();
@@ -72,6 +87,7 @@ void BM_ContourEngine(benchmark::State& state)
                 }
         ContourDelete();
         benchmark::DoNotOptimize(sum);
+        giveMemoryBack(state);
     }
     state.counters["points"] = double(points);
 }
@@ -103,6 +119,7 @@ void BM_GdalContourGenerate(benchmark::State& state)
                             nullptr);
         features = OGR_L_GetFeatureCount(layer, TRUE);
         OGR_DS_Destroy(source);
+        giveMemoryBack(state);
     }
     GDALClose(raster);
     state.counters["features"] = double(features);
@@ -110,7 +127,7 @@ void BM_GdalContourGenerate(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ContourEngine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_GdalContourGenerate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ContourEngine)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GdalContourGenerate)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <optional>
 
@@ -23,6 +24,59 @@ struct Edge {
 
 enum Direction { East = 0, South = 1, West = 2, North = 3 };
 
+// The largest work arrays of the last grid, kept when its instance goes. The
+// isoline drawing creates and deletes an instance at every repaint; fresh
+// memory for a grid of millions of nodes costs a page fault every 4 KiB once
+// the allocator has given the last arrays back to the system, more than the
+// tracing itself. Arrays beyond kMaxSpareBytes are not kept.
+constexpr size_t kMaxSpareBytes = size_t(256) << 20;
+
+// Set when the spares go at the end of the process: the instances of the
+// exports may be destroyed after them, and then keep nothing.
+bool spareArraysGone = false;
+
+struct SpareArrays {
+    ~SpareArrays() { spareArraysGone = true; }
+    std::mutex lock;
+    std::vector<double> values;
+    std::vector<uint8_t> valid, marks;
+    std::vector<ContourGrid::Segment> segments;
+};
+
+SpareArrays& spareArrays()
+{
+    static SpareArrays spares;
+    return spares;
+}
+
+// Lets v take the spare when that holds more than v does.
+template <class T>
+void takeSpare(std::vector<T>& v, std::vector<T> SpareArrays::*which)
+{
+    if (spareArraysGone) return;
+    SpareArrays& spares = spareArrays();
+    std::lock_guard<std::mutex> hold(spares.lock);
+    std::vector<T>& spare = spares.*which;
+    if (spare.capacity() > v.capacity()) std::swap(v, spare);
+}
+
+// Leaves v empty; its memory becomes the spare when it holds more than the
+// spare does and is not too large to keep.
+template <class T>
+void giveSpare(std::vector<T>& v, std::vector<T> SpareArrays::*which)
+{
+    if (!spareArraysGone) {
+        SpareArrays& spares = spareArrays();
+        std::lock_guard<std::mutex> hold(spares.lock);
+        std::vector<T>& spare = spares.*which;
+        if (v.capacity() > spare.capacity() && v.capacity() * sizeof(T) <= kMaxSpareBytes) {
+            v.clear();
+            std::swap(v, spare);
+        }
+    }
+    v = {};
+}
+
 } // namespace
 
 // Traces the levels of one calculation; owns its work buffers.
@@ -30,12 +84,18 @@ class LevelTracer {
 public:
     LevelTracer(const ContourGrid& grid, const TraceOptions& options)
         : g_(grid), options_(options), v_(grid.values_.data()), ok_(grid.valid_.data()), W_(grid.W_),
-          marks_(size_t(grid.N_), 0)
+          marks_()
     {
+        takeSpare(marks_, &SpareArrays::marks);
+        marks_.assign(size_t(grid.N_), 0);
         const size_t reserve = std::min<size_t>(size_t(grid.N_), kInitialPoints);
         px_.reserve(reserve);
         py_.reserve(reserve);
     }
+
+    ~LevelTracer() { giveSpare(marks_, &SpareArrays::marks); }
+    LevelTracer(const LevelTracer&) = delete;
+    LevelTracer& operator=(const LevelTracer&) = delete;
 
     void trace(double level, std::vector<ContourPolyline>& out)
     {
@@ -297,13 +357,20 @@ private:
     std::vector<ContourPolyline>* out_ = nullptr;
 };
 
+ContourGrid::~ContourGrid()
+{
+    giveSpare(values_, &SpareArrays::values);
+    giveSpare(valid_, &SpareArrays::valid);
+    giveSpare(segments_, &SpareArrays::segments);
+}
+
 void ContourGrid::clear()
 {
-    values_ = {};
-    valid_ = {};
+    values_.clear();
+    valid_.clear();
     colX_ = {};
     rowY_ = {};
-    segments_ = {};
+    segments_.clear();
     W_ = H_ = N_ = 0;
 }
 
@@ -316,6 +383,9 @@ int32_t ContourGrid::Set(int32_t nCols, int32_t nRows, const double* X, const do
     const int64_t W = int64_t(nCols) + 2, H = int64_t(nRows) + 2, N = W * H;
     if (N > std::numeric_limits<int32_t>::max()) return -1;
     try {
+        takeSpare(values_, &SpareArrays::values);
+        takeSpare(valid_, &SpareArrays::valid);
+        takeSpare(segments_, &SpareArrays::segments);
         values_.assign(size_t(N), 0.0);
         valid_.assign(size_t(N), 0);
         colX_.assign(size_t(W), 0.0);
@@ -325,29 +395,35 @@ int32_t ContourGrid::Set(int32_t nCols, int32_t nRows, const double* X, const do
         N_ = int32_t(N);
         std::copy(X, X + nCols, colX_.begin() + 1);
         std::copy(Y, Y + nRows, rowY_.begin() + 1);
-        for (int64_t i = 0; i < nRows; ++i)
-            for (int64_t j = 0; j < nCols; ++j) {
-                const int64_t from = i * nCols + j;
-                const size_t k = size_t((i + 1) * W + j + 1);
-                values_[k] = Z[from];
-                valid_[k] = (!Valid || Valid[from] != 0) && std::isfinite(Z[from]) ? 1 : 0;
-            }
+        // One pass copies the values and finds their range (in node order,
+        // so the first valid node starts it).
         bool first = true;
-        for (int32_t k = 0; k < N_; ++k) {
-            if (!valid_[size_t(k)]) continue;
-            const double z = values_[size_t(k)];
-            if (first) {
-                Min_ = Max_ = z;
-                first = false;
-            } else if (z < Min_) {
-                Min_ = z;
-            } else if (z > Max_) {
-                Max_ = z;
+        for (int64_t i = 0; i < nRows; ++i) {
+            const double* from = Z + i * nCols;
+            const int32_t* flags = Valid ? Valid + i * nCols : nullptr;
+            const size_t row = size_t((i + 1) * W + 1);
+            for (int64_t j = 0; j < nCols; ++j) {
+                const double z = from[j];
+                const bool ok = (!flags || flags[j] != 0) && std::isfinite(z);
+                values_[row + size_t(j)] = z;
+                valid_[row + size_t(j)] = ok ? 1 : 0;
+                if (!ok) continue;
+                if (first) {
+                    Min_ = Max_ = z;
+                    first = false;
+                } else if (z < Min_) {
+                    Min_ = z;
+                } else if (z > Max_) {
+                    Max_ = z;
+                }
             }
         }
         computeSegments();
     } catch (const std::bad_alloc&) {
         clear();
+        values_.shrink_to_fit();
+        valid_.shrink_to_fit();
+        segments_.shrink_to_fit();
         return -1;
     }
     return 0;
@@ -355,6 +431,7 @@ int32_t ContourGrid::Set(int32_t nCols, int32_t nRows, const double* X, const do
 
 void ContourGrid::computeSegments()
 {
+    if (H_ > 2 && W_ > 2) segments_.reserve(size_t(H_ - 2) * size_t((W_ - 2 + kSegment - 1) / kSegment));
     for (int32_t r = 1; r + 1 < H_; ++r) {
         for (int32_t c0 = 1; c0 + 1 < W_; c0 += kSegment) {
             Segment s;

@@ -41,6 +41,9 @@ class ContourGrid {
 public:
     // A new grid has no nodes.
     ContourGrid() = default;
+    ~ContourGrid();
+    ContourGrid(const ContourGrid&) = delete;
+    ContourGrid& operator=(const ContourGrid&) = delete;
 
     // Replaces the grid by nCols x nRows nodes: X the column coordinates, Y
     // the row coordinates, Z the values row by row, Valid (optional) 0 for a
@@ -62,6 +65,16 @@ public:
     double minimum() const { return Min_; }
     double maximum() const { return Max_; }
 
+    // The interior nodes of each framed row in runs of kSegment nodes, with
+    // the smallest and largest valid value among the nodes their edges join:
+    // a level outside (min, max] crosses no edge of the run, so marking and
+    // scanning skip it.
+    struct Segment {
+        int32_t first = 0, end = 0; // node range [first, end)
+        double min = 0, max = 0;
+        bool any = false;
+    };
+
 private:
     friend class LevelTracer;
 
@@ -75,15 +88,6 @@ private:
     int32_t W_ = 0, H_ = 0, N_ = 0;
     double Min_ = 0, Max_ = 0;
 
-    // The interior nodes of each framed row in runs of kSegment nodes, with
-    // the smallest and largest valid value among the nodes their edges join:
-    // a level outside (min, max] crosses no edge of the run, so marking and
-    // scanning skip it.
-    struct Segment {
-        int32_t first = 0, end = 0; // node range [first, end)
-        double min = 0, max = 0;
-        bool any = false;
-    };
     std::vector<Segment> segments_;
 };
 

@@ -137,3 +137,42 @@ TEST_F(ContourExports, RefusedArgumentsAreResultCodes)
     // The grid is still there (empty): a calculation works.
     EXPECT_EQ(ContourCalculateIsolines(1, &level), 1);
 }
+
+// The engine keeps its large work arrays from one instance to the next (the
+// isoline drawing makes a new instance at every repaint): what a larger grid
+// left in them must not reach a smaller one, nor a repeat of the same grid.
+TEST_F(ContourExports, AGridAfterALargerOneGivesItsOwnLines)
+{
+    const auto linesOf = [](int32_t cols, int32_t rows, const std::vector<double>& z) {
+        std::vector<double> x, y;
+        for (int32_t j = 0; j < cols; ++j) x.push_back(10.0 * j);
+        for (int32_t i = 0; i < rows; ++i) y.push_back(10.0 * i);
+        EXPECT_EQ(ContourCreate(), 0);
+        EXPECT_EQ(ContourSetGridEx(cols, rows, x.data(), y.data(), z.data(), nullptr), 0);
+        const double levels[] = {0.5, 1.5};
+        EXPECT_EQ(ContourCalculateIsolines(2, levels), 2);
+        std::vector<std::vector<double>> lines;
+        for (int32_t i = 0; i < ContourIsolinesCount(); ++i)
+            for (int32_t l = 0; l < ContourLinesCount(i); ++l) {
+                const int32_t n = ContourPointsCount(i, l);
+                std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
+                EXPECT_EQ(ContourGetIsolinePoints(i, l, xs.data(), ys.data()), 0);
+                xs.insert(xs.end(), ys.begin(), ys.end());
+                lines.push_back(xs);
+            }
+        EXPECT_EQ(ContourDelete(), 0);
+        return lines;
+    };
+    // A large grid of rings of every level, then the peak alone, then the
+    // peak again.
+    const int32_t big = 300;
+    std::vector<double> bigZ(size_t(big) * big);
+    for (int32_t i = 0; i < big; ++i)
+        for (int32_t j = 0; j < big; ++j) bigZ[size_t(i) * big + j] = (i / 3 + j / 3) % 3;
+    const std::vector<double> peak = {0, 0, 0, 0, 2, 0, 0, 0, 0};
+    const auto alone = linesOf(3, 3, peak);
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_GT(linesOf(big, big, bigZ).size(), 100u);
+    EXPECT_EQ(linesOf(3, 3, peak), alone);
+    EXPECT_EQ(linesOf(3, 3, peak), alone);
+}
