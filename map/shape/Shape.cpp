@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 using namespace ovnMap;
 using shapefile::kHeaderSize;
@@ -64,58 +66,70 @@ class DeviceTransform {
 public:
     DeviceTransform(const TDevice& Device, double ScaleX, double ScaleY)
         : x0_(Device.ZoomExtent.xMin), y1_(Device.ZoomExtent.yMax), sx_(ScaleX), sy_(ScaleY),
-          fx_(Device.Frame.xMin), fy_(Device.Frame.yMin)
+          fx_(Device.Frame.xMin), fy_(Device.Frame.yMin), fxi_(int64_t(Device.Frame.xMin)),
+          fyi_(int64_t(Device.Frame.yMin))
     {
     }
-    // False for a gap.
+    // False for a gap. Millions of points per drawing pass through here: a
+    // point whose pixel lies within a billion of the frame (every point of a
+    // drawing but a deep zoom's far outliers) takes integer arithmetic without
+    // a call of the library; the one range test also keeps out what is no
+    // number.
     bool operator()(double x, double y, POINTAPI& out) const
     {
+        const double u = (x - x0_) * sx_ + 0.000001, v = (y1_ - y) * sy_ + 0.000001;
+        if ((u > -1e9) & (u < 1e9) & (v > -1e9) & (v < 1e9)) [[likely]] {
+            out.X = int32_t(std::clamp(floorOf(u) + fxi_, int64_t(-32766), int64_t(32766)));
+            out.Y = int32_t(std::clamp(floorOf(v) + fyi_, int64_t(-32766), int64_t(32766)));
+            return true;
+        }
         if (!(std::isfinite(x) && std::isfinite(y))) return false;
-        out.X = clamped(down((x - x0_) * sx_ + 0.000001) + fx_);
-        out.Y = clamped(down((y1_ - y) * sy_ + 0.000001) + fy_);
+        out.X = clamped(std::floor(u) + fx_);
+        out.Y = clamped(std::floor(v) + fy_);
         return true;
     }
 
 private:
-    // The floor; in the range of the device without a call of the library
-    // and without a branch (millions of points per drawing).
-    static double down(double v)
+    // The floor of a value within a billion, without a branch.
+    static int64_t floorOf(double v)
     {
-        if (!(v > -1e9 && v < 1e9)) return std::floor(v);
         const auto i = int64_t(v);
-        return double(i - int64_t(double(i) > v));
+        return i - int64_t(double(i) > v);
     }
     static int32_t clamped(double v) { return int32_t(std::min(std::max(v, -32766.0), 32766.0)); }
     double x0_, y1_, sx_, sy_, fx_, fy_;
+    int64_t fxi_, fyi_;
 };
 
 // Converts the record's points in one pass: parts (0 or 1 for one part of
-// every point) with partCount(p), pointAt(k) for k from 0. With dropRepeats
-// a point on the pixel of the point before it is left out after the first
-// two of a part: the lines and fills drawn are the same, with fewer points
-// to draw (the labels, which average the points, keep them all).
-template <class PartCount, class PointAt>
+// every point) with partCount(p), and the points as X, Y pairs of doubles,
+// 16 bytes apart from `points` on, read by load. With dropRepeats a point on
+// the pixel of the point before it is left out after the first two of a
+// part: the lines and fills drawn are the same, with fewer points to draw
+// (the labels, which average the points, keep them all).
+template <class PartCount, class Load>
 void convertRecord(const DeviceTransform& toDevice, int32_t parts, int32_t total, PartCount partCount,
-                   PointAt pointAt, bool dropRepeats, DevicePoints& out)
+                   const uchar* points, Load load, bool dropRepeats, DevicePoints& out)
 {
     out.counts.clear();
     if (out.points.size() < size_t(total)) out.points.resize(size_t(total));
     POINTAPI* const first = out.points.data();
     POINTAPI* at = first;
     int32_t k = 0;
-    for (int32_t p = 0; p < std::max(parts, 1); ++p) {
-        const int32_t n = parts < 2 ? total : partCount(p);
+    for (int32_t p = 0; p < std::max(parts, 1) && k < total; ++p) {
+        const int32_t n = std::min(parts < 2 ? total : partCount(p), total - k);
         POINTAPI* const partStart = at;
-        for (int32_t j = 0; j < n && k < total; ++j, ++k) {
-            const TPointDouble m = pointAt(k);
+        const uchar* from = points + 16 * size_t(k);
+        for (int32_t j = 0; j < n; ++j, from += 16) {
             POINTAPI d;
-            if (!toDevice(m.X, m.Y, d)) continue;
+            if (!toDevice(load(from), load(from + 8), d)) continue;
             // Written always, kept only when it is no repeat (no branch on
             // the data).
             const bool repeat = dropRepeats & (at - partStart >= 2) && (d.X == at[-1].X) & (d.Y == at[-1].Y);
             *at = d;
             at += !repeat;
         }
+        k += std::max(n, 0);
         if (at > partStart) out.counts.push_back(int32_t(at - partStart));
     }
     out.size = size_t(at - first);
@@ -124,7 +138,7 @@ void convertRecord(const DeviceTransform& toDevice, int32_t parts, int32_t total
 void convertView(const DeviceTransform& toDevice, const RecordView& v, bool dropRepeats, DevicePoints& out)
 {
     convertRecord(
-        toDevice, v.Parts, v.Count, [&](int32_t p) { return v.partCount(p); }, [&](int32_t k) { return v.point(k); },
+        toDevice, v.Parts, v.Count, [&](int32_t p) { return v.partCount(p); }, v.Points, shapefile::loadLe64f,
         dropRepeats, out);
 }
 
@@ -415,9 +429,15 @@ void DrawShapeVectors(TDevice& Device, int32_t SymbolStyle, int32_t SymbolSize, 
 {
     DevicePoints dev;
     const int32_t parts = Kind == 1 ? 0 : int32_t(Counts.size());
+    static_assert(sizeof(TPointDouble) == 16 && offsetof(TPointDouble, Y) == 8);
     convertRecord(
         DeviceTransform(Device, ScaleX, ScaleY), parts, int32_t(Points.size()),
-        [&](int32_t p) { return Counts[size_t(p)]; }, [&](int32_t k) { return Points[size_t(k)]; },
+        [&](int32_t p) { return Counts[size_t(p)]; }, reinterpret_cast<const uchar*>(Points.data()),
+        [](const uchar* at) {
+            double v;
+            std::memcpy(&v, at, sizeof v);
+            return v;
+        },
         Kind != 1 && !LabelPass, dev);
     drawDevicePoints(Device, SymbolStyle, SymbolSize, Style, ScaleX, ScaleY, Kind, dev, Label, LabelPass);
 }

@@ -99,11 +99,14 @@ MainFile::MainFile(const QString& name, bool everyRecord) : file_(name)
     // Records are read in place from a mapping of the file where the system
     // gives one, else from the file read whole.
     if (size_ > 0) {
-        // When every record head is read the whole mapping is wanted: its
-        // pages are mapped in one go rather than faulted in one by one.
-        void* p = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE | (everyRecord ? MAP_POPULATE : 0),
-                         file_.handle(), 0);
-        if (p != MAP_FAILED) mapped_ = static_cast<uchar*>(p);
+        // Pages are mapped as records are read, so a view that passes over
+        // most records' points maps only their heads. When every record head
+        // will be read, the system is told to read the file ahead.
+        void* p = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE, file_.handle(), 0);
+        if (p != MAP_FAILED) {
+            mapped_ = static_cast<uchar*>(p);
+            if (everyRecord) ::madvise(p, size_t(size_), MADV_WILLNEED);
+        }
     }
     if (mapped_) {
         data_ = mapped_;

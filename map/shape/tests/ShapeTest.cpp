@@ -314,6 +314,34 @@ TEST_F(ShapeTest, NonFiniteCoordinatesAreGaps)
     }
 }
 
+TEST_F(ShapeTest, PointsFarOutsideTheDeviceClampToItsRange)
+{
+    // A point whose pixel lies a billion or more beyond the frame takes
+    // another way through the conversion than one a few million beyond: both
+    // end at the edge of the device range, so the lines look the same.
+    const struct {
+        const char* what;
+        TPointDouble farther, far;
+    } cases[] = {
+        {"east", {1e12, 5}, {1e7, 5}},
+        {"west", {-1e12, 5}, {-1e7, 5}},
+        {"north", {5, 1e12}, {5, 1e7}},
+        {"south", {5, -1e300}, {5, -1e7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeShape(base("farther"), 3, {ShapeRec{3, {{{5, 5}, {c.farther.X, c.farther.Y}}}}});
+        makeShape(base("far"), 3, {ShapeRec{3, {{{5, 5}, {c.far.X, c.far.Y}}}}});
+        Drawing a, b;
+        TLayerStyle style = polygonStyle();
+        clearPendingError();
+        EXPECT_FALSE(DrawShapeFileNamed(a.d, base("farther") + ".shp", style, false));
+        EXPECT_FALSE(DrawShapeFileNamed(b.d, base("far") + ".shp", style, false));
+        EXPECT_EQ(a.c.image, b.c.image);
+        EXPECT_NE(a.rgb(50, 50), kShapeWhite);
+    }
+}
+
 TEST_F(ShapeTest, LabelsComeFromTheTableOrRecordNumbers)
 {
     makeShape(base("lab"), 5, {{5, {{{1, 1}, {1, 4}, {4, 4}, {4, 1}, {1, 1}}}}, {5, {{{6, 6}, {6, 9}, {9, 9}, {9, 6}, {6, 6}}}}});
