@@ -16,6 +16,7 @@ constexpr int32_t kSegment = 64;         // interior nodes per run of a framed r
 constexpr uint8_t kRowEdge = 1;          // mark bit of a node's row edge (k, k + 1)
 constexpr uint8_t kColEdge = 2;          // mark bit of its column edge (k, k + W)
 constexpr size_t kInitialPoints = 4096;  // the point buffers grow beyond this as needed
+constexpr uint16_t kNoRank = 0xFFFF;     // the rank of a node without value
 
 struct Edge {
     int32_t node = 0;
@@ -38,8 +39,10 @@ bool spareArraysGone = false;
 struct SpareArrays {
     ~SpareArrays() { spareArraysGone = true; }
     std::mutex lock;
-    std::vector<double> values;
-    std::vector<uint8_t> valid, marks;
+    std::vector<double, NoInitAllocator<double>> values;
+    std::vector<uint8_t, NoInitAllocator<uint8_t>> valid;
+    std::vector<uint8_t> marks;
+    std::vector<uint16_t> ranks;
     std::vector<ContourGrid::Segment> segments;
 };
 
@@ -50,25 +53,25 @@ SpareArrays& spareArrays()
 }
 
 // Lets v take the spare when that holds more than v does.
-template <class T>
-void takeSpare(std::vector<T>& v, std::vector<T> SpareArrays::*which)
+template <class T, class A>
+void takeSpare(std::vector<T, A>& v, std::vector<T, A> SpareArrays::*which)
 {
     if (spareArraysGone) return;
     SpareArrays& spares = spareArrays();
     std::lock_guard<std::mutex> hold(spares.lock);
-    std::vector<T>& spare = spares.*which;
+    std::vector<T, A>& spare = spares.*which;
     if (spare.capacity() > v.capacity()) std::swap(v, spare);
 }
 
 // Leaves v empty; its memory becomes the spare when it holds more than the
 // spare does and is not too large to keep.
-template <class T>
-void giveSpare(std::vector<T>& v, std::vector<T> SpareArrays::*which)
+template <class T, class A>
+void giveSpare(std::vector<T, A>& v, std::vector<T, A> SpareArrays::*which)
 {
     if (!spareArraysGone) {
         SpareArrays& spares = spareArrays();
         std::lock_guard<std::mutex> hold(spares.lock);
-        std::vector<T>& spare = spares.*which;
+        std::vector<T, A>& spare = spares.*which;
         if (v.capacity() > spare.capacity() && v.capacity() * sizeof(T) <= kMaxSpareBytes) {
             v.clear();
             std::swap(v, spare);
@@ -82,18 +85,24 @@ void giveSpare(std::vector<T>& v, std::vector<T> SpareArrays::*which)
 // Traces the levels of one calculation; owns its work buffers.
 class LevelTracer {
 public:
-    LevelTracer(const ContourGrid& grid, const TraceOptions& options)
+    LevelTracer(const ContourGrid& grid, const TraceOptions& options, const double* levels, int32_t nLevels)
         : g_(grid), options_(options), v_(grid.values_.data()), ok_(grid.valid_.data()), W_(grid.W_),
           marks_()
     {
         takeSpare(marks_, &SpareArrays::marks);
         marks_.assign(size_t(grid.N_), 0);
+        if (W_ > 0) invW_ = 1.0 / W_;
+        rankNodes(levels, nLevels);
         const size_t reserve = std::min<size_t>(size_t(grid.N_), kInitialPoints);
         px_.reserve(reserve);
         py_.reserve(reserve);
     }
 
-    ~LevelTracer() { giveSpare(marks_, &SpareArrays::marks); }
+    ~LevelTracer()
+    {
+        giveSpare(marks_, &SpareArrays::marks);
+        giveSpare(ranks_, &SpareArrays::ranks);
+    }
     LevelTracer(const LevelTracer&) = delete;
     LevelTracer& operator=(const LevelTracer&) = delete;
 
@@ -101,6 +110,9 @@ public:
     {
         L_ = level;
         out_ = &out;
+        // Levels below this one: a node lies below it when no more levels
+        // than these lie at or below the node.
+        rankBelow_ = uint16_t(std::lower_bound(sorted_.begin(), sorted_.end(), level) - sorted_.begin());
         active_.clear();
         for (size_t s = 0; s < g_.segments_.size(); ++s) {
             const auto& seg = g_.segments_[s];
@@ -156,16 +168,64 @@ private:
 
     void markEdges()
     {
+        if (ranks_.empty()) {
+            for (int32_t s : active_) {
+                const auto& seg = g_.segments_[size_t(s)];
+                for (int32_t k = seg.first; k < seg.end; ++k) {
+                    if (!ok_[k]) continue;
+                    const bool b = below(k);
+                    uint8_t m = 0;
+                    if (ok_[k + 1] && below(k + 1) != b) m |= kRowEdge;
+                    if (ok_[k + W_] && below(k + W_) != b) m |= kColEdge;
+                    marks_[size_t(k)] = m;
+                }
+            }
+            return;
+        }
+        const uint16_t* const rank = ranks_.data();
+        const uint16_t c = rankBelow_;
         for (int32_t s : active_) {
             const auto& seg = g_.segments_[size_t(s)];
             for (int32_t k = seg.first; k < seg.end; ++k) {
-                if (!ok_[k]) continue;
-                const bool b = below(k);
-                uint8_t m = 0;
-                if (ok_[k + 1] && below(k + 1) != b) m |= kRowEdge;
-                if (ok_[k + W_] && below(k + W_) != b) m |= kColEdge;
+                const uint16_t a = rank[k];
+                if (a == kNoRank) continue;
+                const bool b = a <= c;
+                const uint16_t east = rank[k + 1], south = rank[k + W_];
+                const uint8_t m = uint8_t(((east != kNoRank) & ((east <= c) != b)) * kRowEdge
+                                          | ((south != kNoRank) & ((south <= c) != b)) * kColEdge);
                 marks_[size_t(k)] = m;
             }
+        }
+    }
+
+    // The rank of every valid node: how many of the levels lie at or below
+    // its value. Marking the edges of a level then reads two bytes a node
+    // instead of its value and its validity, which for a grid of millions of
+    // nodes is what the marking waits on. Without levels to rank by (too
+    // many, or one that is no number) the values are compared.
+    void rankNodes(const double* levels, int32_t nLevels)
+    {
+        sorted_.assign(levels, levels + std::max(nLevels, 0));
+        if (sorted_.empty() || sorted_.size() >= kNoRank
+            || std::any_of(sorted_.begin(), sorted_.end(), [](double l) { return std::isnan(l); })) {
+            sorted_.clear();
+            return;
+        }
+        std::sort(sorted_.begin(), sorted_.end());
+        takeSpare(ranks_, &SpareArrays::ranks);
+        ranks_.resize(size_t(g_.N_));
+        const size_t n = sorted_.size();
+        const double* const L = sorted_.data();
+        size_t r = 0; // neighbouring nodes have near values: step from the last rank
+        for (int32_t k = 0; k < g_.N_; ++k) {
+            if (!ok_[k]) {
+                ranks_[size_t(k)] = kNoRank;
+                continue;
+            }
+            const double z = v_[k];
+            while (r < n && L[r] <= z) ++r;
+            while (r > 0 && L[r - 1] > z) --r;
+            ranks_[size_t(k)] = uint16_t(r);
         }
     }
 
@@ -323,8 +383,19 @@ private:
         const double vB = v_[B], vO = v_[O];
         double t = vB == vO ? 0.0 : (vB - L_) / (vB - vO);
         t = std::clamp(t, -1.0, 1.0);
-        const double xB = g_.colX_[size_t(B % W_)], xO = g_.colX_[size_t(O % W_)];
-        const double yB = g_.rowY_[size_t(B / W_)], yO = g_.rowY_[size_t(O / W_)];
+        // The two nodes are neighbours: one division finds both (a point is
+        // added at every step of every line).
+        int32_t rB = int32_t(double(B) * invW_);
+        rB -= int32_t(rB * W_ > B);
+        rB += int32_t((rB + 1) * W_ <= B);
+        const int32_t cB = B - rB * W_;
+        int32_t rO = rB, cO = cB;
+        const int32_t d = O - B;
+        if (d == 1 || d == -1) cO += d;
+        else if (d == W_ || d == -W_) rO += d / W_;
+        else rO = O / W_, cO = O % W_;
+        const double xB = g_.colX_[size_t(cB)], xO = g_.colX_[size_t(cO)];
+        const double yB = g_.rowY_[size_t(rB)], yO = g_.rowY_[size_t(rO)];
         px_.push_back(xB - t * (xB - xO));
         py_.push_back(yB - t * (yB - yO));
     }
@@ -351,6 +422,10 @@ private:
     const uint8_t* ok_;
     int32_t W_;
     std::vector<uint8_t> marks_;
+    std::vector<double> sorted_;   // the levels in ascending order, when nodes are ranked
+    std::vector<uint16_t> ranks_;  // per node, or empty when values are compared
+    uint16_t rankBelow_ = 0;
+    double invW_ = 1;
     std::vector<int32_t> active_;
     std::vector<double> px_, py_;
     double L_ = 0;
@@ -386,8 +461,10 @@ int32_t ContourGrid::Set(int32_t nCols, int32_t nRows, const double* X, const do
         takeSpare(values_, &SpareArrays::values);
         takeSpare(valid_, &SpareArrays::valid);
         takeSpare(segments_, &SpareArrays::segments);
-        values_.assign(size_t(N), 0.0);
-        valid_.assign(size_t(N), 0);
+        // Every node is written below, the frame included, so the arrays
+        // are not filled first.
+        values_.resize(size_t(N));
+        valid_.resize(size_t(N));
         colX_.assign(size_t(W), 0.0);
         rowY_.assign(size_t(H), 0.0);
         W_ = int32_t(W);
@@ -395,30 +472,71 @@ int32_t ContourGrid::Set(int32_t nCols, int32_t nRows, const double* X, const do
         N_ = int32_t(N);
         std::copy(X, X + nCols, colX_.begin() + 1);
         std::copy(Y, Y + nRows, rowY_.begin() + 1);
-        // One pass copies the values and finds their range (in node order,
-        // so the first valid node starts it).
+        std::fill_n(values_.begin(), W, 0.0);
+        std::fill_n(valid_.begin(), W, uint8_t(0));
+        std::fill_n(values_.begin() + (H - 1) * W, W, 0.0);
+        std::fill_n(valid_.begin() + (H - 1) * W, W, uint8_t(0));
+        const int32_t runs = nCols > 0 ? (nCols + kSegment - 1) / kSegment : 0;
+        segments_.resize(size_t(nRows) * size_t(runs));
+        // One pass copies the values, finds their range (in node order, so
+        // the first valid node starts it) and the range of each run's nodes
+        // in its own row, the node east of its end included.
         bool first = true;
         for (int64_t i = 0; i < nRows; ++i) {
             const double* from = Z + i * nCols;
             const int32_t* flags = Valid ? Valid + i * nCols : nullptr;
-            const size_t row = size_t((i + 1) * W + 1);
-            for (int64_t j = 0; j < nCols; ++j) {
-                const double z = from[j];
-                const bool ok = (!flags || flags[j] != 0) && std::isfinite(z);
-                values_[row + size_t(j)] = z;
-                valid_[row + size_t(j)] = ok ? 1 : 0;
-                if (!ok) continue;
-                if (first) {
-                    Min_ = Max_ = z;
-                    first = false;
-                } else if (z < Min_) {
-                    Min_ = z;
-                } else if (z > Max_) {
-                    Max_ = z;
+            const int64_t rowStart = (i + 1) * W;
+            values_[size_t(rowStart)] = 0.0;
+            valid_[size_t(rowStart)] = 0;
+            values_[size_t(rowStart + W - 1)] = 0.0;
+            valid_[size_t(rowStart + W - 1)] = 0;
+            for (int32_t run = 0; run < runs; ++run) {
+                Segment& seg = segments_[size_t(i) * size_t(runs) + size_t(run)];
+                const int64_t j0 = int64_t(run) * kSegment, j1 = std::min<int64_t>(j0 + kSegment, nCols);
+                seg.first = int32_t(rowStart + 1 + j0);
+                seg.end = int32_t(rowStart + 1 + j1);
+                seg.any = false;
+                double lo = 0, hi = 0;
+                for (int64_t j = j0; j < j1; ++j) {
+                    const double z = from[j];
+                    const bool ok = (!flags || flags[j] != 0) && std::isfinite(z);
+                    values_[size_t(rowStart + 1 + j)] = z;
+                    valid_[size_t(rowStart + 1 + j)] = ok ? 1 : 0;
+                    if (!ok) continue;
+                    if (first) {
+                        Min_ = Max_ = z;
+                        first = false;
+                    } else if (z < Min_) {
+                        Min_ = z;
+                    } else if (z > Max_) {
+                        Max_ = z;
+                    }
+                    if (!seg.any) {
+                        lo = hi = z;
+                        seg.any = true;
+                    } else {
+                        lo = std::min(lo, z);
+                        hi = std::max(hi, z);
+                    }
                 }
+                seg.min = lo;
+                seg.max = hi;
+            }
+            // Each run's end node is the first of the next run.
+            for (int32_t run = 0; run + 1 < runs; ++run) {
+                Segment& seg = segments_[size_t(i) * size_t(runs) + size_t(run)];
+                widenSegment(seg, seg.end);
             }
         }
-        computeSegments();
+        // A run's edges also join the nodes of the row below it: its range
+        // takes that row's own (not yet widened by the row below it).
+        for (int64_t i = 0; i + 1 < nRows; ++i)
+            for (int32_t run = 0; run < runs; ++run) {
+                Segment& seg = segments_[size_t(i) * size_t(runs) + size_t(run)];
+                const Segment& below = segments_[size_t(i + 1) * size_t(runs) + size_t(run)];
+                if (!below.any) continue;
+                widenSegment(seg, below.min, below.max);
+            }
     } catch (const std::bad_alloc&) {
         clear();
         values_.shrink_to_fit();
@@ -429,29 +547,20 @@ int32_t ContourGrid::Set(int32_t nCols, int32_t nRows, const double* X, const do
     return 0;
 }
 
-void ContourGrid::computeSegments()
+void ContourGrid::widenSegment(Segment& seg, int32_t k) const
 {
-    if (H_ > 2 && W_ > 2) segments_.reserve(size_t(H_ - 2) * size_t((W_ - 2 + kSegment - 1) / kSegment));
-    for (int32_t r = 1; r + 1 < H_; ++r) {
-        for (int32_t c0 = 1; c0 + 1 < W_; c0 += kSegment) {
-            Segment s;
-            s.first = r * W_ + c0;
-            s.end = r * W_ + std::min(c0 + kSegment, W_ - 1);
-            auto take = [&](int32_t k) {
-                if (!valid_[size_t(k)]) return;
-                const double z = values_[size_t(k)];
-                if (!s.any) {
-                    s.min = s.max = z;
-                    s.any = true;
-                } else {
-                    s.min = std::min(s.min, z);
-                    s.max = std::max(s.max, z);
-                }
-            };
-            for (int32_t k = s.first; k <= s.end; ++k) take(k);
-            for (int32_t k = s.first + W_; k < s.end + W_; ++k) take(k);
-            segments_.push_back(s);
-        }
+    if (valid_[size_t(k)]) widenSegment(seg, values_[size_t(k)], values_[size_t(k)]);
+}
+
+void ContourGrid::widenSegment(Segment& seg, double lo, double hi)
+{
+    if (!seg.any) {
+        seg.min = lo;
+        seg.max = hi;
+        seg.any = true;
+    } else {
+        seg.min = std::min(seg.min, lo);
+        seg.max = std::max(seg.max, hi);
     }
 }
 
@@ -459,7 +568,7 @@ int32_t ContourGrid::Calculate(const double* Levels, int32_t nLevels, ContourRes
                                const TraceOptions& options) const
 {
     try {
-        LevelTracer tracer(*this, options);
+        LevelTracer tracer(*this, options, Levels, nLevels);
         for (int32_t i = 0; i < nLevels; ++i) {
             const double L = Levels[i];
             const auto at = std::find_if(result.Levels.begin(), result.Levels.end(),

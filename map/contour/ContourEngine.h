@@ -10,9 +10,38 @@
 // is increasing column, south increasing row. A node exactly at a level
 // counts as above it.
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace ovncntr {
+
+// An allocator whose vectors grow without filling the new elements: the
+// engine writes every node of its arrays itself, and filling tens of
+// megabytes first would cost as much as the copy.
+template <class T>
+struct NoInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = NoInitAllocator<U>;
+    };
+    NoInitAllocator() = default;
+    template <class U>
+    NoInitAllocator(const NoInitAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
 
 struct ContourPolyline {
     std::vector<double> X, Y;
@@ -79,10 +108,11 @@ private:
     friend class LevelTracer;
 
     void clear();
-    void computeSegments();
+    void widenSegment(Segment& seg, int32_t k) const;
+    static void widenSegment(Segment& seg, double lo, double hi);
 
-    std::vector<double> values_;
-    std::vector<uint8_t> valid_;   // 0 invalid (frame included), 1 valid
+    std::vector<double, NoInitAllocator<double>> values_;
+    std::vector<uint8_t, NoInitAllocator<uint8_t>> valid_; // 0 invalid (frame included), 1 valid
     std::vector<double> colX_;     // W entries
     std::vector<double> rowY_;     // H entries
     int32_t W_ = 0, H_ = 0, N_ = 0;

@@ -161,3 +161,38 @@ TEST(ContourTrace, GridSetUpComputesTheRangeOfValidNodes)
     EXPECT_EQ(grid.nodeCount(), 0);
     EXPECT_EQ(grid.Set(70000, 70000, g.X.data(), g.Y.data(), g.Z.data(), nullptr), -1);
 }
+
+TEST(ContourTrace, LevelsInAnyOrderWithRepeatsAndNonNumbersGiveTheSameLines)
+{
+    // A grid with plateaus at the levels, so nodes lie exactly at a level.
+    const TextGrid g = gridFromRows({"0 1 2 3 2", "1 2 3 2 1", "2 3 2 1 0", "- 2 1 0 1", "2 1 0 1 2"});
+    const auto linesAt = [](const ovncntr::ContourResult& r, double level) {
+        std::vector<Line> lines;
+        for (const auto& l : r.Levels)
+            if (l.Level == level)
+                for (const auto& line : l.Lines) lines.push_back(pointsOf(line));
+        return lines;
+    };
+    const std::vector<double> levels = {0.5, 1, 1.5, 2, 2.5};
+    std::vector<std::vector<Line>> alone;
+    for (double L : levels) alone.push_back(linesAt(traceGrid(g, {L}), L));
+    const double inf = HUGE_VAL, nan = std::nan("");
+    const std::vector<std::vector<double>> sets = {
+        {2.5, 0.5, 2, 1, 1.5},            // out of order
+        {1, 2, 1, 0.5, 2.5, 1.5, 2},      // repeats
+        {-inf, 2, 1.5, inf, 1, 2.5, 0.5}, // beyond every value
+        // A level that is no number: the nodes are not ranked by the
+        // levels then, their values are compared.
+        {2, nan, 1, 0.5, 1.5, 2.5},
+    };
+    for (const auto& set : sets) {
+        const auto together = traceGrid(g, set);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const auto got = linesAt(together, levels[i]);
+            // A repeated level has its lines once per repeat.
+            const size_t repeats = size_t(std::count(set.begin(), set.end(), levels[i]));
+            ASSERT_EQ(got.size(), alone[i].size() * repeats) << "level " << levels[i];
+            for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], alone[i][k % alone[i].size()]);
+        }
+    }
+}
