@@ -12,7 +12,7 @@ namespace ovncntr {
 
 namespace {
 
-constexpr int32_t kSegment = 64;         // interior nodes per run of a framed row
+constexpr int32_t kSegment = 32;         // interior nodes per run of a framed row
 constexpr uint8_t kRowEdge = 1;          // mark bit of a node's row edge (k, k + 1)
 constexpr uint8_t kColEdge = 2;          // mark bit of its column edge (k, k + W)
 constexpr size_t kInitialPoints = 4096;  // the point buffers grow beyond this as needed
