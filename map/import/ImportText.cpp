@@ -2,6 +2,7 @@
 
 #include "vb/Codec.h"
 #include "vb/Conversion.h"
+#include "vb/DecimalDigits.h"
 #include "vb/Error.h"
 
 #include <algorithm>
@@ -29,8 +30,13 @@ double convertNumber(const char* first, const char* last)
 {
     double v = 0;
     const auto r = std::from_chars(first, last, v);
-    if (r.ec == std::errc::result_out_of_range && std::abs(v) >= 1.0) vb::raise(vb::err::Overflow);
-    if (r.ec == std::errc::result_out_of_range) return 0.0; // an underflow reads as 0
+    if (r.ec == std::errc::result_out_of_range) {
+        // The conversion leaves the value as it was, so the runtime's
+        // reading tells too large (6) from too small (0).
+        double small = 0;
+        if (!vb::detail::parseDecimal(QByteArray(first, r.ptr - first), small)) vb::raise(vb::err::Overflow);
+        return 0.0;
+    }
     if (!std::isfinite(v)) vb::raise(vb::err::Overflow);
     return v;
 }

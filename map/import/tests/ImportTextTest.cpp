@@ -149,6 +149,14 @@ TEST_F(ImportTextTest, NumbersAsTheRuntimeConvertsThem)
         EXPECT_DOUBLE_EQ(ovnimport::leadingNumber(std::string_view(c.text)), c.value) << '"' << c.text << '"';
         EXPECT_DOUBLE_EQ(ovnimport::leadingNumber(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
     }
+    // Too large for a Double: overflow (6), however it is written; too
+    // small: 0.
+    for (const char* text : {"1e999", "-1e999", "1 e 999", "1D400", "123456789e305", "0.000001e320"}) {
+        EXPECT_THROW(ovnimport::leadingNumber(std::string_view(text)), vb::Error) << text;
+        EXPECT_THROW(ovnimport::leadingNumber(QString::fromLatin1(text)), vb::Error) << text;
+    }
+    for (const char* text : {"1e-999", "-1e-400", "0.0001e-320", "123456e-330"})
+        EXPECT_EQ(ovnimport::leadingNumber(std::string_view(text)), 0.0) << text;
     EXPECT_EQ(ovnimport::trimmedBytes(" \t\xA0 Roads \v\f "), "Roads");
     EXPECT_EQ(ovnimport::trimmedBytes("  "), "");
 }
