@@ -57,6 +57,10 @@ void closeOnTerminate(QObject* parent)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The windows are laid out for the forms runtime's font and style, as
+    // every window test sees them; the desktop's own font (often wider)
+    // would cut their texts.
+    forms::initApplication();
     auto& App = forms::App();
     App.setTitle(QStringLiteral("Vlietkompas"));
     App.setVersion(2, 0, 10);
