@@ -32,7 +32,7 @@ protected:
 };
 
 // The text lines of a file.
-QStringList linesOf(const QString& file) { return QString::fromLatin1(readBytes(file)).split(QStringLiteral("\r\n")); }
+QStringList companionLines(const QString& file) { return QString::fromLatin1(readBytes(file)).split(QStringLiteral("\r\n")); }
 
 TEST_F(ImportCompanionsTest, HistoryFileOfTwoFieldsAndThreeRecords)
 {
@@ -166,7 +166,7 @@ TEST_F(ImportCompanionsTest, LegendsFromArcViewFiles)
         CImport importer;
         importer.setImportAvlFiles(avl + QChar(u'\0'));
         ASSERT_TRUE(convert(importer, "legend", QStringLiteral("avl")));
-        const QStringList lines = linesOf(path(QStringLiteral("avl.LEG")));
+        const QStringList lines = companionLines(path(QStringLiteral("avl.LEG")));
         ASSERT_GE(lines.size(), 15);
         EXPECT_EQ(lines[0], QStringLiteral("[CODE]"));
         EXPECT_EQ(lines[4], QStringLiteral("ColorScheme=-999")); // colours of its own
@@ -186,7 +186,7 @@ TEST_F(ImportCompanionsTest, LegendsFromArcViewFiles)
     CImport importer;
     importer.setImportAvlFiles(writeFile(QDir(dir.path()), QStringLiteral("code.avl"), avlLegend(false)));
     ASSERT_TRUE(convert(importer, "legend", QStringLiteral("none")));
-    EXPECT_EQ(linesOf(path(QStringLiteral("none.LEG"))).at(4), QStringLiteral("ColorScheme=11"));
+    EXPECT_EQ(companionLines(path(QStringLiteral("none.LEG"))).at(4), QStringLiteral("ColorScheme=11"));
 }
 
 TEST_F(ImportCompanionsTest, ArcViewFailuresFollowTheReplies)

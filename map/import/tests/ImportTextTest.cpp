@@ -39,7 +39,7 @@ private:
 class ImportTextTest : public ImportDirTest {};
 
 // Every line of a file with the position after it.
-std::vector<std::pair<QString, int64_t>> linesOf(const QString& path)
+std::vector<std::pair<QString, int64_t>> textLinesOf(const QString& path)
 {
     ovnimport::TextInput in;
     in.open(path);
@@ -72,7 +72,7 @@ TEST_F(ImportTextTest, LineEndsOfEveryKindThroughAnyWindow)
         const QString path = file(QString::fromLatin1(c.name) + QStringLiteral(".txt"), c.bytes);
         for (const qsizetype window : kWindows) {
             const WindowScope scope(window);
-            const auto got = linesOf(path);
+            const auto got = textLinesOf(path);
             ASSERT_EQ(got.size(), c.lines.size()) << c.name << " window " << window;
             for (size_t i = 0; i < got.size(); ++i) {
                 EXPECT_EQ(got[i].first, QString::fromLatin1(c.lines[i].first)) << c.name << " window " << window << " line " << i;
