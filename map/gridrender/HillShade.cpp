@@ -9,26 +9,49 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace ovngrid {
 
 namespace {
 
-// A special value's range as one worker compares it.
+// A special value's range as one worker compares it, in the type the worker
+// reads the cells as: the single workers round the bounds to single
+// precision and compare singles, so that a bound given as the double 0.1
+// matches a cell stored as the single 0.1. The bounds stay in that type:
+// GCC 12 at -O2 and above drops a double rounded to single and widened
+// back when it handles two of them side by side (Min and Max), so that
+// the comparison saw the unrounded bound.
+template <class T>
 struct HillShadeRange {
     bool on = false;
-    double min = 0, max = 0;
-    bool holds(double v) const { return on && min <= v && v <= max; }
+    T min = 0, max = 0;
+    bool holds(T v) const { return on && min <= v && v <= max; }
 };
 
-HillShadeRange hillShadeRange(const CDataValue* value, bool single)
+// A bound or a double cell in the worker's type; a double beyond the range
+// of a single becomes an infinite single (a no-data range "below -1e300"
+// still holds every cell) instead of an undefined conversion.
+template <class T>
+T hillShadeBound(double v)
 {
-    HillShadeRange r;
+    if constexpr (std::is_same_v<T, float>) {
+        if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+        if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<T>(v);
+}
+
+template <class T>
+HillShadeRange<T> hillShadeRange(const CDataValue* value)
+{
+    HillShadeRange<T> r;
     if (!value) return r;
     r.on = true;
-    r.min = single ? double(float(value->Min())) : value->Min();
-    r.max = single ? double(float(value->Max())) : value->Max();
+    r.min = hillShadeBound<T>(value->Min());
+    r.max = hillShadeBound<T>(value->Max());
     return r;
 }
 
@@ -44,54 +67,61 @@ inline uint8_t hillShadeLevel(double s, const TShadeFactors& f)
 }
 
 // T is the type the worker reads an element as (float or double), S the
-// array's own element type.
+// array's own element type. Rows are addressed from the window's first
+// column (k = c - c0), so no pointer ever points before an array.
 template <class T, class S>
 void hillShadeCells(const ovninfo::AreaArray<S>& a, uint8_t* image, const TShadeWindow& w, const TShadeFactors& f,
-                    const HillShadeRange& noData, const HillShadeRange& missing)
+                    const HillShadeRange<T>& noData, const HillShadeRange<T>& missing)
 {
     const int32_t c0 = w.FirstCol, c1 = w.LastCol, r0 = w.FirstRow, r1 = w.LastRow;
     if (c1 < c0 || r1 < r0) return;
-    const int32_t cols = c1 - c0 + 1, rows = r1 - r0 + 1;
+    const size_t cols = size_t(c1 - c0) + 1, rows = size_t(r1 - r0) + 1;
     const size_t width = size_t(a.width());
-    const auto rowOf = [&](int32_t r) { return a.cells.data() + size_t(r - a.firstRow) * width - size_t(a.firstCol); };
-    const auto value = [&](const S* row, int32_t c) { return double(T(row[c])); };
+    // The window's first cell of row r.
+    const auto rowOf = [&](int32_t r) {
+        return a.cells.data() + size_t(r - a.firstRow) * width + size_t(c0 - a.firstCol);
+    };
+    const auto cell = [](const S* row, size_t k) {
+        if constexpr (std::is_same_v<S, double>) return hillShadeBound<T>(row[k]);
+        else return static_cast<T>(row[k]);
+    };
     // No-data cells of the window (unusable as neighbours).
     std::vector<uint8_t> noDataMask;
     if (noData.on) {
-        noDataMask.assign(size_t(cols) * size_t(rows), 0);
-        for (int32_t r = r0; r <= r1; ++r) {
-            const S* row = rowOf(r);
-            uint8_t* m = noDataMask.data() + size_t(r - r0) * size_t(cols) - size_t(c0);
-            for (int32_t c = c0; c <= c1; ++c) m[c] = noData.holds(value(row, c)) ? 1 : 0;
+        noDataMask.assign(cols * rows, 0);
+        for (size_t j = 0; j < rows; ++j) {
+            const S* row = rowOf(r0 + int32_t(j));
+            uint8_t* m = noDataMask.data() + j * cols;
+            for (size_t k = 0; k < cols; ++k) m[k] = noData.holds(cell(row, k)) ? 1 : 0;
         }
     }
-    const auto unusable = [&](int32_t c, int32_t r) {
-        return !noDataMask.empty() && noDataMask[size_t(r - r0) * size_t(cols) + size_t(c - c0)] != 0;
-    };
-    for (int32_t r = r0; r <= r1; ++r) {
-        const S* row = rowOf(r);
-        const S* above = r > r0 ? rowOf(r - 1) : nullptr;
-        const S* below = r < r1 ? rowOf(r + 1) : nullptr;
-        uint8_t* out = image + size_t(r - r0) * size_t(w.RowBytes) - size_t(c0);
+    const auto unusable = [&](size_t k, size_t j) { return !noDataMask.empty() && noDataMask[j * cols + k] != 0; };
+    for (size_t j = 0; j < rows; ++j) {
+        const S* row = rowOf(r0 + int32_t(j));
+        const S* above = j > 0 ? rowOf(r0 + int32_t(j) - 1) : nullptr;
+        const S* below = j + 1 < rows ? rowOf(r0 + int32_t(j) + 1) : nullptr;
+        uint8_t* out = image + j * size_t(w.RowBytes);
         const bool innerRow = above && below;
-        for (int32_t c = c0; c <= c1; ++c) {
-            const double v = value(row, c);
-            if (noData.holds(v) || missing.holds(v)) continue;
-            const bool hasNext = c < c1 && !unusable(c + 1, r), hasPrev = c > c0 && !unusable(c - 1, r);
-            const bool hasBelow = below && !unusable(c, r + 1), hasAbove = above && !unusable(c, r - 1);
+        for (size_t k = 0; k < cols; ++k) {
+            const T t = cell(row, k);
+            if (noData.holds(t) || missing.holds(t)) continue;
+            const double v = t;
+            const bool hasNext = k + 1 < cols && !unusable(k + 1, j), hasPrev = k > 0 && !unusable(k - 1, j);
+            const bool hasBelow = below && !unusable(k, j + 1), hasAbove = above && !unusable(k, j - 1);
+            const auto at = [&](const S* r, size_t i) { return double(cell(r, i)); };
             double dx, dy;
-            if (innerRow && c > c0 && c < c1 && hasNext && hasPrev && hasBelow && hasAbove) {
-                dx = value(row, c + 1) - value(row, c - 1);
-                dy = value(below, c) - value(above, c);
+            if (innerRow && k > 0 && k + 1 < cols && hasNext && hasPrev && hasBelow && hasAbove) {
+                dx = at(row, k + 1) - at(row, k - 1);
+                dy = at(below, k) - at(above, k);
             } else {
-                if (hasNext) dx = value(row, c + 1) - v;
-                else if (hasPrev) dx = v - value(row, c - 1);
+                if (hasNext) dx = at(row, k + 1) - v;
+                else if (hasPrev) dx = v - at(row, k - 1);
                 else continue;
-                if (hasBelow) dy = value(below, c) - v;
-                else if (hasAbove) dy = v - value(above, c);
+                if (hasBelow) dy = at(below, k) - v;
+                else if (hasAbove) dy = v - at(above, k);
                 else continue;
             }
-            out[c] = hillShadeLevel(dx * f.Kx + f.Mid + dy * f.Ky, f);
+            out[k] = hillShadeLevel(dx * f.Kx + f.Mid + dy * f.Ky, f);
         }
     }
 }
@@ -100,8 +130,7 @@ template <class T>
 void runHillShadeWorker(const ovninfo::AreaData& values, QByteArray& image, const TShadeWindow& w,
                         const TShadeFactors& f, const CDataValue* noData, const CDataValue* missing)
 {
-    const bool single = std::is_same_v<T, float>;
-    const HillShadeRange nd = hillShadeRange(noData, single), ms = hillShadeRange(missing, single);
+    const HillShadeRange<T> nd = hillShadeRange<T>(noData), ms = hillShadeRange<T>(missing);
     std::visit(
         [&](const auto& a) {
             if (w.LastCol >= w.FirstCol && w.LastRow >= w.FirstRow

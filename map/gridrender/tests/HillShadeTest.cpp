@@ -1,6 +1,7 @@
 // Hill shading: the default settings' factors and worked cells, borders,
 // the sun's direction, padding, no-data and missing cells, narrow windows,
-// and the single and double workers side by side.
+// and the single and double workers side by side, the single workers' bounds
+// rounded to single precision.
 #include "map/gridrender/HillShade.h"
 #include "map/gridrender/Shade.h"
 #include "map/gridrender/tests/RenderTestSupport.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 using namespace ovngrid;
@@ -233,4 +235,73 @@ TEST(HillShade, SingleAndDoubleWorkersAgree)
     ShadeGridNoData(stored, d, small, f, noData);
     EXPECT_EQ(s[4], 0);
     EXPECT_NE(d[4], 0);
+}
+
+TEST(HillShade, SingleWorkersHonourExactBoundsGivenInDoublePrecision)
+{
+    // Single cells 0.1 with no data Min = Max = 0.1 given as a double: the
+    // bound rounded to single precision matches them. Only the last row
+    // keeps a shade: (1, 3) and (3, 3) with one-sided differences, (2, 3)
+    // whose row neighbour above is no data keeps 0, and every cell of the
+    // first two rows is no data or lacks a usable neighbour along an axis.
+    // (The optimised build once compared the unrounded bound.)
+    const float cells[3][3] = {{0.1f, 0.1f, 0.3f}, {0.2f, 0.1f, 0.7f}, {0.4f, 0.6f, 0.9f}};
+    const auto v = valuesOf<float>(1, 3, 1, 3, [&](int c, int r) { return cells[r - 1][c - 1]; });
+    const TShadeFactors f = ShadeFactors(128, 30, 315, 1);
+    const auto at = [&](int c, int r) { return double(cells[r - 1][c - 1]); };
+    const auto level = [&](double dx, double dy) { return int(std::nearbyint(dx * f.Kx + f.Mid + dy * f.Ky)); };
+    const int expected[9] = {0, 0, 0, 0, 0, 0, level(at(2, 3) - at(1, 3), at(1, 3) - at(1, 2)), 0,
+                             level(at(3, 3) - at(2, 3), at(3, 3) - at(3, 2))};
+    ASSERT_GT(expected[6], 1);
+    ASSERT_GT(expected[8], 1);
+    ASSERT_NE(expected[6], expected[8]);
+    ASSERT_LT(expected[8], 128);
+
+    auto shade = defaultShade();
+    shade->setScaleFactor(1);
+    auto props = std::make_shared<CDataProperties>();
+    props->NoDataValue()->setEnabled(true);
+    props->NoDataValue()->setMin(0.1);
+    props->NoDataValue()->setMax(0.1);
+    props->MissingValue()->setEnabled(false);
+    // The missing value 0.7 given as a double leaves the single cell (3, 2)
+    // 0 too; it is one already, so the worker with it gives the same image.
+    CDataValue missing;
+    missing.setMin(0.7);
+    missing.setMax(0.7);
+    const TShadeWindow w{1, 3, 1, 3, 3};
+    struct Way {
+        const char* name;
+        std::function<QByteArray()> run;
+    };
+    const Way ways[] = {
+        {"ComputeHillShade", [&] { return shadeOf(v, 1, 3, 1, 3, *shade, *props).image; }},
+        {"ShadeGridNoDataSingle",
+         [&] {
+             QByteArray image(9, '\0');
+             ShadeGridNoDataSingle(v, image, w, f, *props->NoDataValue());
+             return image;
+         }},
+        {"ShadeGridNoDataMissingSingle",
+         [&] {
+             QByteArray image(9, '\0');
+             ShadeGridNoDataMissingSingle(v, image, w, f, *props->NoDataValue(), missing);
+             return image;
+         }},
+    };
+    for (const Way& way : ways) {
+        const QByteArray image = way.run();
+        ASSERT_EQ(image.size(), 9) << way.name;
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(uint8_t(image[i]), expected[i]) << way.name << " cell " << i;
+    }
+    // A missing bound alone rounded: a single cell 0.7 keeps 0, its
+    // neighbours still use it.
+    const auto open = valuesOf<float>(1, 3, 1, 3, [](int c, int r) { return c == 2 && r == 2 ? 0.7 : 10.0 * c + r; });
+    CDataValue none;
+    none.setMin(-9999);
+    none.setMax(-9999);
+    QByteArray image(9, '\0');
+    ShadeGridNoDataMissingSingle(open, image, w, f, none, missing);
+    EXPECT_EQ(image[4], 0);
+    EXPECT_NE(image[1], 0);
 }
