@@ -146,8 +146,8 @@ void drawGridImageSteps(int32_t hDC, const ovninfo::AreaData& Data, const TGridI
                 if (FirstCol < a.firstCol || LastCol > a.lastCol || FirstRow < a.firstRow || LastRow > a.lastRow)
                     vb::raise(vb::err::SubscriptOutOfRange);
                 const auto readRow = [&](int32_t r, double* out) {
-                    const auto* row = &a.at(a.firstCol, rows[size_t(r - 1)]) - a.firstCol;
-                    for (size_t i = 0; i < cols.size(); ++i) out[i] = double(row[cols[i]]);
+                    const auto* row = &a.at(a.firstCol, rows[size_t(r - 1)]);
+                    for (size_t i = 0; i < cols.size(); ++i) out[i] = double(row[cols[i] - a.firstCol]);
                 };
                 Properties.GetDataClassIndexForImageByRows(readRow, image, 1, imageCols, 1, imageRows, true);
             },
@@ -305,10 +305,10 @@ void CombineShade(QImage& Device, const QImage& Shade, int32_t Left, int32_t Top
     if (Device.format() != QImage::Format_RGB32 && Device.format() != QImage::Format_ARGB32) return;
     const QRect part = QRect(Left, Top, Shade.width(), Shade.height()) & Device.rect();
     for (int y = part.top(); y <= part.bottom(); ++y) {
-        const auto* s = reinterpret_cast<const QRgb*>(Shade.constScanLine(y - Top)) - Left;
+        const auto* s = reinterpret_cast<const QRgb*>(Shade.constScanLine(y - Top));
         auto* d = reinterpret_cast<QRgb*>(Device.scanLine(y));
         for (int x = part.left(); x <= part.right(); ++x) {
-            const int g = qRed(s[x]);
+            const int g = qRed(s[x - Left]);
             if (g == 0) continue;
             const uint8_t* t = table.data() + g * 256;
             const QRgb p = d[x];

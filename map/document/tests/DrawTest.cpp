@@ -333,7 +333,7 @@ TEST(Labels, PointLabels)
     DrawLabel(dev, style, 1, 1, "Lek", 100, 100, false);
     EXPECT_EQ(ovnMap::LabelEdgeCount(), 4);
     const QImage once = c.image.copy();
-    EXPECT_NE(once, QImage(200, 200, QImage::Format_RGB32));
+    EXPECT_NE(once, Canvas().image); // something drawn on the white canvas
     DrawLabel(dev, style, 1, 1, "Lek", 100, 100, false); // the same place: not drawn
     EXPECT_EQ(ovnMap::LabelEdgeCount(), 4);
     // The text is centred on the point.
