@@ -15,7 +15,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND _vk_opt_flags MATCHES "-O[1-9s]" AND
   try_run(VK_FLOAT_ROUND_TRIP_RUN VK_FLOAT_ROUND_TRIP_BUILT
     "${CMAKE_BINARY_DIR}/compiler-checks" "${CMAKE_CURRENT_LIST_DIR}/checks/FloatRoundTrip.cpp"
     COMPILE_DEFINITIONS ${_vk_opt_list})
-  if(VK_FLOAT_ROUND_TRIP_BUILT AND NOT VK_FLOAT_ROUND_TRIP_RUN EQUAL 0)
+  if(NOT VK_FLOAT_ROUND_TRIP_BUILT)
+    message(WARNING "The float round-trip check did not compile; building without the work-around")
+  elseif(NOT VK_FLOAT_ROUND_TRIP_RUN EQUAL 0)
     message(STATUS "Compiler drops a float round trip of paired doubles: building with -fno-tree-slp-vectorize")
     add_compile_options(-fno-tree-slp-vectorize)
   endif()
