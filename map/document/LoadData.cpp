@@ -223,22 +223,29 @@ bool GetCellInfo(CMap& map, double x, double y, int32_t& LayerIndex, int32_t& Ti
     const auto layers = map.Layers();
     for (int32_t i = layers->Count(); i >= 1; --i) {
         bool answered = false;
+        std::shared_ptr<ILayer> layer;
+        CellInfoLayer* grid = nullptr;
         ovnMap::skipOnError([&] {
-            const auto layer = layers->Item(i);
-            auto* grid = dynamic_cast<CellInfoLayer*>(layer.get());
+            layer = layers->Item(i);
+            grid = dynamic_cast<CellInfoLayer*>(layer.get());
             if (!grid || !layer->Selectable() || !layer->Visible()) return;
             if (!IsLayerInView(map.FullExtent().get(), zoom, layer->ZoomRange().get(), map.Device().ZoomExtent)) return;
             const auto e = layer->FullExtent();
             if (!(e->xMin() <= x && x <= e->xMax() && e->yMin() <= y && y <= e->yMax())) return;
-            if (!grid->FindCellExt(x, y, col, row, TileIndex)) return;
-            answered = true;
-            VectorIndex = (row - 1) * grid->GridCols() + col;
+            answered = grid->FindCellExt(x, y, col, row, TileIndex);
+        });
+        if (!answered) continue;
+        // Each step on its own: a cell number beyond 32 bits (a grid of more
+        // than 2^31 cells) leaves VectorIndex at 0, and the value and the
+        // layer are still given.
+        ovnMap::skipOnError([&] { VectorIndex = vb::toInt32Checked((int64_t(row) - 1) * grid->GridCols() + col); });
+        ovnMap::skipOnError([&] {
             double v = 0;
             // The value as its 15-digit text reads back.
             if (grid->CellValue(col, row, TileIndex, v)) Value = vb::Val(vb::Str(v));
-            LayerIndex = i;
         });
-        if (answered) return true;
+        LayerIndex = i;
+        return true;
     }
     return false;
 }

@@ -76,7 +76,9 @@ bool testLayer(CMap& map, ILayer* layer, double x, double y, bool all, Hit& hit,
         if (!grid || !grid->FindCellExt(x, y, col, row, tile)) return false;
         hit.TileIndex = tile;
         hit.VectorID[0] = QString::number(col) + '_' + QString::number(row);
-        hit.VectorIndex[0] = (row - 1) * grid->Cols() + col;
+        // A grid of more than 2^31 cells has cell numbers that no selection
+        // record can hold: 6 (overflow) rather than a wrapped number.
+        hit.VectorIndex[0] = vb::toInt32Checked((int64_t(row) - 1) * grid->Cols() + col);
         hit.VectorType[0] = 0;
         double value = 0;
         hit.VectorName[0] = grid->SelectionCellValue(col, row, tile, value)

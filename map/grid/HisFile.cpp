@@ -97,9 +97,12 @@ bool HisReadHeader(const QString& FileName, const QString& FileType, HisHandle& 
         Attr.NrOfVar = vars;
         Attr.NrOfLoc = locs;
         const int64_t header = ovndata::hismap::headerLength(vars, locs, map);
-        const int64_t record = (int64_t(vars) * locs + 1) * 4;
-        if (header + 1 > std::numeric_limits<int32_t>::max() || record > std::numeric_limits<int32_t>::max())
+        // Both counts fit 31 bits, so their product fits 64; the record
+        // length is taken only once it is known to fit 32.
+        const int64_t values = int64_t(vars) * locs;
+        if (header + 1 > std::numeric_limits<int32_t>::max() || values > std::numeric_limits<int32_t>::max() / 4 - 1)
             vb::raise(vb::err::Overflow);
+        const int64_t record = (values + 1) * 4;
         Attr.DataStart = int32_t(header + 1);
         Attr.RecordLength = int32_t(record);
         // Whole records only: a record cut short is no time step.

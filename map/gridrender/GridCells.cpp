@@ -96,35 +96,64 @@ void drawCellRectangles(int32_t hDC, const ovninfo::AreaArray<T>* values, const 
     }
 }
 
-// A cell boundary on the device: its exact position (compared with the last
-// line) and the pixel it is drawn on.
+// A cell boundary on the device: its exact position (compared with the
+// pixel of the boundary before it) and the pixel it lands on, both before
+// narrowing to a device coordinate.
 struct BoundaryEdge {
     double position;
-    int32_t pixel;
+    double pixel;
 };
 
-// The lines between the cells first..last of one axis, starting at pixel
-// start: on a raster image's spacing when its cells are over a pixel, else
-// where nextEdge puts each boundary.
-template <class NextEdge, class DrawLine>
-void boundaryLines(int32_t first, int32_t last, int32_t start, double imagePixels, NextEdge&& nextEdge,
-                   DrawLine&& drawLine)
+// The last of the boundaries from..count that land on pixel, given that
+// boundary from does: pixels never turn back along an axis, so the run is
+// found by doubling steps and then halving them.
+template <class EdgeAt>
+int64_t lastOnPixel(int64_t from, int64_t count, double pixel, EdgeAt& edgeAt)
 {
-    int32_t previous = start;
-    double p = start - 0.5;
-    for (int32_t k = first; k <= last - 1; ++k) {
-        BoundaryEdge edge{};
-        if (imagePixels > 1) {
-            p += imagePixels;
-            edge.pixel = vb::CLngFinite(p);
-            edge.position = edge.pixel;
-        } else {
-            edge = nextEdge();
+    int64_t on = from, off = count + 1;
+    for (int64_t step = 1; on + step <= count; step *= 2) {
+        if (edgeAt(on + step).pixel != pixel) {
+            off = on + step;
+            break;
         }
-        if (edge.position == previous) continue;
-        drawLine(edge.pixel);
-        previous = edge.pixel;
+        on += step;
     }
+    while (off - on > 1) {
+        const int64_t middle = on + (off - on) / 2;
+        (edgeAt(middle).pixel == pixel ? on : off) = middle;
+    }
+    return on;
+}
+
+// The lines between the cells first..last of one axis, starting at pixel
+// start; edgeAt(k) is the boundary after the k-th of those cells. A
+// boundary draws a line on its pixel when its position differs from the
+// pixel of the boundary before it (start for the first). Of a run of
+// boundaries on one pixel the first thus draws, having come from another
+// pixel, and the rest could only draw that line again; only a run on start
+// itself draws when one of its positions is not exactly start. So each
+// pixel costs a search over its run instead of a step per cell, and a grid
+// of 2^31 rows on a small window costs what its pixels cost.
+template <class EdgeAt, class DrawLine>
+void boundaryLines(int32_t first, int32_t last, int32_t start, EdgeAt&& edgeAt, DrawLine&& drawLine)
+{
+    const int64_t count = int64_t(last) - first;
+    for (int64_t k = 1; k <= count;) {
+        const BoundaryEdge edge = edgeAt(k);
+        // 6 (overflow) for a pixel off the device's range, as for any boundary.
+        const int32_t pixel = vb::CLngFinite(edge.pixel);
+        const int64_t end = lastOnPixel(k, count, edge.pixel, edgeAt);
+        if (k > 1 || pixel != start || edge.position != start || edgeAt(end).position != start) drawLine(pixel);
+        k = end + 1;
+    }
+}
+
+// Boundary k on a raster image's spacing: from half a pixel before start,
+// imagePixels further per boundary.
+BoundaryEdge imageEdge(int32_t start, double imagePixels, int64_t k)
+{
+    const double pixel = vb::roundHalfEven(start - 0.5 + double(k) * imagePixels);
+    return {pixel, pixel};
 }
 
 // The paint-message scope's state: one user-interface thread.
@@ -206,20 +235,20 @@ void DrawGridLines(int32_t hDC, const TGridDrawInfo& Info, const TGridDrawArea& 
     // Row lines, then column lines: each boundary after the first to the
     // last but one visible row or column, unless it lands where the last
     // line went.
-    double y = Info.FirstCellY;
-    boundaryLines(Info.FirstVisibleRow, Info.LastVisibleRow, Area.yMin, Area.RowPixels,
-                  [&] {
-                      y -= Info.RowWidth;
+    boundaryLines(Info.FirstVisibleRow, Info.LastVisibleRow, Area.yMin,
+                  [&](int64_t k) {
+                      if (Area.RowPixels > 1) return imageEdge(Area.yMin, Area.RowPixels, k);
+                      const double y = Info.FirstCellY - double(k) * Info.RowWidth;
                       const double q = (Info.ZoomWindowYMax - y) * Info.PixelsPerY;
-                      return BoundaryEdge{q, vb::CLngFinite(q)};
+                      return BoundaryEdge{q, vb::roundHalfEven(q)};
                   },
                   [&](int32_t row) { line(Area.xMin, row, Area.xMax, row); });
-    double x = Info.FirstCellX;
-    boundaryLines(Info.FirstVisibleCol, Info.LastVisibleCol, Area.xMin, Area.ColPixels,
-                  [&] {
-                      x += Info.ColWidth;
-                      const int32_t px = cellPixelX(Info, x);
-                      return BoundaryEdge{double(px), px};
+    boundaryLines(Info.FirstVisibleCol, Info.LastVisibleCol, Area.xMin,
+                  [&](int64_t k) {
+                      if (Area.ColPixels > 1) return imageEdge(Area.xMin, Area.ColPixels, k);
+                      const double x = Info.FirstCellX + double(k) * Info.ColWidth;
+                      const double px = std::floor((x - Info.ZoomWindowXMin) * Info.PixelsPerX + 0.000001);
+                      return BoundaryEdge{px, px};
                   },
                   [&](int32_t col) { line(col, Area.yMin, col, Area.yMax); });
 }

@@ -129,8 +129,14 @@ int32_t ExpandTileNames(const QString& ListFile, std::vector<QString>& Names)
     const int32_t read = ReadTileList(ListFile, Names);
     const QString listFolder = folderOf(ListFile);
     for (int32_t i = 0; i < read; ++i) {
-        if (hasWildcard(Names[size_t(i)])) appendMatches(Names[size_t(i)], listFolder, Names);
-        else if (!Names[size_t(i)].isEmpty()) Names[size_t(i)] = tools::resolvePath(Names[size_t(i)], listFolder);
+        QString& name = Names[size_t(i)];
+        // A name that cannot be a path (a NUL in it, which the system would
+        // read as the end) names nothing, and finds nothing as a pattern.
+        if (!IsPathName(name)) name.clear();
+        if (hasWildcard(name)) {
+            const QString pattern = name; // the list grows under the reference
+            appendMatches(pattern, listFolder, Names);
+        } else if (!name.isEmpty()) name = tools::resolvePath(name, listFolder);
     }
     return int32_t(Names.size());
 }
@@ -275,7 +281,7 @@ bool ReadTileIndex(const QString& FileName, std::vector<TTile>& Tiles, TMPLHeade
     if (tiles.front().FileName.startsWith(QLatin1String(".\\")) || tiles.front().FileName.startsWith(QLatin1String("./")))
         for (TTile& t : tiles) t.FileName = withoutDotSlash(t.FileName);
     const QString folder = folderOf(FileName);
-    for (TTile& t : tiles) t.FileName = tools::resolvePath(t.FileName, folder);
+    for (TTile& t : tiles) t.FileName = IsPathName(t.FileName) ? tools::resolvePath(t.FileName, folder) : QString();
     HeaderFromMPL3Record(bytes.mid(3 + 4, kRecordSize), Header);
     Tiles = std::move(tiles);
     return true;

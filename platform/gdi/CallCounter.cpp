@@ -20,4 +20,9 @@ void countSelection()
     if (activeCounter) ++activeCounter->selections_;
 }
 
+void countPolyline()
+{
+    if (activeCounter) ++activeCounter->polylines_;
+}
+
 } // namespace gdi

@@ -1113,6 +1113,7 @@ bool Polyline(HDC hdc, const POINT* points, int count)
 {
     DC* dc = dcOf(hdc);
     if (!dc || count < 2 || !points) return false;
+    countPolyline();
     static thread_local std::vector<QPoint> pts;
     pts.clear();
     pts.reserve(static_cast<size_t>(count));

@@ -345,6 +345,31 @@ TEST(FileSearch, FindsFilesBelowAFolder)
     EXPECT_EQ(TrimNull(QString("abc") + QChar(0) + "def"), "abc");
 }
 
+TEST(FileSearch, ANameThatCannotBeAPathFindsNothing)
+{
+    // The system reads a name only up to a NUL: "folder/\0x/" is "folder/"
+    // to it, so a search there would find "sub" and descend for ever.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("sub");
+    QFile(dir.filePath("a.lst")).open(QIODevice::WriteOnly);
+    QFile(dir.filePath("sub/b.lst")).open(QIODevice::WriteOnly);
+    const QString nul = QString(QChar(0));
+    vb::Array<QString> files;
+    EXPECT_EQ(FindFiles(dir.path() + "/" + nul + "x", "*.lst", files), 0);
+    EXPECT_EQ(FindFiles(dir.path() + "/sub" + nul, "*.lst", files), 0);
+    EXPECT_EQ(FindFiles(dir.path(), "*.lst" + nul + "x", files), 0);
+    EXPECT_EQ(FindFiles(dir.path() + "/" + QString(5000, 'x'), "*.lst", files), 0);
+    QString folder = dir.path() + "/" + nul + "x/";
+    int32_t count = 0;
+    files.ReDim(1, 1);
+    FindFilesRecursive(folder, "*.lst", count, files);
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(IsPathName("a" + nul));
+    EXPECT_FALSE(IsPathName(QString(5000, 'x')));
+    EXPECT_TRUE(IsPathName(dir.path() + "/sub"));
+    EXPECT_EQ(FindFiles(dir.path(), "*.lst", files), 2);
+}
+
 TEST(Library, CreatableClassesAreRegistered)
 {
     auto map = com::createObjectAs<CMap>("ovnMap.CMap");

@@ -129,6 +129,34 @@ TEST_F(GridOnMap, AClickSelectsACellAndTheQueryGivesItsValue)
     EXPECT_EQ(value, 34);
 }
 
+TEST_F(GridOnMap, CellNumbersBeyond32BitsAreNotHandedOut)
+{
+    // 100,000 x 100,000 cells of 1 from (0, 0): the cell at column 50,001 of
+    // row 50,000 is number 4,999,950,001, which no 32-bit number holds.
+    gridtest::writeBytes(path("huge.asc"), gridtest::crlf({"ncols 100000", "nrows 100000", "xllcorner 0",
+                                                            "yllcorner 0", "cellsize 1", "nodata_value -9999"}));
+    auto g = addGrid(*map, path("huge.asc"));
+    ASSERT_TRUE(g);
+    map->Display()->SetDisplay(0, 0, 100000, 100000, 0, 0, 200, 200);
+    int32_t layer = 0;
+    EXPECT_EQ(gridtest::errorOf([&] { map->SelectByPoint(50000.5, 50000.5, false, 0, layer, true, false); }), 6);
+    EXPECT_EQ(map->Selections()->Count(), 0);
+    // The query still names the cell and its layer; only the number is left
+    // out.
+    int32_t index = 0, tile = 0, vector = -1, col = 0, row = 0;
+    double value = 0;
+    ASSERT_TRUE(GetCellInfo(*map, 50000.5, 50000.5, index, tile, vector, col, row, value));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(50001, 50000));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(vector, 0);
+    // Near the top the numbers still fit.
+    ASSERT_TRUE(GetCellInfo(*map, 7.5, 99999.5, index, tile, vector, col, row, value));
+    EXPECT_EQ(vector, 8);
+    const auto record = map->SelectByPoint(7.5, 99978.5, false, 0, layer, true, false);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->VectorIndex(), 2100008);
+}
+
 TEST_F(GridOnMap, ATiledGridAnswersFromTheTileUnderThePoint)
 {
     // Two tiles side by side: west (0..20) and east (20..40), 2 x 3 cells of

@@ -241,6 +241,17 @@ TEST_F(GridTiles, ListsExpandWildcardsBelowTheirFolder)
     EXPECT_EQ(tiles.size(), 1u);
 }
 
+TEST_F(GridTiles, ANameHoldingANulFindsNoTile)
+{
+    // "\0x\*.asc" is the list's own folder to the system: searched as a
+    // folder of its own it would find "sub" and descend for ever.
+    const char list[] = "\0x\\*.asc\r\na.asc\0\r\nsub\\b.asc\r\n";
+    gridtest::writeBytes(path("maps/nul.lst"), QByteArray(list, sizeof list - 1));
+    std::vector<TGridTile> tiles;
+    ASSERT_EQ(ExpandTileList(path("maps/nul.lst"), tiles), 1);
+    EXPECT_EQ(tiles[0].FileName, path("maps/sub/b.asc"));
+}
+
 TEST_F(GridTiles, UnionExtentOfTheTiles)
 {
     std::vector<TGridTile> tiles(2);

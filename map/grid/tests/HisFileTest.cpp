@@ -156,6 +156,11 @@ TEST_F(HisFile, CountsAndDamageGiveTheirMessages)
          "Error 62: Input past end of file" + errorTail},
         {R"({"P": 65536, "L": 65536, "parameters": [], "numbers": [], "locations": []})", "HIS", false, fileTitle,
          "Error 6: Overflow" + errorTail},
+        // Counts whose record length does not even fit 64 bits.
+        {R"({"P": 2147483647, "L": 2147483647, "parameters": [], "numbers": [], "locations": []})", "HIS", false,
+         fileTitle, "Error 6: Overflow" + errorTail},
+        {R"({"P": 2147483647, "L": 2147483647, "parameters": [], "map": true})", "MAP", false,
+         "Error: File " + path("r.map").toLower(), "Error 6: Overflow" + errorTail},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

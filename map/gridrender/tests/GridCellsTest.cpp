@@ -18,6 +18,9 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -182,6 +185,147 @@ TEST_F(CellDrawing, LinesFollowTheMapEdgesOrAnImagesPixelSpacing)
     plain.tools.FillBrush = gdi::CreateSolidBrush(info.FillColor);
     DrawGridLines(dc, info, area, plain.tools);
     EXPECT_EQ(picture(image)[1], "bbbbbbb.");
+}
+
+namespace {
+
+// The grid lines as the drawing describes them, boundary by boundary: the
+// pixels of the row lines, then of the column lines, in drawing order.
+std::pair<std::vector<int>, std::vector<int>> linesByBoundary(const TGridDrawInfo& i, const TGridDrawArea& a)
+{
+    std::pair<std::vector<int>, std::vector<int>> lines;
+    int last = a.yMin;
+    double p = a.yMin - 0.5, y = i.FirstCellY;
+    for (int r = i.FirstVisibleRow; r <= i.LastVisibleRow - 1; ++r) {
+        if (a.RowPixels > 1) {
+            p += a.RowPixels;
+            const int row = int(std::nearbyint(p));
+            if (row == last) continue;
+            lines.first.push_back(last = row);
+        } else {
+            y -= i.RowWidth;
+            const double q = (i.ZoomWindowYMax - y) * i.PixelsPerY;
+            if (q == last) continue;
+            lines.first.push_back(last = int(std::nearbyint(q)));
+        }
+    }
+    last = a.xMin;
+    p = a.xMin - 0.5;
+    double x = i.FirstCellX;
+    for (int c = i.FirstVisibleCol; c <= i.LastVisibleCol - 1; ++c) {
+        int col = 0;
+        if (a.ColPixels > 1) {
+            p += a.ColPixels;
+            col = int(std::nearbyint(p));
+        } else {
+            x += i.ColWidth;
+            col = int(std::floor((x - i.ZoomWindowXMin) * i.PixelsPerX + 0.000001));
+        }
+        if (col == last) continue;
+        lines.second.push_back(last = col);
+    }
+    return lines;
+}
+
+// The frame and those lines drawn, each distinct line once.
+void drawLinesByBoundary(int32_t dc, const TGridDrawInfo& info, const TGridDrawArea& a, const TGridDrawTools& t)
+{
+    gdi::SelectObject(dc, t.LinePen);
+    gdi::SelectObject(dc, t.FillBrush);
+    const gdi::POINT outline[4] = {{a.xMin, a.yMin}, {a.xMax, a.yMin}, {a.xMax, a.yMax}, {a.xMin, a.yMax}};
+    gdi::Polygon(dc, outline, 4);
+    auto [rows, cols] = linesByBoundary(info, a);
+    for (auto* lines : {&rows, &cols}) {
+        std::sort(lines->begin(), lines->end());
+        lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
+    }
+    for (int r : rows) {
+        const gdi::POINT pts[2] = {{a.xMin, r}, {a.xMax, r}};
+        gdi::Polyline(dc, pts, 2);
+    }
+    for (int c : cols) {
+        const gdi::POINT pts[2] = {{c, a.yMin}, {c, a.yMax}};
+        gdi::Polyline(dc, pts, 2);
+    }
+}
+
+} // namespace
+
+// Lines land where the drawing's description puts them, boundary by
+// boundary, but a window full of cells smaller than a pixel costs about one
+// line per pixel, not a step per cell: a header promising 2^31 rows draws
+// at once.
+TEST_F(CellDrawing, GridLinesCostFollowsThePixelsNotTheCells)
+{
+    QImage drawn(64, 48, QImage::Format_RGB32), expected(64, 48, QImage::Format_RGB32);
+    const int32_t drawnDC = gdi::CreateImageDC(drawn), expectedDC = gdi::CreateImageDC(expected);
+    struct Case {
+        const char* what;
+        int32_t cols, rows;
+        double pixelsPerUnit, xShift, yShift, colPixels, rowPixels;
+        bool upward;
+        double rowWidth = 10;
+    };
+    const Case cases[] = {
+        {"cells of 2.5 pixels", 5, 4, 0.25, 0, 0, 0, 0, false},
+        {"cells of 0.064 pixels", 1000, 1000, 0.0064, 0, 0, 0, 0, false},
+        {"cells of 0.37 pixels, shifted", 150, 120, 0.037, 3.3, 1.7, 0, 0, false},
+        {"rows upward", 120, 90, 0.041, 0, 0, 0, 0, true},
+        {"on an image's spacing", 20, 12, 0.3, 0, 0, 2.5, 3.5, false},
+        {"a million rows and columns", 1000000, 1000000, 6.3e-6, 0.5, 0.25, 0, 0, false},
+        // Rows without height: every boundary on the frame's first row, and
+        // a line there only when that is not exactly where they lie.
+        {"rows without height on the frame", 4, 50, 0.25, 0, 0, 0, 0, false, 0},
+        {"rows without height off the frame", 4, 50, 0.25, 0, 0.2, 0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGridDrawInfo info = shown(c.cols, c.rows, c.pixelsPerUnit);
+        info.LineStyle = mplLSSolid;
+        info.RowWidth = c.rowWidth;
+        info.ZoomWindowXMin -= c.xShift;
+        info.ZoomWindowYMax += c.yShift;
+        if (c.upward) {
+            info.RowWidth = -10;
+            info.y0 = info.FirstCellY = 0;
+            info.ZoomWindowYMax = c.rows * 10;
+        }
+        PassTools t(info, properties);
+        TGridDrawArea area;
+        ComputeDrawArea(info, area);
+        area.ColPixels = c.colPixels;
+        area.RowPixels = c.rowPixels;
+        drawn.fill(Qt::white);
+        expected.fill(Qt::white);
+        gdi::CallCounter counted;
+        DrawGridLines(drawnDC, info, area, t.tools);
+        // At most a line per pixel of the block, across and down.
+        ASSERT_LE(counted.polylines(), std::abs(area.yMax - area.yMin) + std::abs(area.xMax - area.xMin) + 2);
+        drawLinesByBoundary(expectedDC, info, area, t.tools);
+        EXPECT_EQ(picture(drawn), picture(expected));
+    }
+
+    // A header of 2147483647 x 2147483647 cells shown whole: every pixel of
+    // the block gets its line.
+    TGridDrawInfo info = shown(1, 1, 1);
+    info.LineStyle = mplLSSolid;
+    info.Cols = info.Rows = INT32_MAX;
+    info.ColWidth = info.RowWidth = 1;
+    info.y0 = info.ZoomWindowYMax = info.ZoomWindowXMax = INT32_MAX;
+    info.PixelsPerX = info.PixelsPerY = 40.0 / INT32_MAX;
+    ASSERT_TRUE(ComputeVisibleRange(info));
+    EXPECT_EQ(info.LastVisibleRow, INT32_MAX);
+    PassTools t(info, properties);
+    TGridDrawArea area;
+    ComputeDrawArea(info, area);
+    drawn.fill(Qt::white);
+    gdi::CallCounter counted;
+    DrawGridLines(drawnDC, info, area, t.tools);
+    EXPECT_LE(counted.polylines(), 2 * 41);
+    const std::vector<std::string> all = picture(drawn);
+    for (int y = 0; y <= 40; ++y) EXPECT_EQ(all[size_t(y)].substr(0, 41), std::string(41, 'k')) << y;
+    gdi::DeleteDC(drawnDC);
+    gdi::DeleteDC(expectedDC);
 }
 
 TEST_F(CellDrawing, TheSnapshotCopiesTheSettingsAndMakesOneBrushPerClassAndSpecialValue)

@@ -93,6 +93,43 @@ TEST_F(TileFilesTest, ListEntriesAreRelativeToTheListsFolder)
     EXPECT_EQ(ExpandTiles(map.get(), root + "/maps/*.lst", mplLTVectorMPL, tiles, header), 0);
 }
 
+// The system reads a name only up to a NUL: "\0x\*.mpl" would search the
+// list's own folder as "\0x\", find "maps" in it and descend for ever, and
+// "a.mpl\0junk" would open a.mpl. Such names name nothing, in lists and in
+// indexes alike.
+TEST_F(TileFilesTest, ANameHoldingANulNamesNothing)
+{
+    place("sample3.mpl", "a.mpl");
+    place("sample4.mpl", "maps/b.mpl");
+    const char list[] = "\0x\\*.mpl\r\na.mpl\0junk\r\n*.mpl\0\r\nmaps\\b.mpl\r\n";
+    writeText("nul.lst", QByteArray(list, sizeof list - 1));
+    std::vector<QString> names;
+    ASSERT_EQ(ExpandTileNames(root + "/nul.lst", names), 4);
+    EXPECT_EQ(names, (std::vector<QString>{"", "", "", root + "/maps/b.mpl"}));
+    std::vector<TTile> tiles;
+    TMPLHeader header;
+    ASSERT_EQ(ExpandTiles(nullptr, root + "/nul.lst", mplLTVectorMPL, tiles, header), 1);
+    EXPECT_EQ(tiles[0].FileName, root + "/maps/b.mpl");
+
+    QByteArray index("MPT");
+    index += QByteArray(4, '\0');
+    qToLittleEndian<int32_t>(1, index.data() + 3);
+    index += ovnMap::MakeMPL3Header(TMPLHeader{});
+    QByteArray count(4, '\0');
+    qToLittleEndian<int32_t>(2, count.data());
+    index += count;
+    for (const QByteArray& name : {QByteArray("a.mpl\0x", 7), QByteArray("maps/b.mpl")}) {
+        QByteArray length(2, '\0');
+        qToLittleEndian<int16_t>(int16_t(name.size()), length.data());
+        index += length + name + QByteArray(32, '\0');
+    }
+    writeText("nul.mpt", index);
+    ASSERT_TRUE(ReadTileIndex(root + "/nul.mpt", tiles, header));
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0].FileName, QString());
+    EXPECT_EQ(tiles[1].FileName, root + "/maps/b.mpl");
+}
+
 TEST_F(TileFilesTest, CancellingTheLoad)
 {
     place("sample3.mpl", "a.mpl");
