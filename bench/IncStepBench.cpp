@@ -1,7 +1,8 @@
 // An incremental file of one million cell records (a 1,000 x 1,000 grid,
 // 100 time steps of 10,000 changed cells each): reading its header and the
 // records of its parameter, and stepping through every step from the first
-// to the last and back one step at a time, as an animation does.
+// to the last and back one step at a time, as an animation does; and the
+// header of a file whose class table is 3.8 MB.
 #include "map/grid/D2Grid.h"
 #include "map/grid/DataInc.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 
 using namespace ovngrid;
@@ -77,9 +79,45 @@ void BM_IncStepForwardAndBack(benchmark::State& state)
     state.counters["changed cells"] = double(changed);
 }
 
+// A class table of 3.8 MB: 3,000 parameters and 256 classes, the most the
+// reader takes. Reading the header reads it whole.
+const QString& wideClassTable()
+{
+    static const QString path = [] {
+        const QString name = QDir::temp().filePath(QStringLiteral("vk_bench_classes.inc"));
+        QByteArray text = "MAIN DIMENSIONS M N 1000 1000\r\nGRID DX X0 Y0 25 0 0\r\nCLASSES OF INCREMENTAL FILE";
+        constexpr int kParameters = 3000;
+        for (int p = 1; p <= kParameters; ++p) text += " P" + QByteArray::number(p);
+        text += "\r\n";
+        for (int c = 1; c <= 256; ++c) {
+            const QByteArray value = QByteArray::number(c * 0.25) + ' ';
+            text += value.repeated(kParameters) + "\r\n";
+        }
+        text += "ENDCLASSES\r\n";
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly)) f.write(text);
+        return name;
+    }();
+    return path;
+}
+
+void BM_IncWideClassTable(benchmark::State& state)
+{
+    const auto layer = incBenchLayer();
+    for (auto _ : state) {
+        CDataInc data;
+        data.setParent(layer.get());
+        data.setFilename(wideClassTable());
+        if (!data.LoadHeader()) state.SkipWithError("the header did not read");
+        benchmark::DoNotOptimize(static_cast<IData&>(data).NrOfParameters());
+    }
+    state.counters["MB"] = double(QFileInfo(wideClassTable()).size()) / 1e6;
+}
+
 } // namespace
 
 BENCHMARK(BM_IncRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_IncStepForwardAndBack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_IncWideClassTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

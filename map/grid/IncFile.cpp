@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -55,13 +56,13 @@ public:
     QString next()
     {
         if (atEnd()) vb::raise(vb::err::InputPastEndOfFile);
-        const qsizetype start = pos_;
-        while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n') ++pos_;
-        const QString line = vb::fromCp1252(QByteArrayView(bytes_.constData() + start, pos_ - start));
-        if (pos_ < bytes_.size()) {
-            if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') ++pos_;
-            ++pos_;
-        }
+        const char* const data = bytes_.constData();
+        const char* const end = data + bytes_.size();
+        const char* const start = data + pos_;
+        const char* stop = std::find_if(start, end, [](char c) { return c == '\r' || c == '\n'; });
+        const QString line = vb::fromCp1252(QByteArrayView(start, stop - start));
+        if (stop < end) stop += *stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1;
+        pos_ = stop - data;
         return line;
     }
 
@@ -74,6 +75,28 @@ private:
 QString incKeyLine(const QString& line)
 {
     return vb::UCase(vb::Trim(line));
+}
+
+// The leading number of a word as Val reads it. A plain decimal (digits
+// with at most one point, perhaps a minus before them), which is what class
+// tables hold, is converted directly; anything else goes through Val.
+double incNumber(const QString& word)
+{
+    const qsizetype n = word.size();
+    if (n == 0 || n > 32) return vb::Val(word);
+    char text[32] = {};
+    bool point = false, digit = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= u'0' && c <= u'9') digit = true;
+        else if (c == u'.' && !point) point = true;
+        else if (!(c == u'-' && i == 0)) return vb::Val(word);
+        text[i] = char(c);
+    }
+    double v = 0;
+    const auto read = std::from_chars(text, text + n, v);
+    if (!digit || read.ec != std::errc() || read.ptr != text + n) return vb::Val(word);
+    return v;
 }
 
 // The words of a text (1-based: element 0 empty); a word the text does not
@@ -89,7 +112,7 @@ public:
     }
     int count() const { return count_; }
     QString operator[](int k) const { return k >= 1 && k <= count_ && k < tokens_.size() ? tokens_[k] : QString(); }
-    double number(int k) const { return vb::Val((*this)[k]); }
+    double number(int k) const { return incNumber((*this)[k]); }
     int32_t whole(int k) const { return vb::CLng(number(k)); }
 
 private:
@@ -329,14 +352,18 @@ bool CDataInc::LoadLegend()
         std::vector<std::vector<double>> table;
         for (const QString& line : classLines) {
             const IncWords words(line);
+            // Each word read once: the values of the parameters, and the
+            // words after them only until one is a class.
+            std::vector<double> row(size_t(n), -999.0); // a value the line lacks counts as no class
             bool anyClass = false;
-            for (int k = 1; k <= words.count(); ++k)
-                if (!words[k].isEmpty() && !(words.number(k) > -999.999 && words.number(k) <= -999.0)) anyClass = true;
+            for (int k = 1; k <= words.count() && (k <= n || !anyClass); ++k) {
+                const QString word = words[k];
+                const double x = incNumber(word);
+                if (k <= n) row[size_t(k - 1)] = x;
+                if (!word.isEmpty() && !(x > -999.999 && x <= -999.0)) anyClass = true;
+            }
             if (!anyClass) break;
-            std::vector<double> row;
-            // A value the line lacks counts as no class.
-            for (int k = 1; k <= n; ++k) row.push_back(k <= words.count() ? words.number(k) : -999.0);
-            table.push_back(row);
+            table.push_back(std::move(row));
         }
         NrOfParameters_ = n;
         ParameterNames_.ReDim(1, n);
