@@ -11,10 +11,15 @@
 //   its file for each read.
 // - ZDataUnchangedRead: the next drawing of the same view, which reads
 //   nothing.
+// Also, without GDAL: the current step of a time-dependent data set over a
+// 600 x 600 16-bit BIL saved as an ASCII grid, cell by cell
+// (ExportWholeBil), and the same with the file cut after its first row
+// (ExportCutBil), where every other cell lies past the file's end.
 #include "BigFloatBil.h"
 #include "GdalEachIteration.h"
 
 #include "map/grid/D2Grid.h"
+#include "map/grid/D2GridData.h"
 #include "map/grid/ZData.h"
 #include "map/objects/Geometry.h"
 #include "map/rasterinfo/TopoInfo.h"
@@ -22,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <gdal/gdal.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <memory>
@@ -143,10 +149,52 @@ void ZDataUnchangedRead(benchmark::State& state)
     if (!z.Valid()) state.SkipWithError("read failed");
 }
 
+// A 600 x 600 16-bit BIL of cells of 1 from (0, 0), its file holding the
+// given number of rows.
+QString exportBil(const char* name, int rowsInFile)
+{
+    constexpr int kCells = 600;
+    const QString base = QDir::temp().filePath(QString::fromLatin1(name));
+    QFile hdr(base + QStringLiteral(".hdr"));
+    if (hdr.open(QIODevice::WriteOnly))
+        hdr.write("BYTEORDER I\r\nLAYOUT BIL\r\nNROWS 600\r\nNCOLS 600\r\nNBITS 16\r\nULXMAP 0.5\r\n"
+                  "ULYMAP 599.5\r\nXDIM 1\r\nYDIM 1\r\n");
+    QFile bil(base + QStringLiteral(".bil"));
+    if (bil.open(QIODevice::WriteOnly)) bil.write(QByteArray(2 * kCells * rowsInFile, '\x01'));
+    return base + QStringLiteral(".bil");
+}
+
+void exportCurrentStep(benchmark::State& state, const QString& file)
+{
+    auto g = std::make_unique<CD2Grid>();
+    g->setFilename(file);
+    g->setCols(600);
+    g->setRows(600);
+    g->setColWidth(1);
+    g->setRowWidth(1);
+    g->sety0(600);
+    g->FullExtent()->setxMax(600);
+    g->FullExtent()->setyMax(600);
+    CD2GridData data;
+    data.setParent(g.get());
+    data.setFilename(file);
+    if (!data.LoadHeader() || !data.LoadData()) state.SkipWithError("the data set did not load");
+    const QString out = QDir::temp().filePath(QStringLiteral("vk_bench_export.asc"));
+    for (auto _ : state)
+        if (!data.SaveData(out)) state.SkipWithError("not saved");
+    QFile::remove(out);
+}
+
+void ExportWholeBil(benchmark::State& state) { exportCurrentStep(state, exportBil("vk_bench_whole", 600)); }
+
+void ExportCutBil(benchmark::State& state) { exportCurrentStep(state, exportBil("vk_bench_cut", 1)); }
+
 } // namespace
 
 BENCHMARK(ZDataFirstRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(GdalWindowNearest)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZDataUnchangedRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExportWholeBil)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportCutBil)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -46,6 +46,9 @@ public:
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
 
+    // Whether the file holds the n bytes at offset.
+    bool holds(int64_t offset, int64_t n) const { return offset >= 0 && n >= 0 && offset <= size_ && n <= size_ - offset; }
+
     // Exactly n bytes at offset, or 62 when they are not all there.
     void read(int64_t offset, void* into, int64_t n) const
     {
@@ -97,7 +100,7 @@ public:
 private:
     void requireInside(int64_t offset, int64_t n) const
     {
-        if (offset < 0 || n < 0 || offset > size_ || n > size_ - offset)
+        if (!holds(offset, n))
             vb::raise(vb::err::InputPastEndOfFile, kSource);
     }
 
@@ -185,6 +188,13 @@ vb::Variant readComparedCell(const RawFile& file, const TTopoHeaderExt& h, int64
     default:
         vb::raise(vb::err::InvalidProcedureCall, kSource, QStringLiteral("Unsupported bit depth"));
     }
+}
+
+// Whether the file holds the cell at position (the cell's bytes by the
+// header's bit depth; a depth without a type is left to the reader).
+bool cellInFile(const RawFile& file, const TTopoHeaderExt& h, int64_t position)
+{
+    return file.holds(position, std::max<int64_t>(h.nBits / 8, 1));
 }
 
 // Text grids (layouts "ASC" and "GRID") are read through their binary
@@ -463,9 +473,14 @@ bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& h, int32_t column, 
         const bool compared = CompareActive(h, compare, band, block, cBand, cBlock);
         const RawFile file(h.FileName, false);
         const int64_t p = cellPosition(h, column, row, band, block);
-        value = compared ? readComparedCell(file, h, p, cellPosition(h, column, row, cBand, cBlock),
-                                            compare->CompareOption())
-                         : readCell(file, h, p);
+        const int64_t q = compared ? cellPosition(h, column, row, cBand, cBlock) : p;
+        // A cell past the end of a cut-off file has no value; finding that
+        // out costs no error (an export asks for every cell).
+        if (!cellInFile(file, h, p) || !cellInFile(file, h, q)) {
+            value = vb::Variant(h.NoData);
+            return false;
+        }
+        value = compared ? readComparedCell(file, h, p, q, compare->CompareOption()) : readCell(file, h, p);
         return true;
     } catch (const vb::Error&) {
         value = vb::Variant(h.NoData);
@@ -488,9 +503,12 @@ bool ReadCellSeries(vb::Array<vb::Variant>& values, int32_t& count, const TTopoH
         vb::Array<vb::Variant> series(1, h.nBlocks);
         for (int32_t k = 1; k <= h.nBlocks; ++k) {
             const int64_t p = cellPosition(h, column, row, band, k);
-            series[k] = compared ? readComparedCell(file, h, p, cellPosition(h, column, row, cBand, k),
-                                                    compare->CompareOption())
-                                 : readCell(file, h, p);
+            const int64_t q = compared ? cellPosition(h, column, row, cBand, k) : p;
+            if (!cellInFile(file, h, p) || !cellInFile(file, h, q)) { // the file ends: so does the series
+                values.Erase();
+                return false;
+            }
+            series[k] = compared ? readComparedCell(file, h, p, q, compare->CompareOption()) : readCell(file, h, p);
         }
         values = std::move(series);
         return true;
@@ -517,9 +535,11 @@ bool ReadCellValues(vb::Array<double>& values, const TTopoHeaderExt& h, const vb
                 continue;
             }
             const int64_t p = cellPosition(h, columns[i], rows[i], band, block);
-            values[i] = (compared ? readComparedCell(file, h, p, cellPosition(h, columns[i], rows[i], cBand, cBlock),
-                                                     compare->CompareOption())
-                                  : readCell(file, h, p))
+            const int64_t q = compared ? cellPosition(h, columns[i], rows[i], cBand, cBlock) : p;
+            // The first cell past the end of the file ends the read.
+            if (!cellInFile(file, h, p) || !cellInFile(file, h, q))
+                return false;
+            values[i] = (compared ? readComparedCell(file, h, p, q, compare->CompareOption()) : readCell(file, h, p))
                             .toDouble();
         }
         return true;

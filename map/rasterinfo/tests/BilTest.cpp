@@ -466,6 +466,18 @@ TEST(BilData, TruncatedFileNeverReadsPastTheEnd)
     EXPECT_FALSE(series.isDimensioned());
     // Negative columns give negative offsets: refused.
     EXPECT_FALSE(ReadCellValue(v, h, -100, 1, 1, 1));
+    // A list read ends at the first cell past the end.
+    vb::Array<int32_t> cols(1, 2), rows(1, 2);
+    vb::Array<bool> marks(1, 2);
+    vb::Array<double> values(1, 2);
+    cols[1] = 1;
+    cols[2] = 4;
+    rows[1] = 2;
+    rows[2] = 3;
+    marks[1] = marks[2] = true;
+    EXPECT_FALSE(ReadCellValues(values, h, cols, rows, marks, 1, 1, 0, 0));
+    rows[2] = 1;
+    EXPECT_TRUE(ReadCellValues(values, h, cols, rows, marks, 1, 1, 0, 0));
 }
 
 TEST(BilData, ValuesAgreeWithGdallocationinfo)
