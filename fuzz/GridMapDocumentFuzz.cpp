@@ -4,7 +4,7 @@
 // of 10, with its header), depth.asc, the tile list tiles.lst of a.asc and
 // b.asc, and the incremental file depth_h.inc of depth. The document is
 // loaded, used as a map window uses it (see GridSupport.h), saved and
-// loaded again: the second load must give the same layers.
+// loaded again: the second load must give the same layer kinds, and draws.
 #include "GridSupport.h"
 
 #include "map/mapfile/MapIO.h"
@@ -85,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     CMap again;
     fuzz::require(again.LoadMap(saved) != 0);
     fuzz::require(kindsOf(again) == first);
-    fuzz::useGridMap(again);
-    ovnMap::clearPendingError();
+    fuzz::drawMap(again);
     return 0;
 }

@@ -46,9 +46,12 @@ void readVectors(CImport& importer)
     std::vector<TPointDouble> points;
     double position = 0;
     TRectDouble extent;
-    // Every call reads or ends; the bound only keeps a run short.
+    // Every call reads or ends; the bound only keeps a run short. The E00
+    // reader lets its errors reach the caller.
     for (int i = 0; i < 10000; ++i) {
-        if (!importer.GetNextVectorExt(id, name, type, sections, counts, points, position, extent)) break;
+        bool read = false;
+        fuzz::guarded([&] { read = importer.GetNextVectorExt(id, name, type, sections, counts, points, position, extent); });
+        if (!read) break;
         // What a caller walks: the first sections counts, and that many
         // points.
         fuzz::require(sections >= 0 && size_t(sections) <= counts.size());
