@@ -10,6 +10,9 @@
 #include "forms/Screen.h"
 #include "vb/Conversion.h"
 #include "vb/Error.h"
+#include "vb/Locale.h"
+
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -220,10 +223,36 @@ std::optional<QString> storedAxisText(const QString& name)
     return stored;
 }
 
+// A text with a single decimal sign, point or comma, that cannot be a
+// thousands group ("-0,50", "1.50", "150", but not "1.500"): the form this
+// program writes (with a point) and the form earlier runs wrote in the
+// user's format. It reads the same under every locale; a run under another
+// desktop language thus keeps the value instead of taking the other
+// language's decimal sign for a group separator.
+std::optional<double> decimalFormValue(const std::optional<QString>& text)
+{
+    if (!text) return std::nullopt;
+    static const QRegularExpression decimalForm(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    static const QRegularExpression groupForm(QStringLiteral("^[+-]?\\d{1,3}[.,]\\d{3}$"));
+    QString t = text->trimmed();
+    if (!decimalForm.match(t).hasMatch() || groupForm.match(t).hasMatch()) return std::nullopt;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 float axisValue(const std::optional<QString>& text, float defaultValue, bool userFormat)
 {
     if (!text) return defaultValue;
+    if (const auto value = decimalFormValue(text)) return vb::CSng(vb::Variant(*value));
     return userFormat ? vb::CSng(vb::Variant(*text)) : vb::CSng(vb::Variant(vb::Val(*text)));
+}
+
+// "0.00" with a decimal point, whatever the user's format.
+QString axisText(float value)
+{
+    return vb::Format(vb::Variant(value), QStringLiteral("0.00")).replace(vb::decimalSeparator(), QStringLiteral("."));
 }
 
 } // namespace
@@ -249,8 +278,8 @@ void ReadGraphSettings(bool reset)
             gsngLeftAxisMin = axisValue(loText, -0.5f, true);
             gsngLeftAxisMax = axisValue(hiText, 1.5f, true);
         } catch (const vb::Error& e) {
-            // Either text is no number in the user's format: both are read
-            // again with a decimal point.
+            // Either text (other than a plain decimal number) is no number
+            // in the user's format: both are read again with a decimal point.
             if (e.number() != vb::err::TypeMismatch) throw;
             gsngLeftAxisMin = axisValue(loText, -0.5f, false);
             gsngLeftAxisMax = axisValue(hiText, 1.5f, false);
@@ -316,8 +345,8 @@ void WriteGraphSettings()
     const QString key = RegSubKey(kGraph);
     RegSetString(HKEY_CURRENT_USER, key, QStringLiteral("FixedLeftAxis"),
                  gblnFixedLeftAxis ? QStringLiteral("True") : QStringLiteral("False"));
-    RegSetString(HKEY_CURRENT_USER, key, QStringLiteral("LeftAxisMin"), vb::Format(vb::Variant(gsngLeftAxisMin), QStringLiteral("0.00")));
-    RegSetString(HKEY_CURRENT_USER, key, QStringLiteral("LeftAxisMax"), vb::Format(vb::Variant(gsngLeftAxisMax), QStringLiteral("0.00")));
+    RegSetString(HKEY_CURRENT_USER, key, QStringLiteral("LeftAxisMin"), axisText(gsngLeftAxisMin));
+    RegSetString(HKEY_CURRENT_USER, key, QStringLiteral("LeftAxisMax"), axisText(gsngLeftAxisMax));
 }
 
 void WriteLanguageSetting()

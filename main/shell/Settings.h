@@ -86,6 +86,8 @@ void ReadColourSettings(bool reset);
 // starts at 1.0 either way.
 void ReadCostMultiplierSetting(bool reset = false);
 // FixedLeftAxis, LeftAxisMin, LeftAxisMax with the axis fix-up; reset: off, -1, 1.
+// A text with one decimal sign (point or comma) that cannot be a thousands
+// group is that decimal number under every locale.
 void ReadGraphSettings(bool reset);
 // The recently-used list, slots 3 down to 0 through AddToMRUList; reset
 // deletes the stored names first.
@@ -99,6 +101,7 @@ void ResetColumnSettings();
 bool WriteCostMultiplierSetting();
 void WriteMRUList();
 void WriteColourSettings();
+// The axis range as "0.00" with a decimal point, whatever the user's format.
 void WriteGraphSettings();
 void WriteLanguageSetting();
 

@@ -147,9 +147,21 @@ TEST_F(SettingsTest, AxisReadingAndFixUp)
         {"user format", "False", "-1,25", "3,50", true, false, -1.25f, 3.5f},
         {"point fallback", "False", "abc", "2.5", false, false, 0.0f, 2.5f},
         {"Boolean garbage", "maybe", "0", "1", false, false, 0.0f, 1.0f},
-        // One text that is no number sends both back to the decimal point.
-        {"mismatch rereads both (max)", "False", "1,5", "abc", true, false, 1.0f, 3.0f},
-        {"mismatch rereads both (min)", "False", "abc", "2,5", true, false, 0.0f, 2.0f},
+        // A text with one decimal sign that cannot be a thousands group is
+        // a decimal number under every locale: what a run under another
+        // desktop language wrote keeps its value.
+        {"Dutch text under C", "True", "-0,50", "1,50", false, true, -0.5f, 1.5f},
+        {"point text under nl_NL", "True", "-0.50", "1.50", true, true, -0.5f, 1.5f},
+        {"whole and bare decimals", "True", "-2", ",5", true, true, -2.0f, 0.5f},
+        {"long decimals", "True", "1234.5", "2345,125", true, true, 1234.5f, 2345.125f},
+        // A thousands group, or both signs, is read in the user's format.
+        {"a group under nl_NL", "True", "1.500", "2.000,25", true, true, 1500.0f, 2000.25f},
+        {"a group under C", "True", "1,500", "2,000.25", false, true, 1500.0f, 2000.25f},
+        // One other text that is no number sends both back to the decimal
+        // point; a decimal number stays what it is.
+        {"mismatch rereads both (max)", "False", "1,5", "abc", true, false, 1.5f, 3.5f},
+        {"mismatch rereads both (min)", "False", "abc", "2,5", true, false, 0.0f, 2.5f},
+        {"mismatch rereads both (group)", "False", "1.500", "abc", true, false, 1.5f, 3.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,23 +182,28 @@ TEST_F(SettingsTest, AxisReadingAndFixUp)
     EXPECT_FLOAT_EQ(gsngLeftAxisMax, 1.0f);
 }
 
-TEST_F(SettingsTest, AxisWrittenInTheUsersFormat)
+TEST_F(SettingsTest, AxisWrittenWithADecimalPointUnderEveryLocale)
 {
     shell::ReadGraphSettings(true);
     gblnFixedLeftAxis = true;
     gsngLeftAxisMin = -0.5f;
     gsngLeftAxisMax = 12.25f;
-    {
-        vb::LocaleScope nl(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Dutch, QLocale::Netherlands), QLocale(QLocale::German, QLocale::Switzerland)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        vb::LocaleScope scope(locale);
+        shell::WriteGraphSettings();
+        EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, sub("Graph"), "FixedLeftAxis", ""), "True");
+        EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, sub("Graph"), "LeftAxisMin", ""), "-0.50");
+        EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, sub("Graph"), "LeftAxisMax", ""), "12.25");
+    }
+    // Read back under each locale in turn, and written again.
+    for (const QLocale& locale : {QLocale(QLocale::Dutch, QLocale::Netherlands), QLocale::c(), QLocale(QLocale::Dutch, QLocale::Netherlands)}) {
+        vb::LocaleScope scope(locale);
+        shell::ReadGraphSettings(false);
+        EXPECT_FLOAT_EQ(gsngLeftAxisMin, -0.5f) << locale.name().toStdString();
+        EXPECT_FLOAT_EQ(gsngLeftAxisMax, 12.25f) << locale.name().toStdString();
         shell::WriteGraphSettings();
     }
-    EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, sub("Graph"), "FixedLeftAxis", ""), "True");
-    EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, sub("Graph"), "LeftAxisMin", ""), "-0,50");
-    EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, sub("Graph"), "LeftAxisMax", ""), "12,25");
-    vb::LocaleScope nl(QLocale(QLocale::Dutch, QLocale::Netherlands));
-    shell::ReadGraphSettings(false);
-    EXPECT_FLOAT_EQ(gsngLeftAxisMin, -0.5f);
-    EXPECT_FLOAT_EQ(gsngLeftAxisMax, 12.25f);
 }
 
 TEST_F(SettingsTest, LanguageAtLeastOne)
