@@ -1,4 +1,5 @@
 // The task split at the two Rhine bifurcations and its partition step.
+#include "main/data/DataHooks.h"
 #include "main/data/ScenarioData.h"
 #include "main/hydro/Hydro.h"
 #include "main/hydro/HydroCommon.h"
@@ -6,6 +7,8 @@
 #include "main/shell/Utilities.h"
 
 #include "vb/Conversion.h"
+
+#include <optional>
 
 using namespace hydro;
 
@@ -27,6 +30,27 @@ QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringL
 // Guards the exclusion recursion against a downstream chain that returns to
 // itself.
 int exclusionDepth = 0;
+
+// The partitions' rows and chart symbols follow the states the computation
+// has just set: it sets them itself, without the switching routines that
+// draw a switch, so a row would otherwise keep the state it had when the
+// branch was drawn (after an alternative is read, the split runs after the
+// drawing). The clickable map is recoloured when it may show another state:
+// a state changed here, or it differs from the one last shown here (states
+// that a score run set and put back directly).
+void showPartitionStates(const std::array<int32_t, 3>& index, const std::array<int32_t, 3>& before)
+{
+    static std::array<int32_t, 3> shown{-1, -1, -1};
+    bool mapStale = false;
+    for (size_t i = 0; i < index.size(); ++i) {
+        const int32_t state = gudtProjects(index[i]).State;
+        data::hooks().UpdateVisualStateSpreadSheet(index[i]);
+        data::hooks().UpdateVisualStateChart(index[i]);
+        if (state != before[i] || state != shown[i]) mapStale = true;
+        shown[i] = state;
+    }
+    if (mapStale && gblnClickMapOpen) data::hooks().UpdateVisualStateClickmap();
+}
 
 } // namespace
 
@@ -181,6 +205,8 @@ void RealSchotten(int16_t u, bool computeFirst)
                   fmt(hR, QStringLiteral("0.000")));
     });
     if (gstrRefID == kZRV) {
+        std::optional<std::array<int32_t, 3>> partitions;
+        std::array<int32_t, 3> before{};
         step([&] {
             const int32_t pNL = GetProjectIndex(QStringLiteral("SCHOT_PK_NL"));
             const int32_t pIJ = GetProjectIndex(QStringLiteral("SCHOT_PK_IJ"));
@@ -195,6 +221,8 @@ void RealSchotten(int16_t u, bool computeFirst)
             const auto states =
                 PartitionStates(gudtRiverData(1).ResultingTask(0), gudtRiverData(2).ResultingTask(0),
                                 gudtRiverData(3).ResultingTask(0), gudtRiverData(4).ResultingTask(0));
+            partitions = std::array<int32_t, 3>{pNL, pIJ, pWL};
+            for (size_t i = 0; i < before.size(); ++i) before[i] = gudtProjects((*partitions)[i]).State;
             gudtProjects(pNL).State = states[0];
             gudtProjects(pIJ).State = states[1];
             gudtProjects(pWL).State = states[2];
@@ -203,6 +231,7 @@ void RealSchotten(int16_t u, bool computeFirst)
             trace({QStringLiteral(" PK_IJ "), vb::Comma, trueFalse(states[1] == kStateActive)});
             trace({QStringLiteral(" WL_IJ "), vb::Comma, trueFalse(states[2] == kStateActive)});
         });
+        if (partitions) step([&] { showPartitionStates(*partitions, before); });
     }
     step([&] { totalDeltaQ = activeDeltaQ(left) + activeDeltaQ(right); });
     step([&] {

@@ -3,9 +3,11 @@
 // file round trip; a new alternative starts unchanged.
 #include "AlternativesFixture.h"
 
+#include "main/chart/RiverChart.h"
 #include "main/mainwindow/CommandLink.h"
 #include "main/spreadsheet/Sheet.h"
 
+#include "forms/Chart.h"
 #include "forms/CommonDialogs.h"
 #include "forms/FlexGrid.h"
 
@@ -135,4 +137,110 @@ TEST_F(ReopenTotals, TheOnlySelectedFilterShowsTheRowsDrawnAsSelected)
     }
     EXPECT_GE(shown, 1);
     main->chkOnlySelected->click();
+}
+
+// The partition computation sets the partitions' states itself (no switch
+// draws them); after an alternative is read, each partition's row, chart
+// symbol and place under "only selected" follow the state it leaves.
+class PartitionDrawing : public ReopenTotals {
+protected:
+    // As a user builds it: a Waal side channel, two IJssel measures, a look
+    // at the Boven-Rijn (whose split sets the partitions) and back to the
+    // IJssel, where the IJssel partition is drawn.
+    void build()
+    {
+        main->selectRiverEntry(main->cboRiver->findData(2));
+        ChangeProjectState(project("WL_NG_02"));
+        main->RecalcAlt(gintCurrentRiver);
+        main->selectRiverEntry(main->cboRiver->findData(3));
+        for (const char* code : {"IJ_NG_01", "IJ_ZB_01"}) {
+            ChangeProjectState(project(code));
+            main->RecalcAlt(gintCurrentRiver);
+        }
+        main->selectRiverEntry(main->cboRiver->findData(0));
+        main->selectRiverEntry(main->cboRiver->findData(3));
+    }
+    int32_t rowOf(const QString& code) const
+    {
+        forms::FlexGrid& g = *main->vsFlexArray;
+        for (int32_t r = 6; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, gintDisplayColumn(2)) == code) return r;
+        return -1;
+    }
+    // Every partition on the branch on screen drawn as its state: the state
+    // cell, the row's colour, the chart symbol, and its row shown by the
+    // "only selected" filter exactly when it is active. Returns how many
+    // were on screen.
+    int expectPartitionsDrawnAsTheirState(const char* when)
+    {
+        SCOPED_TRACE(when);
+        forms::FlexGrid& g = *main->vsFlexArray;
+        const int32_t last = g.Cols() - 1;
+        int listed = 0;
+        for (const char* c : {"SCHOT_PK_NL", "SCHOT_PK_IJ", "SCHOT_WL_IJ"}) {
+            const QString code = QString::fromLatin1(c);
+            const int32_t state = gudtProjects(project(c)).State;
+            const int32_t r = rowOf(code);
+            if (r < 0) continue;
+            ++listed;
+            EXPECT_EQ(g.TextMatrix(r, gintDisplayColumn(0)), QString::number(state)) << c;
+            g.setRow(r);
+            g.setCol(last);
+            EXPECT_EQ(g.CellBackColor(), state == kStateActive ? glngColours[15] : glngColours[14]) << c;
+            const auto point = gcolProjectPoints.find(code);
+            if (point == gcolProjectPoints.end()) {
+                ADD_FAILURE() << c << " has no chart symbol";
+                continue;
+            }
+            EXPECT_EQ(chart::objChart().Series(point->second.series).PointColor(point->second.point),
+                      state == kStateActive ? glngColours[10] : glngColours[9])
+                << c;
+            main->chkOnlySelected->click();
+            EXPECT_EQ(g.RowHeight(r) > 0, state == kStateActive) << c << " under \"only selected\"";
+            main->chkOnlySelected->click();
+            EXPECT_GT(g.RowHeight(r), 0) << c;
+        }
+        return listed;
+    }
+};
+
+TEST_F(PartitionDrawing, AfterOpenImportAndSwitchesARowFollowsThePartitionState)
+{
+    build();
+    ASSERT_EQ(gudtProjects(project("SCHOT_PK_IJ")).State, kStateActive)
+        << "the demo's split lets the IJssel partition govern for this alternative";
+    ASSERT_EQ(expectPartitionsDrawnAsTheirState("built"), 1);
+    const std::vector<int32_t> built = totals().states;
+    main->SaveAlternative(true, QStringLiteral("IJssel en Waal"), QString(), -1);
+    const int32_t id = glngAltID;
+    const QString path = dir.path() + "/ijssel.rvr";
+    main->WriteAlternativeToFile(path);
+
+    main->NewAlternative();
+    main->OpenAlternative(id);
+    EXPECT_EQ(gintCurrentRiver, 3);
+    EXPECT_EQ(totals().states, built) << "the alternative reads back as it was built";
+    EXPECT_EQ(expectPartitionsDrawnAsTheirState("opened"), 1);
+
+    // A switch on the branch on screen leaves the drawing true.
+    prompts.answer(forms::vbOK); // the measure belongs to the group "IJssel"
+    ChangeProjectState(project("IJ_NG_01"));
+    main->RecalcAlt(gintCurrentRiver);
+    EXPECT_EQ(expectPartitionsDrawnAsTheirState("switched"), 1);
+
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(path);
+    prompts.answer(forms::vbYes); // drop the unsaved changes
+    main->ImportAlternative(true);
+    EXPECT_EQ(totals().states, built) << "the file reads back as it was built";
+    EXPECT_EQ(expectPartitionsDrawnAsTheirState("imported"), 1);
+
+    // The Rhine branches together show all three partitions; a target
+    // chosen for the Waal moves the split, and the rows follow.
+    main->selectRiverEntry(main->cboRiver->findData(1001));
+    EXPECT_EQ(expectPartitionsDrawnAsTheirState("Rhine branches"), 3);
+    const std::vector<int32_t> before = totals().states;
+    TaskChange(2, 1);
+    EXPECT_NE(totals().states, before) << "the demo's Waal target moves a partition";
+    EXPECT_EQ(expectPartitionsDrawnAsTheirState("Waal target"), 3);
 }

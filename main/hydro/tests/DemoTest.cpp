@@ -154,6 +154,59 @@ TEST_F(DemoTest, ZRVSplitSetsThePartitionProjectsFromTheLevels)
     }
 }
 
+TEST_F(DemoTest, ThePartitionsAreRedrawnAsTheSplitSetsThem)
+{
+    // The split sets the partitions itself; their rows and chart symbols
+    // are redrawn each time, the open clickable map when it may show
+    // another state.
+    struct Views : data::DataHooks {
+        std::vector<int32_t> rows, symbols;
+        int maps = 0;
+        void UpdateVisualStateSpreadSheet(int32_t p) override { rows.push_back(p); }
+        void UpdateVisualStateChart(int32_t p) override { symbols.push_back(p); }
+        void UpdateVisualStateClickmap() override { ++maps; }
+    };
+    auto views = std::make_shared<Views>();
+    data::setHooks(views);
+    gblnClickMapOpen = true;
+    load("ZRV");
+    const std::vector<int32_t> partitions = {project("SCHOT_PK_NL"), project("SCHOT_PK_IJ"), project("SCHOT_WL_IJ")};
+    auto partitionStates = [&] {
+        std::vector<int32_t> out;
+        for (int32_t p : partitions) out.push_back(gudtProjects(p).State);
+        return out;
+    };
+    SplitTask(0);
+    const std::vector<int32_t> current = partitionStates();
+    *views = Views();
+    SplitTask(0); // branch 1, then branch 0
+    EXPECT_EQ(views->rows, (std::vector<int32_t>{partitions[0], partitions[1], partitions[2], partitions[0], partitions[1], partitions[2]}));
+    EXPECT_EQ(views->symbols, views->rows);
+    EXPECT_EQ(views->maps, 0) << "nothing changed";
+
+    // Another Neder-Rijn target moves the split: the map follows.
+    gudtRivers(4).TaskIndex = 1;
+    SplitTask(0);
+    const std::vector<int32_t> moved = partitionStates();
+    ASSERT_NE(moved, current) << "the demo's Neder-Rijn target moves a partition";
+    EXPECT_EQ(views->maps, 1);
+
+    // The states put back directly (as a score run does after it evaluated
+    // a stored alternative), and the split that gives them again: the map
+    // last showed the moved states, so it is recoloured.
+    gudtRivers(4).TaskIndex = 0;
+    for (size_t i = 0; i < partitions.size(); ++i) gudtProjects(partitions[i]).State = current[i];
+    SplitTask(0);
+    EXPECT_EQ(partitionStates(), current);
+    EXPECT_EQ(views->maps, 2);
+
+    // No map open: none recoloured.
+    gblnClickMapOpen = false;
+    gudtRivers(4).TaskIndex = 1;
+    SplitTask(0);
+    EXPECT_EQ(views->maps, 2);
+}
+
 TEST_F(DemoTest, CalcTaskSplitDerivesTheUpstreamTasks)
 {
     load("HNT");
