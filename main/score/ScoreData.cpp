@@ -1,6 +1,7 @@
 #include "main/score/ScoreData.h"
 
 #include "main/score/StoredAlternatives.h"
+#include "main/data/DataCommon.h"
 #include "main/data/ScenarioData.h"
 #include "main/hydro/Hydro.h"
 #include "main/report/ReportScope.h"
@@ -196,9 +197,16 @@ bool evaluate(ScoreBuilderData& data, int32_t k, const report::ReportScope& scop
             for (int32_t p = 0; p <= highestProject(); ++p) gudtProjects(p).State = kStateInactive;
         }))
         return false;
+    // Under "ZRV" the partition computation sets the partitions for the
+    // stored projects, as when the alternative is opened: a stored partition
+    // (the one active when it was saved, or none) is passed over, and the
+    // partition the computation switches on counts once it has run, as in
+    // the report of the alternative.
+    const bool partitionsComputed = gstrRefID == QLatin1String("ZRV");
     const int32_t codes = alt.ProjectCodes.isDimensioned() ? alt.ProjectCodes.UBound() : 0;
     for (int32_t j = 1; j <= codes; ++j) {
         const QString code = alt.ProjectCodes(j);
+        if (partitionsComputed && isPartitionProject(code)) continue;
         for (int32_t p = 0; p <= highestProject(); ++p) {
             if (gudtProjects(p).Code != code) continue;
             if (!step([&] {
@@ -209,6 +217,23 @@ bool evaluate(ScoreBuilderData& data, int32_t k, const report::ReportScope& scop
                 return false;
         }
     }
+
+    bool aborted = false;
+    recomputeSteps([&](const std::function<void()>& body) {
+        if (!step(body)) aborted = true;
+        return !aborted;
+    });
+    if (aborted) return false;
+    if (partitionsComputed)
+        for (int32_t p = 0; p <= highestProject(); ++p) {
+            if (!isPartitionProject(gudtProjects(p).Code) || gudtProjects(p).State != kStateActive) continue;
+            if (!step([&] {
+                    trace({QStringLiteral("      Partition project code = ") + gudtProjects(p).Code});
+                    if (report::ProjectInScope(p, scope)) contribute(data, k, p, m);
+                }))
+                return false;
+        }
+
     if (!step([&] {
             for (int32_t r = 0; r <= m; ++r) {
                 const QString code = gudtSpreadData(r).Calc_Report.toUpper();
@@ -223,13 +248,6 @@ bool evaluate(ScoreBuilderData& data, int32_t k, const report::ReportScope& scop
             }
         }))
         return false;
-
-    bool aborted = false;
-    recomputeSteps([&](const std::function<void()>& body) {
-        if (!step(body)) aborted = true;
-        return !aborted;
-    });
-    if (aborted) return false;
 
     DikeTotals t;
     auto dikes = [&](int32_t b, const QString& area) {

@@ -3,7 +3,9 @@
 // alternatives with the user's choice and their project lists, the score
 // values per alternative and metadata row, their computation (each chosen
 // alternative's projects switched on alone, everything recomputed, the
-// report's category rules applied) and the rows of the table.
+// report's category rules applied; under "ZRV" the partitions counted as
+// the computation sets them, as when the alternative is opened) and the
+// rows of the table.
 //
 // The current alternative is never lost: its project states are saved
 // before the first stored alternative is switched on and put back, with the

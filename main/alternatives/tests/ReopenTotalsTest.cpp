@@ -5,6 +5,9 @@
 
 #include "main/chart/RiverChart.h"
 #include "main/mainwindow/CommandLink.h"
+#include "main/report/ReportScope.h"
+#include "main/report/ReportValues.h"
+#include "main/score/ScoreData.h"
 #include "main/spreadsheet/Sheet.h"
 
 #include "forms/Chart.h"
@@ -243,4 +246,64 @@ TEST_F(PartitionDrawing, AfterOpenImportAndSwitchesARowFollowsThePartitionState)
     TaskChange(2, 1);
     EXPECT_NE(totals().states, before) << "the demo's Waal target moves a partition";
     EXPECT_EQ(expectPartitionsDrawnAsTheirState("Waal target"), 3);
+}
+
+// The status bar's total and the score table's count differently by design:
+// the status bar adds the cost of every measure the user switched on, the
+// score table (as the report) leaves out the members of a group whose
+// effects are kept apart ("Nevengeulen Waal" holds WL_NG_02) and counts the
+// partition the computation switched on. The score table's column of a
+// stored alternative is the report of that alternative opened.
+TEST_F(ReopenTotals, TheScoreTableCountsAStoredAlternativeAsItsReport)
+{
+    main->selectRiverEntry(main->cboRiver->findData(2));
+    ChangeProjectState(project("WL_NG_02"));
+    main->RecalcAlt(gintCurrentRiver);
+    main->SaveAlternative(true, QStringLiteral("Ooij"), QString(), -1);
+    const int32_t id = glngAltID;
+
+    int32_t costRow = -1;
+    for (int32_t r = 1; r <= gudtSpreadData.UBound(); ++r)
+        if (gudtSpreadData(r).Calc_Spread.contains(QLatin1String("RUNCOST"))) costRow = r;
+    ASSERT_GT(costRow, 0);
+    auto cost = [&](const char* code) { return gudtProjects(project(code)).MetaValues(costRow).toDouble(); };
+    EXPECT_NEAR(gdblTotalCost, cost("BR_OB_01") + cost("BE_OB_01") + cost("WL_NG_02"), 1e-9)
+        << "the status bar: every measure switched on, the group on by default included";
+    EXPECT_EQ(main->panelText(4), QStringLiteral("  TotKostEx. 31.3 M€  "));
+
+    // The report of the alternative opened: every branch computed, then
+    // the values collected.
+    main->NewAlternative();
+    main->OpenAlternative(id);
+    SplitTask(0);
+    for (int32_t b = glngFirstRiverID; b <= report::LastRiverID(); ++b)
+        ComputeRiverDataResults(gudtRivers(b).TaskIndex, static_cast<int16_t>(b));
+    report::CollectReportValues(report::ResolveScope(report::ALL, 0));
+    const vb::Array<vb::Variant> reported = gvarReportData;
+    double partitions = 0;
+    for (const char* code : {"SCHOT_PK_NL", "SCHOT_PK_IJ", "SCHOT_WL_IJ"})
+        if (gudtProjects(project(code)).State == kStateActive) partitions += cost(code);
+    EXPECT_GT(partitions, 0.0) << "the demo's split switches a partition on for this alternative";
+    EXPECT_NEAR(reported(costRow).toDouble(), gdblTotalCost - cost("WL_NG_02") + partitions, 1e-9)
+        << "the report: the separate group's measure left out, the partition counted";
+
+    // Its score table column, row by row.
+    score::ScoreBuilderData data;
+    score::FillAlternatives(data);
+    int32_t k = -1;
+    for (int32_t i = 1; i <= data.gudtAlternatives.UBound(); ++i)
+        if (data.gudtAlternatives(i).AltID == id) k = i;
+    ASSERT_GT(k, 0);
+    data.gudtAlternatives(k).Selected = true;
+    score::ReadProjectLists(data, id);
+    forms::FlexGrid grid;
+    ASSERT_TRUE(score::GetScoreData(data, grid, report::ALL, 0, false));
+    for (int32_t r = 1; r <= gudtSpreadData.UBound(); ++r) {
+        const vb::Variant& s = data.mvarScore(k, r);
+        ASSERT_EQ(s.isString(), reported(r).isString()) << r;
+        if (s.isString())
+            EXPECT_EQ(s.toString(), reported(r).toString()) << gudtSpreadData(r).Descript.toStdString();
+        else
+            EXPECT_NEAR(s.toDouble(), reported(r).toDouble(), 1e-6) << gudtSpreadData(r).Descript.toStdString();
+    }
 }

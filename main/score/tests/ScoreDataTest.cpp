@@ -32,24 +32,19 @@ int32_t row(const char* tab)
 
 class ScoreDataTest : public ScoreFixture {
 protected:
-    // The report's values for the stored codes of entry k made current:
-    // the projects' values with exactly the stored projects active (the
-    // computation may switch partition projects on), the dike figures
-    // after the recomputation.
+    // The report's values for entry k opened: exactly its stored projects
+    // active (under "ZRV" a stored partition passed over: the computation
+    // sets the partitions), every branch recomputed, the values collected.
     void reportFor(int k, int32_t type, int32_t id)
     {
         for (int32_t p = 0; p <= gudtProjects.UBound(); ++p) gudtProjects(p).State = kStateInactive;
         const auto& codes = data.gudtAlternatives(k).ProjectCodes;
         for (int32_t j = 1; j <= codes.UBound(); ++j)
             for (int32_t p = 0; p <= gudtProjects.UBound(); ++p)
-                if (gudtProjects(p).Code == codes(j)) gudtProjects(p).State = kStateActive;
-        report::CollectReportValues(report::ResolveScope(type, id));
-        vb::Array<vb::Variant> values = gvarReportData;
+                if (gudtProjects(p).Code == codes(j) && !(gstrRefID == QLatin1String("ZRV") && isPartitionProject(codes(j))))
+                    gudtProjects(p).State = kStateActive;
         recompute();
         report::CollectReportValues(report::ResolveScope(type, id));
-        for (const char* tab : {"UNSAFE_LENGTH", "UNSTABLE_LENGTH", "DIKECOSTS", "DIKECOSTS2"})
-            if (row(tab) > 0) values(row(tab)) = gvarReportData(row(tab));
-        gvarReportData = values;
     }
 
     forms::FlexGrid grid;
@@ -89,8 +84,7 @@ TEST_F(ScoreDataTest, EachStoredAlternativeGetsTheReportValuesOfItsOwnProjects)
 
 TEST_F(ScoreDataTest, DeparturesFromTheReport)
 {
-    // A dike row shows its total whatever its aggregation code; an
-    // alternative without projects has 0 sums and empty means.
+    // A dike row shows its total whatever its aggregation code.
     const int32_t unsafe = row("UNSAFE_LENGTH");
     ASSERT_GT(unsafe, 0);
     gudtSpreadData(unsafe).Calc_Report = QStringLiteral("IGNORE");
@@ -99,6 +93,28 @@ TEST_F(ScoreDataTest, DeparturesFromTheReport)
     EXPECT_EQ(data.mvarScore(1, unsafe).type(), vb::VarType::Single);
     reportFor(1, report::ALL, -1);
     EXPECT_EQ(gvarReportData(unsafe).toString(), QString()) << "the report obeys IGNORE";
+
+    // An alternative without projects: under "ZRV" the split switches a
+    // partition on, whose values alone count, as in the report of the
+    // empty alternative; under "HNT" every sum is 0 and every mean empty.
+    const std::vector<vb::Variant> empty = [&] {
+        std::vector<vb::Variant> out;
+        for (int32_t r = 0; r <= HighestMetaRow(); ++r) out.push_back(data.mvarScore(2, r));
+        return out;
+    }();
+    reportFor(2, report::ALL, -1);
+    int32_t partition = -1;
+    for (const char* code : {"SCHOT_PK_NL", "SCHOT_PK_IJ", "SCHOT_WL_IJ"})
+        if (gudtProjects(GetProjectIndex(QString::fromLatin1(code))).State == kStateActive) partition = GetProjectIndex(QString::fromLatin1(code));
+    ASSERT_GE(partition, 0) << "the demo's split switches a partition on for the empty alternative";
+    const int32_t costs = row("Totale|kosten");
+    ASSERT_GT(costs, 0);
+    EXPECT_NEAR(empty[size_t(costs)].toDouble(), gudtProjects(partition).MetaValues(costs).toDouble(), 1e-9);
+    for (int32_t r = 1; r <= HighestMetaRow(); ++r)
+        if (r != unsafe) expectSame(empty[size_t(r)], gvarReportData(r), QStringLiteral("empty alternative, row %1").arg(r));
+
+    load(QStringLiteral("HNT"));
+    ASSERT_TRUE(GetScoreData(data, grid, report::ALL, 0, false));
     for (int32_t r = 1; r <= HighestMetaRow(); ++r) {
         const QString calc = gudtSpreadData(r).Calc_Report.toUpper();
         const QString tab = gudtSpreadData(r).TabHdr.trimmed();
@@ -112,6 +128,8 @@ TEST_F(ScoreDataTest, DeparturesFromTheReport)
             EXPECT_EQ(data.mvarScore(2, r).toString(), QString()) << r;
         }
     }
+    load(QStringLiteral("ZRV"));
+    storeThree({1, 2});
 
     // A trajectory scope: the dike rows hold the empty text.
     ASSERT_TRUE(GetScoreData(data, grid, report::TRAJECT, 2, false));
