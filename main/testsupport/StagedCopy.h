@@ -81,9 +81,11 @@ public:
                || fail("the setting could not be written");
     }
 
-    // Runs the script under a virtual X server with $1 the program and $2
-    // the folder; extra variables for the program's environment.
-    bool runScript(const QString& xvfb, const QString& script, const QList<QPair<QString, QString>>& extra = {})
+    // Runs the script under a virtual X server (of the screen's size) with
+    // $1 the program and $2 the folder; extra variables for the program's
+    // environment.
+    bool runScript(const QString& xvfb, const QString& script, const QList<QPair<QString, QString>>& extra = {},
+                   const QString& screen = QStringLiteral("1280x1024"))
     {
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -95,7 +97,7 @@ public:
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         for (const auto& [name, value] : extra) env.insert(name, value);
         run.setProcessEnvironment(env);
-        run.start(xvfb, {"-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
+        run.start(xvfb, {"-a", "-s", "-screen 0 " + screen + "x24", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
         return run.waitForFinished(900000) || fail("the script did not end");
     }
 
@@ -138,6 +140,22 @@ inline const char* const kStartAndOpenMapWindow =
     "xdotool key ctrl+k\n"
     "wait_for '\"Vivorived \\[Vivorived.map\\]\"' || echo 'no map window' >> \"$2/log.txt\"\n"
     "id=$(xdotool search --name 'Vivorived \\[Vivorived' | head -1)\n";
+// Starts the window manager twm (when there is one) with the X server's own
+// font, so that it needs no font package; $2 is the folder.
+inline const char* const kWindowManager =
+    "if command -v twm >/dev/null; then printf 'TitleFont \"fixed\"\\nResizeFont \"fixed\"\\nMenuFont \"fixed\"\\n"
+    "IconFont \"fixed\"\\nIconManagerFont \"fixed\"\\nRandomPlacement\\n' > \"$2/twmrc\";"
+    " twm -f \"$2/twmrc\" >/dev/null 2>&1 & sleep 1; fi\n";
+// frame NAME: writes "NAME|x|y|width|height" of the window's outermost
+// frame (the ancestor of the window that the root holds, border included),
+// or "NAME|missing".
+inline const char* const kFrameOf =
+    "frame() { id=$(xwininfo -name \"$1\" 2>/dev/null | awk '/Window id/{print $4}');"
+    " [ -z \"$id\" ] && { echo \"$1|missing\"; return; };"
+    " while :; do p=$(xwininfo -tree -id $id | awk '/Parent window id/{print $4}');"
+    " r=$(xwininfo -tree -id $id | awk '/Root window id/{print $4}'); [ \"$p\" = \"$r\" ] && break; id=$p; done;"
+    " xwininfo -id $id | awk -v n=\"$1\" '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}"
+    " /Border width/{b=$3} /Width:/{w=$2} /Height:/{h=$2} END{print n\"|\"x\"|\"y\"|\"w+2*b\"|\"h+2*b}'; }\n";
 // Ends the program through its close path and writes its exit code.
 inline const char* const kStopAndWait =
     "kill -TERM $pid\n"

@@ -3,8 +3,10 @@
 #include "forms/Screen.h"
 #include "vb/Error.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -13,7 +15,7 @@ namespace {
 
 // The frame around the client area, known once the window is on screen and
 // framed (zero before).
-QMargins frameMargins(const QWidget* w)
+QMargins ownFrame(const QWidget* w)
 {
     const QRect frame = w->frameGeometry();
     const QRect client = w->geometry();
@@ -21,6 +23,79 @@ QMargins frameMargins(const QWidget* w)
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                     frame.bottom() - client.bottom());
 }
+
+// The frame a window will get: its own once the window manager has framed
+// it; before that (a placement restored as the window is first shown) the
+// frame of another framed window of the program, which the same window
+// manager drew.
+QMargins expectedFrame(const QWidget* w)
+{
+    if (const QMargins own = ownFrame(w); !own.isNull()) return own;
+    // Windows and dialogs get the same decorations; tool windows and
+    // pop-ups smaller ones or none.
+    const auto decorated = [](const QWidget* x) {
+        return x->windowType() == Qt::Window || x->windowType() == Qt::Dialog;
+    };
+    if (!w->isWindow() || !decorated(w)) return {};
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == w || !other->isVisible() || !decorated(other)) continue;
+        if (const QMargins frame = ownFrame(other); !frame.isNull()) return frame;
+    }
+    return {};
+}
+
+// Watches a window whose frame was not known when it was placed: once the
+// window manager has framed it, the whole frame, title bar included, is
+// moved onto the screen (a window whose title bar lies above the screen
+// cannot be moved or closed with the mouse); and while the window settles
+// (its own resize handler may grow it to its minimum size) a window that
+// grows past the screen's edge is moved back, its size kept. Gives up after
+// a few seconds and never acts on a move alone once the frame is known, so
+// it does not undo where the user drags the window.
+class FrameKeeper final : public QObject {
+public:
+    explicit FrameKeeper(QWidget* window) : QObject(window), window_(window), poll_(new QTimer(this))
+    {
+        window->installEventFilter(this);
+        // The window manager's reparenting need not move or resize the
+        // window, so no event says that the frame is known: look for it.
+        connect(poll_, &QTimer::timeout, this, [this] { check(); });
+        poll_->start(50);
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (watched == window_
+            && (type == QEvent::Resize || (!framed_ && (type == QEvent::Move || type == QEvent::Show)))) {
+            // Act after the event: Qt learns the frame from the same
+            // notification that moves the window.
+            QTimer::singleShot(0, this, [this] { check(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void check()
+    {
+        if (!window_->isVisible() || WindowState(window_) != vbNormal) return;
+        const QMargins frame = ownFrame(window_);
+        if (frame.isNull()) return;
+        const QRect client = window_->geometry();
+        // The first time the whole frame is fitted; afterwards only moved,
+        // so a window whose minimum size exceeds the screen does not
+        // shrink and grow again in turn.
+        const QRect kept = framed_ ? keptOnScreen(client, frame, false) : keptOnScreen(client, frame);
+        framed_ = true;
+        poll_->stop();
+        if (kept != client) window_->setGeometry(kept);
+    }
+
+    QWidget* window_;
+    QTimer* poll_;
+    bool framed_ = false;
+};
 
 } // namespace
 
@@ -38,7 +113,7 @@ WindowPlacement windowPlacement(const QWidget* window)
     return p;
 }
 
-QRect keptOnScreen(const QRect& client, const QMargins& frame)
+QRect keptOnScreen(const QRect& client, const QMargins& frame, bool shrink)
 {
     const auto screens = QGuiApplication::screens();
     if (screens.isEmpty()) return client;
@@ -56,8 +131,8 @@ QRect keptOnScreen(const QRect& client, const QMargins& frame)
     if (!target) target = QGuiApplication::primaryScreen();
     if (!target) return client;
     const QRect avail = target->availableGeometry().marginsRemoved(frame);
-    const int w = std::clamp(client.width(), 1, std::max(1, avail.width()));
-    const int h = std::clamp(client.height(), 1, std::max(1, avail.height()));
+    const int w = shrink ? std::clamp(client.width(), 1, std::max(1, avail.width())) : client.width();
+    const int h = shrink ? std::clamp(client.height(), 1, std::max(1, avail.height())) : client.height();
     const int x = std::clamp(client.x(), avail.left(), std::max(avail.left(), avail.left() + avail.width() - w));
     const int y = std::clamp(client.y(), avail.top(), std::max(avail.top(), avail.top() + avail.height() - h));
     return QRect(x, y, w, h);
@@ -72,8 +147,14 @@ void setWindowPlacement(QWidget* window, const WindowPlacement& placement)
                      placement.height > 0 ? twipsToPixelsY(placement.height) : window->height());
     QRect r(QPoint(twipsToPixelsX(placement.left), twipsToPixelsY(placement.top)),
             size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
-    if (window->isWindow()) r = keptOnScreen(r, frameMargins(window));
-    window->setGeometry(r);
+    if (!window->isWindow()) {
+        window->setGeometry(r);
+        return;
+    }
+    const bool framed = !ownFrame(window).isNull();
+    window->setGeometry(keptOnScreen(r, expectedFrame(window)));
+    if (!framed) new FrameKeeper(window); // owned by the window, ends itself
+
 }
 
 } // namespace forms

@@ -24,14 +24,18 @@ WindowPlacement windowPlacement(const QWidget* window);
 
 // Gives the window the placement: first the state (error 380 for another
 // value); a normal window then gets the client rectangle, no larger than
-// the available area of the screen it lies most on and moved onto it, its
-// title bar inside when the frame is known. A width or height of 0 or less
-// keeps the window's own size.
+// the available area of the screen it lies most on and moved onto it with
+// its whole frame, title bar included: the window's own frame once it is
+// framed, before that the frame of another framed window of the program,
+// and the window is fitted again once the window manager has framed it. A
+// width or height of 0 or less keeps the window's own size.
 void setWindowPlacement(QWidget* window, const WindowPlacement& placement);
 
-// The client rectangle in pixels moved and shrunk onto the available area
-// of a screen: the screen holding most of it (else the primary one). The
-// frame margins, when known, stay on the screen too.
-QRect keptOnScreen(const QRect& client, const QMargins& frame = {});
+// The client rectangle in pixels moved (and, with shrink, shrunk) onto the
+// available area of a screen: the screen holding most of it (else the
+// primary one). The frame margins, when known, stay on the screen too; a
+// rectangle too big to fit keeps its top left corner, and with it the
+// title bar, on the screen.
+QRect keptOnScreen(const QRect& client, const QMargins& frame = {}, bool shrink = true);
 
 } // namespace forms

@@ -186,3 +186,57 @@ TEST_F(RealStart, TheMapWindowDrawsAGridLayerOfItsMapDocument)
     EXPECT_LT(changed, all / 4) << "the rest of the map is not drawn as before";
     EXPECT_EQ(readAll(root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(2, "0")) << log.toStdString();
 }
+
+// Placements kept on a big screen, and placements edited by hand to lie off
+// any screen, restored on smaller screens under a window manager: the whole
+// frame of the main window and of the map window, title bar included, lies
+// on the screen, so both can be moved and closed with the mouse.
+TEST_F(RealStart, WindowsKeptOnABigScreenComeBackWholeOnASmallerOne)
+{
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    struct Case {
+        const char* screen;
+        QList<QPair<QString, QString>> placements;
+    };
+    // At 1600 x 1000 pixels: the main window nearly the whole screen, the
+    // map window 1200 x 800 pixels.
+    const QList<QPair<QString, QString>> big = {{"frmMain", "0,150,300,23400,14250"}, {"frmClickMap", "0,3000,1500,18000,12000"}};
+    const QList<QPair<QString, QString>> offScreen = {{"frmMain", "0,-30000,-20000,12000,9000"}, {"frmClickMap", "0,60000,45000,9000,6000"}};
+    const Case cases[] = {{"1024x768", big}, {"800x600", big}, {"800x600", offScreen}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ++n;
+        StagedCopy run;
+        ASSERT_TRUE(run.prepare()) << run.error.toStdString();
+        for (const auto& [name, placement] : c.placements) ASSERT_TRUE(run.storeText(RegSubKey("Windows"), name, placement));
+        const QString script = QString::fromLatin1(kWindowManager) + QString::fromLatin1(kFrameOf) + QString::fromLatin1(kStartAndWait)
+                               + QStringLiteral(
+                                   // The keys go to the window with the focus: the main
+                                   // window is given it, and Ctrl+K asked again when a
+                                   // busy machine let the first one pass.
+                                   "for attempt in 1 2 3; do\n"
+                                   "  xdotool search --name '^Vlietkompas - ZRV' windowfocus --sync >/dev/null 2>&1; xdotool key ctrl+k\n"
+                                   "  for i in $(seq 1 40); do sleep 0.5;"
+                                   " xwininfo -name 'Vivorived [Vivorived.map]' 2>/dev/null | grep -q IsViewable && break 2; done\n"
+                                   "done\n"
+                                   "sleep 3\n"
+                                   "frame 'Vlietkompas - ZRV - []' >> \"$2/frames.txt\"\n"
+                                   "frame 'Vivorived [Vivorived.map]' >> \"$2/frames.txt\"\n"
+                                   "import -window root \"$2/shot.png\"\n")
+                               + QString::fromLatin1(kStopAndWait);
+        ASSERT_TRUE(run.runScript(xvfb, script, {}, QString::fromLatin1(c.screen))) << run.error.toStdString();
+        const QStringList size = QString::fromLatin1(c.screen).split('x');
+        const int width = size[0].toInt(), height = size[1].toInt();
+        const QStringList frames = readAll(run.root + "/frames.txt").split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(frames.size(), 2) << readAll(run.root + "/stderr.txt").right(3000).toStdString();
+        for (const QString& line : frames) {
+            const QStringList f = line.split('|');
+            ASSERT_EQ(f.size(), 5) << line.toStdString();
+            const int x = f[1].toInt(), y = f[2].toInt(), w = f[3].toInt(), h = f[4].toInt();
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= width && y + h <= height)
+                << f[0].toStdString() << ": frame " << w << "x" << h << " at " << x << "," << y << " on " << c.screen;
+        }
+        QFile::copy(run.root + "/shot.png", QDir::currentPath() + QStringLiteral("/placement-%1-%2.png").arg(n).arg(QString::fromLatin1(c.screen)));
+    }
+}

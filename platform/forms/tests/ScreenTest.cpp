@@ -1,6 +1,9 @@
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 #include "vb/Error.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -84,6 +87,25 @@ TEST(Placement, AWindowIsPlacedOnTheScreen)
     EXPECT_EQ(ScaleHeight(&window), 9195);
     EXPECT_EQ(Left(&window), 1500);
     EXPECT_EQ(Top(&window), 3000);
+}
+
+TEST(Placement, TheWholeFrameStaysOnTheScreen)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const QMargins frame(2, 21, 2, 2);
+    // A window kept on a bigger screen, or far off any screen: the frame,
+    // title bar included, fits.
+    for (const QRect& client : {QRect(10, 20, avail.width() * 2, avail.height() * 2), QRect(-4000, -3000, 300, 200),
+                                QRect(avail.right() - 100, avail.bottom() - 50, 300, 200)}) {
+        const QRect kept = keptOnScreen(client, frame);
+        EXPECT_TRUE(avail.contains(kept.marginsAdded(frame))) << kept.x() << "," << kept.y() << " " << kept.width() << "x" << kept.height();
+    }
+    // Without shrinking, a window too big for the screen keeps its size and
+    // its title bar on the screen.
+    const QRect big(100, 100, avail.width() + 50, avail.height() + 50);
+    const QRect moved = keptOnScreen(big, frame, false);
+    EXPECT_EQ(moved.size(), big.size());
+    EXPECT_EQ(moved.topLeft(), avail.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 TEST(Placement, WindowStateAndErrors)
