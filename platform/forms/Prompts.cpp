@@ -43,6 +43,10 @@ int32_t escapeAnswerOf(int32_t style)
             return vbCancel;
     if (buttons.size() == 1)
         return vbOK;
+    // A Ja/Nee box is declined with Nee, as a desktop user expects of
+    // Escape and of the title bar's close.
+    if (buttonSet(style) == vbYesNo)
+        return vbNo;
     return 0;
 }
 
@@ -62,8 +66,8 @@ QString resolveTitle(const QString& title)
     return title.isEmpty() ? App().Title() : title;
 }
 
-// Keeps a box without a Cancel button up on Escape and on the title bar's
-// close, as the old box did (Qt would pick Abort or No for them).
+// Keeps a box without a declining button (Abort, Retry and Ignore) up on
+// Escape and on the title bar's close.
 class NoEscape final : public QObject {
 public:
     using QObject::QObject;

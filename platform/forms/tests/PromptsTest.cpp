@@ -18,7 +18,7 @@ TEST(Prompts, ButtonSetsAndTheirAnswers)
         {vbOKCancel | vbQuestion, {vbOK, vbCancel}, vbCancel, 1},
         {vbAbortRetryIgnore | vbCritical | vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, 0, 3},
         {vbYesNoCancel | vbDefaultButton2, {vbYes, vbNo, vbCancel}, vbCancel, 2},
-        {vbYesNo | vbExclamation | vbMsgBoxSetForeground, {vbYes, vbNo}, 0, 1},
+        {vbYesNo | vbExclamation | vbMsgBoxSetForeground, {vbYes, vbNo}, vbNo, 1},
         {vbRetryCancel | vbInformation, {vbRetry, vbCancel}, vbCancel, 1},
     };
     for (const auto& c : cases) {

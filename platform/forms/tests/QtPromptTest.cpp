@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -77,11 +78,40 @@ TEST_F(QtPrompts, EnterChoosesTheDefaultButtonAndEscapeTheCancelButton)
     }
 }
 
-TEST_F(QtPrompts, BoxesWithoutCancelIgnoreEscape)
+TEST_F(QtPrompts, EscapeAnswersAsTheBoxsDecliningButton)
 {
-    // Escape does nothing; the following Enter picks the default.
+    // A Ja/Nee box answers Nee, whichever button is the default (a box
+    // still up after Escape is answered with Enter, so the test ends).
+    const auto escape = [](int32_t style) {
+        whenModal([](QWidget* box) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            QTimer::singleShot(500, [box = QPointer<QWidget>(box)] {
+                if (box && box->isVisible()) QTest::keyClick(box, Qt::Key_Return);
+            });
+        });
+        return MsgBox(QStringLiteral("vraag"), style, QStringLiteral("Vlietkompas"));
+    };
+    EXPECT_EQ(escape(vbYesNo | vbQuestion), vbNo);
+    EXPECT_EQ(escape(vbYesNo | vbDefaultButton2 | vbCritical), vbNo);
+    // Abort, Retry and Ignore have no declining button: Escape does
+    // nothing; the following Enter picks the default.
     EXPECT_EQ(answerWithKeys(vbAbortRetryIgnore | vbDefaultButton3, {Qt::Key_Escape, Qt::Key_Return}), vbIgnore);
-    EXPECT_EQ(answerWithKeys(vbYesNo, {Qt::Key_Escape, Qt::Key_Return}), vbYes);
+}
+
+TEST_F(QtPrompts, ClosingTheBoxAnswersAsEscape)
+{
+    const auto closeWhenUp = [](int32_t style) {
+        whenModal([](QWidget* box) {
+            box->close();
+            QTimer::singleShot(500, [box = QPointer<QWidget>(box)] {
+                if (box && box->isVisible()) QTest::keyClick(box, Qt::Key_Return);
+            });
+        });
+        return MsgBox(QStringLiteral("vraag"), style, QStringLiteral("Vlietkompas"));
+    };
+    EXPECT_EQ(closeWhenUp(vbYesNo), vbNo);
+    EXPECT_EQ(closeWhenUp(vbYesNoCancel), vbCancel);
+    EXPECT_EQ(closeWhenUp(vbOKOnly), vbOK);
 }
 
 TEST_F(QtPrompts, StandardButtonsSpeakTheProgramsLanguage)
