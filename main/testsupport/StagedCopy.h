@@ -91,6 +91,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VK_REGISTRY_DIR", root + "/registry");
         env.insert("XDG_DATA_HOME", root + "/xdg");
+        env.insert("XDG_CACHE_HOME", root + "/cache");
         env.remove("QT_QPA_PLATFORM");
         // The X keyboard library reads a string in a way the sanitizer's strict
         // string checks report; that check is not about this program.

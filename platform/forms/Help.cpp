@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrlQuery>
 
 namespace forms {
@@ -22,7 +25,9 @@ class DesktopViewer final : public HelpViewer {
 public:
     bool open(const HelpRequest& request) override
     {
-        return !request.url.isEmpty() && QDesktopServices::openUrl(request.url);
+        if (request.url.isEmpty()) return false;
+        const QUrl url = browserUrl(request.url);
+        return !url.isEmpty() && QDesktopServices::openUrl(url);
     }
 };
 
@@ -67,6 +72,23 @@ QUrl pageUrl(const QString& folder, const QString& page)
     return url;
 }
 
+// The forwarding page's text: it sends the browser on to the target at once
+// (with a link for a browser that does neither), the target percent-encoded
+// so that it cannot end the attribute or the script.
+QByteArray forwardingPage(const QUrl& target)
+{
+    const QString encoded = QString::fromLatin1(target.toEncoded(QUrl::FullyEncoded));
+    const QString attribute = encoded.toHtmlEscaped();
+    QString script = encoded;
+    script.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+                          "<meta http-equiv=\"refresh\" content=\"0; url=%1\">\n"
+                          "<script>location.replace(\"%2\");</script>\n"
+                          "</head><body><p><a href=\"%1\">%1</a></p></body></html>\n")
+        .arg(attribute, script)
+        .toUtf8();
+}
+
 HelpFailureHandler& failureHandler()
 {
     static HelpFailureHandler handler;
@@ -87,6 +109,18 @@ bool openHelp(HelpRequest request)
 }
 
 } // namespace
+
+QUrl browserUrl(const QUrl& url)
+{
+    if (!url.isLocalFile() || (!url.hasFragment() && !url.hasQuery())) return url;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/help");
+    if (!QDir().mkpath(folder)) return {};
+    const QByteArray key = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex().left(16);
+    const QString path = folder + QStringLiteral("/goto-") + QString::fromLatin1(key) + QStringLiteral(".html");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(forwardingPage(url)) < 0 || !file.commit()) return {};
+    return QUrl::fromLocalFile(path);
+}
 
 std::shared_ptr<HelpViewer> setHelpViewer(std::shared_ptr<HelpViewer> v)
 {

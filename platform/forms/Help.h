@@ -28,7 +28,8 @@ struct HelpRequest {
     QUrl url;               // the page resolved; empty when the help was not found
 };
 
-// Shows a help page; the default opens the url through QDesktopServices.
+// Shows a help page; the default opens the url through QDesktopServices,
+// for a page with an #anchor or a ?query through browserUrl.
 class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
@@ -43,6 +44,12 @@ std::shared_ptr<HelpViewer> setHelpViewer(std::shared_ptr<HelpViewer> viewer);
 // happens. Returns the previous handler.
 using HelpFailureHandler = std::function<void(const HelpRequest& request, const QString& folder)>;
 HelpFailureHandler setHelpFailureHandler(HelpFailureHandler handler);
+
+// What the browser is given for a help page: the page itself, or for a page
+// with an #anchor or a ?query (which the desktop's opener of files drops) a
+// small page written to the user's cache folder that forwards the browser to
+// the page with them. Empty when that page cannot be written.
+QUrl browserUrl(const QUrl& url);
 
 // The folder of the HTML help for a help file setting (backslashes allowed).
 QString helpFolder(const QString& helpFile);

@@ -100,7 +100,8 @@ TEST_F(RealStart, F1OpensTheHelpPageOfTheWindowInFrontInTheUsersLanguage)
 {
     // The program in English; keys come from xdotool, and the desktop's
     // opener of documents (xdg-open) is a script that notes the pages it is
-    // asked to show.
+    // asked to show and where a page that forwards the browser sends it (the
+    // real opener drops the "#anchor" of a file address).
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
     StagedCopy english;
     ASSERT_TRUE(english.prepare(2)) << english.error.toStdString();
@@ -109,7 +110,8 @@ TEST_F(RealStart, F1OpensTheHelpPageOfTheWindowInFrontInTheUsersLanguage)
     {
         QFile opener(root + "/fakebin/xdg-open");
         ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/../opened.txt\"\n");
+        opener.write("#!/bin/sh\nto=\"$(dirname \"$0\")/..\"\necho \"$1\" >> \"$to/opened.txt\"\n"
+                     "f=\"${1#file://}\"; [ -f \"$f\" ] && sed -n 's/.*http-equiv=\"refresh\" content=\"0; url=\\([^\"]*\\)\".*/\\1/p' \"$f\" >> \"$to/forwarded.txt\"\n");
     }
     QFile::setPermissions(root + "/fakebin/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -129,9 +131,14 @@ TEST_F(RealStart, F1OpensTheHelpPageOfTheWindowInFrontInTheUsersLanguage)
 
     const QStringList opened = readAll(root + "/opened.txt").split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(opened.size(), 2) << readAll(root + "/opened.txt").toStdString() << readAll(root + "/stderr.txt").right(3000).toStdString();
-    // The main window's F1 opens the contents, the save-as window's its own page.
+    // The main window's F1 opens the contents, the save-as window's its own
+    // page at its anchor, through a page that forwards the browser there.
     EXPECT_TRUE(opened[0].endsWith("/bin/Vlietkompas_en.help/index.html")) << opened[0].toStdString();
-    EXPECT_TRUE(opened[1].endsWith("/bin/Vlietkompas_en.help/alternatives.html#choose")) << opened[1].toStdString();
+    EXPECT_FALSE(opened[1].contains('#')) << opened[1].toStdString();
+    const QStringList forwarded = readAll(root + "/forwarded.txt").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(forwarded.size(), 1) << opened[1].toStdString();
+    EXPECT_TRUE(forwarded[0].startsWith("file:///")) << forwarded[0].toStdString();
+    EXPECT_TRUE(forwarded[0].endsWith("/bin/Vlietkompas_en.help/alternatives.html#choose")) << forwarded[0].toStdString();
 }
 
 // The map window (Ctrl+K) of the built program on the demo map document, and

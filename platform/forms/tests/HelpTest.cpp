@@ -104,6 +104,42 @@ TEST(Help, ContentsAndSearch)
     EXPECT_EQ(QUrlQuery(url).queryItemValue("q", QUrl::FullyDecoded), QStringLiteral("dijk & kosten"));
 }
 
+TEST(Help, APageWithAnAnchorReachesTheBrowserThroughAForwardingPage)
+{
+    // The desktop's opener of files drops "#anchor" and "?query" from a
+    // file address: the browser is given a page that forwards to both.
+    HelpFixture help;
+    QTemporaryDir cache;
+    struct Restore {
+        bool set = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+        QByteArray value = qgetenv("XDG_CACHE_HOME");
+        ~Restore() { set ? qputenv("XDG_CACHE_HOME", value) : qunsetenv("XDG_CACHE_HOME"); }
+    } restore;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    QUrl menus = help.page("menus.html");
+    menus.setFragment(QStringLiteral("hoofdmenu"));
+    QUrl search = help.page("search.html");
+    search.setQuery(QStringLiteral("q=dijk%20%26%20kosten"));
+    for (const QUrl& target : {menus, search}) {
+        SCOPED_TRACE(target.toString().toStdString());
+        const QUrl given = browserUrl(target);
+        ASSERT_TRUE(given.isLocalFile());
+        EXPECT_FALSE(given.hasFragment());
+        EXPECT_FALSE(given.hasQuery());
+        EXPECT_TRUE(given.toLocalFile().startsWith(cache.path() + "/")) << given.toLocalFile().toStdString();
+        QFile page(given.toLocalFile());
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QByteArray text = page.readAll();
+        EXPECT_TRUE(text.contains("http-equiv=\"refresh\" content=\"0; url=" + target.toEncoded() + "\""))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("location.replace(\"" + target.toEncoded() + "\")"));
+    }
+    EXPECT_NE(browserUrl(menus), browserUrl(search)) << "a page per target";
+    // A page without either is given as it is; so is an address on the web.
+    EXPECT_EQ(browserUrl(help.page("index.html")), help.page("index.html"));
+    EXPECT_EQ(browserUrl(QUrl(QStringLiteral("https://example.org/a#b"))), QUrl(QStringLiteral("https://example.org/a#b")));
+}
+
 TEST(Help, MissingHelpIsReportedAsNotShown)
 {
     HelpRecorder recorder;
