@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -301,6 +302,10 @@ private:
     void applyDefaultColumnWidths(bool trace);
     // Panels 1 to 5 at the layout's shares, widened where a text needs more.
     void fitStatusPanels();
+    // The exchange and export file dialogs: they open in the folder the user
+    // last chose in one of them (while it exists), at first in the
+    // alternatives database's folder.
+    std::optional<QString> askFile(const QString& title, const QString& filter, const QString& ext, bool save);
 
     bool mblnChangingRiver = false;
     std::vector<int32_t> statusShares_; // panels 1 to 5 as the layout gave them
@@ -309,6 +314,7 @@ private:
     bool loadingRiverList_ = false;
     int32_t lastRiverIndex_ = -1;
     bool splitDragging_ = false;
+    QString lastFileFolder_;
     std::shared_ptr<chart::ChartLink> chartLink_;
     std::shared_ptr<report::ReportWindows> reportWindows_;
     std::unique_ptr<measures::Sheet> sheet_;

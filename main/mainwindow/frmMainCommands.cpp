@@ -42,6 +42,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -208,19 +209,6 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         vb::raise(vb::err::PathFileAccessError, QStringLiteral("frmMain"), QStringLiteral("%1: %2").arg(path, file.errorString()));
-}
-
-forms::FileDialogRequest fileRequest(const QString& title, const QString& filter, const QString& ext, bool save)
-{
-    forms::FileDialogRequest r;
-    r.title = T(title);
-    r.filter = T(filter);
-    r.defaultExt = ext;
-    r.initDir = gdbAlternatives ? GetDirectoryPart(gdbAlternatives->Name()) : QString();
-    if (save) r.fileName = gstrAltName;
-    r.mustExist = !save;
-    r.overwritePrompt = save;
-    return r;
 }
 
 } // namespace
@@ -448,11 +436,28 @@ void frmMain::WriteAlternativeToFile(const QString& path)
     replaceFile(path, writeExchangeFile(f));
 }
 
+std::optional<QString> frmMain::askFile(const QString& title, const QString& filter, const QString& ext, bool save)
+{
+    forms::FileDialogRequest r;
+    r.title = T(title);
+    r.filter = T(filter);
+    r.defaultExt = ext;
+    r.initDir = !lastFileFolder_.isEmpty() && QFileInfo(lastFileFolder_).isDir()
+                    ? lastFileFolder_
+                    : (gdbAlternatives ? GetDirectoryPart(gdbAlternatives->Name()) : QString());
+    if (save) r.fileName = gstrAltName;
+    r.mustExist = !save;
+    r.overwritePrompt = save;
+    auto name = save ? forms::ShowSave(r) : forms::ShowOpen(r);
+    if (name && !name->isEmpty()) lastFileFolder_ = QFileInfo(*name).absolutePath();
+    return name;
+}
+
 void frmMain::ExportAlternative()
 {
-    const auto name = forms::ShowSave(fileRequest(QStringLiteral("Exporteer inrichtingsalternatief"),
-                                                  QStringLiteral("Geëxporteerde inrichtingsalternatieven (*.rvr)|*.rvr|Alle bestanden (*.*)|*.*"),
-                                                  QStringLiteral("rvr"), true));
+    const auto name = askFile(QStringLiteral("Exporteer inrichtingsalternatief"),
+                              QStringLiteral("Geëxporteerde inrichtingsalternatieven (*.rvr)|*.rvr|Alle bestanden (*.*)|*.*"),
+                              QStringLiteral("rvr"), true);
     if (!name || name->isEmpty()) return;
     runCommandStep(numbered(QStringLiteral("Fout nummer %1 (%2) is opgetreden bij het exporteren van het inrichtingsalternatief. Maak uw keuze.")),
                    true, [&] { WriteAlternativeToFile(*name); });
@@ -460,9 +465,9 @@ void frmMain::ExportAlternative()
 
 void frmMain::ImportAlternative(bool asNew)
 {
-    const auto name = forms::ShowOpen(fileRequest(QStringLiteral("Importeer inrichtingsalternatief"),
-                                                  QStringLiteral("Geëxporteerde alternatieven (*.rvr)|*.rvr|Alle bestanden (*.*)|*.*"),
-                                                  QStringLiteral("rvr"), false));
+    const auto name = askFile(QStringLiteral("Importeer inrichtingsalternatief"),
+                              QStringLiteral("Geëxporteerde alternatieven (*.rvr)|*.rvr|Alle bestanden (*.*)|*.*"),
+                              QStringLiteral("rvr"), false);
     if (!name || name->isEmpty() || (asNew && !mayDropChanges())) {
         SyncMenus();
         return;
@@ -579,9 +584,9 @@ void frmMain::WriteLevelsToFile(const QString& path)
 
 void frmMain::ExportWaterLevels()
 {
-    const auto name = forms::ShowSave(fileRequest(QStringLiteral("Exporteer waterstanden"),
-                                                  QStringLiteral("Geëxporteerde waterstanden (*.brs)|*.brs|Alle bestanden (*.*)|*.*"),
-                                                  QStringLiteral("brs"), true));
+    const auto name = askFile(QStringLiteral("Exporteer waterstanden"),
+                              QStringLiteral("Geëxporteerde waterstanden (*.brs)|*.brs|Alle bestanden (*.*)|*.*"),
+                              QStringLiteral("brs"), true);
     if (!name || name->isEmpty()) return;
     runCommandStep(numbered(QStringLiteral("Fout nummer %1 (%2) is opgetreden bij het exporteren van waterstanden. Maak uw keuze.")), true,
                    [&] { WriteLevelsToFile(*name); });
@@ -589,9 +594,9 @@ void frmMain::ExportWaterLevels()
 
 void frmMain::ExportDikeInfo()
 {
-    const auto name = forms::ShowSave(fileRequest(QStringLiteral("Exporteer dijkinformatie"),
-                                                  QStringLiteral("Geëxporteerde dijkinformatie (*.dww)|*.dww|Alle bestanden (*.*)|*.*"),
-                                                  QStringLiteral("dww"), true));
+    const auto name = askFile(QStringLiteral("Exporteer dijkinformatie"),
+                              QStringLiteral("Geëxporteerde dijkinformatie (*.dww)|*.dww|Alle bestanden (*.*)|*.*"),
+                              QStringLiteral("dww"), true);
     if (!name || name->isEmpty()) return;
     runCommandStep(numbered(QStringLiteral("Fout nummer %1 (%2) is opgetreden bij het exporteren van dijkinformatie. Maak uw keuze.")),
                    true, [&] { WriteDikeInfo(*name); });

@@ -1,5 +1,6 @@
 #include "main/chart/RiverChart.h"
 #include "main/data/ScenarioData.h"
+#include "main/shell/Globals.h"
 #include "main/dialogs/frmEffect.h"
 #include "main/shell/SmallRoutines.h"
 #include "main/report/PrintRTF.h"
@@ -12,12 +13,15 @@
 #include "forms/Chart.h"
 #include "forms/Printers.h"
 #include "forms/ClippedText.h"
+#include "forms/CommonDialogs.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QFile>
@@ -307,6 +311,32 @@ TEST_F(MainWindowOnDemo, AtEightHundredBySixHundredEveryStatusTextAndTheFilterRe
     // The two cost panels show their own words, not two alike tails.
     EXPECT_TRUE(main->panelText(4).contains("TotKostEx.")) << main->panelText(4).toStdString();
     EXPECT_TRUE(main->panelText(5).contains("ZRVKostEx.")) << main->panelText(5).toStdString();
+}
+
+TEST_F(MainWindowOnDemo, TheFileDialogsOpenInTheFolderLastChosen)
+{
+    // The first dialog proposes the alternatives database's folder; after a
+    // file was chosen elsewhere, every export and import dialog opens there
+    // while that folder exists.
+    const QString exports = dir.path() + "/uitvoer";
+    ASSERT_TRUE(QDir().mkpath(exports));
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(exports + "/standen.brs").cancel().cancel().cancel().cancel().cancel();
+    main->ExportWaterLevels();
+    EXPECT_TRUE(QFile::exists(exports + "/standen.brs"));
+    main->ExportDikeInfo();
+    main->ExportAlternative();
+    main->ImportAlternative(true);
+    main->ExportWaterLevels(); // cancelled: the folder stays
+    ASSERT_TRUE(QDir(exports).removeRecursively());
+    main->ExportDikeInfo();
+    const auto& r = dialogs.records();
+    ASSERT_EQ(r.size(), 6u);
+    const QString database = QFileInfo(gdbAlternatives->Name()).absolutePath();
+    const auto folder = [&](size_t i) { return QDir(r[i].file.initDir).absolutePath().toStdString(); };
+    EXPECT_EQ(folder(0), database.toStdString());
+    for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(folder(i), exports.toStdString()) << r[i].file.title.toStdString();
+    EXPECT_EQ(folder(5), database.toStdString()) << "a folder that is gone: the database's again";
 }
 
 TEST(MainLayoutArithmetic, StatusPanelsAndCheckBoxMakeRoomForTheirTexts)
