@@ -70,17 +70,36 @@ std::vector<int32_t> statusPanelWidths(int32_t clientWidth, int32_t panel7, int3
     return widths;
 }
 
-std::vector<int32_t> fitStatusPanels(std::vector<int32_t> widths, const std::vector<int32_t>& needed, int32_t firstMinimum)
+StatusBarWidths fitStatusBar(const StatusBarInput& in)
 {
-    if (widths.empty()) return widths;
-    for (size_t i = 1; i < widths.size() && i < needed.size(); ++i) {
-        const int32_t missing = needed[i] - widths[i];
-        if (missing <= 0) continue;
-        const int32_t spare = std::max(0, widths[0] - firstMinimum);
-        widths[0] -= std::min(missing, spare);
-        widths[i] = needed[i];
+    StatusBarWidths out{in.shares, in.time, in.date};
+    if (out.panels.empty()) return out;
+    for (size_t i = 1; i < out.panels.size() && i < in.needed.size(); ++i) out.panels[i] = std::max(out.panels[i], in.needed[i]);
+    const auto used = [&] {
+        int64_t sum = int64_t(out.time) + out.date + in.spring;
+        for (int32_t w : out.panels) sum += w;
+        return sum;
+    };
+    // Gives up to `amount` of a width down to `floor`; returns what is still missing.
+    const auto give = [](int32_t& width, int32_t floor, int64_t missing) {
+        const int64_t spare = std::max<int64_t>(0, int64_t(width) - floor);
+        const int64_t taken = std::min(spare, missing);
+        width -= int32_t(taken);
+        return missing - taken;
+    };
+    int64_t missing = used() - in.room;
+    if (missing > 0) missing = give(out.panels[0], std::min(in.firstMinimum, out.panels[0]), missing);
+    if (missing > 0) missing = give(out.time, std::min(in.timeNeeded, out.time), missing);
+    if (missing > 0) missing = give(out.date, std::min(in.dateNeeded, out.date), missing);
+    if (missing > 0) missing = give(out.panels[0], 0, missing);
+    if (missing > 0) {
+        int64_t rest = 0;
+        for (size_t i = 1; i < out.panels.size(); ++i) rest += out.panels[i];
+        const int64_t keep = std::max<int64_t>(0, rest - missing);
+        for (size_t i = 1; i < out.panels.size(); ++i)
+            out.panels[i] = rest > 0 ? int32_t(int64_t(out.panels[i]) * keep / rest) : 0;
     }
-    return widths;
+    return out;
 }
 
 Rect fitCheckBox(Rect box, int32_t needed, int32_t leftmost, int32_t rightEdge)

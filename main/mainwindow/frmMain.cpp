@@ -47,6 +47,7 @@
 #include <QScreen>
 #include <QGuiApplication>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -82,8 +83,8 @@ void buildStatusPanels(forms::StatusBar& bar)
         {1764, forms::sbrRight, forms::sbrInset, "? M\u20AC", "Totale kosten ZRV, excl. dijkverh., scen. 2"},
         {1764, forms::sbrRight, forms::sbrInset, "? M\u20AC", "ZRV invest. + baten, excl. dijkverh., scen 2"},
         {3687, forms::sbrLeft, forms::sbrNoBevel, "", ""},
-        {1323, forms::sbrCenter, forms::sbrInset, "", ""},
-        {2117, forms::sbrCenter, forms::sbrInset, "", ""},
+        {kTimePanelWidth, forms::sbrCenter, forms::sbrInset, "", ""},
+        {kDatePanelWidth, forms::sbrCenter, forms::sbrInset, "", ""},
     };
     while (bar.PanelCount() < 8) bar.addPanel();
     for (int i = 1; i <= 8; ++i) {
@@ -426,20 +427,45 @@ int32_t frmMain::panelWidth(int index) const { return stbStatus->Panels(index).W
 void frmMain::setPanelText(int index, const QString& text)
 {
     stbStatus->Panels(index).setText(text);
-    if (index >= 2 && index <= 5) fitStatusPanels();
+    if (index >= 1 && index <= 5) fitStatusPanels();
 }
 
 void frmMain::fitStatusPanels()
 {
     if (statusShares_.empty()) return;
-    std::vector<int32_t> needed;
-    for (int i = 1; i <= 5; ++i) {
+    // What a panel needs for a text: the text without the blanks around it
+    // (a narrow panel drops them), the label's frame and two pixels on each
+    // side.
+    const auto needs = [this](int i, const QString& text) {
         const QLabel* label = stbStatus->Panels(i).label();
-        const int text = label->text().isEmpty() ? 0 : label->fontMetrics().horizontalAdvance(label->text());
-        needed.push_back(forms::pixelsToTwipsX(text + 2 * label->frameWidth() + 2));
-    }
-    const auto widths = mainwindow::fitStatusPanels(statusShares_, needed, 1000);
-    for (size_t i = 0; i < widths.size(); ++i) stbStatus->Panels(int(i) + 1).setWidth(widths[i]);
+        const QString shown = text.trimmed();
+        return shown.isEmpty() ? 0 : forms::pixelsToTwipsX(label->fontMetrics().horizontalAdvance(shown) + 2 * label->frameWidth() + 4);
+    };
+    mainwindow::StatusBarInput in;
+    const QMargins margins = stbStatus->layout()->contentsMargins();
+    const int gaps = stbStatus->layout()->spacing() * (stbStatus->PanelCount() - 1);
+    in.room = forms::pixelsToTwipsX(stbStatus->width() - margins.left() - margins.right() - gaps);
+    in.shares = statusShares_;
+    for (int i = 1; i <= 5; ++i) in.needed.push_back(needs(i, stbStatus->Panels(i).Text()));
+    // Panel 1's lead: the measure's code (or the group), before the blanks
+    // that pad it and the description, and the ellipsis of what follows.
+    static const QRegularExpression lead(QStringLiteral("\\S+(?: \\S+)*"));
+    const QString first = stbStatus->Panels(1).Text();
+    const QRegularExpressionMatch m = lead.match(first);
+    const QString shown = m.captured(0);
+    const bool more = m.hasMatch() && !first.mid(m.capturedEnd()).trimmed().isEmpty();
+    in.firstMinimum = needs(1, more ? shown + QStringLiteral(" \u2026") : shown);
+    // The clock panels keep a little more than their texts, so that a
+    // wider time does not push the others about.
+    in.time = mainwindow::kTimePanelWidth;
+    in.timeNeeded = needs(7, stbStatus->Panels(7).label()->text()) + forms::pixelsToTwipsX(8);
+    in.date = mainwindow::kDatePanelWidth;
+    in.dateNeeded = needs(8, stbStatus->Panels(8).label()->text()) + forms::pixelsToTwipsX(8);
+    in.spring = stbStatus->Panels(6).MinWidth();
+    const auto widths = mainwindow::fitStatusBar(in);
+    for (size_t i = 0; i < widths.panels.size(); ++i) stbStatus->Panels(int(i) + 1).setWidth(widths.panels[i]);
+    stbStatus->Panels(7).setWidth(widths.time);
+    stbStatus->Panels(8).setWidth(widths.date);
 }
 
 // ---- load, layout, close ------------------------------------------------------------------
@@ -524,8 +550,8 @@ void frmMain::Form_Resize()
     place(cmdReport, l.cmdReport);
     place(cmdScoreCard, l.cmdScoreCard);
     ConfigureOptReference();
-    const auto widths = mainwindow::statusPanelWidths(forms::pixelsToTwipsX(w), stbStatus->Panels(7).Width(),
-                                                      stbStatus->Panels(8).Width());
+    const auto widths = mainwindow::statusPanelWidths(forms::pixelsToTwipsX(w), mainwindow::kTimePanelWidth,
+                                                      mainwindow::kDatePanelWidth);
     if (!widths.empty()) statusShares_ = widths;
     fitStatusPanels();
     mblnChangingRiver = false;
@@ -561,6 +587,17 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonRelease) {
             splitDragging_ = false;
             return true;
+        }
+    }
+    // Panels 1 and 2 name the measure under the pointer: when the pointer
+    // leaves the spreadsheet or the chart (for a menu, another window or
+    // the window's edge) they name none.
+    if (event->type() == QEvent::Leave) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this
+            && (w == vsFlexArray || vsFlexArray->isAncestorOf(w) || w == objChart || objChart->isAncestorOf(w))) {
+            setPanelText(2, QString());
+            setPanelText(1, QString());
         }
     }
     // Key preview: the window sees keys before its controls.

@@ -83,14 +83,36 @@ int32_t freeHeight(const LayoutInput& in);
 // The split share from a drag: top of the control under the pointer and the
 // pointer's position in it, clamped to 0.19..0.65.
 float splitFromDrag(const LayoutInput& in, float top, float y);
+// The design widths (twips) of the time and date panels.
+inline constexpr int32_t kTimePanelWidth = 1323;
+inline constexpr int32_t kDatePanelWidth = 2117;
 // Panel widths 1..5 for a status bar (R5 = width - 1000 - panel 7 - panel 8);
 // empty when R5 <= 0.
 std::vector<int32_t> statusPanelWidths(int32_t clientWidth, int32_t panel7, int32_t panel8);
-// Panels 2 to 5 show their whole texts: a panel narrower than its text
-// (`needed`, twips, index 0 for panel 1) is widened, and panel 1 (the
-// pointer's measure, also named in the spreadsheet) gives up that room down
-// to `firstMinimum`; what it cannot give comes out of the spring panel.
-std::vector<int32_t> fitStatusPanels(std::vector<int32_t> widths, const std::vector<int32_t>& needed, int32_t firstMinimum);
+// The widths (twips) of the status bar's panels 1 to 5, 7 and 8 within the
+// room the bar has for its panels (`room`, its width without its margins
+// and the gaps between panels), beside the spring panel 6 at `spring`.
+struct StatusBarInput {
+    int32_t room = 0;
+    std::vector<int32_t> shares;  // panels 1 to 5 as the layout gives them
+    std::vector<int32_t> needed;  // the texts of panels 1 to 5 (index 0 unused)
+    int32_t firstMinimum = 0;     // panel 1's lead: the measure's code
+    int32_t time = 0, timeNeeded = 0;
+    int32_t date = 0, dateNeeded = 0;
+    int32_t spring = 0;
+};
+struct StatusBarWidths {
+    std::vector<int32_t> panels; // 1 to 5
+    int32_t time = 0, date = 0;
+    bool operator==(const StatusBarWidths&) const = default;
+};
+// Panels 2 to 5 show their whole texts: each is at least as wide as its text.
+// The room that takes comes first out of panel 1 (the pointer's measure,
+// also named in the spreadsheet) down to its lead, then out of the time and
+// date panels down to their texts, then out of the rest of panel 1; only a
+// bar too narrow even then narrows panels 2 to 5, in proportion. So the
+// panels never overlap.
+StatusBarWidths fitStatusBar(const StatusBarInput& in);
 // A check box whose text does not fit its place (needed > width) widens to
 // the right up to `rightEdge`, then moves left, not beyond `leftmost`.
 Rect fitCheckBox(Rect box, int32_t needed, int32_t leftmost, int32_t rightEdge);

@@ -95,7 +95,7 @@ void Panel::setToolTipText(const QString& text) { label_->setToolTip(text); }
 void Panel::apply()
 {
     switch (style_) {
-    case sbrText: label_->setText(text_); break;
+    case sbrText: label_->setText(shownText()); break;
     case sbrTime: label_->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)); break;
     case sbrDate: label_->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)); break;
     default: label_->setText(keyName(style_)); break;
@@ -121,6 +121,19 @@ void Panel::apply()
         bar_->layout_->setStretchFactor(label_, 0);
         break;
     }
+}
+
+QString Panel::shownText() const
+{
+    // Before the bar is laid out the label has no width to go by.
+    const int room = label_->contentsRect().width() - 2 * label_->margin();
+    if (label_->width() <= 0 || room <= 0 || !label_->isVisible()) return text_;
+    const QFontMetrics fm = label_->fontMetrics();
+    if (fm.horizontalAdvance(text_) <= room) return text_;
+    // The blanks around a text are its margin, the first thing to go.
+    const QString trimmed = text_.trimmed();
+    if (fm.horizontalAdvance(trimmed) <= room) return trimmed;
+    return fm.elidedText(trimmed, Qt::ElideRight, room);
 }
 
 StatusBar::StatusBar(QWidget* parent, int panels) : QWidget(parent), layout_(new QHBoxLayout(this))
@@ -150,6 +163,7 @@ Panel& StatusBar::addPanel(const QString& text)
 {
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
+    label->installEventFilter(this);
     layout_->addWidget(label, 1);
     panels_.push_back(Panel(this, label, PanelCount() + 1));
     Panel& panel = panels_.back();
@@ -177,6 +191,10 @@ void StatusBar::dock()
 bool StatusBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) dock();
+    // A text panel narrower than its text shows what fits and an ellipsis.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        for (Panel& p : panels_)
+            if (p.label_ == watched && p.style_ == sbrText) p.label_->setText(p.shownText());
     return QWidget::eventFilter(watched, event);
 }
 

@@ -28,6 +28,8 @@ enum AlignConstants : int32_t { vbAlignNone = 0, vbAlignTop = 1, vbAlignBottom =
 // One panel: a text field of the status bar.
 class Panel {
 public:
+    // The panel's text; a text panel narrower than it shows it without the
+    // blanks around it, or what fits of that followed by an ellipsis.
     QString Text() const;
     void setText(const QString& text);
     int Index() const { return index_; }
@@ -59,6 +61,7 @@ private:
     friend class StatusBar;
     Panel(StatusBar* bar, QLabel* label, int index) : bar_(bar), label_(label), index_(index) {}
     void apply();
+    QString shownText() const;
     StatusBar* bar_;
     QLabel* label_;
     int index_;

@@ -16,6 +16,8 @@
 #include "forms/CommonDialogs.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
+#include "forms/FlexGrid.h"
+#include "vb/Locale.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QGraphicsEffect>
@@ -313,6 +316,84 @@ TEST_F(MainWindowOnDemo, AtEightHundredBySixHundredEveryStatusTextAndTheFilterRe
     EXPECT_TRUE(main->panelText(5).contains("ZRVKostEx.")) << main->panelText(5).toStdString();
 }
 
+TEST_F(MainWindowOnDemo, AtEightHundredBySixHundredTheStatusPanelsOfAMeasureReadWholeSideBySide)
+{
+    // On a Dutch desktop, with WL_DV_01 switched on and the pointer on its
+    // row: every panel inside the bar and beside the next, the texts of
+    // panels 2 to 5 whole (a narrow panel may drop the blanks around its
+    // text), panel 1 at least the measure's code.
+    vb::LocaleScope nl(QStringLiteral("nl_NL"));
+    main->resize(800, 600);
+    main->Show();
+    main->selectRiverEntry(entryOf(2));
+    ChangeProjectState(GetProjectIndex(QStringLiteral("WL_DV_01")));
+    main->RecalcAlt(gintCurrentRiver);
+    forms::FlexGrid& grid = *main->vsFlexArray;
+    int32_t row = -1;
+    for (int32_t r = 6; r < grid.Rows() && row < 0; ++r)
+        if (grid.TextMatrix(r, gintDisplayColumn(2)) == QStringLiteral("WL_DV_01")) row = r;
+    ASSERT_GE(row, 6);
+    grid.setTopRow(row);
+    QCoreApplication::processEvents();
+    QTest::mouseMove(grid.viewport(), {grid.cellX(gintDisplayColumn(7)) + 10, grid.cellY(row) + 8});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->panelText(2).contains(QStringLiteral("MHW-winst = 0,27 m"))) << main->panelText(2).toStdString();
+    EXPECT_TRUE(main->panelText(3).contains(QStringLiteral("Rest MHW opp. "))) << main->panelText(3).toStdString();
+    EXPECT_TRUE(main->panelText(4).contains(QStringLiteral("TotKostEx. "))) << main->panelText(4).toStdString();
+    testsupport::keepPicture(main.get(), QStringLiteral("frmMain-800x600-WL_DV_01"));
+    const QRect bar = main->stbStatus->rect();
+    QRect previous;
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        const QLabel* label = main->stbStatus->Panels(i).label();
+        const QRect r = label->geometry();
+        EXPECT_TRUE(bar.contains(r)) << r.x() << "+" << r.width() << " in a bar " << bar.width() << " wide";
+        if (i > 1) {
+            EXPECT_LT(previous.right(), r.left()) << "panel " << i << " overlaps the one before";
+        }
+        previous = r;
+        if (i >= 2 && i <= 5) {
+            EXPECT_EQ(label->text().trimmed().toStdString(), main->panelText(i).trimmed().toStdString()) << "cut";
+        }
+    }
+    EXPECT_TRUE(main->stbStatus->Panels(1).label()->text().trimmed().startsWith(QStringLiteral("WL_DV_01 ")))
+        << main->stbStatus->Panels(1).label()->text().toStdString();
+    const QStringList clipped = forms::clippedControls(main.get()).filter(QStringLiteral("stbStatus"));
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join("\n").toStdString();
+}
+
+TEST_F(MainWindowOnDemo, ThePointersMeasureLeavesThePanelsWithThePointer)
+{
+    // Panels 1 and 2 name the measure under the pointer; a pointer that
+    // leaves the spreadsheet (for the menu that switches its group off, say)
+    // or the chart names none.
+    main->resize(1280, 900);
+    main->Show();
+    main->selectRiverEntry(entryOf(2));
+    forms::FlexGrid& grid = *main->vsFlexArray;
+    int32_t row = -1;
+    for (int32_t r = 6; r < grid.Rows() && row < 0; ++r)
+        if (grid.TextMatrix(r, gintDisplayColumn(2)) == QStringLiteral("WL_NG_02")) row = r;
+    ASSERT_GE(row, 6);
+    grid.setTopRow(row);
+    QCoreApplication::processEvents();
+    const QPoint onRow(grid.cellX(gintDisplayColumn(7)) + 10, grid.cellY(row) + 8);
+    QTest::mouseMove(grid.viewport(), onRow);
+    EXPECT_EQ(main->panelText(1).trimmed().toStdString(), "Groep : WL_NG");
+    EXPECT_TRUE(main->panelText(2).contains(QStringLiteral("MHW-winst"))) << main->panelText(2).toStdString();
+    QTest::mouseMove(main->cmdResetSelection);
+    EXPECT_EQ(main->panelText(1).toStdString(), "");
+    EXPECT_EQ(main->panelText(2).toStdString(), "");
+
+    // The chart's measure leaves with the pointer as well.
+    QTest::mouseMove(grid.viewport(), onRow);
+    ASSERT_FALSE(main->panelText(1).isEmpty());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(main->objChart, &leave);
+    EXPECT_EQ(main->panelText(1).toStdString(), "");
+    EXPECT_EQ(main->panelText(2).toStdString(), "");
+}
+
 TEST_F(MainWindowOnDemo, TheFileDialogsOpenInTheFolderLastChosen)
 {
     // The first dialog proposes the alternatives database's folder; after a
@@ -342,10 +423,40 @@ TEST_F(MainWindowOnDemo, TheFileDialogsOpenInTheFolderLastChosen)
 TEST(MainLayoutArithmetic, StatusPanelsAndCheckBoxMakeRoomForTheirTexts)
 {
     // Shares of a narrow window; panels 3 and 4 need more than their share.
-    const std::vector<int32_t> shares = {2000, 1300, 1400, 1300, 1300};
-    const auto fitted = mainwindow::fitStatusPanels(shares, {0, 900, 1900, 1800, 1200}, 1000);
-    EXPECT_EQ(fitted, (std::vector<int32_t>{1000, 1300, 1900, 1800, 1300})) << "panel 1 gives 1000, no more";
-    EXPECT_EQ(mainwindow::fitStatusPanels(shares, {0, 0, 0, 0, 0}, 1000), shares);
+    mainwindow::StatusBarInput in;
+    in.shares = {2000, 1300, 1400, 1300, 1300};
+    in.needed = {0, 900, 1900, 1800, 1200};
+    in.firstMinimum = 1000;
+    in.time = 1323;
+    in.timeNeeded = 900;
+    in.date = 2117;
+    in.dateNeeded = 1100;
+    in.spring = 353;
+    struct Case {
+        int32_t room;
+        mainwindow::StatusBarWidths widths;
+    };
+    const Case cases[] = {
+        // Room to spare: panels 3 and 4 as wide as their texts.
+        {20000, {{2000, 1300, 1900, 1800, 1300}, 1323, 2117}},
+        // Panel 1 gives what they take, not below its lead.
+        {11393, {{1300, 1300, 1900, 1800, 1300}, 1323, 2117}},
+        // Then the clock panels, down to their texts.
+        {10093, {{1000, 1300, 1900, 1800, 1300}, 900, 1540}},
+        // Then the rest of panel 1; only then panels 2 to 5, in proportion.
+        {8500, {{0, 1268, 1853, 1756, 1268}, 900, 1100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        in.room = c.room;
+        const auto fitted = mainwindow::fitStatusBar(in);
+        EXPECT_EQ(fitted, c.widths);
+        int64_t used = fitted.time + fitted.date + in.spring;
+        for (int32_t w : fitted.panels) used += w;
+        EXPECT_LE(used, c.room) << "the panels overlap";
+    }
+    in.shares.clear();
+    EXPECT_TRUE(mainwindow::fitStatusBar(in).panels.empty()) << "no room for shares: the panels stay";
 
     const mainwindow::Rect box{4550, 100, 3950, -1};
     EXPECT_EQ(mainwindow::fitCheckBox(box, 3000, 4000, 8800), box) << "a text that fits keeps the designed place";
