@@ -157,6 +157,18 @@ protected:
         return out;
     }
     forms::Chart& chart() { return *main->objChart; }
+    // The spreadsheet's row of a measure, scrolled to the top (-1: none).
+    int32_t showRowOf(const QString& code)
+    {
+        forms::FlexGrid& grid = *main->vsFlexArray;
+        for (int32_t r = 6; r < grid.Rows(); ++r)
+            if (grid.TextMatrix(r, gintDisplayColumn(2)) == code) {
+                grid.setTopRow(r);
+                QCoreApplication::processEvents();
+                return r;
+            }
+        return -1;
+    }
 
     std::shared_ptr<frmMain> main;
 };
@@ -329,12 +341,8 @@ TEST_F(MainWindowOnDemo, AtEightHundredBySixHundredTheStatusPanelsOfAMeasureRead
     ChangeProjectState(GetProjectIndex(QStringLiteral("WL_DV_01")));
     main->RecalcAlt(gintCurrentRiver);
     forms::FlexGrid& grid = *main->vsFlexArray;
-    int32_t row = -1;
-    for (int32_t r = 6; r < grid.Rows() && row < 0; ++r)
-        if (grid.TextMatrix(r, gintDisplayColumn(2)) == QStringLiteral("WL_DV_01")) row = r;
+    const int32_t row = showRowOf(QStringLiteral("WL_DV_01"));
     ASSERT_GE(row, 6);
-    grid.setTopRow(row);
-    QCoreApplication::processEvents();
     QTest::mouseMove(grid.viewport(), {grid.cellX(gintDisplayColumn(7)) + 10, grid.cellY(row) + 8});
     QCoreApplication::processEvents();
     EXPECT_TRUE(main->panelText(2).contains(QStringLiteral("MHW-winst = 0,27 m"))) << main->panelText(2).toStdString();
@@ -371,12 +379,8 @@ TEST_F(MainWindowOnDemo, ThePointersMeasureLeavesThePanelsWithThePointer)
     main->Show();
     main->selectRiverEntry(entryOf(2));
     forms::FlexGrid& grid = *main->vsFlexArray;
-    int32_t row = -1;
-    for (int32_t r = 6; r < grid.Rows() && row < 0; ++r)
-        if (grid.TextMatrix(r, gintDisplayColumn(2)) == QStringLiteral("WL_NG_02")) row = r;
+    const int32_t row = showRowOf(QStringLiteral("WL_NG_02"));
     ASSERT_GE(row, 6);
-    grid.setTopRow(row);
-    QCoreApplication::processEvents();
     const QPoint onRow(grid.cellX(gintDisplayColumn(7)) + 10, grid.cellY(row) + 8);
     QTest::mouseMove(grid.viewport(), onRow);
     EXPECT_EQ(main->panelText(1).trimmed().toStdString(), "Groep : WL_NG");
