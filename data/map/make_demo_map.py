@@ -5,7 +5,8 @@ branches (Boven-Rijn, Waal and Merwede, Pannerdensch Kanaal, Neder-Rijn and
 Lek, IJssel) and of the Meuse with their mouths, a few canals, the measures'
 polygons, places, and a background picture (Achtergrond.bmp with its world
 file: sea and lakes, floodplains along the rivers, the Veluwe and the
-Utrechtse Heuvelrug, towns, polder land, Germany beyond the border). The
+Utrechtse Heuvelrug, towns, polder land, Germany and Belgium beyond the
+border). The
 geography is made up but follows the real rivers through the real places;
 it covers the rivers area the map window opens on (x 85-240 km, y 408-514
 km) with a margin, so the overview map shows that view as a box inside it.
@@ -23,6 +24,7 @@ the same geography. Run it from this folder after changing the data; the
 files are kept in the repository so the build needs no GDAL."""
 import json
 import math
+import os
 import re
 import struct
 import subprocess
@@ -30,8 +32,9 @@ import subprocess
 RD = {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::28992"}}
 
 # The background's ground (metres): the map window's opening view with a
-# margin on every side; the overview map shows all of it.
-AREA = (60000, 385000, 265000, 537000)
+# margin on every side, and south along the Meuse to Maastricht; the
+# overview map shows all of it.
+AREA = (60000, 305000, 265000, 537000)
 # The view the map window opens on (Xmin, Ymin, Xmax, Ymax).
 OPENING_VIEW = (85000, 408000, 240000, 514000)
 
@@ -69,7 +72,10 @@ RIVERS = [
                        (73.0, 439.5), (67.5, 443.5), (63.0, 446.5))),
     ("Oude Maas", km((106.0, 426.0), (100.0, 427.5), (94.0, 429.5), (88.0, 430.0), (82.0, 431.0), (79.5, 433.5),
                      (78.0, 436.0))),
-    ("Maas", km((207.5, 385.0), (206.6, 387.0), (204.5, 392.0), (203.0, 397.0), (199.5, 401.5), (194.5, 406.5),
+    ("Maas", km((175.5, 306.0), (176.2, 312.0), (176.6, 318.0), (177.2, 321.5), (179.0, 326.5), (181.5, 331.5),
+                (184.0, 335.5), (186.3, 338.8), (188.0, 342.5), (190.5, 346.5), (193.0, 350.5), (195.5, 355.0),
+                (198.5, 359.5), (201.5, 364.0), (204.5, 368.5), (207.5, 372.5), (209.0, 376.5), (208.2, 381.0),
+                (207.5, 385.0), (206.6, 387.0), (204.5, 392.0), (203.0, 397.0), (199.5, 401.5), (194.5, 406.5),
                 (191.5, 411.0), (189.5, 415.5), (185.5, 418.5), (180.0, 419.3), (176.0, 421.0), (172.5, 423.8),
                 (167.5, 423.5), (163.0, 425.5), (158.2, 425.0), (153.0, 422.5), (148.0, 420.8), (143.5, 419.0),
                 (138.5, 416.5))),
@@ -121,24 +127,21 @@ WOODS = [
     [(188.5, 426.5), (193.5, 425.5), (199.0, 423.0), (204.0, 419.0), (203.0, 413.0), (197.0, 412.0), (192.0, 415.0),
      (188.5, 420.5)],
 ]
-# The border with Germany, north to south along the east; Germany lies east
-# of it.
+# The border with Germany, north to south along the east, down to the south
+# of Limburg; Germany lies east of it.
 BORDER = [(265.0, 470.0), (262.0, 465.0), (258.0, 458.0), (252.0, 452.0), (250.0, 446.5), (246.0, 443.0),
           (241.0, 440.0), (236.0, 437.5), (231.0, 436.0), (226.0, 434.5), (221.0, 433.0), (216.0, 433.5),
           (212.5, 434.5), (211.0, 431.0), (211.2, 428.8), (210.0, 427.0), (208.5, 427.3), (204.5, 428.0),
           (200.5, 428.0), (197.5, 425.0), (196.0, 420.0), (197.5, 414.0), (199.5, 408.0), (203.0, 402.0),
-          (207.5, 395.0), (212.0, 385.0)]
-
-# (codes, name, ring)
-PROJECTS = [
-    ("BR_UV_01", "Uiterwaardverlaging Rijnwaarden", [(203500, 431200), (205200, 431600), (205400, 430600), (203700, 430300)]),
-    ("BR_OB_01#RET_BR_01", "Spijkse Overlaat en Rijnstrangen", [(206300, 429200), (208200, 430000), (208600, 429200), (206700, 428400)]),
-    ("PK_NG_01", "Nevengeul Doornenburg", [(198600, 432400), (200400, 432900), (200600, 432300), (198800, 431800)]),
-    ("PK_DV_01", "Dijkverlegging Loo", [(199300, 437200), (200300, 437500), (200500, 436200), (199600, 435900)]),
-    ("WL_NG_01#WL_NG_02", "Nevengeulen Millingen en Ooij", [(193000, 429600), (198000, 430400), (198300, 429400), (193300, 428600)]),
-    ("WL_DV_01", "Dijkverlegging Lent", [(187200, 430200), (188600, 430500), (188800, 429700), (187400, 429400)]),
-    ("NR_UV_01", "Uiterwaardverlaging Meinerswijk", [(188600, 442900), (190800, 442700), (190700, 441900), (188700, 442100)]),
-]
+          (207.5, 395.0), (212.0, 385.0), (211.0, 378.0), (208.5, 371.0), (205.5, 364.0), (203.0, 357.0),
+          (200.5, 350.0), (198.0, 343.0), (200.0, 335.0), (202.0, 327.0), (201.0, 318.0), (197.0, 310.0),
+          (194.0, 305.0)]
+# Belgium, west of the Meuse where it is the border (the Grensmaas) and
+# south of the Kempen.
+BELGIUM = [(60.0, 305.0), (60.0, 368.0), (75.0, 372.0), (95.0, 375.0), (112.0, 372.0), (125.0, 377.0), (138.0, 373.0),
+           (150.0, 367.0), (162.0, 362.0), (172.0, 356.0), (182.0, 351.0), (190.3, 346.8), (187.8, 342.7),
+           (186.1, 339.0), (183.8, 335.7), (181.3, 331.7), (178.8, 326.7), (177.0, 321.7), (175.5, 316.0),
+           (174.5, 305.0)]
 
 # (code, name, point, radius of the town on the background in metres)
 PLACES = [
@@ -177,8 +180,266 @@ PLACES = [
     ("GRA", "Grave", (179200, 418500), 600),
     ("CUY", "Cuijk", (189000, 415600), 900),
     ("HEU", "Heusden", (137800, 415300), 500),
+    ("LIT", "Lith", (159200, 424300), 500),
+    ("VEN", "Venlo", (210500, 376300), 1800),
+    ("ROE", "Roermond", (196900, 355300), 1500),
+    ("MAA", "Maastricht", (176300, 318200), 2500),
     ("WIN", "Winterswijk", (245900, 446600), 1200),
 ]
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REFERENCE_SQL = os.path.join(HERE, "..", "database", "reference.sql")
+
+
+def sql_fields(row):
+    """The (start, end) of each top-level field of one "(...)" row."""
+    spans, depth, quoted, start = [], 0, False, None
+    for k, ch in enumerate(row):
+        if quoted:
+            if ch == "'":
+                quoted = False
+            continue
+        if ch == "'":
+            quoted = True
+        elif ch == "(":
+            depth += 1
+            if depth == 1:
+                start = k + 1
+        elif ch == ")":
+            depth -= 1
+            if depth == 0:
+                spans.append((start, k))
+        elif ch == "," and depth == 1:
+            spans.append((start, k))
+            start = k + 1
+    return spans
+
+
+def sql_value(text):
+    """A field's value: None for NULL, a text, or a number."""
+    text = text.strip()
+    if text.upper() == "NULL":
+        return None
+    if text.startswith("'"):
+        return text[1:-1].replace("''", "'")
+    return float(text)
+
+
+def sql_rows(table, path=REFERENCE_SQL):
+    """The rows of the "INSERT INTO <table> VALUES" blocks, as lists of values."""
+    rows, current = [], None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("INSERT INTO"):
+                m = re.match(r"INSERT INTO \"?(\w+)", line)
+                current = m.group(1) if m else None
+            elif current == table and line.startswith("  ("):
+                rows.append([sql_value(line[a:b]) for a, b in sql_fields(line)])
+    return rows
+
+
+def read_measures():
+    """The measures of the reference data: code, name, branch, kilometres,
+    side and type."""
+    return [{"code": r[0], "name": r[1], "river": int(r[2]), "begin": r[3], "end": r[4], "side": r[6], "type": int(r[8])}
+            for r in sql_rows("Projects")]
+
+
+# The branches of the reference data along the axes above: (axis, first and
+# last kilometre, kilometres of places along it). Kilometres between two of
+# them are spread evenly over the axis between them.
+AXES = dict(RIVERS)
+_MERWEDE_SPLIT = AXES["Merwede"].index((122000, 425800))
+AXES["Boven-Merwede"] = AXES["Merwede"][:_MERWEDE_SPLIT + 1]
+AXES["Beneden-Merwede"] = AXES["Merwede"][_MERWEDE_SPLIT:]
+BRANCHES = {
+    0: ("Boven-Rijn", 857.5, 867.0, [(862.0, "LOB")]),
+    1: ("Pannerdensch Kanaal", 867.0, 878.5, []),
+    2: ("Waal", 867.0, 952.0, [(884.0, "NIJ"), (913.0, "TIE")]),
+    3: ("IJssel", 878.5, 995.0, [(928.0, "ZUT"), (945.0, "DEV")]),
+    4: ("Neder-Rijn", 878.5, 946.0, [(882.0, "ARN"), (902.0, "WAG")]),
+    5: ("Boven-Merwede", 952.0, 962.0, [(955.0, "GOR")]),
+    6: ("Lek", 946.0, 989.0, []),
+    7: ("Beneden-Merwede", 962.0, 977.0, []),
+    8: ("Maas", 15.0, 230.0, [(12.0, "MAA"), (80.0, "ROE"), (107.0, "VEN"), (175.0, "GRA"), (200.0, "LIT"),
+                              (227.0, "HEU")]),
+    13: ("Nieuwe Merwede", 962.0, 980.0, []),
+    14: ("Amer", 240.0, 252.0, []),
+}
+# Widths of a branch's axis (the Merwede's halves take the Merwede's).
+WIDTH_OF_AXIS = {"Boven-Merwede": "Merwede", "Beneden-Merwede": "Merwede"}
+
+
+def chainages(pts):
+    out, total = [0.0], 0.0
+    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+        total += math.hypot(bx - ax, by - ay)
+        out.append(total)
+    return out
+
+
+def chainage_of(pts, point):
+    """The distance along the line to the point of it nearest the point."""
+    along = chainages(pts)
+    best = None
+    for k, ((ax, ay), (bx, by)) in enumerate(zip(pts, pts[1:])):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((point[0] - ax) * dx + (point[1] - ay) * dy) / (dx * dx + dy * dy)))
+        d = math.hypot(point[0] - (ax + t * dx), point[1] - (ay + t * dy))
+        if best is None or d < best[0]:
+            best = (d, along[k] + t * math.hypot(dx, dy))
+    return best[1]
+
+
+def km_chainage(river_id, km_value):
+    """Where a kilometre of a branch lies along its axis (metres from its
+    start), between the kilometres known along it."""
+    axis, first, last, anchors = BRANCHES[river_id]
+    pts = AXES[axis]
+    length = chainages(pts)[-1]
+    places = {code: point for code, _, point, _ in PLACES}
+    known = [(k, chainage_of(pts, places[code])) for k, code in anchors]
+    # The axis's ends are the branch's ends unless a place lies beyond them
+    # (or at its very end: the kilometres run on past it).
+    if not any(k <= first or c <= 0.0 for k, c in known):
+        known.append((first, 0.0))
+    if not any(k >= last or c >= length for k, c in known):
+        known.append((last, length))
+    known.sort()
+    assert all(b[1] > a[1] for a, b in zip(known, known[1:])), axis
+    k = 0
+    while k < len(known) - 2 and km_value > known[k + 1][0]:
+        k += 1
+    (k0, c0), (k1, c1) = known[k], known[k + 1]
+    return max(0.0, min(length, c0 + (km_value - k0) * (c1 - c0) / (k1 - k0)))
+
+
+def sub_line(pts, c0, c1):
+    """The part of the line from one distance along it to another."""
+    along = chainages(pts)
+
+    def at(c):
+        for k in range(len(pts) - 1):
+            if along[k + 1] >= c or k == len(pts) - 2:
+                t = (c - along[k]) / (along[k + 1] - along[k])
+                return (pts[k][0] + t * (pts[k + 1][0] - pts[k][0]), pts[k][1] + t * (pts[k + 1][1] - pts[k][1]))
+    return [at(c0)] + [p for p, c in zip(pts, along) if c0 < c < c1] + [at(c1)]
+
+
+def offset_line(pts, distance):
+    """The line moved sideways by distance (left of its direction when
+    positive), each vertex along the mean of its segments' normals."""
+    result = []
+    for k, (x, y) in enumerate(pts):
+        normals = []
+        for a, b in ((k - 1, k), (k, k + 1)):
+            if 0 <= a and b < len(pts):
+                dx, dy = pts[b][0] - pts[a][0], pts[b][1] - pts[a][1]
+                length = math.hypot(dx, dy)
+                normals.append((-dy / length, dx / length))
+        nx = sum(n[0] for n in normals) / len(normals)
+        ny = sum(n[1] for n in normals) / len(normals)
+        result.append((x + nx * distance, y + ny * distance))
+    return result
+
+
+# Where a measure lies across its river, by its type: in the bed (groynes,
+# summer bed, obstacles in the river, the bifurcation's partitions), in the
+# floodplain (side channels, lowered floodplains, high-water channels and
+# obstacles on one bank), at the dike (dike relocations) or behind it
+# (retention). Type 99 is a study, not a measure: it has no area.
+def zone_of(measure):
+    t = measure["type"]
+    if t in (4, 6, 20) or (t == 5 and measure["side"] == "B"):
+        return "bed"
+    if t == 3:
+        return "dike"
+    if t in (15, 17):
+        return "retention"
+    return "floodplain"
+
+
+def zone_offsets(river_id, zone):
+    """The zone's distances from the axis (metres), inner and outer."""
+    axis = BRANCHES[river_id][0]
+    water, plain = RIVER_WIDTHS.get(WIDTH_OF_AXIS.get(axis, axis), DEFAULT_WIDTH)
+    plain = max(plain, water + 900)
+    return {"bed": (0, water), "floodplain": (water + 80, plain - 250), "dike": (plain - 200, plain + 500),
+            "retention": (plain + 700, plain + 2200)}[zone]
+
+
+def band(river_id, begin, end, side, inner, outer):
+    """The area between two distances from the axis on a side (L left, R
+    right looking downstream, B both), from one kilometre to another, as a
+    ring of whole metres."""
+    pts = AXES[BRANCHES[river_id][0]]
+    c0, c1 = sorted((km_chainage(river_id, begin), km_chainage(river_id, end)))
+    if c1 - c0 < 300:  # a structure: at least 300 m long
+        c0, c1 = max(0.0, (c0 + c1) / 2 - 150), (c0 + c1) / 2 + 150
+    centre = sub_line(pts, c0, c1)
+    if side == "L":
+        near, far = offset_line(centre, inner), offset_line(centre, outer)
+    elif side == "R":
+        near, far = offset_line(centre, -inner), offset_line(centre, -outer)
+    else:
+        near, far = offset_line(centre, outer), offset_line(centre, -outer)
+    return [(int(round(x)), int(round(y))) for x, y in near + far[::-1]]
+
+
+# The clickable map's polygons, in the order of their identifiers: the first
+# seven as they were, one of them holding two measures that lie side by side
+# on the same bank; then one for every other measure, by code.
+FIRST_POLYGONS = [["BR_UV_01"], ["BR_OB_01"], ["PK_NG_01"], ["PK_DV_01"], ["WL_NG_01", "WL_NG_02"], ["WL_DV_01"],
+                  ["NR_UV_01"]]
+POLYGON_NAMES = {"WL_NG_01#WL_NG_02": "Nevengeulen Millingen en Ooij"}
+
+
+def measure_areas():
+    """The polygons (codes, name, ring, zone) and every measure's own ring.
+    Polygons in the same zone on the same bank of a branch whose kilometres
+    overlap lie side by side in lanes across the zone."""
+    measures = {m["code"]: m for m in read_measures() if m["type"] != 99}
+    groups = FIRST_POLYGONS + [[c] for c in sorted(measures) if not any(c in g for g in FIRST_POLYGONS)]
+    polygons = []
+    for codes in groups:
+        ms = [measures[c] for c in codes]
+        key = {(m["river"], zone_of(m), m["side"]) for m in ms}
+        assert len(key) == 1, codes
+        river_id, zone, side = key.pop()
+        polygons.append({"codes": codes, "river": river_id, "zone": zone, "side": side,
+                         "begin": min(min(m["begin"], m["end"]) for m in ms),
+                         "end": max(max(m["begin"], m["end"]) for m in ms)})
+    lanes = {}
+    for p in sorted(polygons, key=lambda p: p["begin"]):
+        ends = lanes.setdefault((p["river"], p["zone"], p["side"]), [])
+        lane = next((k for k, e in enumerate(ends) if e <= p["begin"]), len(ends))
+        if lane == len(ends):
+            ends.append(0)
+        ends[lane] = p["end"]
+        p["lane"] = lane
+    rings, out = {}, []
+    for p in polygons:
+        count = len(lanes[(p["river"], p["zone"], p["side"])])
+        inner, outer = zone_offsets(p["river"], p["zone"])
+        step = (outer - inner) / count
+        near, far = inner + p["lane"] * step, inner + (p["lane"] + 1) * step
+        if count > 1:
+            near, far = near + 40, far - 40  # a strip between the lanes
+        for c in p["codes"]:
+            m = measures[c]
+            rings[c] = band(p["river"], m["begin"], m["end"], p["side"], near, far)
+        joined = "#".join(p["codes"])
+        out.append((joined, POLYGON_NAMES.get(joined, measures[p["codes"][0]]["name"]),
+                    band(p["river"], p["begin"], p["end"], p["side"], near, far), p["zone"]))
+    return out, rings
+
+
+# (codes joined by "#", name, ring, zone) of every polygon, and the ring of
+# every measure by code.
+POLYGONS, MEASURE_RINGS = measure_areas()
+# (codes, name, ring): the polygons as the map's project layer holds them.
+PROJECTS = [(codes, name, ring) for codes, name, ring, _ in POLYGONS]
 
 
 def write(name, features):
@@ -199,7 +460,7 @@ def write_shapes():
 
 
 # The background's classes and their colours (RGB).
-POLDER, GERMANY, WOOD, TOWN, FLOODPLAIN, WATER = range(6)
+POLDER, ABROAD, WOOD, TOWN, FLOODPLAIN, WATER = range(6)
 PALETTE = [(243, 239, 226), (229, 227, 223), (205, 222, 182), (222, 214, 206), (214, 232, 196), (170, 205, 235)]
 
 
@@ -255,18 +516,18 @@ class Ground:
 
 
 def paint_ground(ground):
-    ground.fill_polygon([p for p in BORDER] + [(265.0, 385.0)], GERMANY)
+    ground.fill_polygon([p for p in BORDER] + [(265.0, AREA[1] / 1000)], ABROAD)
+    ground.fill_polygon(BELGIUM, ABROAD)
     for ring in WOODS:
         ground.fill_polygon(ring, WOOD)
     for _, _, point, radius in PLACES:
         ground.disc(point, radius, TOWN)
     for name, pts in RIVERS:
         ground.along(pts, RIVER_WIDTHS.get(name, DEFAULT_WIDTH)[1], FLOODPLAIN, keep=(TOWN,))
-    # The measures lie in the floodplains.
-    for _, _, ring in PROJECTS:
-        closed = ring + [ring[0]]
-        ground.fill_polygon([(x / 1000, y / 1000) for x, y in ring], FLOODPLAIN)
-        ground.along(closed, 400, FLOODPLAIN)
+    # The measures lie in the floodplains; retention areas are polders.
+    for _, _, ring, zone in POLYGONS:
+        if zone != "retention":
+            ground.fill_polygon([(x / 1000, y / 1000) for x, y in ring], FLOODPLAIN)
     for name, pts in RIVERS:
         ground.along(pts, RIVER_WIDTHS.get(name, DEFAULT_WIDTH)[0], WATER)
     ground.along(RANDMEREN, 600, WATER)
@@ -380,8 +641,10 @@ def set_zoom_extent(document, extent):
 if __name__ == "__main__":
     write_shapes()
     background("Achtergrond", *AREA, 100)
+    xs = [x for _, _, ring in PROJECTS for x, _ in ring]
+    ys = [y for _, _, ring in PROJECTS for _, y in ring]
     write_mvl4("Projects.mpl", [(str(i + 1), c, ring + [ring[0]]) for i, (c, n, ring) in enumerate(PROJECTS)],
-               (182000, 427000, 211000, 447000), "Maatregelen")
+               (min(xs), min(ys), max(xs), max(ys)), "Maatregelen")
     with open("Vivorived.overview", "w", newline="\r\n", encoding="cp1252") as f:
         f.write(OVERVIEW)
     set_zoom_extent("Vivorived.map", OPENING_VIEW)

@@ -4,18 +4,24 @@
 
 - Photo/Air_200, Air_100, Air_050: aerial-photo tiles rendered from the
   geography (water, floodplain, polder parcels, towns, the measures' areas):
-  4-km tiles "4_<x>_<y>.jpg" every 4 km over the whole map (and a row beyond
-  it, for the areas at its edges) and 2-km tiles
-  "<x>_<y>.jpg" around the side channels at Millingen (the 200-pixel scale);
-- Contours: the measures' contours "<code>.gen", the river axes and dike lines
-  of the branches (rivaswaal, rivasijssel, rivasnrijn, bandijk_w, bandijk_ij,
-  bandijk_nr) and the kilometre markers bbpunt.bna;
+  4-km tiles "4_<x>_<y>.jpg" on a 4-km lattice over every measure's picture
+  (its area with a kilometre around it, as the aerial-photo window composes
+  it), and 2-km tiles "<x>_<y>.jpg" around the side channels at Millingen
+  (the 200-pixel scale);
+- Contours: every measure's contour "<code>.gen" (its area on the map), the
+  river axes and dike lines of the branches (rivaswaal, rivasijssel,
+  rivasnrijn, bandijk_w, bandijk_ij, bandijk_nr) and the kilometre markers
+  of the branches bbpunt.bna;
 - Photos: the measures' photos named in the reference database;
 - Landschapsbeelden: "<code>_<n>.jpg" (1 the measures, 2 a map, 3 a view);
+- Visualisaties: "<code>_voor.jpg" and "<code>_na.jpg", the measure's area
+  before and after it is carried out, for the measures that have both;
 
-and writes the projects' whole-kilometre bounds and contour paths and the
-photos' positions in kilometres into ../database/reference.sql. Needs
-ImageMagick's convert. Run it from any folder after changing the geography.
+and writes every measure's whole-kilometre bounds and contour path, the
+visualisations' paths, the map's "Polygons" table and the photos'
+positions in kilometres into ../database/reference.sql. Needs ImageMagick's
+convert. Run it from any folder after changing the geography (after
+../map/make_demo_map.py).
 """
 import importlib.util
 import math
@@ -29,13 +35,13 @@ _spec = importlib.util.spec_from_file_location("geo", os.path.join(HERE, "..", "
 geo = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(geo)
 
-# The master picture: 25 m per pixel over the tiles' ground.
-X0, Y0, X1, Y1, CELL = 180000, 421000, 214000, 453000, 25
-
-# Projects without a polygon of their own that get an area on the map.
-EXTRA_AREAS = {"RET_WL_01": (191, 195, 427, 430), "IJ_UV_01": (196, 198, 443, 446)}
-# Projects outside the demo map: no area (not in the map's project list).
-NO_AREA = ["MA_UV_01"]
+# Metres per pixel of the rendered ground.
+CELL = 25
+# The 2-km tiles: their centres.
+TWO_KM_TILES = [(x, y) for x in range(193, 200, 2) for y in (427, 429, 431)]
+# The measures with a visualisation (both pictures) and the kind of their
+# "after" picture.
+VISUALISATIONS = {"WL_NG_01": "channel", "WL_DV_01": "dike"}
 
 BRANCH_AXES = {
     "rivaswaal": ["Boven-Rijn", "Waal"],
@@ -68,17 +74,6 @@ def segment_distance(x, y, ax, ay, bx, by):
     return math.hypot(x - (ax + t * dx), y - (ay + t * dy))
 
 
-def near_segments():
-    """The river segments that reach the tiles' ground (with a margin)."""
-    m = 3000
-    return [(a, b) for _, pts in geo.RIVERS for a, b in zip(pts, pts[1:])
-            if min(a[0], b[0]) < X1 + m and max(a[0], b[0]) > X0 - m and min(a[1], b[1]) < Y1 + m and max(a[1], b[1]) > Y0 - m]
-
-
-def river_distance(x, y, segments):
-    return min(segment_distance(x, y, *a, *b) for a, b in segments)
-
-
 def inside(x, y, ring):
     hit = False
     for (ax, ay), (bx, by) in zip(ring, ring[1:] + ring[:1]):
@@ -87,98 +82,138 @@ def inside(x, y, ring):
     return hit
 
 
-def render_master(path):
-    """A binary PPM of the ground, y growing downward. Distances to the rivers
-    come from a 100 m grid, interpolated per pixel; parcels and towns are
-    computed per pixel."""
-    cols, rows = (X1 - X0) // CELL, (Y1 - Y0) // CELL
+def box_of(ring):
+    return min(p[0] for p in ring), min(p[1] for p in ring), max(p[0] for p in ring), max(p[1] for p in ring)
+
+
+def near(box, x0, y0, x1, y1, margin):
+    return box[0] < x1 + margin and box[2] > x0 - margin and box[1] < y1 + margin and box[3] > y0 - margin
+
+
+def render(path, x0, y0, x1, y1, cell=CELL, measures=True):
+    """A binary PPM of the ground x0..x1 by y0..y1 (metres), y growing
+    downward: water, beach, floodplain, polder parcels with the dike road,
+    towns and (with measures) the measures' areas. Each river has its own
+    water and floodplain widths; the distances to them come from a grid of
+    100 m, interpolated per pixel."""
+    cols, rows = int(round((x1 - x0) / cell)), int(round((y1 - y0) / cell))
     step = 100
-    gc, gr = (X1 - X0) // step + 2, (Y1 - Y0) // step + 2
-    segments = near_segments()
-    grid = [[river_distance(X0 + i * step, Y1 - j * step, segments) for i in range(gc)] for j in range(gr)]
-    boxes = [(min(p[0] for p in r), min(p[1] for p in r), max(p[0] for p in r), max(p[1] for p in r), r)
-             for _, _, r in geo.PROJECTS]
+    m = 3000
+    segments = []
+    for name, pts in geo.RIVERS:
+        water, plain = geo.RIVER_WIDTHS.get(name, geo.DEFAULT_WIDTH)
+        for a, b in zip(pts, pts[1:]):
+            if near(box_of([a, b]), x0, y0, x1, y1, m + plain):
+                segments.append((a, b, water, plain))
+    gc, gr = int((x1 - x0) / step) + 2, int((y1 - y0) / step) + 2
+
+    def margins(x, y):
+        w = f = 1e9
+        for (ax, ay), (bx, by), water, plain in segments:
+            d = segment_distance(x, y, ax, ay, bx, by)
+            w, f = min(w, d - water), min(f, d - plain)
+        return w, f
+
+    grid = [[margins(x0 + i * step, y1 - j * step) for i in range(gc)] for j in range(gr)]
+    lakes = [r for r in ([[(x * 1000, y * 1000) for x, y in ring] for ring in geo.WATERS])
+             if near(box_of(r), x0, y0, x1, y1, 0)]
+    towns = [(px, py) for _, _, (px, py), _ in geo.PLACES if near((px, py, px, py), x0, y0, x1, y1, 900)]
+    areas = []
+    if measures:
+        for _, _, ring, zone in geo.POLYGONS:
+            b = box_of(ring)
+            if near(b, x0, y0, x1, y1, 0):
+                areas.append((b, ring, zone))
     pixels = bytearray()
     for r in range(rows):
-        y = Y1 - (r + 0.5) * CELL
-        fj = (Y1 - y) / step
-        j = int(fj)
+        y = y1 - (r + 0.5) * cell
+        fj = (y1 - y) / step
+        j = min(int(fj), gr - 2)
         tj = fj - j
         for c in range(cols):
-            x = X0 + (c + 0.5) * CELL
-            fi = (x - X0) / step
-            i = int(fi)
+            x = x0 + (c + 0.5) * cell
+            fi = (x - x0) / step
+            i = min(int(fi), gc - 2)
             ti = fi - i
-            d = ((grid[j][i] * (1 - ti) + grid[j][i + 1] * ti) * (1 - tj)
-                 + (grid[j + 1][i] * (1 - ti) + grid[j + 1][i + 1] * ti) * tj)
-            if d < 110:
+            a, b, cc, dd = grid[j][i], grid[j][i + 1], grid[j + 1][i], grid[j + 1][i + 1]
+            w = (a[0] * (1 - ti) + b[0] * ti) * (1 - tj) + (cc[0] * (1 - ti) + dd[0] * ti) * tj
+            f = (a[1] * (1 - ti) + b[1] * ti) * (1 - tj) + (cc[1] * (1 - ti) + dd[1] * ti) * tj
+            if w < 0 or any(inside(x, y, lake) for lake in lakes):
                 rgb = (64, 88, 104)
-            elif d < 140:
+            elif w < 30:
                 rgb = (170, 160, 130)  # beach and groynes
-            elif d < 900:
+            elif f < 0:
                 shade = 8 if (int(x / 180) + int(y / 260)) % 2 else -6
                 rgb = (108 + shade, 142 + shade, 74)
             else:
                 # Polder parcels, long and narrow.
                 k = (int((x + 0.4 * y) / 140) * 7 + int(y / 420) * 3) % 5
                 rgb = [(150, 160, 92), (178, 168, 110), (112, 140, 72), (196, 188, 138), (132, 150, 84)][k]
-                if 880 < d < 960:
-                    rgb = (120, 112, 96)  # the dike road
-            for _, name, (px, py), _ in geo.PLACES:
+            if -20 < f < 60:
+                rgb = (120, 112, 96)  # the dike road
+            for px, py in towns:
                 if math.hypot(x - px, y - py) < 800:
                     rgb = (150, 120, 112) if (int(x / 60) + int(y / 60)) % 3 else (200, 196, 190)
-            for bx0, by0, bx1, by1, ring in boxes:
-                if bx0 <= x <= bx1 and by0 <= y <= by1 and inside(x, y, ring) and d >= 110:
-                    rgb = (92, 130, 82) if (int(x / 90) + int(y / 70)) % 4 else (80, 110, 120)
-            pixels += bytes(rgb)
+            if w >= 0:
+                for (bx0, by0, bx1, by1), ring, zone in areas:
+                    if bx0 <= x <= bx1 and by0 <= y <= by1 and inside(x, y, ring):
+                        if zone == "retention":
+                            rgb = (rgb[0] - 20, rgb[1] + 10, min(255, rgb[2] + 40))
+                        else:
+                            rgb = (92, 130, 82) if (int(x / 90) + int(y / 70)) % 4 else (80, 110, 120)
+            pixels += bytes(max(0, min(255, v)) for v in rgb)
     with open(path, "wb") as f:
         f.write(b"P6\n%d %d\n255\n" % (cols, rows) + pixels)
     return cols, rows
 
 
-def crop(master, x0, y0, x1, y1, size, target, extra=()):
-    """The ground x0..x1 by y0..y1 (metres) as a JPEG of size pixels across."""
-    px, py = int((x0 - X0) / CELL), int((Y1 - y1) / CELL)
-    w, h = int((x1 - x0) / CELL), int((y1 - y0) / CELL)
-    height = int(round(size * h / w))
-    subprocess.run(["convert", master, "-crop", "%dx%d+%d+%d" % (w, h, px, py), "+repage", "-resize",
-                    "%dx%d!" % (size, height), *extra, "-strip", "-quality", "72", target], check=True)
+def jpeg(source, target, size, extra=()):
+    """The picture as a JPEG of size pixels across (height in proportion)."""
+    subprocess.run(["convert", source, "-resize", "%dx" % size, *extra, "-strip", "-quality", "72", target], check=True)
 
 
-def aerial_tiles(master):
-    for folder, size in (("Air_200", 200), ("Air_100", 100), ("Air_050", 50)):
-        for xc in range(184, 213, 4):
-            for yc in range(425, 452, 4):
-                crop(master, (xc - 2) * 1000, (yc - 2) * 1000, (xc + 2) * 1000, (yc + 2) * 1000, 2 * size,
-                     out("Photo", folder, "4_%03d_%03d.jpg" % (xc, yc)))
-    for xc in range(193, 200, 2):
-        for yc in (427, 429, 431):
-            crop(master, (xc - 1) * 1000, (yc - 1) * 1000, (xc + 1) * 1000, (yc + 1) * 1000, 200,
-                 out("Photo", "Air_200", "%03d_%03d.jpg" % (xc, yc)))
+def odd_outward(value, down):
+    """A bound as the aerial-photo window makes it: rounded, an even result
+    moved to the odd neighbour outward."""
+    r = round(value)
+    if r % 2 == 0:
+        r += -1 if down else 1
+    return r
+
+
+def lattice_tiles(bounds):
+    """The centres (km) of the 4-km tiles on the lattice (x a multiple of 4,
+    y one more) that the aerial-photo window loads for a measure's bounds."""
+    xmin, xmax, ymin, ymax = bounds
+    min_x, max_x = odd_outward(xmin, True), odd_outward(xmax, False)
+    min_y, max_y = odd_outward(ymin, True), odd_outward(ymax, False)
+    rows = min(25, (max_y - min_y) // 2 + 1)
+    xs = range(min_x - 1, max_x + 4)
+    ys = range(min_y - 2, min_y + 2 * rows + 1)
+    return {(x, y) for x in xs if x % 4 == 0 for y in ys if y % 4 == 1}
+
+
+def aerial_tiles(bounds, tmp):
+    tiles = set()
+    for b in bounds.values():
+        tiles |= lattice_tiles(b)
+    for xc, yc in sorted(tiles):
+        ground = os.path.join(tmp, "tile.ppm")
+        render(ground, (xc - 2) * 1000, (yc - 2) * 1000, (xc + 2) * 1000, (yc + 2) * 1000)
+        for folder, size in (("Air_200", 200), ("Air_100", 100), ("Air_050", 50)):
+            jpeg(ground, out("Photo", folder, "4_%03d_%03d.jpg" % (xc, yc)), 2 * size)
+    for xc, yc in TWO_KM_TILES:
+        ground = os.path.join(tmp, "tile.ppm")
+        render(ground, (xc - 1) * 1000, (yc - 1) * 1000, (xc + 1) * 1000, (yc + 1) * 1000)
+        jpeg(ground, out("Photo", "Air_200", "%03d_%03d.jpg" % (xc, yc)), 200)
+    return tiles
 
 
 def gen_block(name, pts):
     return "%s\r\n%d, 2\r\n" % (name, len(pts)) + "".join("%.0f, %.0f\r\n" % p for p in pts)
 
 
-def offset_line(pts, distance):
-    """The line moved sideways by distance (left of its direction when
-    positive), each vertex along the mean of its segments' normals."""
-    result = []
-    for k, (x, y) in enumerate(pts):
-        normals = []
-        for a, b in ((k - 1, k), (k, k + 1)):
-            if 0 <= a and b < len(pts):
-                dx, dy = pts[b][0] - pts[a][0], pts[b][1] - pts[a][1]
-                length = math.hypot(dx, dy)
-                normals.append((-dy / length, dx / length))
-        nx = sum(n[0] for n in normals) / len(normals)
-        ny = sum(n[1] for n in normals) / len(normals)
-        result.append((x + nx * distance, y + ny * distance))
-    return result
-
-
-def contours(areas):
+def contours():
     r = rivers()
     for name, branches in BRANCH_AXES.items():
         with open(out("Contours", name + ".gen"), "w", newline="") as f:
@@ -186,36 +221,20 @@ def contours(areas):
     for name, branches in BRANCH_DIKES.items():
         with open(out("Contours", name + ".gen"), "w", newline="") as f:
             for b in branches:
-                f.write(gen_block(b + " links", offset_line(r[b], 900)))
-                f.write(gen_block(b + " rechts", offset_line(r[b], -900)))
-    rings = {}
-    for codes, _, ring in geo.PROJECTS:
-        for code in codes.split("#"):
-            rings[code] = ring + [ring[0]]
-    for code, (x0, x1, y0, y1) in EXTRA_AREAS.items():
-        m = 250
-        rings[code] = [(x0 * 1000 + m, y0 * 1000 + m), (x1 * 1000 - m, y0 * 1000 + m), (x1 * 1000 - m, y1 * 1000 - m),
-                       (x0 * 1000 + m, y1 * 1000 - m), (x0 * 1000 + m, y0 * 1000 + m)]
-    for code, ring in rings.items():
+                f.write(gen_block(b + " links", geo.offset_line(r[b], 900)))
+                f.write(gen_block(b + " rechts", geo.offset_line(r[b], -900)))
+    for code, ring in geo.MEASURE_RINGS.items():
         with open(out("Contours", code + ".gen"), "w", newline="") as f:
-            f.write(gen_block(code, ring))
-    # Kilometre markers along the Boven-Rijn and the Waal, every two
-    # kilometres of the axis from km 858 at the border, as far as the
-    # tiles reach: one point each, named by branch and kilometre.
+            f.write(gen_block(code, ring + [ring[0]]))
+    # Kilometre markers every two kilometres along every branch of the
+    # reference data: one point each, named by branch and kilometre.
     with open(out("Contours", "bbpunt.bna"), "w", newline="") as f:
-        chainage, next_marker = 858000.0, 858000
-        for branch in ("Boven-Rijn", "Waal"):
-            pts = r[branch]
-            for a, b in zip(pts, pts[1:]):
-                length = math.hypot(b[0] - a[0], b[1] - a[1])
-                while next_marker <= chainage + length:
-                    t = (next_marker - chainage) / length
-                    x, y = a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])
-                    if X0 <= x <= X1 and Y0 <= y <= Y1:
-                        f.write('"%s","km %d",1\r\n%.0f,%.0f\r\n' % (branch, next_marker // 1000, x, y))
-                    next_marker += 2000
-                chainage += length
-    return rings
+        for river_id, (axis, first, last, _) in sorted(geo.BRANCHES.items()):
+            pts = geo.AXES[axis]
+            for k in range(int(math.ceil(first / 2)) * 2, int(last) + 1, 2):
+                c = geo.km_chainage(river_id, k)
+                x, y = geo.sub_line(pts, c, c)[0]
+                f.write('"%s","km %d",1\r\n%.0f,%.0f\r\n' % (axis, k, x, y))
 
 
 def photo(target, width, height, seed):
@@ -247,63 +266,72 @@ def photo(target, width, height, seed):
     os.unlink(f.name)
 
 
-def landscapes(master, rings, bounds):
+def frame_of(ring, ratio=4 / 3, margin=1000):
+    """The ground around a ring, with a margin, widened to the ratio of
+    width to height."""
+    x0, y0, x1, y1 = box_of(ring)
+    x0, y0, x1, y1 = x0 - margin, y0 - margin, x1 + margin, y1 + margin
+    w, h = x1 - x0, y1 - y0
+    if w < h * ratio:
+        x0, x1 = (x0 + x1) / 2 - h * ratio / 2, (x0 + x1) / 2 + h * ratio / 2
+    else:
+        y0, y1 = (y0 + y1) / 2 - w / ratio / 2, (y0 + y1) / 2 + w / ratio / 2
+    return x0, y0, x1, y1
+
+
+def pixel_points(ring, frame, width):
+    x0, y0, x1, y1 = frame
+    scale = width / (x1 - x0)
+    return " ".join("%d,%d" % ((x - x0) * scale, (y1 - y) * scale) for x, y in ring)
+
+
+def landscapes(tmp):
     for code, numbers in LANDSCAPES.items():
-        if code in bounds:
-            x0, x1, y0, y1 = bounds[code]
-        else:
-            x0, x1, y0, y1 = 193, 198, 428, 431  # a picture from elsewhere for the Meuse project
-        ring = rings.get(code, [])
-        gx0, gy1 = (x0 - 1) * 1000, (y1 + 1) * 1000
-        w = (x1 - x0 + 2) * 1000
-        scale = 640 / w
-
-        def points(offset=0):
-            return " ".join("%d,%d" % ((x - gx0) * scale + offset, (gy1 - y) * scale) for x, y in ring)
-
+        ring = geo.MEASURE_RINGS[code]
+        frame = frame_of(ring)
+        ground = os.path.join(tmp, "landscape.ppm")
+        render(ground, *frame, cell=(frame[2] - frame[0]) / 640)
         for n in numbers:
             target = out("Landschapsbeelden", "%s_%d.jpg" % (code, n))
             if n == 1:
-                draw = []
-                if ring:
-                    draw = ["-fill", "rgb%s" % (LEGEND["lowered"],), "-stroke", "rgb%s" % (LEGEND["border"],),
-                            "-strokewidth", "2", "-draw", "polygon " + points()]
-                crop(master, (x0 - 1) * 1000, (y0 - 1) * 1000, (x1 + 1) * 1000, (y1 + 1) * 1000, 640, target, draw)
+                jpeg(ground, target, 640, ["-fill", "rgb%s" % (LEGEND["lowered"],), "-stroke", "rgb%s" % (LEGEND["border"],),
+                                           "-strokewidth", "2", "-draw", "polygon " + pixel_points(ring, frame, 640)])
             elif n == 2:
-                draw = ["-colorspace", "Gray", "-fill", "none", "-stroke", "red", "-strokewidth", "3"]
-                if ring:
-                    draw += ["-draw", "polygon " + points()]
-                crop(master, (x0 - 1) * 1000, (y0 - 1) * 1000, (x1 + 1) * 1000, (y1 + 1) * 1000, 640, target, draw)
+                jpeg(ground, target, 640, ["-colorspace", "Gray", "-fill", "none", "-stroke", "red", "-strokewidth", "3",
+                                           "-draw", "polygon " + pixel_points(ring, frame, 640)])
             else:
                 photo(target, 640, 453, 2)
 
 
-def sql_fields(row):
-    """The (start, end) of each top-level field of one "(...)" row."""
-    spans, depth, quoted, start = [], 0, False, None
-    for k, ch in enumerate(row):
-        if quoted:
-            if ch == "'":
-                quoted = False
-            continue
-        if ch == "'":
-            quoted = True
-        elif ch == "(":
-            depth += 1
-            if depth == 1:
-                start = k + 1
-        elif ch == ")":
-            depth -= 1
-            if depth == 0:
-                spans.append((start, k))
-        elif ch == "," and depth == 1:
-            spans.append((start, k))
-            start = k + 1
-    return spans
+def visualisations(tmp):
+    """The measure's area before (the ground as it is) and after (a side
+    channel through it, or the floodplain out to a new dike along its far
+    edge), 640 by 480 pixels."""
+    for code, kind in VISUALISATIONS.items():
+        ring = geo.MEASURE_RINGS[code]
+        frame = frame_of(ring)
+        ground = os.path.join(tmp, "visualisation.ppm")
+        render(ground, *frame, cell=(frame[2] - frame[0]) / 640, measures=False)
+        jpeg(ground, out("Visualisaties", code + "_voor.jpg"), 640)
+        points = pixel_points(ring, frame, 640)
+        half = len(ring) // 2
+        if kind == "channel":
+            # The channel along the middle of the area, a third of its width.
+            middle = [((ring[k][0] + ring[-1 - k][0]) / 2, (ring[k][1] + ring[-1 - k][1]) / 2) for k in range(half)]
+            across = math.hypot(ring[0][0] - ring[-1][0], ring[0][1] - ring[-1][1])
+            width = max(3, across / 3 * 640 / (frame[2] - frame[0]))
+            draw = ["-fill", "rgb(108,142,74)", "-draw", "polygon " + points, "-fill", "none", "-stroke", "rgb(64,88,104)",
+                    "-strokewidth", "%d" % width, "-draw", "stroke-linejoin round stroke-linecap round polyline "
+                    + pixel_points(middle, frame, 640)]
+        else:
+            far = pixel_points(ring[half:], frame, 640)
+            draw = ["-fill", "rgb(116,150,80)", "-draw", "polygon " + points,
+                    "-fill", "none", "-stroke", "rgb(120,112,96)", "-strokewidth", "5", "-draw", "polyline " + far]
+        jpeg(ground, out("Visualisaties", code + "_na.jpg"), 640, draw)
 
 
 def replace_fields(line, values):
-    spans = sql_fields(line)
+    spans = geo.sql_fields(line)
     for index in sorted(values, reverse=True):
         a, b = spans[index]
         lead = line[a:b][: len(line[a:b]) - len(line[a:b].lstrip())]
@@ -311,10 +339,19 @@ def replace_fields(line, values):
     return line
 
 
+def polygon_rows():
+    """The "Polygons" table's rows, four to a line."""
+    cells = ["(%d, '%s')" % (i + 1, codes) for i, (codes, _, _, _) in enumerate(geo.POLYGONS)]
+    lines = ["  " + ", ".join(cells[k:k + 4]) for k in range(0, len(cells), 4)]
+    return ",\n".join(lines) + ";"
+
+
 def update_sql(bounds):
-    path = os.path.join(HERE, "..", "database", "reference.sql")
+    path = geo.REFERENCE_SQL
     with open(path, encoding="utf-8", newline="") as f:
         text = f.read()
+    text = re.sub(r'(INSERT INTO "Polygons" VALUES\n)(?:  \(.*\n)*?(?:  \(.*;\n)', lambda m: m.group(1) + polygon_rows() + "\n",
+                  text, count=1)
     lines = text.split("\n")
     table = None
     for k, line in enumerate(lines):
@@ -329,12 +366,12 @@ def update_sql(bounds):
             code = m.group(1)
             if code in bounds:
                 x0, x1, y0, y1 = bounds[code]
-                lines[k] = replace_fields(line, {12: str(x0), 13: str(x1), 14: str(y0), 15: str(y1),
-                                                 16: "'..\\Contours\\%s.gen'" % code})
-            elif code in NO_AREA:
-                lines[k] = replace_fields(line, {12: "0", 13: "0", 14: "0", 15: "0"})
+                values = {12: str(x0), 13: str(x1), 14: str(y0), 15: str(y1), 16: "'..\\Contours\\%s.gen'" % code}
+                if code in VISUALISATIONS:
+                    values.update({17: "'..\\Visualisaties\\%s_voor.jpg'" % code, 18: "'..\\Visualisaties\\%s_na.jpg'" % code})
+                lines[k] = replace_fields(line, values)
         elif table == "Photos":
-            spans = sql_fields(line)
+            spans = geo.sql_fields(line)
             xs, ys = (line[a:b].strip() for a, b in spans[6:8])
             if float(xs) > 1000:  # metres still: make them kilometres
                 lines[k] = replace_fields(line, {6: "%g" % (float(xs) / 1000), 7: "%g" % (float(ys) / 1000)})
@@ -343,42 +380,30 @@ def update_sql(bounds):
 
 
 def photo_rows():
-    path = os.path.join(HERE, "..", "database", "reference.sql")
-    rows = []
-    with open(path, encoding="utf-8") as f:
-        table = None
-        for line in f:
-            if line.startswith("INSERT INTO"):
-                m_table = re.match(r"INSERT INTO \"?(\w+)", line)
-                table = m_table.group(1) if m_table else None
-            elif table == "Photos" and line.startswith("  ('"):
-                spans = sql_fields(line)
-                name = line[spans[0][0]:spans[0][1]].strip().strip("'")
-                rows.append((name.replace("\\", "/").split("/")[-1], int(line[spans[1][0]:spans[1][1]]),
-                             int(line[spans[2][0]:spans[2][1]])))
-    return rows
+    return [(r[0].replace("\\", "/").split("/")[-1], int(r[1]), int(r[2])) for r in geo.sql_rows("Photos")]
 
 
-def project_bounds():
+def measure_bounds():
+    """Every measure's area in whole kilometres: (xmin, xmax, ymin, ymax)."""
     bounds = {}
-    for codes, _, ring in geo.PROJECTS:
-        xs = [p[0] for p in ring]
-        ys = [p[1] for p in ring]
-        b = (math.floor(min(xs) / 1000), math.ceil(max(xs) / 1000), math.floor(min(ys) / 1000), math.ceil(max(ys) / 1000))
-        for code in codes.split("#"):
-            bounds[code] = b
-    bounds.update(EXTRA_AREAS)
+    for code, ring in geo.MEASURE_RINGS.items():
+        x0, y0, x1, y1 = box_of(ring)
+        bounds[code] = (math.floor(x0 / 1000), math.ceil(x1 / 1000), math.floor(y0 / 1000), math.ceil(y1 / 1000))
     return bounds
 
 
 def main():
-    bounds = project_bounds()
+    bounds = measure_bounds()
+    # The tiles are written anew: those of a former geography go.
+    for folder in ("Air_200", "Air_100", "Air_050"):
+        tiles = os.path.join(HERE, "Photo", folder)
+        for name in os.listdir(tiles) if os.path.isdir(tiles) else []:
+            os.unlink(os.path.join(tiles, name))
     with tempfile.TemporaryDirectory() as tmp:
-        master = os.path.join(tmp, "master.ppm")
-        render_master(master)
-        aerial_tiles(master)
-        rings = contours(bounds)
-        landscapes(master, rings, bounds)
+        aerial_tiles(bounds, tmp)
+        contours()
+        landscapes(tmp)
+        visualisations(tmp)
     for seed, (name, w, h) in enumerate(photo_rows()):
         photo(out("Photos", name), w, h, seed)
     update_sql(bounds)

@@ -28,7 +28,7 @@ protected:
         for (const QString& f : QDir(stage + "/map").entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(stage + "/map/" + f, dir.path() + "/map/" + f));
         // The picture windows' folders, where the build staged them.
-        for (const char* sub : {"Contours", "Photos", "Photo", "Landschapsbeelden"})
+        for (const char* sub : {"Contours", "Photos", "Photo", "Landschapsbeelden", "Visualisaties"})
             copyFolder(stage + "/" + QString::fromLatin1(sub), dir.path() + "/" + QString::fromLatin1(sub));
         forms::App().setPath(dir.path() + "/bin");
         forms::App().setCommand(QString());

@@ -351,8 +351,8 @@ TEST_F(MediaLaunchers, AerialPhotoGetsTheOverlaysOfItsBranchAndItsPhotos)
     const QStringList expected = {
         "caption Luchtfoto van WL_NG_01",
         "status [   WL_NG_01 Nevengeul Millingen   ]",
-        "MinX 193",
-        "MaxY 431",
+        "MinX 194",
+        "MaxY 432",
         "load",
         "arrow 45 199.8 428.9 Instroom",
         "arrow 270 197.9 429.6 Uitstroom",
@@ -382,6 +382,7 @@ TEST_F(MediaLaunchers, AerialPhotoGetsTheOverlaysOfItsBranchAndItsPhotos)
 
     // A project without contour and an unknown code do nothing.
     windows->aerial.calls.clear();
+    gudtProjects(project("WL_UV_02")).Contour.clear();
     media::ShowAerialPhoto("WL_UV_02");
     media::ShowAerialPhoto("GEEN_CODE");
     EXPECT_TRUE(windows->aerial.calls.isEmpty());

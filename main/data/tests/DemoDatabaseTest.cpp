@@ -4,7 +4,11 @@
 #include "vb/Conversion.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <map>
+#include <set>
 
 using vb::Variant;
 
@@ -148,7 +152,7 @@ TEST_F(DataFixture, DemoProjectsMetadataAndRelatedTables)
     const ProjectRecord& tiel = gudtProjects(project("WL_UV_02"));
     EXPECT_EQ(tiel.KmCode, QStringLiteral("R"));                   // NULL in the table
     EXPECT_EQ(tiel.Traject, QStringLiteral("Waal"));
-    EXPECT_FALSE(tiel.HasContour);
+    EXPECT_FALSE(gudtProjects(project("ST_99")).HasContour);     // a study: no area
     const ProjectRecord& ooij = gudtProjects(project("WL_NG_02"));
     EXPECT_FALSE(ooij.HasVisualisation);                           // VisNa NULL
     EXPECT_TRUE(ooij.VisVoor.isEmpty());
@@ -249,23 +253,76 @@ TEST_F(DataFixture, DikeLengthSumsAndBranchLists)
     EXPECT_EQ(prompts.last().text, QStringLiteral("Fout 13 (Type mismatch) in routine RiversInTraject."));
 }
 
-// The clickable map finds a polygon's projects through this table: every code
-// must be a measure of the database, or a click on the polygon selects nothing.
-TEST_F(DataFixture, DemoMapPolygonsNameKnownProjects)
+// Every measure of the spreadsheet can be found on the map and shown: the
+// clickable map finds a polygon's measures through the "Polygons" table
+// (every code a measure, every measure in a polygon), the project list and
+// the zoom need the measure's bounds, and the aerial-photo window its
+// contour and tiles at every scale; a measure with both visualisation
+// pictures named has both files. Read from the staged data, as the program
+// finds them.
+TEST_F(DataFixture, EveryMeasureHasItsAreaOnTheMapAndItsMedia)
 {
+    const QString stage = QStringLiteral(VK_STAGE_DIR);
+    if (!QFileInfo::exists(stage + "/Database/ZRV_tarnel.mdb")) GTEST_SKIP() << "the demo data are not staged in this tree";
     openReference();
     openAlternatives();
     readEverything();
+    const auto staged = [&](const QString& name) {
+        return QDir::cleanPath(stage + "/bin/" + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    };
+
+    std::set<QString> onTheMap;
     auto polygons = source->OpenRecordset(QStringLiteral("Polygons"), dao::dbOpenSnapshot);
     int rows = 0;
     for (; !polygons->IsEOF(); polygons->MoveNext()) {
         ++rows;
         EXPECT_EQ(vb::CLng(polygons->Value(QStringLiteral("ID"))), rows);
         const QStringList codes = text(polygons->Value(QStringLiteral("Name"))).split(QLatin1Char('#'));
-        for (const QString& code : codes)
+        for (const QString& code : codes) {
             EXPECT_GE(GetProjectIndex(code), 0) << code.toStdString();
+            onTheMap.insert(code);
+        }
     }
-    EXPECT_EQ(rows, 7);
+
+    // The 4-km tiles of each scale, by their centres.
+    std::map<QString, std::set<std::pair<int, int>>> tiles;
+    for (const char* folder : {"Air_200", "Air_100", "Air_050"})
+        for (const QString& name : QDir(stage + "/Photo/" + QString::fromLatin1(folder)).entryList({QStringLiteral("4_*.jpg")})) {
+            const QStringList xy = name.mid(2, name.size() - 6).split(QLatin1Char('_'));
+            tiles[QString::fromLatin1(folder)].insert({xy.value(0).toInt(), xy.value(1).toInt()});
+        }
+    // The window's bounds: rounded, an even bound moved outward to odd.
+    const auto odd = [](int v, int outward) { return v % 2 == 0 ? v + outward : v; };
+    int measures = 0;
+    for (int32_t p = 0; p <= gudtProjects.UBound(); ++p) {
+        const ProjectRecord& m = gudtProjects(p);
+        if (m.Type == 99) continue; // a study: not in the spreadsheet
+        ++measures;
+        SCOPED_TRACE(m.Code.toStdString());
+        EXPECT_TRUE(onTheMap.count(m.Code)) << "no polygon";
+        ASSERT_TRUE(m.Xmin > 0 && m.Ymin > 0 && m.Xmax > m.Xmin && m.Ymax > m.Ymin) << "no bounds";
+        ASSERT_TRUE(m.HasContour);
+        QFile contour(staged(m.Contour));
+        ASSERT_TRUE(contour.open(QIODevice::ReadOnly)) << contour.fileName().toStdString();
+        EXPECT_EQ(contour.readLine().trimmed(), m.Code.toLatin1());
+        // Every kilometre of the picture lies under a tile the window loads.
+        const int minX = odd(m.Xmin, -1), maxX = odd(m.Xmax, 1), minY = odd(m.Ymin, -1), maxY = odd(m.Ymax, 1);
+        const int top = std::min(maxY, minY + 2 * 24) + 1;
+        for (const auto& [folder, centres] : tiles)
+            for (int x = minX - 1; x < maxX + 1; ++x)
+                for (int y = minY - 1; y < top; ++y) {
+                    bool covered = false;
+                    for (const auto& [cx, cy] : centres)
+                        covered = covered || (cx - 2 <= x && x + 1 <= cx + 2 && cy - 2 <= y && y + 1 <= cy + 2);
+                    ASSERT_TRUE(covered) << folder.toStdString() << ": no tile over km " << x << "," << y;
+                }
+        if (m.HasVisualisation) {
+            EXPECT_TRUE(QFileInfo(staged(m.VisVoor)).isFile()) << m.VisVoor.toStdString();
+            EXPECT_TRUE(QFileInfo(staged(m.VisNa)).isFile()) << m.VisNa.toStdString();
+        }
+    }
+    EXPECT_EQ(measures, 36);
+    EXPECT_EQ(onTheMap.size(), size_t(measures)) << "a polygon names a study";
 }
 
 TEST_F(DataFixture, StagedDatabaseMatchesItsSource)

@@ -20,6 +20,7 @@
 #include "vb/Locale.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -396,6 +397,35 @@ TEST_F(MainWindowOnDemo, ThePointersMeasureLeavesThePanelsWithThePointer)
     QCoreApplication::sendEvent(main->objChart, &leave);
     EXPECT_EQ(main->panelText(1).toStdString(), "");
     EXPECT_EQ(main->panelText(2).toStdString(), "");
+}
+
+TEST_F(MainWindowOnDemo, TheEyeOfAMeasureShowsItsVisualisation)
+{
+    // A click on the visualisation column of a row that shows the eye opens
+    // the before and after pictures, without a box about a missing file.
+    main->resize(1280, 900);
+    main->Show();
+    main->selectRiverEntry(entryOf(2));
+    forms::FlexGrid& grid = *main->vsFlexArray;
+    for (const char* code : {"WL_DV_01", "WL_NG_01"}) {
+        SCOPED_TRACE(code);
+        const int32_t row = showRowOf(QString::fromLatin1(code));
+        ASSERT_GE(row, 6);
+        ASSERT_EQ(grid.TextMatrix(row, gintDisplayColumn(5)), QStringLiteral(" ")) << "the row shows the eye";
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, {grid.cellX(gintDisplayColumn(5)) + 10, grid.cellY(row) + 8});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts.count(), 0u) << (prompts.count() ? prompts.last().text.toStdString() : std::string());
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmVisualisation") && w->isVisible()) window = w;
+        ASSERT_NE(window, nullptr) << "the visualisation window is not shown";
+        for (const char* box : {"picBefore", "picAfter"}) {
+            const auto* picture = window->findChild<QLabel*>(QString::fromLatin1(box));
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->pixmap().size(), QSize(640, 480)) << box;
+        }
+        window->hide();
+    }
 }
 
 TEST_F(MainWindowOnDemo, TheFileDialogsOpenInTheFolderLastChosen)

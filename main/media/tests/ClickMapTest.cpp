@@ -42,7 +42,7 @@ TEST_F(ClickMap, OpensTheDemoMapWithThePolygonsColouredByState)
     EXPECT_EQ(w.Caption(), "Vivorived [Vivorived.map]");
     EXPECT_EQ(w.mlngProjectLayer, 2);
     EXPECT_TRUE(w.mstrProjectLayerFile.endsWith("Projects.mpl"));
-    ASSERT_EQ(w.mvarPolygonIDs.UBound(), 7);
+    ASSERT_EQ(w.mvarPolygonIDs.UBound(), 35) << "a polygon for every measure, one of them for two";
     EXPECT_EQ(gvarPolygonCodes(5), "WL_NG_01#WL_NG_02");
     EXPECT_EQ(w.mvarPolygonStates(2), media::psActiveGroup) << "the obstacle group is on by default";
     EXPECT_EQ(w.mvarPolygonStates(5), media::psInactive);
@@ -53,13 +53,15 @@ TEST_F(ClickMap, OpensTheDemoMapWithThePolygonsColouredByState)
     EXPECT_GE(e->xMax(), 240000);
     EXPECT_LE(e->yMin(), 408000);
     EXPECT_GE(e->yMax(), 514000);
-    // The project list holds the projects with an area, and zooms to one.
+    // The project list holds the projects with an area (every measure, not
+    // the study), and zooms to one.
     EXPECT_GE(w.cboProjects->findText("WL_NG_01"), 0);
-    EXPECT_LT(w.cboProjects->findText("WL_KV_01"), 0);
+    EXPECT_GE(w.cboProjects->findText("MA_UV_01"), 0);
+    EXPECT_LT(w.cboProjects->findText("ST_99"), 0);
     zoomTo(w, "WL_NG_01");
     EXPECT_NEAR(w.objMap->Extent()->yMin(), 1000.0 * (gudtProjects(project("WL_NG_01")).Ymin - 1), 2000);
-    EXPECT_EQ(colourAt(w, 195600, 429500), glngColours[9]) << "inactive";
-    EXPECT_EQ(colourAt(w, 207400, 429300), glngColours[11]) << "active in an on/off group";
+    EXPECT_EQ(colourAt(w, 196000, 430400), glngColours[9]) << "inactive";
+    EXPECT_EQ(colourAt(w, 204200, 430800), glngColours[11]) << "active in an on/off group";
     keepPicture(w, "frmClickMap");
 
     // Closing only hides; the window stays loaded and open.
@@ -167,7 +169,7 @@ TEST_F(ClickMap, ClickSwitchesOffBeforeOnAndRecomputesOnce)
     ChangeProjectState(project("WL_NG_01"));
     ASSERT_EQ(gudtProjects(project("WL_NG_01")).State, kStateActive);
     EXPECT_EQ(w.mvarPolygonStates(5), media::psActiveGroup) << "each switch recolours the map";
-    EXPECT_EQ(colourAt(w, 195600, 429500), glngColours[11]);
+    EXPECT_EQ(colourAt(w, 196000, 430400), glngColours[11]);
     const qsizetype before = traceLog().size();
 
     // The user unticks Millingen and ticks Ooij.
@@ -185,7 +187,7 @@ TEST_F(ClickMap, ClickSwitchesOffBeforeOnAndRecomputesOnce)
     EXPECT_EQ(gudtProjects(project("WL_NG_02")).State, kStateActive);
     EXPECT_TRUE(gblnAltChanged);
     w.objMap->Redraw();
-    EXPECT_EQ(colourAt(w, 195600, 429500), glngColours[11]) << "still active: now through Ooij";
+    EXPECT_EQ(colourAt(w, 196000, 430400), glngColours[11]) << "still active: now through Ooij";
 
     // Cancel switches nothing and recomputes nothing.
     const qsizetype mark = traceLog().size();
@@ -209,7 +211,7 @@ TEST_F(ClickMap, AClickOnTheMapSwitchesAndTheMapShowsTheNewState)
     QApplication::processEvents();
     w.objMap->ZoomToExtent(192000, 427000, 200000, 432000);
     w.objMap->Redraw();
-    const QPoint at = w.objMap->toPixel(195600, 429500);
+    const QPoint at = w.objMap->toPixel(196000, 430400);
     auto shown = [&] {
         QApplication::processEvents();
         const QImage picture = w.objMap->grab().toImage();

@@ -144,8 +144,9 @@ TEST_F(SheetOnDemo, PopupItemsFollowTheRowUnderThePointer)
     EXPECT_EQ(main->mnuPopup(2)->text(), "Foto(s) van 'WL_NG_01'");
     EXPECT_EQ(main->mnuPopup(5)->text(), "Landschapsbeelden van WL_NG_01");
 
+    // Every measure has its aerial photo; this one nothing else.
     press(rowOf("WL_UV_02"), colName, Qt::RightButton);
-    for (int i = 2; i <= 5; ++i) EXPECT_FALSE(main->mnuPopup(i)->isEnabled()) << "nothing to show: " << i;
+    for (int i = 2; i <= 5; ++i) EXPECT_EQ(main->mnuPopup(i)->isEnabled(), i == 3) << i;
 
     press(2, colName, Qt::RightButton);
     EXPECT_EQ(main->mstrPopupProject, "-1");

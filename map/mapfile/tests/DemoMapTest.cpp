@@ -93,7 +93,7 @@ TEST(DemoMap, LoadsAndDrawsTheMeasures)
     }
     EXPECT_GT(riverColumns, 560) << "rivers from edge to edge";
 
-    // The measures' area: the seven polygons of some 20 to 60 pixels across.
+    // The measures around the Pannerdensche Kop, some 20 to 60 pixels across.
     const DemoPicture measures =
         drawDemo(map, kDemoMeasuresArea[0], kDemoMeasuresArea[1], kDemoMeasuresArea[2], kDemoMeasuresArea[3], "ovnMap_demo.png");
     EXPECT_GT(measures.count(0x90EE90), 1000);
@@ -102,7 +102,7 @@ TEST(DemoMap, LoadsAndDrawsTheMeasures)
 
     // A click in the Millingen polygon names its two projects.
     int32_t layerIndex = 0;
-    const auto hit = map.SelectByPoint(195500, 429500, false, 0, layerIndex, true, false);
+    const auto hit = map.SelectByPoint(196000, 430400, false, 0, layerIndex, true, false);
     ASSERT_TRUE(hit);
     EXPECT_EQ(layerIndex, 2);
     EXPECT_EQ(hit->VectorID(), "5");
@@ -111,7 +111,7 @@ TEST(DemoMap, LoadsAndDrawsTheMeasures)
     int32_t type = 0;
     TRectDouble box;
     const QString shape = QFileInfo(projects->File()).dir().filePath("Projects.shp");
-    EXPECT_EQ(FindShapeAtPoint(shape, 195500, 429500, 10, id, name, type, box), 5);
+    EXPECT_EQ(FindShapeAtPoint(shape, 196000, 430400, 10, id, name, type, box), 5);
     EXPECT_EQ(name.trimmed(), "WL_NG_01#WL_NG_02");
 }
 
