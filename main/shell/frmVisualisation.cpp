@@ -4,12 +4,15 @@
 #include "main/shell/Utilities.h"
 
 #include "forms/Picture.h"
+#include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "vb/Steps.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +53,7 @@ frmVisualisation::frmVisualisation(QWidget* parent) : forms::Form(QStringLiteral
     forms::Move(cmdSwitch, 3800, 8000, 2400, 375);
     forms::Move(cmdClose, 8000, 8000, 1200, 375);
     resize(forms::twipsToPixelsX(10000), forms::twipsToPixelsY(9200));
+    resize(size().boundedTo(forms::roomOnScreen(this)));
 
     // Escape closes; Enter presses nothing.
     setCancelButton(cmdClose);
@@ -113,15 +117,23 @@ void frmVisualisation::Form_Resize()
     if (state == forms::vbMinimized) return;
     if (state != forms::vbMaximized) {
         // The minimum as the screen can show it: compared on whole pixels,
-        // so a size the pixels cannot match exactly does not come back forever.
-        const int32_t minHeight = forms::pixelsToTwipsY(forms::twipsToPixelsY(9200));
-        const int32_t minWidth = forms::pixelsToTwipsX(forms::twipsToPixelsX(10000));
+        // so a size the pixels cannot match exactly does not come back
+        // forever; on a screen lower or narrower than the design (800 by 600
+        // pixels) no more than the screen holds with the frame, so that the
+        // buttons and the title bar stay on it.
+        const QSize room = forms::roomOnScreen(this);
+        const int32_t frameHeight = forms::Height(this) - forms::ScaleHeight(this);
+        const int32_t frameWidth = forms::Width(this) - forms::ScaleWidth(this);
+        const int32_t wantHeight = std::min(9200, forms::pixelsToTwipsY(room.height()) + frameHeight);
+        const int32_t wantWidth = std::min(10000, forms::pixelsToTwipsX(room.width()) + frameWidth);
+        const int32_t minHeight = forms::pixelsToTwipsY(forms::twipsToPixelsY(wantHeight));
+        const int32_t minWidth = forms::pixelsToTwipsX(forms::twipsToPixelsX(wantWidth));
         if (forms::Height(this) < minHeight) {
-            forms::setHeight(this, 9200);
+            forms::setHeight(this, wantHeight);
             return;
         }
         if (forms::Width(this) < minWidth) {
-            forms::setWidth(this, 10000);
+            forms::setWidth(this, wantWidth);
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/ControlEvents.h"
 #include "forms/Events.h"
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 #include "forms/Timer.h"
 #include "vb/Error.h"
@@ -486,6 +487,7 @@ void Form::showEvent(QShowEvent* event)
             runGuarded(QStringLiteral("RestoreWindowPosition"), [&] { store->restore(*this); });
         }
     }
+    keepFrameOnScreen(this);
     activated();
 }
 

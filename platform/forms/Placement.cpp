@@ -54,8 +54,11 @@ QMargins expectedFrame(const QWidget* w)
 // it does not undo where the user drags the window.
 class FrameKeeper final : public QObject {
 public:
-    explicit FrameKeeper(QWidget* window) : QObject(window), window_(window), poll_(new QTimer(this))
+    // shrink: the first fitting may make the window smaller (a placement
+    // from a bigger screen); else it only moves it.
+    FrameKeeper(QWidget* window, bool shrink) : QObject(window), window_(window), poll_(new QTimer(this)), shrink_(shrink)
     {
+        setObjectName(QStringLiteral("forms_frameKeeper"));
         window->installEventFilter(this);
         // The window manager's reparenting need not move or resize the
         // window, so no event says that the frame is known: look for it.
@@ -86,7 +89,7 @@ private:
         // The first time the whole frame is fitted; afterwards only moved,
         // so a window whose minimum size exceeds the screen does not
         // shrink and grow again in turn.
-        const QRect kept = framed_ ? keptOnScreen(client, frame, false) : keptOnScreen(client, frame);
+        const QRect kept = keptOnScreen(client, frame, shrink_ && !framed_);
         framed_ = true;
         poll_->stop();
         if (kept != client) window_->setGeometry(kept);
@@ -94,6 +97,7 @@ private:
 
     QWidget* window_;
     QTimer* poll_;
+    bool shrink_;
     bool framed_ = false;
 };
 
@@ -138,6 +142,21 @@ QRect keptOnScreen(const QRect& client, const QMargins& frame, bool shrink)
     return QRect(x, y, w, h);
 }
 
+void keepFrameOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow() || (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog)) return;
+    if (window->findChild<QObject*>(QStringLiteral("forms_frameKeeper"), Qt::FindDirectChildrenOnly)) return;
+    new FrameKeeper(window, false); // owned by the window, ends itself
+}
+
+QSize roomOnScreen(const QWidget* window)
+{
+    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QMargins frame = window ? expectedFrame(window) : QMargins();
+    return screen->availableGeometry().marginsRemoved(frame).size();
+}
+
 void setWindowPlacement(QWidget* window, const WindowPlacement& placement)
 {
     if (!window) vb::raise(vb::err::ObjectVariableNotSet);
@@ -153,7 +172,7 @@ void setWindowPlacement(QWidget* window, const WindowPlacement& placement)
     }
     const bool framed = !ownFrame(window).isNull();
     window->setGeometry(keptOnScreen(r, expectedFrame(window)));
-    if (!framed) new FrameKeeper(window); // owned by the window, ends itself
+    if (!framed) new FrameKeeper(window, true); // owned by the window, ends itself
 
 }
 

@@ -38,4 +38,15 @@ void setWindowPlacement(QWidget* window, const WindowPlacement& placement);
 // title bar, on the screen.
 QRect keptOnScreen(const QRect& client, const QMargins& frame = {}, bool shrink = true);
 
+// A window being shown: once the window manager has framed it, and while it
+// settles, its whole frame is moved onto the screen (the window manager may
+// put a window taller than the screen with its title bar above it). Its size
+// stays; a window already watched is left alone.
+void keepFrameOnScreen(QWidget* window);
+
+// The largest client area (pixels) a window can have with its whole frame
+// on the screen it lies on (the primary one before it is shown): the
+// screen's available area less the frame the window has or will get.
+QSize roomOnScreen(const QWidget* window);
+
 } // namespace forms

@@ -247,3 +247,30 @@ TEST_F(RealStart, WindowsKeptOnABigScreenComeBackWholeOnASmallerOne)
         QFile::copy(run.root + "/shot.png", QDir::currentPath() + QStringLiteral("/placement-%1-%2.png").arg(n).arg(QString::fromLatin1(c.screen)));
     }
 }
+
+// At 800 x 600 the visualisation window, whose designed minimum is 613
+// pixels high, fits the screen with its frame: its buttons and its title
+// bar can be reached. The eye of WL_DV_01 (the third row of the Waal) is
+// clicked where the main window shows it on that screen.
+TEST_F(RealStart, TheVisualisationFitsAnEightHundredBySixHundredScreen)
+{
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    QDir stage(QStringLiteral(VK_STAGE_DIR));
+    ASSERT_TRUE(copyTree(stage.filePath("Visualisaties"), root + "/Visualisaties"));
+    const QString script = QString::fromLatin1(kWindowManager) + QString::fromLatin1(kFrameOf) + QString::fromLatin1(kStartAndWait)
+                           + QStringLiteral(
+                               "id=$(xwininfo -name 'Vlietkompas - ZRV - []' | awk '/Window id/{print $4}')\n"
+                               "xdotool mousemove --window $id 258 207 click 1\n"
+                               "for i in $(seq 1 60); do sleep 0.5;"
+                               " xwininfo -name 'Visualisatie van WL_DV_01' 2>/dev/null | grep -q IsViewable && break; done\n"
+                               "sleep 2\n"
+                               "frame 'Visualisatie van WL_DV_01' >> \"$2/frames.txt\"\n"
+                               "import -window root \"$2/shot.png\"\n")
+                           + QString::fromLatin1(kStopAndWait);
+    ASSERT_TRUE(copy.runScript(xvfb, script, {}, QStringLiteral("800x600"))) << copy.error.toStdString();
+    QFile::copy(root + "/shot.png", QDir::currentPath() + "/visualisation-800x600.png");
+    const QStringList f = readAll(root + "/frames.txt").trimmed().split('|');
+    ASSERT_EQ(f.size(), 5) << f.join('|').toStdString() << readAll(root + "/stderr.txt").right(2000).toStdString();
+    const int x = f[1].toInt(), y = f[2].toInt(), w = f[3].toInt(), h = f[4].toInt();
+    EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 800 && y + h <= 600) << "frame " << w << "x" << h << " at " << x << "," << y;
+}

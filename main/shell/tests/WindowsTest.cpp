@@ -8,6 +8,7 @@
 #include "language/KVTlng.h"
 
 #include "forms/ProgressBar.h"
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
 
@@ -377,8 +378,10 @@ TEST_F(WindowsTest, VisualisationKeepsItsMinimumSize)
     w.Show();
     w.resize(100, 100);
     QCoreApplication::processEvents();
-    EXPECT_GE(forms::Height(&w), 9200 - 15);
-    EXPECT_GE(forms::Width(&w), 10000 - 15);
+    // The designed minimum, or what a smaller screen holds.
+    const QSize room = forms::roomOnScreen(&w);
+    EXPECT_GE(forms::Height(&w), std::min(9200, forms::pixelsToTwipsY(room.height()) + forms::Height(&w) - forms::ScaleHeight(&w)) - 15);
+    EXPECT_GE(forms::Width(&w), std::min(10000, forms::pixelsToTwipsX(room.width()) + forms::Width(&w) - forms::ScaleWidth(&w)) - 15);
     EXPECT_NEAR(forms::Left(w.lblDescription), 100, 15);
     EXPECT_NEAR(forms::Left(w.picAfter), 100, 15);
     w.Unload();
