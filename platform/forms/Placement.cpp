@@ -55,7 +55,8 @@ QMargins expectedFrame(const QWidget* w)
 class FrameKeeper final : public QObject {
 public:
     // shrink: the first fitting may make the window smaller (a placement
-    // from a bigger screen); else it only moves it.
+    // from a bigger screen, a design bigger than a small screen); else it
+    // only moves it.
     FrameKeeper(QWidget* window, bool shrink) : QObject(window), window_(window), poll_(new QTimer(this)), shrink_(shrink)
     {
         setObjectName(QStringLiteral("forms_frameKeeper"));
@@ -146,7 +147,10 @@ void keepFrameOnScreen(QWidget* window)
 {
     if (!window || !window->isWindow() || (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog)) return;
     if (window->findChild<QObject*>(QStringLiteral("forms_frameKeeper"), Qt::FindDirectChildrenOnly)) return;
-    new FrameKeeper(window, false); // owned by the window, ends itself
+    // A window framed already (shown again, or on a platform that frames at
+    // once) stays where it is and as it is.
+    if (!ownFrame(window).isNull()) return;
+    new FrameKeeper(window, true); // owned by the window, ends itself
 }
 
 QSize roomOnScreen(const QWidget* window)

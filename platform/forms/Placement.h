@@ -38,10 +38,12 @@ void setWindowPlacement(QWidget* window, const WindowPlacement& placement);
 // title bar, on the screen.
 QRect keptOnScreen(const QRect& client, const QMargins& frame = {}, bool shrink = true);
 
-// A window being shown: once the window manager has framed it, and while it
-// settles, its whole frame is moved onto the screen (the window manager may
-// put a window taller than the screen with its title bar above it). Its size
-// stays; a window already watched is left alone.
+// A window being shown: once the window manager has framed it, its whole
+// frame is fitted onto the screen, made smaller where the screen is smaller
+// (the window manager may put a window taller than the screen with its title
+// bar above it), and while it settles moved back when it grows past the
+// screen's edge. A window already watched, or already framed (shown again),
+// is left alone.
 void keepFrameOnScreen(QWidget* window);
 
 // The largest client area (pixels) a window can have with its whole frame
