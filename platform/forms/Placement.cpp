@@ -48,10 +48,11 @@ QMargins expectedFrame(const QWidget* w)
 // window manager has framed it, the whole frame, title bar included, is
 // moved onto the screen (a window whose title bar lies above the screen
 // cannot be moved or closed with the mouse); and while the window settles
-// (its own resize handler may grow it to its minimum size) a window that
-// grows past the screen's edge is moved back, its size kept. Gives up after
-// a few seconds and never acts on a move alone once the frame is known, so
-// it does not undo where the user drags the window.
+// (its own resize handler may grow it to its minimum size, the window
+// manager may place the frame a moment after making it known) a window past
+// the screen's edge is moved back, its size kept. Gives up after a few
+// seconds, and a second after the frame is known no longer acts on a move
+// alone, so it does not undo where the user drags the window.
 class FrameKeeper final : public QObject {
 public:
     // shrink: the first fitting may make the window smaller (a placement
@@ -91,8 +92,12 @@ private:
         // so a window whose minimum size exceeds the screen does not
         // shrink and grow again in turn.
         const QRect kept = keptOnScreen(client, frame, shrink_ && !framed_);
-        framed_ = true;
-        poll_->stop();
+        if (!framed_) {
+            // The window manager may still place the frame after it made it
+            // known: the poll goes on a little while, moving only.
+            framed_ = true;
+            QTimer::singleShot(1000, poll_, &QTimer::stop);
+        }
         if (kept != client) window_->setGeometry(kept);
     }
 
