@@ -244,14 +244,17 @@ TEST_F(RealStart, WindowsKeptOnABigScreenComeBackWholeOnASmallerOne)
             EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= width && y + h <= height)
                 << f[0].toStdString() << ": frame " << w << "x" << h << " at " << x << "," << y << " on " << c.screen;
         }
-        QFile::copy(run.root + "/shot.png", QDir::currentPath() + QStringLiteral("/placement-%1-%2.png").arg(n).arg(QString::fromLatin1(c.screen)));
+        const QString picture = QDir::currentPath() + QStringLiteral("/placement-%1-%2.png").arg(n).arg(QString::fromLatin1(c.screen));
+        QFile::remove(picture);
+        QFile::copy(run.root + "/shot.png", picture);
     }
 }
 
 // At 800 x 600 the visualisation window, whose designed minimum is 613
 // pixels high, fits the screen with its frame: its buttons and its title
-// bar can be reached. The eye of WL_DV_01 (the third row of the Waal) is
-// clicked where the main window shows it on that screen.
+// bar can be reached. It is opened from the popup of WL_DV_01 (the third
+// row of the Waal, where the main window shows it on that screen), its
+// fifth item.
 TEST_F(RealStart, TheVisualisationFitsAnEightHundredBySixHundredScreen)
 {
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
@@ -260,14 +263,26 @@ TEST_F(RealStart, TheVisualisationFitsAnEightHundredBySixHundredScreen)
     const QString script = QString::fromLatin1(kWindowManager) + QString::fromLatin1(kFrameOf) + QString::fromLatin1(kStartAndWait)
                            + QStringLiteral(
                                "id=$(xwininfo -name 'Vlietkompas - ZRV - []' | awk '/Window id/{print $4}')\n"
-                               "xdotool mousemove --window $id 258 207 click 1\n"
-                               "for i in $(seq 1 60); do sleep 0.5;"
-                               " xwininfo -name 'Visualisatie van WL_DV_01' 2>/dev/null | grep -q IsViewable && break; done\n"
+                               // Clicked again when a busy machine had not filled the
+                               // spreadsheet yet.
+                               // The keys are sent once the popup is up (it takes the
+                               // keyboard): a mapped window without a name, wider
+                               // than a tool tip.
+                               "menu_up() { for w in $(xwininfo -root -children | awk '/^ +0x.*has no name/ {print $1}'); do"
+                               " xwininfo -id $w | grep -q IsViewable && xwininfo -id $w | awk '/Width:/{f=$2>100} END{exit !f}' && return 0;"
+                               " done; return 1; }\n"
+                               "for attempt in 1 2 3; do xdotool mousemove --window $id 400 207 click 3\n"
+                               "  for i in $(seq 1 40); do sleep 0.25; menu_up && break; done\n"
+                               "  menu_up && xdotool key Down Down Down Down Down Return || xdotool key Escape\n"
+                               "  for i in $(seq 1 30); do sleep 0.5;"
+                               " xwininfo -name 'Visualisatie van WL_DV_01' 2>/dev/null | grep -q IsViewable && break 2; done\n"
+                               "done\n"
                                "sleep 2\n"
                                "frame 'Visualisatie van WL_DV_01' >> \"$2/frames.txt\"\n"
                                "import -window root \"$2/shot.png\"\n")
                            + QString::fromLatin1(kStopAndWait);
     ASSERT_TRUE(copy.runScript(xvfb, script, {}, QStringLiteral("800x600"))) << copy.error.toStdString();
+    QFile::remove(QDir::currentPath() + "/visualisation-800x600.png");
     QFile::copy(root + "/shot.png", QDir::currentPath() + "/visualisation-800x600.png");
     const QStringList f = readAll(root + "/frames.txt").trimmed().split('|');
     ASSERT_EQ(f.size(), 5) << f.join('|').toStdString() << readAll(root + "/stderr.txt").right(2000).toStdString();
