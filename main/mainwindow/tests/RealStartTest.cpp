@@ -263,19 +263,28 @@ TEST_F(RealStart, TheVisualisationFitsAnEightHundredBySixHundredScreen)
     const QString script = QString::fromLatin1(kWindowManager) + QString::fromLatin1(kFrameOf) + QString::fromLatin1(kStartAndWait)
                            + QStringLiteral(
                                "id=$(xwininfo -name 'Vlietkompas - ZRV - []' | awk '/Window id/{print $4}')\n"
-                               // Clicked again when a busy machine had not filled the
-                               // spreadsheet yet.
-                               // The keys are sent once the popup is up (it takes the
-                               // keyboard): a mapped window without a name, wider
-                               // than a tool tip.
-                               "menu_up() { for w in $(xwininfo -root -children | awk '/^ +0x.*has no name/ {print $1}'); do"
-                               " xwininfo -id $w | grep -q IsViewable && xwininfo -id $w | awk '/Width:/{f=$2>100} END{exit !f}' && return 0;"
+                               // The pointer rests on the row, the right button goes
+                               // down (the popup opens), the pointer moves onto the
+                               // fifth of its seven items, where the popup shows it,
+                               // and the button comes up there. The popup is the
+                               // program's mapped override-redirect window larger than
+                               // a tool tip. Again when a busy machine let it pass.
+                               "menu_at() { for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do"
+                               " info=$(xwininfo -id $w); echo \"$info\" | grep -q IsViewable || continue;"
+                               " echo \"$info\" | grep -q 'Override Redirect State: yes' || continue;"
+                               " echo \"$info\" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2}"
+                               " /Height:/{h=$2} END{if (w > 100 && h > 100) {print x, y, w, h; exit 0} exit 1}' && return 0;"
                                " done; return 1; }\n"
-                               "for attempt in 1 2 3; do xdotool mousemove --window $id 400 207 click 3\n"
-                               "  for i in $(seq 1 40); do sleep 0.25; menu_up && break; done\n"
-                               "  menu_up && xdotool key Down Down Down Down Down Return || xdotool key Escape\n"
+                               "for attempt in 1 2 3; do\n"
+                               "  xdotool mousemove --window $id 400 207; sleep 1; xdotool mousemove --window $id 401 207; sleep 0.5\n"
+                               "  xdotool mousedown 3\n"
+                               "  at=''; for i in $(seq 1 40); do sleep 0.25; at=$(menu_at) && break; done\n"
+                               "  if [ -n \"$at\" ]; then read mx my mw mh <<< \"$at\";"
+                               " xdotool mousemove $((mx + 30)) $((my + mh * 9 / 14)); sleep 0.3; fi\n"
+                               "  xdotool mouseup 3\n"
                                "  for i in $(seq 1 30); do sleep 0.5;"
                                " xwininfo -name 'Visualisatie van WL_DV_01' 2>/dev/null | grep -q IsViewable && break 2; done\n"
+                               "  xdotool key Escape\n"
                                "done\n"
                                "sleep 2\n"
                                "frame 'Visualisatie van WL_DV_01' >> \"$2/frames.txt\"\n"
