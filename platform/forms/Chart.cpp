@@ -667,10 +667,20 @@ void Chart::paintChart(QPainter& p, const QSize& size) const
         if (!axis.Title().isEmpty()) {
             p.save();
             const double cx = right ? size.width() - 6 - tm.height() / 2.0 : 6 + tm.height() / 2.0;
-            p.translate(cx, plot.center().y());
+            // A title longer than the plot is high takes the chart's whole
+            // height beside the plot (nothing else is drawn in its column),
+            // and is shortened with an ellipsis only beyond that.
+            QString title = axis.Title();
+            double length = plot.height();
+            double cy = plot.center().y();
+            if (tm.horizontalAdvance(title) > plot.height()) {
+                length = std::max(plot.height(), size.height() - 4);
+                cy = size.height() / 2.0;
+                title = tm.elidedText(title, Qt::ElideRight, static_cast<int>(length));
+            }
+            p.translate(cx, cy);
             p.rotate(right ? 90 : -90);
-            p.drawText(QRectF(-plot.height() / 2.0, -tm.height() / 2.0, plot.height(), tm.height()), Qt::AlignCenter,
-                       axis.Title());
+            p.drawText(QRectF(-length / 2.0, -tm.height() / 2.0, length, tm.height()), Qt::AlignCenter, title);
             p.restore();
         }
     };

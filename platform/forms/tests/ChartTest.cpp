@@ -173,6 +173,43 @@ TEST_F(ChartFixture, ZoomAndUndoZoom)
     EXPECT_EQ(chart.LeftAxis().Maximum(), 3);
 }
 
+// The river-profile chart sits low in a small main window: the left axis
+// title must stay whole beside the plot rather than be cut to its height.
+TEST_F(ChartFixture, AVerticalAxisTitleLongerThanThePlotIsWholeOnALowChart)
+{
+    chart.LeftAxis().setTitle(QStringLiteral("Waterstandsdaling t.o.v. HR'96 (m)"));
+    const QRgb panel = rgbOf(0x00C0C0C0);
+    // Rows with ink in the title's column at the chart's left edge.
+    auto inkRows = [&](const QImage& image, int& first, int& last) {
+        first = -1;
+        last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 2; x < 18; ++x)
+                if (image.pixel(x, y) != panel) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+    };
+    int tallFirst = 0;
+    int tallLast = 0;
+    inkRows(chart.toImage(chart.size()), tallFirst, tallLast);
+    ASSERT_GE(tallFirst, 0) << "no title drawn";
+    const int length = tallLast - tallFirst;
+
+    // Low enough that the plot is shorter than the title, high enough that
+    // the chart is not.
+    chart.resize(800, length + 16);
+    ASSERT_LT(chart.plotRect().height(), length) << "the chart is not low enough to show the fault";
+    int lowFirst = 0;
+    int lowLast = 0;
+    const QImage low = chart.toImage(chart.size());
+    inkRows(low, lowFirst, lowLast);
+    EXPECT_NEAR(lowLast - lowFirst, length, 2) << "the title is cut";
+    EXPECT_GE(lowFirst, 0);
+    EXPECT_LT(lowLast, low.height());
+}
+
 TEST_F(ChartFixture, HeaderLines)
 {
     chart.HeaderClear();
