@@ -66,7 +66,9 @@ public:
         // window, so no event says that the frame is known: look for it.
         connect(poll_, &QTimer::timeout, this, [this] { check(); });
         poll_->start(50);
-        QTimer::singleShot(5000, this, [this] { deleteLater(); });
+        // A busy desktop may frame the window late: wait for the frame up
+        // to half a minute, not for ever if it never comes.
+        QTimer::singleShot(30000, this, [this] { deleteLater(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -94,9 +96,10 @@ private:
         const QRect kept = keptOnScreen(client, frame, shrink_ && !framed_);
         if (!framed_) {
             // The window manager may still place the frame after it made it
-            // known: the poll goes on a little while, moving only.
+            // known: the poll goes on a little while, moving only, and then
+            // the keeper ends so later moves and resizes are the user's own.
             framed_ = true;
-            QTimer::singleShot(1000, poll_, &QTimer::stop);
+            QTimer::singleShot(2000, this, [this] { deleteLater(); });
         }
         if (kept != client) window_->setGeometry(kept);
     }
