@@ -570,6 +570,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         forms::runGuarded(QStringLiteral("Form_Resize"), [&] { Form_Resize(); });
         return false;
     }
+    // The layout may size the client area before the status bar: the
+    // panels follow the bar's own width too.
+    if (watched == stbStatus && event->type() == QEvent::Resize) {
+        forms::runGuarded(QStringLiteral("Form_Resize"), [&] { fitStatusPanels(); });
+        return false;
+    }
     // The split bar: dragging it moves the split between spreadsheet and chart.
     if (watched == lblSplit) {
         if (event->type() == QEvent::MouseButtonPress) {

@@ -311,6 +311,30 @@ TEST_F(MainWindowOnDemo, StatusBarPanelsAreSizedByTheWindowAndShowTheirTexts)
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join("\n").toStdString();
 }
 
+// As at the program's start, the texts are set before the window is shown:
+// the window's layout gives the client area its size before the status bar
+// has its own, so panels fitted then to the bar's first narrow width must
+// follow the bar when it widens, with no new text to trigger it.
+TEST_F(MainWindowOnDemo, StatusPanelsFollowTheBarWhenItWidensAfterTheirTextsAreSet)
+{
+    main->selectRiverEntry(entryOf(2));
+    main->resize(1280, 900);
+    main->Show();
+    QCoreApplication::processEvents();
+    forms::StatusBar& bar = *main->stbStatus;
+    const QSize full = bar.size();
+    // Panels 1 to 5 take their shares of the bar; the texts of 3 to 5 fit.
+    int used = 0;
+    for (int i = 1; i <= 5; ++i) used += bar.Panels(i).label()->width();
+    EXPECT_GT(used, full.width() / 2) << "panels 1 to 5 take " << used << " of a bar " << full.width() << " wide";
+    for (int i = 3; i <= 5; ++i) {
+        const QLabel* label = bar.Panels(i).label();
+        EXPECT_TRUE(bar.rect().contains(label->geometry())) << i;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(main->panelText(i).trimmed()))
+            << i << ": " << main->panelText(i).toStdString();
+    }
+}
+
 TEST_F(MainWindowOnDemo, AtEightHundredBySixHundredEveryStatusTextAndTheFilterReadWhole)
 {
     // The smallest screen the program is made for: the window takes its
