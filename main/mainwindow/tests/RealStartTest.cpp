@@ -217,6 +217,8 @@ TEST_F(RealStart, WindowsKeptOnABigScreenComeBackWholeOnASmallerOne)
         StagedCopy run;
         ASSERT_TRUE(run.prepare()) << run.error.toStdString();
         for (const auto& [name, placement] : c.placements) ASSERT_TRUE(run.storeText(RegSubKey("Windows"), name, placement));
+        const QStringList size = QString::fromLatin1(c.screen).split('x');
+        const int width = size[0].toInt(), height = size[1].toInt();
         const QString script = QString::fromLatin1(kWindowManager) + QString::fromLatin1(kFrameOf) + QString::fromLatin1(kStartAndWait)
                                + QStringLiteral(
                                    // The keys go to the window with the focus: the main
@@ -227,14 +229,21 @@ TEST_F(RealStart, WindowsKeptOnABigScreenComeBackWholeOnASmallerOne)
                                    "  for i in $(seq 1 40); do sleep 0.5;"
                                    " xwininfo -name 'Vivorived [Vivorived.map]' 2>/dev/null | grep -q IsViewable && break 2; done\n"
                                    "done\n"
-                                   "sleep 3\n"
+                                   // A busy machine draws the map for a while before the
+                                   // program sees its frame: wait until both frames lie
+                                   // on the screen, half a minute at most.
+                                   "fits() { frame \"$1\" | awk -F'|' -v W=%1 -v H=%2 '{exit !(NF == 5 && $2 >= 0 && $3 >= 0"
+                                   " && $2 + $4 <= W && $3 + $5 <= H)}'; }\n"
+                                   "for i in $(seq 1 60); do fits 'Vlietkompas - ZRV - []' && fits 'Vivorived [Vivorived.map]' && break;"
+                                   " sleep 0.5; done\n"
+                                   "sleep 1\n"
                                    "frame 'Vlietkompas - ZRV - []' >> \"$2/frames.txt\"\n"
                                    "frame 'Vivorived [Vivorived.map]' >> \"$2/frames.txt\"\n"
                                    "import -window root \"$2/shot.png\"\n")
+                                   .arg(width)
+                                   .arg(height)
                                + QString::fromLatin1(kStopAndWait);
         ASSERT_TRUE(run.runScript(xvfb, script, {}, QString::fromLatin1(c.screen))) << run.error.toStdString();
-        const QStringList size = QString::fromLatin1(c.screen).split('x');
-        const int width = size[0].toInt(), height = size[1].toInt();
         const QStringList frames = readAll(run.root + "/frames.txt").split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(frames.size(), 2) << readAll(run.root + "/stderr.txt").right(3000).toStdString();
         for (const QString& line : frames) {
