@@ -23,7 +23,9 @@ namespace {
 // matches a cell stored as the single 0.1. The bounds stay in that type:
 // GCC 12 at -O2 and above drops a double rounded to single and widened
 // back when it handles two of them side by side (Min and Max), so that
-// the comparison saw the unrounded bound.
+// the comparison saw the unrounded bound. The configure-time check in
+// cmake/CompilerChecks.cmake detects that compiler fault and turns off the
+// vectoriser that causes it, for the rest of the code.
 template <class T>
 struct HillShadeRange {
     bool on = false;
