@@ -109,6 +109,14 @@ void frmEffect::Form_Load()
         if (shell::mainWindowLink().keepWindowPositions())
             RestoreWindowPosition(this, gstrRegKey + QStringLiteral("\\Windows"));
     });
+    // A window loaded again after an unload still holds the rows it added
+    // the first time: they go before the rows are added anew, so the list
+    // never grows.
+    while (optReport.size() > 2) {
+        delete optReport.back();
+        optReport.pop_back();
+    }
+    tags_.resize(optReport.size());
     auto addRow = [this](const QString& caption, const QString& tag) {
         auto* o = new QRadioButton(caption, picReport);
         o->setObjectName(QStringLiteral("optReport"));
@@ -166,6 +174,15 @@ void frmEffect::setBranchReportEnabled(bool enabled)
 }
 
 void frmEffect::cmdCancel_Click() { Hide(); }
+
+// Closing the window through its title bar counts as Cancel: it is only
+// hidden, so it keeps its rows and choices as after every other use.
+void frmEffect::Form_QueryUnload(int16_t& Cancel, int32_t UnloadMode)
+{
+    if (UnloadMode != forms::vbFormControlMenu) return;
+    Cancel = 1;
+    cmdCancel_Click();
+}
 
 void frmEffect::run(int32_t type, int32_t id)
 {

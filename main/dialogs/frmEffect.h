@@ -49,6 +49,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(int16_t& Cancel, int32_t UnloadMode) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
