@@ -61,6 +61,15 @@ void frmMain::ChangeLanguage(bool init)
     if (!init) {
         if (!step([] {
                 forms::LoadedWindows windows;
+                // The windows' own captions too: a window sets its caption
+                // in the language of the moment when it loads, and one that
+                // stays loaded, hidden for its next use, would show it in
+                // the language it was first opened in.
+                struct Captions {
+                    const bool kept = gobjLanguage->DoFormCap();
+                    Captions() { gobjLanguage->setDoFormCap(true); }
+                    ~Captions() { gobjLanguage->setDoFormCap(kept); }
+                } captions;
                 gobjLanguage->SetLanguage(gobjLanguage->File(), gobjLanguage->Index(), &windows);
                 shell::SyncQtLanguage();
                 // The help follows the language.

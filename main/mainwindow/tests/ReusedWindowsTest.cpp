@@ -1,5 +1,6 @@
 // Windows the program keeps for their next use: closed through the title bar
-// they come back as they were, their lists filled once.
+// they come back as they were, their lists filled once; and a window opened
+// before a language switch shows the new language when it is shown again.
 #include "main/data/frmReference.h"
 #include "main/data/frmSelectAlt.h"
 #include "main/dialogs/frmAltInfo.h"
@@ -143,6 +144,77 @@ TEST_F(ReusedWindows, ClosingByTheTitleBarKeepsWhatAWindowHolds)
         ASSERT_EQ(held.size(), 3u) << "the window was not shown each time";
         EXPECT_EQ(held[1].toStdString(), held[0].toStdString());
         EXPECT_EQ(held[2].toStdString(), held[0].toStdString());
+    }
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+// Windows the program keeps loaded between uses, opened in Dutch, then the
+// language switched to English through the language menu: at their next
+// showing they are in English, their titles included. The report viewer
+// stays loaded after a report went to the printer without being shown.
+TEST_F(ReusedWindows, AWindowOpenedBeforeALanguageSwitchShowsTheNewLanguage)
+{
+    ASSERT_TRUE(gobjLanguage);
+    ASSERT_EQ(gobjLanguage->Index(), 1) << "the start is in Dutch";
+    struct Case {
+        const char* name;
+        std::function<void(const std::function<void(forms::Form&)>&)> open; // shows, acts, closes as the user does
+        const char* dutchTitle;
+    };
+    const Case cases[] = {
+        {"frmReference",
+         [&](const auto& look) {
+             whileShown([]() -> forms::Form& { return ReferenceWindow(); }, [&] { main->mnuOptions(0)->trigger(); },
+                        [&](forms::Form& w) {
+                            look(w);
+                            ReferenceWindow().cmdCancel_Click();
+                        });
+         },
+         "Referentie"},
+        {"frmEffect",
+         [&](const auto& look) {
+             whileShown([]() -> forms::Form& { return EffectWindow(); }, [&] { main->cmdReport_Click(); },
+                        [&](forms::Form& w) {
+                            look(w);
+                            EffectWindow().cmdCancel_Click();
+                        });
+         },
+         "Rapportage"},
+        {"frmSelectAlt",
+         [&](const auto& look) {
+             whileShown([]() -> forms::Form& { return SelectAltWindow(); }, [&] { main->OpenAlternative(-1); },
+                        [&](forms::Form& w) {
+                            look(w);
+                            SelectAltWindow().cmdCancel_Click();
+                        });
+         },
+         "Open inrichtingsalternatief"},
+        {"frmAltInfo",
+         [&](const auto& look) {
+             whileShown([]() -> forms::Form& { return AltInfoWindow(); }, [] { report::ShowReport(report::ALL, true, -1); },
+                        [&](forms::Form& w) {
+                            look(w);
+                            AltInfoWindow().cmdClose_Click();
+                        });
+         },
+         "Vlietkompas - Alternatief informatie"},
+    };
+    // In Dutch, each window as the user meets it; the report also goes to
+    // the printer, which fills the viewer without showing it.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open([&](forms::Form& w) { EXPECT_EQ(w.windowTitle().toStdString(), c.dutchTitle); });
+    }
+    toolbar("print");
+
+    main->mnuLanguage_Click(2);
+    ASSERT_EQ(gobjLanguage->Index(), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open([&](forms::Form& w) {
+            EXPECT_NE(w.windowTitle().toStdString(), c.dutchTitle);
+            EXPECT_EQ(testsupport::untranslatedTexts(&w).join(QLatin1Char('\n')).toStdString(), "");
+        });
     }
     EXPECT_EQ(prompts.count(), 0u);
 }
