@@ -231,8 +231,17 @@ void frmMain::RecalcAlt(int16_t riverID)
     shell::LogLine(QStringLiteral("RecalcAlt(") + shell::traceNumber(riverID) + QStringLiteral(")"));
     std::vector<int16_t> members;
     if (!step([&] { members = mainwindow::memberList(riverID); })) return;
+    // Under "ZRV" the split at the first bifurcation (which splits the
+    // second one first) runs whatever branch is on screen: it chooses the
+    // partitions from the levels of the four branches below the
+    // bifurcations and redraws them, as the reports, the score tables and a
+    // stored alternative count them. A branch below the bifurcations splits
+    // nothing itself, so its switches would otherwise leave the partitions,
+    // and their rows, chart symbols and map, as the last split chose them.
+    const bool partitions = gstrRefID == QLatin1String("ZRV");
+    if (partitions && !step([] { SplitTask(0); })) return;
     for (int16_t r : members) {
-        if (!step([&] { SplitTask(r); })) return;
+        if (!partitions && !step([&] { SplitTask(r); })) return;
         if (!step([&] { ComputeRiverDataResults(gudtRivers(r).TaskIndex, r); })) return;
     }
     if (!step([&] { UpdateAlternativeSeries(riverID); })) return;

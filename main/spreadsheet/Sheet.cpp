@@ -1,5 +1,6 @@
 #include "main/spreadsheet/Sheet.h"
 
+#include "main/data/DataCommon.h"
 #include "main/data/Records.h"
 #include "main/data/ScenarioData.h"
 #include "main/data/SpreadCaptions.h"
@@ -837,11 +838,16 @@ void Sheet::cmdResetSelection_Click()
 {
     forms::FlexGrid& g = grid();
     bool changed = false;
+    // Under "ZRV" the partitions are the partition computation's, not the
+    // user's: switched off here they would be switched on again by the
+    // recomputation, and the cost total would lose a cost it never held.
+    const bool partitionsComputed = gstrRefID == QLatin1String("ZRV");
     {
         RedrawOff quiet(g);
         for (int32_t r = kFirstDataRow; r < g.Rows(); ++r) {
             const QString code = g.TextMatrix(r, display(colCode));
             if (code == QLatin1String("P2plusZonRuw")) continue;
+            if (partitionsComputed && isPartitionProject(code)) continue;
             const int32_t p = GetProjectIndex(code);
             if (p < 0 || gudtProjects(p).State != kStateActive) continue;
             const int32_t project = projectOfRow(r);

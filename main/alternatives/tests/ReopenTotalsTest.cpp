@@ -4,17 +4,21 @@
 #include "AlternativesFixture.h"
 
 #include "main/chart/RiverChart.h"
+#include "main/dialogs/frmAltInfo.h"
 #include "main/mainwindow/CommandLink.h"
 #include "main/report/ReportScope.h"
 #include "main/report/ReportValues.h"
+#include "main/report/ShowReport.h"
 #include "main/score/ScoreData.h"
 #include "main/spreadsheet/Sheet.h"
 
 #include "forms/Chart.h"
 #include "forms/CommonDialogs.h"
 #include "forms/FlexGrid.h"
+#include "forms/RichTextBox.h"
 
 #include <QCheckBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +250,59 @@ TEST_F(PartitionDrawing, AfterOpenImportAndSwitchesARowFollowsThePartitionState)
     TaskChange(2, 1);
     EXPECT_NE(totals().states, before) << "the demo's Waal target moves a partition";
     EXPECT_EQ(expectPartitionsDrawnAsTheirState("Waal target"), 3);
+}
+
+// The partitions drawn are those the computation chose for what is on
+// screen: at the start, after a switch on a branch below the bifurcations
+// and after an open. A report of that state, which runs the partition
+// computation once more, counts the same partitions and changes no row.
+TEST_F(PartitionDrawing, TheDrawingShowsThePartitionsTheReportCounts)
+{
+    // The whole region's report in its viewer, as the report button makes
+    // it; the viewer's text is read while it is on screen, then it closes.
+    auto wholeRegionReport = [&] {
+        QString text;
+        QTimer::singleShot(0, [&] {
+            text = AltInfoWindow().rtxInfo->Text();
+            AltInfoWindow().cmdClose_Click();
+        });
+        report::ShowReport(report::ALL, true, -1);
+        return text;
+    };
+    auto active = [] {
+        QStringList out;
+        for (const char* c : {"SCHOT_PK_NL", "SCHOT_PK_IJ", "SCHOT_WL_IJ"})
+            if (gudtProjects(project(c)).State == kStateActive) out << QString::fromLatin1(c);
+        return out.join(QLatin1Char(' '));
+    };
+    auto expectDrawnAsCounted = [&](const char* when, const char* partition) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(active(), QString::fromLatin1(partition)) << "the partition the demo's levels choose";
+        EXPECT_EQ(expectPartitionsDrawnAsTheirState(when), 1) << "the Waal's partition is on screen";
+        const std::vector<int32_t> drawn = totals().states;
+        const QString text = wholeRegionReport();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(partition))) << "the report lists the partition drawn";
+        EXPECT_EQ(totals().states, drawn) << "the report chose other partitions than those drawn";
+        EXPECT_EQ(expectPartitionsDrawnAsTheirState(when), 1);
+    };
+
+    // The program's start shows the Waal, whose own partition is active.
+    ASSERT_EQ(gintCurrentRiver, 2);
+    expectDrawnAsCounted("start", "SCHOT_WL_IJ");
+
+    // A Waal side channel moves the split to the IJssel partition.
+    ChangeProjectState(project("WL_NG_02"));
+    main->RecalcAlt(gintCurrentRiver);
+    expectDrawnAsCounted("switched", "SCHOT_PK_IJ");
+
+    main->SaveAlternative(true, QStringLiteral("Nevengeul Waal"), QString(), -1);
+    const int32_t id = glngAltID;
+    main->NewAlternative();
+    expectDrawnAsCounted("new", "SCHOT_WL_IJ");
+    main->OpenAlternative(id);
+    ASSERT_EQ(gintCurrentRiver, 2);
+    expectDrawnAsCounted("opened", "SCHOT_PK_IJ");
+    EXPECT_EQ(prompts.count(), 0u);
 }
 
 // The status bar's total and the score table's count differently by design:

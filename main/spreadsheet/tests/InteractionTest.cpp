@@ -5,6 +5,7 @@
 // capture of column widths, the "only selected" filter and the reset.
 #include "SheetFixture.h"
 
+#include "main/data/DataCommon.h"
 #include "main/data/ScenarioData.h"
 #include "main/testsupport/StagedStart.h"
 #include "main/testsupport/WindowChecks.h"
@@ -222,8 +223,13 @@ TEST_F(SheetOnDemo, SwitchingAMeasureRecomputesTotalsAndStatusBar)
     EXPECT_EQ(main->panelText(4), panel4);
 }
 
+// Under "ZRV" the Waal's partition is the partition computation's: the
+// reset leaves it, as the computation chose it, and its cost out of the
+// total.
 TEST_F(SheetOnDemo, ResetSwitchesOffEveryListedActiveMeasure)
 {
+    ASSERT_EQ(state("SCHOT_WL_IJ"), kStateActive) << "the demo's computation chooses the Waal's partition";
+    const double before = gdblTotalCost;
     for (const char* code : {"WL_DV_01", "WL_UV_01"}) {
         grid().setRow(rowOf(code));
         QTest::keyClick(&grid(), Qt::Key_Space);
@@ -231,8 +237,16 @@ TEST_F(SheetOnDemo, ResetSwitchesOffEveryListedActiveMeasure)
     }
     const double withTwo = gdblTotalCost;
     main->cmdResetSelection->click();
-    for (int32_t r = 6; r < grid().Rows(); ++r) EXPECT_NE(cell(r, colState), "2") << cell(r, colCode).toStdString();
+    for (int32_t r = 6; r < grid().Rows(); ++r) {
+        const QString code = cell(r, colCode);
+        if (isPartitionProject(code))
+            EXPECT_EQ(cell(r, colState), QString::number(gudtProjects(GetProjectIndex(code)).State)) << code.toStdString();
+        else
+            EXPECT_NE(cell(r, colState), "2") << code.toStdString();
+    }
+    EXPECT_EQ(state("SCHOT_WL_IJ"), kStateActive);
     EXPECT_LT(gdblTotalCost, withTwo);
+    EXPECT_DOUBLE_EQ(gdblTotalCost, before);
     EXPECT_TRUE(grid().Redraw());
     // Nothing active: nothing to recompute, and the grid draws again.
     const double none = gdblTotalCost;
