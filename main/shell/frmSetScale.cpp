@@ -21,10 +21,12 @@ QString format(float value, const char* mask)
     return vb::Format(vb::Variant(value), QString::fromLatin1(mask));
 }
 
-// The field's number in the user's format; none (after a message) when the
-// text is not a number.
-std::optional<float> fieldValue(QLineEdit* field)
+// The field's number in the user's format (the stored value while the field
+// shows the text it was loaded with); none (after a message) when the text
+// is not a number.
+std::optional<float> fieldValue(QLineEdit* field, const QString& shown, float stored)
 {
+    if (field->text() == shown) return stored;
     try {
         return vb::CSng(vb::Variant(field->text()));
     } catch (const vb::Error&) {
@@ -77,8 +79,10 @@ void frmSetScale::Form_Load()
     chkFixedAxis->setChecked(gblnFixedLeftAxis);
     txtMin->setEnabled(gblnFixedLeftAxis);
     txtMax->setEnabled(gblnFixedLeftAxis);
-    txtMin->setText(format(gsngLeftAxisMin, "0.0"));
-    txtMax->setText(format(gsngLeftAxisMax, "0.0"));
+    shownMin_ = format(gsngLeftAxisMin, "0.0");
+    shownMax_ = format(gsngLeftAxisMax, "0.0");
+    txtMin->setText(shownMin_);
+    txtMax->setText(shownMax_);
 }
 
 void frmSetScale::chkFixedAxis_Click()
@@ -90,9 +94,9 @@ void frmSetScale::chkFixedAxis_Click()
 
 void frmSetScale::cmdOK_Click()
 {
-    const auto lo = fieldValue(txtMin);
+    const auto lo = fieldValue(txtMin, shownMin_, gsngLeftAxisMin);
     if (!lo) return;
-    const auto hi = fieldValue(txtMax);
+    const auto hi = fieldValue(txtMax, shownMax_, gsngLeftAxisMax);
     if (!hi) return;
     if (*lo < *hi) {
         gblnFixedLeftAxis = chkFixedAxis->isChecked();

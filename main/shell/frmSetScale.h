@@ -3,6 +3,8 @@
 // has a fixed range, and that range.
 #include "forms/Form.h"
 
+#include <QString>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -26,4 +28,10 @@ public:
 
 protected:
     void Form_Load() override;
+
+private:
+    // The fields show the range with one decimal; a field whose text is the
+    // one shown at load stands for the stored value itself, so that OK on
+    // untouched fields keeps a range such as -0.25 .. 1.75 as it is.
+    QString shownMin_, shownMax_;
 };

@@ -244,6 +244,43 @@ TEST_F(WindowsTest, ScaleWindowShowsTheSettings)
     EXPECT_TRUE(w.txtMax->isEnabled());
 }
 
+// The fields show the range with one decimal; OK on fields the user left
+// alone keeps the stored range, in the user's number format as in "C". A
+// field the user typed in is read as typed.
+TEST_F(WindowsTest, ScaleWindowKeepsTheStoredRangeOfUntouchedFields)
+{
+    struct Case {
+        float min, max;
+        const char* typedMin; // nullptr: left alone
+        const char* typedMax;
+        float wantMin, wantMax;
+    } cases[] = {
+        {-0.25f, 1.75f, nullptr, nullptr, -0.25f, 1.75f},
+        {-0.04f, 0.04f, nullptr, nullptr, -0.04f, 0.04f}, // both shown as 0.0
+        {2.125f, 3.375f, nullptr, "4", 2.125f, 4.0f},
+        {2.125f, 3.375f, "1", nullptr, 1.0f, 3.375f},
+    };
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Dutch, QLocale::Netherlands)}) {
+        vb::LocaleScope scope(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2..%3").arg(locale.name()).arg(c.min).arg(c.max).toStdString());
+            gblnFixedLeftAxis = true;
+            gsngLeftAxisMin = c.min;
+            gsngLeftAxisMax = c.max;
+            frmSetScale w;
+            w.Show();
+            if (c.typedMin) w.txtMin->setText(locale.toString(QString::fromLatin1(c.typedMin).toDouble()));
+            if (c.typedMax) w.txtMax->setText(locale.toString(QString::fromLatin1(c.typedMax).toDouble()));
+            w.cmdOK->click();
+            EXPECT_FALSE(w.IsLoaded());
+            EXPECT_EQ(gsngLeftAxisMin, c.wantMin);
+            EXPECT_EQ(gsngLeftAxisMax, c.wantMax);
+            EXPECT_TRUE(gblnFixedLeftAxis);
+        }
+    }
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
 TEST_F(WindowsTest, ScaleWindowSwapsAReversedRange)
 {
     gblnFixedLeftAxis = true;
