@@ -909,6 +909,8 @@ void frmMain::EnableBranchReport()
 bool frmMain::keepWindowPositions() const { return mnuOptions(42)->isChecked(); }
 bool frmMain::keepColumnSettings() const { return mnuSpreadOptions(0)->isChecked(); }
 void frmMain::showRecentSeparator() { mnuFile(20)->setVisible(true); }
+void frmMain::hideRecentSeparator() { mnuFile(20)->setVisible(false); }
+void frmMain::hideRecentItem(int slot) { mnuFile(21 + slot)->setVisible(false); }
 void frmMain::setRecentItem(int slot, const QString& caption, const QString& tag)
 {
     QAction* item = mnuFile(21 + slot);

@@ -243,6 +243,8 @@ public:
     bool keepWindowPositions() const override;
     bool keepColumnSettings() const override;
     void showRecentSeparator() override;
+    void hideRecentSeparator() override;
+    void hideRecentItem(int slot) override;
     void setRecentItem(int slot, const QString& caption, const QString& tag) override;
     void setReferenceMenuVisible(bool visible) override;
     void clearRiverList() override;

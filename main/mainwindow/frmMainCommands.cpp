@@ -263,10 +263,14 @@ void frmMain::OpenAlternative(int32_t altID)
         forms::BusyPointer busy;
         read = runCommandStep(message, false, [&] { stored = readStoredAlternative(*gdbAlternatives, altID); }) == Outcome::Done;
     }
-    if (read && !stored)
+    if (read && !stored) {
         forms::MsgBox(shell::LangFormat(T(QStringLiteral("Kan inrichtingsalternatief %1 niet vinden. Waarschijnlijk is dit inrichtingsalternatief in de tussentijd gewist!")),
                                         {altID}),
                       forms::vbCritical, shell::programTitle());
+        // Deleted elsewhere (another run of the program): the recently-used
+        // list no longer offers it.
+        RemoveFromMRUList(altID);
+    }
     if (!stored) {
         SetVisible(true);
         return;
@@ -417,8 +421,12 @@ void frmMain::DeleteAlternative()
     const auto message = databaseMessage(
         QStringLiteral("De tabel is in gebruik (%1). Maak uw keuze."),
         QStringLiteral("Fout nummer %1 (%2) is opgetreden bij het verwijderen van de inrichtingsalternatief gegevens uit de database. Maak uw keuze."));
-    if (runCommandStep(message, false, [&] { deleteStoredAlternative(*gdbAlternatives, k); }) == Outcome::Done)
+    if (runCommandStep(message, false, [&] { deleteStoredAlternative(*gdbAlternatives, k); }) == Outcome::Done) {
         mainwindow::commandLink().setAltScoreListOkay(false);
+        // A deleted alternative leaves the recently-used list, which would
+        // otherwise offer what can no longer be opened.
+        RemoveFromMRUList(k);
+    }
 }
 
 // ---- exchange files ---------------------------------------------------------------------

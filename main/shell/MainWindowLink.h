@@ -20,15 +20,18 @@ public:
     virtual bool keepColumnSettings() const { return false; }
     // Writes the spreadsheet's column settings to the registry.
     virtual void SaveColumnSettings() {}
-    // Item 20 of the file menu becomes visible (the recently-used list).
+    // Item 20 of the file menu becomes visible (the recently-used list) or
+    // hidden (the list is empty).
     virtual void showRecentSeparator() {}
-    // Item 21 + slot of the file menu: caption, tag, visible.
+    virtual void hideRecentSeparator() {}
+    // Item 21 + slot of the file menu: caption, tag, visible; or hidden.
     virtual void setRecentItem(int slot, const QString& caption, const QString& tag)
     {
         (void)slot;
         (void)caption;
         (void)tag;
     }
+    virtual void hideRecentItem(int slot) { (void)slot; }
 };
 
 // The link in use (one that does nothing until a main window installs one).

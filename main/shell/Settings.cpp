@@ -97,6 +97,21 @@ void RestoreWindowPosition(QWidget* window, const QString& key)
     forms::setWindowPlacement(window, {v[0], v[1], v[2], v[3], v[4]});
 }
 
+namespace {
+
+// The file menu's items of the filled slots of the recently-used list.
+void showRecentSlots()
+{
+    auto& link = shell::mainWindowLink();
+    for (int i = 0; i < kMRUSlots; ++i) {
+        if (gstrMRUNames[i].isEmpty()) continue;
+        link.showRecentSeparator();
+        link.setRecentItem(i, QStringLiteral("&%1 %2").arg(i + 1).arg(gstrMRUNames[i]), QString::number(glngMRUIDs[i]));
+    }
+}
+
+} // namespace
+
 void AddToMRUList(const QString& name, int32_t id)
 {
     if (name.isEmpty()) return;
@@ -113,12 +128,26 @@ void AddToMRUList(const QString& name, int32_t id)
     }
     gstrMRUNames[0] = name;
     glngMRUIDs[0] = id;
-    auto& link = shell::mainWindowLink();
-    for (int i = 0; i < kMRUSlots; ++i) {
-        if (gstrMRUNames[i].isEmpty()) continue;
-        link.showRecentSeparator();
-        link.setRecentItem(i, QStringLiteral("&%1 %2").arg(i + 1).arg(gstrMRUNames[i]), QString::number(glngMRUIDs[i]));
+    showRecentSlots();
+}
+
+void RemoveFromMRUList(int32_t id)
+{
+    int found = -1;
+    for (int i = 0; i < kMRUSlots && found < 0; ++i)
+        if (glngMRUIDs[i] == id && !gstrMRUNames[i].isEmpty()) found = i;
+    if (found < 0) return;
+    for (int j = found; j + 1 < kMRUSlots; ++j) {
+        gstrMRUNames[j] = gstrMRUNames[j + 1];
+        glngMRUIDs[j] = glngMRUIDs[j + 1];
     }
+    gstrMRUNames[kMRUSlots - 1].clear();
+    glngMRUIDs[kMRUSlots - 1] = -1;
+    auto& link = shell::mainWindowLink();
+    for (int i = 0; i < kMRUSlots; ++i)
+        if (gstrMRUNames[i].isEmpty()) link.hideRecentItem(i);
+    if (gstrMRUNames[0].isEmpty()) link.hideRecentSeparator();
+    showRecentSlots();
 }
 
 namespace shell {

@@ -47,6 +47,10 @@ void RestoreWindowPosition(QWidget* window, const QString& key);
 // Puts an alternative on top of the list (an empty name changes nothing) and
 // shows the filled slots in the main window's file menu.
 void AddToMRUList(const QString& name, int32_t id);
+// Takes a deleted alternative off the list: the slots below it move up and
+// the menu items of the slots left empty are hidden (the separator too when
+// the list is empty). An id not on the list changes nothing.
+void RemoveFromMRUList(int32_t id);
 
 // ---- the settings start-up reads and shutdown writes back --------------------
 

@@ -206,6 +206,14 @@ TEST_F(StoredAlternatives, DeleteRemovesEveryRowButNeverTheOpenAlternative)
                                   .arg(first)),
               QStringLiteral("0\n0\n0\n%1").arg(gudtRivers(glngFirstRiverID).LastRiverID - glngFirstRiverID + 1));
     EXPECT_EQ(commands->listOkay, std::vector<bool>{false});
+    // The deleted alternative leaves the recently-used list; the other one
+    // moves up.
+    EXPECT_EQ(gstrMRUNames, (std::array<QString, 4>{"Tweede", "", "", ""}));
+    EXPECT_EQ(glngMRUIDs, (std::array<int32_t, 4>{second, -1, -1, -1}));
+    EXPECT_EQ(main->mnuFile(21)->text(), "&1 Tweede");
+    EXPECT_TRUE(main->mnuFile(21)->isVisible());
+    EXPECT_FALSE(main->mnuFile(22)->isVisible());
+    EXPECT_TRUE(main->mnuFile(20)->isVisible());
 }
 
 TEST_F(StoredAlternatives, OpenBringsBackProjectsTargetsAndOptions)
@@ -362,6 +370,10 @@ TEST_F(StoredAlternatives, RecentListMovesClearsAndOpensADeletedAlternative)
     EXPECT_EQ(gstrAltName, name);
     EXPECT_EQ(glngAltID, id);
     EXPECT_EQ(main->hideCount(), 0);
+    // Deleted elsewhere, it leaves the list too.
+    EXPECT_EQ(gstrMRUNames, (std::array<QString, 4>{"Twee", "", "", ""}));
+    EXPECT_EQ(main->mnuFile(21)->text(), "&1 Twee");
+    EXPECT_FALSE(main->mnuFile(22)->isVisible());
 
     shell::WriteMRUList();
     EXPECT_FALSE(RegGetString(HKEY_CURRENT_USER, RegSubKey("MRU Names"), "0", QString()).isEmpty());

@@ -21,6 +21,8 @@ class SettingsTest : public ShellFixture {};
 class RecordingLink : public shell::MainWindowLink {
 public:
     void showRecentSeparator() override { ++separatorShown; }
+    void hideRecentSeparator() override { ++separatorHidden; }
+    void hideRecentItem(int slot) override { hidden.push_back(slot); }
     void setRecentItem(int slot, const QString& caption, const QString& tag) override
     {
         items.push_back({slot, caption, tag});
@@ -29,8 +31,9 @@ public:
         int slot;
         QString caption, tag;
     };
-    int separatorShown = 0;
+    int separatorShown = 0, separatorHidden = 0;
     std::vector<Item> items;
+    std::vector<int> hidden;
 };
 
 TEST_F(SettingsTest, AccessRoutinesFallBackToDefaults)
@@ -299,6 +302,41 @@ TEST_F(SettingsTest, MRUListMovesAndDrops)
     EXPECT_EQ(link->items[0].tag, "9");
     EXPECT_EQ(link->items[3].caption, "&4 B");
     EXPECT_GT(link->separatorShown, 0);
+}
+
+// A deleted alternative leaves the list: the slots below it move up, the
+// items of emptied slots are hidden, the separator too once none is left.
+TEST_F(SettingsTest, MRUListDropsADeletedAlternative)
+{
+    auto link = std::make_shared<RecordingLink>();
+    shell::setMainWindowLink(link);
+    for (int id : {4, 3, 2, 1}) AddToMRUList(QStringLiteral("Alt %1").arg(id), id);
+    struct Case {
+        int32_t id;
+        std::array<int32_t, 4> ids;
+        std::vector<int> hidden;
+        int separatorHidden;
+    } cases[] = {
+        {2, {1, 3, 4, -1}, {3}, 0},
+        {7, {1, 3, 4, -1}, {}, 0}, // not listed: nothing changes
+        {-1, {1, 3, 4, -1}, {}, 0}, // an empty slot's id is no entry
+        {4, {1, 3, -1, -1}, {2, 3}, 0},
+        {1, {3, -1, -1, -1}, {1, 2, 3}, 0},
+        {3, {-1, -1, -1, -1}, {0, 1, 2, 3}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        *link = RecordingLink();
+        RemoveFromMRUList(c.id);
+        EXPECT_EQ(glngMRUIDs, c.ids);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(gstrMRUNames[size_t(i)], c.ids[size_t(i)] < 0 ? QString() : QStringLiteral("Alt %1").arg(c.ids[size_t(i)]));
+        EXPECT_EQ(link->hidden, c.hidden);
+        EXPECT_EQ(link->separatorHidden, c.separatorHidden);
+        // The filled slots are shown again with their new numbers.
+        for (const auto& item : link->items)
+            EXPECT_EQ(item.caption, QStringLiteral("&%1 Alt %2").arg(item.slot + 1).arg(c.ids[size_t(item.slot)]));
+    }
 }
 
 TEST_F(SettingsTest, MRUListRoundTripAndReset)
