@@ -11,7 +11,9 @@
 //   ordinary measure and a retention area of the Waal, each switched on and
 //   off in turn;
 // - the report of the alternative for the whole region, filled into the
-//   report viewer and painted;
+//   report viewer and painted; and, on a display (xvfb-run), from the
+//   chooser's OK to the viewer painted on screen, in a process of its own on
+//   the X platform with the program's own viewer shown modally;
 // - the score table over the five stored alternatives: computed (each
 //   alternative switched on alone and recomputed, the current one restored),
 //   filled and shown.
@@ -34,6 +36,7 @@
 #include "forms/Application.h"
 #include "forms/FlexGrid.h"
 #include "forms/Prompts.h"
+#include "forms/RichTextBox.h"
 #include "registry/Registry.h"
 
 #include <QApplication>
@@ -42,6 +45,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -49,8 +53,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -309,6 +315,119 @@ void BM_ReportWholeRegion(benchmark::State& state)
 }
 BENCHMARK(BM_ReportWholeRegion)->Unit(benchmark::kMillisecond);
 
+// ---- the report on screen ----------------------------------------------------------------------
+
+// The viewer's text box has painted: the time is taken once that paint is
+// done, and the viewer closes as the user's Sluiten does.
+class PaintedViewer : public QObject {
+public:
+    explicit PaintedViewer(std::chrono::steady_clock::time_point& painted) : painted_(painted) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, [this] {
+                painted_ = std::chrono::steady_clock::now();
+                pending_ = false;
+                AltInfoWindow().cmdClose_Click();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::chrono::steady_clock::time_point& painted_;
+    bool pending_ = false;
+};
+
+// The child: the program's start on the display, then reports of the whole
+// region as the chooser's OK starts them, each time in seconds to the pipe
+// (negative when the viewer did not paint).
+int reportChild(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    prepareProgram(QString::fromLocal8Bit(argv[2]));
+    Main();
+    const int fd = std::atoi(argv[3]);
+    const int count = std::atoi(argv[4]);
+    if (!mainWindowExists()) ::_exit(1);
+    MainWindow()->resize(1400, 900);
+    QCoreApplication::processEvents();
+    std::chrono::steady_clock::time_point painted;
+    PaintedViewer watch(painted);
+    // A viewer that never paints is closed after half a minute (a failed
+    // measure, not a hung benchmark).
+    QTimer late;
+    late.setSingleShot(true);
+    QObject::connect(&late, &QTimer::timeout, [] {
+        if (AltInfoWindow().isVisible()) AltInfoWindow().cmdClose_Click();
+    });
+    for (int i = 0; i < count; ++i) {
+        AltInfoWindow().rtxInfo->viewport()->installEventFilter(&watch);
+        painted = {};
+        late.start(30000);
+        const auto begin = std::chrono::steady_clock::now();
+        report::ShowReport(report::ALL, true, -1);
+        late.stop();
+        const double seconds =
+            painted == std::chrono::steady_clock::time_point{} ? -1 : std::chrono::duration<double>(painted - begin).count();
+        [[maybe_unused]] const auto written = ::write(fd, &seconds, sizeof seconds);
+        QCoreApplication::processEvents();
+    }
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+void BM_ReportWholeRegionOnScreen(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        state.SkipWithError("no pipe");
+        return;
+    }
+    const std::string root = profile().root().toStdString();
+    const std::string notify = std::to_string(fds[1]);
+    // One report more: the run's first, which makes the fonts and the
+    // viewer, is counted apart.
+    const std::string count = std::to_string(state.max_iterations + 1);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        ::execl(gSelf.c_str(), gSelf.c_str(), "--vk-report-child", root.c_str(), notify.c_str(), count.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    auto next = [&] {
+        double seconds = -1;
+        return ::read(fds[0], &seconds, sizeof seconds) == sizeof seconds ? seconds : -1.0;
+    };
+    const double first = child < 0 ? -1 : next();
+    if (first < 0) {
+        state.SkipWithError("the report did not show");
+    } else {
+        state.counters["first_ms"] = 1000.0 * first; // the run's first report: fonts and viewer made
+        for (auto _ : state) {
+            const double seconds = next();
+            if (seconds < 0) {
+                state.SkipWithError("the report did not show");
+                break;
+            }
+            state.SetIterationTime(seconds);
+        }
+    }
+    ::close(fds[0]);
+    if (child > 0) {
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+}
+BENCHMARK(BM_ReportWholeRegionOnScreen)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 void BM_ScoreTableFiveAlternatives(benchmark::State& state)
 {
     running();
@@ -355,10 +474,16 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 int main(int argc, char** argv)
 {
+    // The report on screen runs on the display it was given.
+    if (argc >= 5 && std::strcmp(argv[1], "--vk-report-child") == 0) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return reportChild(argc, argv);
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     gStandardMessages = qInstallMessageHandler(quietMessages);
     if (argc >= 4 && std::strcmp(argv[1], "--vk-start-child") == 0) return startChild(argc, argv);
-    gSelf = argv[0];
+    // The program's start in this process changes the working folder.
+    gSelf = std::filesystem::absolute(argv[0]).string();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -236,7 +237,20 @@ void frmAltInfo::PrintAltInfo()
 void frmAltInfo::setBodyFontSize(int points) { Load(), rtxInfo->setDefaultFontSize(points); }
 void frmAltInfo::loadHeaderFile(const QString& path) { Load(), rtxHeader->LoadFile(path); }
 void frmAltInfo::setHeaderRtf(const QString& rtf) { Load(), rtxHeader->setTextRTF(rtf); }
-void frmAltInfo::setBodyRtf(const QString& rtf) { Load(), rtxInfo->setTextRTF(rtf); }
+void frmAltInfo::setBodyRtf(const QString& rtf)
+{
+    Load();
+    // The text is read in while its page has no size: a text box that was
+    // on screen before lays its document out again at every insertion,
+    // which made a report of the whole region wait seven times as long as
+    // in a viewer never shown. Given its width back, the box lays the whole
+    // text out once, as far as it is seen first.
+    QTextDocument* document = rtxInfo->document();
+    const QSizeF page = document->pageSize();
+    document->setPageSize(QSizeF(0, 0));
+    rtxInfo->setTextRTF(rtf);
+    document->setPageSize(page);
+}
 void frmAltInfo::setPrinterTarget() { report::SetRTFTargetDevice(*rtxInfo, 15, 15); }
 void frmAltInfo::releasePrinterTarget() { report::ReleasePrinterTarget(*rtxInfo); }
 

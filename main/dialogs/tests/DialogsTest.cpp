@@ -14,11 +14,14 @@
 #include "forms/Screen.h"
 #include "vb/Codec.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 
 class DialogsTest : public ReportFixture {
 protected:
@@ -190,6 +193,30 @@ TEST_F(DialogsTest, ViewerFilledSavedAndCopied)
     EXPECT_EQ(bytes(dir.filePath("copy.csv")), QByteArray(";All\r\nKosten;\r\nTotale kosten;164.8      \r\nLaatste;1\xe9\r\n"));
     EXPECT_EQ(asked.back().defaultExt, "csv");
     EXPECT_EQ(asked.back().title, "Bewaar document als CSV");
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+// The body is read in without laying it out at each insertion (a viewer
+// that was on screen before did, which made the whole region's report seven
+// times slower); the text is laid out at the box's width all the same, the
+// first time and after the viewer was shown and closed.
+TEST_F(DialogsTest, ViewerLaysTheReportOutAtItsWidthEachTime)
+{
+    report::setReportWindows(nullptr);
+    frmAltInfo& v = AltInfoWindow();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        report::ShowReport(report::ALL, false, -1);
+        v.show();
+        QCoreApplication::processEvents();
+        QTextDocument* d = v.rtxInfo->document();
+        const int width = v.rtxInfo->viewport()->width();
+        EXPECT_EQ(d->pageSize().width(), width);
+        const QSizeF laidOut = d->documentLayout()->documentSize();
+        EXPECT_LE(laidOut.width(), width + 1);
+        EXPECT_GT(laidOut.height(), 10 * v.rtxInfo->viewport()->height()) << "the whole region's report runs many pages";
+        v.cmdClose_Click();
+    }
     EXPECT_EQ(prompts.count(), 0u);
 }
 
