@@ -92,17 +92,15 @@ TEST_F(ReusedWindows, ClosingByTheTitleBarKeepsWhatAWindowHolds)
         std::function<forms::Form&()> window;
         std::function<QString(forms::Form&)> holds;
     };
+    const auto chooserHolds = [](forms::Form& f) {
+        auto& w = static_cast<frmEffect&>(f);
+        return QStringLiteral("%1 rows, %2 trajects").arg(w.optReport.size()).arg(w.cboTraject->count()) + sizeOf(w);
+    };
     const Case cases[] = {
         {"frmEffect (report)", true, [&] { main->cmdReport_Click(); }, [] () -> forms::Form& { return EffectWindow(); },
-         [](forms::Form& f) {
-             auto& w = static_cast<frmEffect&>(f);
-             return QStringLiteral("%1 rows, %2 trajects").arg(w.optReport.size()).arg(w.cboTraject->count()) + sizeOf(w);
-         }},
+         chooserHolds},
         {"frmEffect (score table)", true, [&] { main->cmdScoreCard_Click(); }, [] () -> forms::Form& { return EffectWindow(); },
-         [](forms::Form& f) {
-             auto& w = static_cast<frmEffect&>(f);
-             return QStringLiteral("%1 rows, %2 trajects").arg(w.optReport.size()).arg(w.cboTraject->count()) + sizeOf(w);
-         }},
+         chooserHolds},
         {"frmReference", true, [&] { main->mnuOptions(0)->trigger(); }, [] () -> forms::Form& { return ReferenceWindow(); },
          [](forms::Form& f) {
              return QStringLiteral("%1 references").arg(static_cast<frmReference&>(f).lstReference->count()) + sizeOf(f);
@@ -158,52 +156,32 @@ TEST_F(ReusedWindows, AWindowOpenedBeforeALanguageSwitchShowsTheNewLanguage)
     ASSERT_EQ(gobjLanguage->Index(), 1) << "the start is in Dutch";
     struct Case {
         const char* name;
-        std::function<void(const std::function<void(forms::Form&)>&)> open; // shows, acts, closes as the user does
+        std::function<forms::Form&()> window;
+        std::function<void()> show;  // as the user opens it
+        std::function<void()> close; // as the user closes it
         const char* dutchTitle;
     };
     const Case cases[] = {
-        {"frmReference",
-         [&](const auto& look) {
-             whileShown([]() -> forms::Form& { return ReferenceWindow(); }, [&] { main->mnuOptions(0)->trigger(); },
-                        [&](forms::Form& w) {
-                            look(w);
-                            ReferenceWindow().cmdCancel_Click();
-                        });
-         },
-         "Referentie"},
-        {"frmEffect",
-         [&](const auto& look) {
-             whileShown([]() -> forms::Form& { return EffectWindow(); }, [&] { main->cmdReport_Click(); },
-                        [&](forms::Form& w) {
-                            look(w);
-                            EffectWindow().cmdCancel_Click();
-                        });
-         },
-         "Rapportage"},
-        {"frmSelectAlt",
-         [&](const auto& look) {
-             whileShown([]() -> forms::Form& { return SelectAltWindow(); }, [&] { main->OpenAlternative(-1); },
-                        [&](forms::Form& w) {
-                            look(w);
-                            SelectAltWindow().cmdCancel_Click();
-                        });
-         },
-         "Open inrichtingsalternatief"},
-        {"frmAltInfo",
-         [&](const auto& look) {
-             whileShown([]() -> forms::Form& { return AltInfoWindow(); }, [] { report::ShowReport(report::ALL, true, -1); },
-                        [&](forms::Form& w) {
-                            look(w);
-                            AltInfoWindow().cmdClose_Click();
-                        });
-         },
-         "Vlietkompas - Alternatief informatie"},
+        {"frmReference", []() -> forms::Form& { return ReferenceWindow(); }, [&] { main->mnuOptions(0)->trigger(); },
+         [] { ReferenceWindow().cmdCancel_Click(); }, "Referentie"},
+        {"frmEffect", []() -> forms::Form& { return EffectWindow(); }, [&] { main->cmdReport_Click(); },
+         [] { EffectWindow().cmdCancel_Click(); }, "Rapportage"},
+        {"frmSelectAlt", []() -> forms::Form& { return SelectAltWindow(); }, [&] { main->OpenAlternative(-1); },
+         [] { SelectAltWindow().cmdCancel_Click(); }, "Open inrichtingsalternatief"},
+        {"frmAltInfo", []() -> forms::Form& { return AltInfoWindow(); }, [] { report::ShowReport(report::ALL, true, -1); },
+         [] { AltInfoWindow().cmdClose_Click(); }, "Vlietkompas - Alternatief informatie"},
+    };
+    auto open = [](const Case& c, const std::function<void(forms::Form&)>& look) {
+        whileShown(c.window, c.show, [&](forms::Form& w) {
+            look(w);
+            c.close();
+        });
     };
     // In Dutch, each window as the user meets it; the report also goes to
     // the printer, which fills the viewer without showing it.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.open([&](forms::Form& w) { EXPECT_EQ(w.windowTitle().toStdString(), c.dutchTitle); });
+        open(c, [&](forms::Form& w) { EXPECT_EQ(w.windowTitle().toStdString(), c.dutchTitle); });
     }
     toolbar("print");
 
@@ -211,7 +189,7 @@ TEST_F(ReusedWindows, AWindowOpenedBeforeALanguageSwitchShowsTheNewLanguage)
     ASSERT_EQ(gobjLanguage->Index(), 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.open([&](forms::Form& w) {
+        open(c, [&](forms::Form& w) {
             EXPECT_NE(w.windowTitle().toStdString(), c.dutchTitle);
             EXPECT_EQ(testsupport::untranslatedTexts(&w).join(QLatin1Char('\n')).toStdString(), "");
         });
