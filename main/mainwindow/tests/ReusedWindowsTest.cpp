@@ -97,27 +97,27 @@ TEST_F(ReusedWindows, ClosingByTheTitleBarKeepsWhatAWindowHolds)
         return QStringLiteral("%1 rows, %2 trajects").arg(w.optReport.size()).arg(w.cboTraject->count()) + sizeOf(w);
     };
     const Case cases[] = {
-        {"frmEffect (report)", true, [&] { main->cmdReport_Click(); }, [] () -> forms::Form& { return EffectWindow(); },
+        {"frmEffect (report)", true, [&] { main->cmdReport_Click(); }, []() -> forms::Form& { return EffectWindow(); },
          chooserHolds},
-        {"frmEffect (score table)", true, [&] { main->cmdScoreCard_Click(); }, [] () -> forms::Form& { return EffectWindow(); },
+        {"frmEffect (score table)", true, [&] { main->cmdScoreCard_Click(); }, []() -> forms::Form& { return EffectWindow(); },
          chooserHolds},
-        {"frmReference", true, [&] { main->mnuOptions(0)->trigger(); }, [] () -> forms::Form& { return ReferenceWindow(); },
+        {"frmReference", true, [&] { main->mnuOptions(0)->trigger(); }, []() -> forms::Form& { return ReferenceWindow(); },
          [](forms::Form& f) {
              return QStringLiteral("%1 references").arg(static_cast<frmReference&>(f).lstReference->count()) + sizeOf(f);
          }},
-        {"frmSelectAlt", true, [&] { main->OpenAlternative(-1); }, [] () -> forms::Form& { return SelectAltWindow(); },
+        {"frmSelectAlt", true, [&] { main->OpenAlternative(-1); }, []() -> forms::Form& { return SelectAltWindow(); },
          [](forms::Form& f) {
              return QStringLiteral("%1 alternatives").arg(static_cast<frmSelectAlt&>(f).cboAltRO->count()) + sizeOf(f);
          }},
-        {"frmAltScore", true, [&] { toolbar("score"); }, [] () -> forms::Form& { return AltScoreWindow(); },
+        {"frmAltScore", true, [&] { toolbar("score"); }, []() -> forms::Form& { return AltScoreWindow(); },
          [](forms::Form& f) { return QStringLiteral("%1 alternatives").arg(static_cast<frmAltScore&>(f).lstAltern->count()); }},
         {"frmEditGroup", true, [&] { main->mnuOptions_Click(54); },
-         [] () -> forms::Form& { return forms::defaultInstance<frmEditGroup>(); },
+         []() -> forms::Form& { return forms::defaultInstance<frmEditGroup>(); },
          [](forms::Form& f) { return QStringLiteral("%1 measures").arg(static_cast<frmEditGroup&>(f).lstProjects->count()); }},
         {"frmColumnSettings", false, [] { ShowColumnSettings(); },
-         [] () -> forms::Form& { return forms::defaultInstance<frmColumnSettings>(); },
+         []() -> forms::Form& { return forms::defaultInstance<frmColumnSettings>(); },
          [](forms::Form& f) { return QStringLiteral("%1 columns").arg(static_cast<frmColumnSettings&>(f).vsfColumns->Rows()); }},
-        {"frmClickMap", false, [&] { main->ShowClickMap(); }, [] () -> forms::Form& { return ClickMapWindow(); },
+        {"frmClickMap", false, [&] { main->ShowClickMap(); }, []() -> forms::Form& { return ClickMapWindow(); },
          [](forms::Form& f) { return QStringLiteral("%1 measures").arg(static_cast<frmClickMap&>(f).cboProjects->count()); }},
     };
     for (const Case& c : cases) {
