@@ -77,6 +77,16 @@ std::shared_ptr<dao::Database> CreateAlternativesDatabase(const QString& path);
 void ChangeProjectState(int32_t project);
 void MakeProjectActive(int32_t project);
 void MakeProjectInactive(int32_t project);
+// Whether the cost totals count the partition projects: not under the
+// reference "ZRV", where the partition computation sets their states itself
+// after every switch and their costs are counted where the partition is
+// (reports, score tables).
+bool PartitionCostsCounted();
+// Brings the cost totals in line with a change of reference: the costs of
+// the active partition projects join them when the partitions become the
+// user's to switch, and leave them when the computation takes them over.
+// Call after gstrRefID changed from previousRefID.
+void RebookPartitionCosts(const QString& previousRefID);
 bool WouldHaveConflict(int32_t project);
 // 1: every known project active; 2: none active; 0: mixed, none known or no list.
 int16_t GetListState(const vb::Collection<QString>* codes);

@@ -113,6 +113,15 @@ void bookCost(const ProjectRecord& p, int16_t column, double& total, double sign
     if (column >= 1 && !p.MetaValues(column).isNull()) total += sign * vb::CDbl(p.MetaValues(column));
 }
 
+// A switch books the project's costs unless the partition computation owns
+// its state: a partition project switched by hand under "ZRV" is set back by
+// the recomputation that follows, which books nothing, so booking here would
+// leave its cost in the totals (and add it again at every click).
+bool switchBooksCost(const ProjectRecord& p)
+{
+    return PartitionCostsCounted() || !isPartitionProject(p.Code);
+}
+
 // A state the rules cannot have reached: report it and end in order.
 [[noreturn]] void impossible(const char* routine)
 {
@@ -123,6 +132,25 @@ void bookCost(const ProjectRecord& p, int16_t column, double& total, double sign
 }
 
 } // namespace
+
+bool PartitionCostsCounted()
+{
+    return gstrRefID != QLatin1String("ZRV");
+}
+
+void RebookPartitionCosts(const QString& previousRefID)
+{
+    const bool before = previousRefID != QLatin1String("ZRV");
+    const bool now = PartitionCostsCounted();
+    if (before == now || !gudtProjects.isDimensioned() || gudtProjects.size() == 0) return;
+    const double sign = now ? 1.0 : -1.0;
+    for (int32_t i = gudtProjects.LBound(); i <= gudtProjects.UBound(); ++i) {
+        const ProjectRecord& p = gudtProjects(i);
+        if (p.State != kStateActive || !isPartitionProject(p.Code)) continue;
+        bookCost(p, gintTotalCostColumn, gdblTotalCost, sign);
+        bookCost(p, gintZRVCostColumn, gdblZRVCost, sign);
+    }
+}
 
 void ChangeProjectState(int32_t project)
 {
@@ -174,8 +202,10 @@ void MakeProjectActive(int32_t project)
     run([&] { refused = nameActiveExclusions(*p, true) > 0; });
     if (!run.going() || refused) return;
     run([&] { p->State = kStateActive; });
-    run([&] { bookCost(*p, gintTotalCostColumn, gdblTotalCost, 1.0); });
-    run([&] { bookCost(*p, gintZRVCostColumn, gdblZRVCost, 1.0); });
+    if (switchBooksCost(*p)) {
+        run([&] { bookCost(*p, gintTotalCostColumn, gdblTotalCost, 1.0); });
+        run([&] { bookCost(*p, gintZRVCostColumn, gdblZRVCost, 1.0); });
+    }
     refresh(run, project);
     const auto& list = conflictsOf(*p);
     for (int k = 1; run.going() && k <= list.Count(); ++k) {
@@ -212,8 +242,10 @@ void MakeProjectInactive(int32_t project)
         }
     });
     run([&] { p->State = kStateInactive; });
-    run([&] { bookCost(*p, gintTotalCostColumn, gdblTotalCost, -1.0); });
-    run([&] { bookCost(*p, gintZRVCostColumn, gdblZRVCost, -1.0); });
+    if (switchBooksCost(*p)) {
+        run([&] { bookCost(*p, gintTotalCostColumn, gdblTotalCost, -1.0); });
+        run([&] { bookCost(*p, gintZRVCostColumn, gdblZRVCost, -1.0); });
+    }
     refresh(run, project);
     const auto& list = conflictsOf(*p);
     for (int k = 1; run.going() && k <= list.Count(); ++k) {

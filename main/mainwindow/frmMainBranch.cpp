@@ -301,7 +301,9 @@ void frmMain::changeReference()
     if (chosen == gstrRefID) return;
     forms::BusyPointer busy;
     SetVisible(false);
+    const QString previous = gstrRefID;
     gstrRefID = chosen;
+    RebookPartitionCosts(previous);
     SetOnReference();
     gstrStudy = window.Study();
     shell::LogLine(QStringLiteral("mnuOptions_Click(0)"));

@@ -95,6 +95,60 @@ TEST_F(Switching, CostTotalsFollowTheActiveProjects)
     EXPECT_DOUBLE_EQ(gdblZRVCost, 5.0);
 }
 
+// Under "ZRV" the partition computation sets the partition projects' states
+// after every switch and books nothing; a switch by hand must book nothing
+// either, or the totals keep the cost of a partition the computation turned
+// off again (and add it once more at the next click). Under another
+// reference the partitions are the user's, and their costs count; a change
+// of reference moves the costs of the active ones in or out.
+TEST_F(Switching, PartitionCostsCountOnlyWhereTheUserSwitchesThem)
+{
+    gudtProjects(1).Code = QStringLiteral("SCHOT_WL_IJ"); // costs 20 and 2
+    struct Case {
+        const char* ref;
+        double total, zrv;
+    };
+    for (const Case& c : {Case{"ZRV", 10.0, 1.0}, Case{"HNT", 30.0, 3.0}}) {
+        SCOPED_TRACE(c.ref);
+        gstrRefID = QString::fromLatin1(c.ref);
+        gdblTotalCost = gdblZRVCost = 0.0;
+        MakeProjectActive(0);
+        MakeProjectActive(1);
+        EXPECT_DOUBLE_EQ(gdblTotalCost, c.total);
+        EXPECT_DOUBLE_EQ(gdblZRVCost, c.zrv);
+        MakeProjectInactive(1);
+        MakeProjectInactive(0);
+        EXPECT_DOUBLE_EQ(gdblTotalCost, 0.0);
+        EXPECT_DOUBLE_EQ(gdblZRVCost, 0.0);
+    }
+
+    // A click on the partition's row under ZRV, set back by the computation
+    // (which writes the state alone), twice: the totals stay as they were.
+    gstrRefID = QStringLiteral("ZRV");
+    for (int click = 0; click < 2; ++click) {
+        ChangeProjectState(1);
+        gudtProjects(1).State = kStateInactive;
+    }
+    EXPECT_DOUBLE_EQ(gdblTotalCost, 0.0);
+
+    // The computation left the partition on; the user takes another
+    // reference, switches it off and goes back.
+    gudtProjects(1).State = kStateActive;
+    gstrRefID = QStringLiteral("HNT");
+    RebookPartitionCosts(QStringLiteral("ZRV"));
+    EXPECT_DOUBLE_EQ(gdblTotalCost, 20.0);
+    EXPECT_DOUBLE_EQ(gdblZRVCost, 2.0);
+    MakeProjectInactive(1);
+    EXPECT_DOUBLE_EQ(gdblTotalCost, 0.0);
+    MakeProjectActive(1);
+    gstrRefID = QStringLiteral("ZRV");
+    RebookPartitionCosts(QStringLiteral("HNT"));
+    EXPECT_DOUBLE_EQ(gdblTotalCost, 0.0);
+    EXPECT_DOUBLE_EQ(gdblZRVCost, 0.0);
+    RebookPartitionCosts(QStringLiteral("ZRV"));  // no change of kind: nothing
+    EXPECT_DOUBLE_EQ(gdblTotalCost, 0.0);
+}
+
 TEST_F(Switching, OneSidedExclusionsNeverEndTheProgram)
 {
     exclude(0, 1);   // A excludes B, B does not name A
