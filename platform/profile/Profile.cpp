@@ -22,8 +22,11 @@ QString trimBlanks(const QString& s)
     return s.mid(b, e - b);
 }
 
+thread_local quint64 comparisons = 0;
+
 bool sameName(const QString& a, const QString& b)
 {
+    ++comparisons;
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
@@ -63,6 +66,8 @@ QString stripQuotes(const QString& v)
 }
 
 } // namespace
+
+quint64 nameComparisons() { return comparisons; }
 
 QStringList splitLines(const QString& text)
 {
@@ -158,30 +163,69 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     return stripQuotes(trimBlanks(line.mid(line.indexOf(u'=') + 1)));
 }
 
+IniDocument::WriteIndex* IniDocument::indexFor(const QString& section)
+{
+    const QString wanted = trimBlanks(section);
+    if (index_ && sameName(index_->section, wanted)) return &*index_;
+    index_.reset();
+    const auto r = findSection(wanted);
+    if (!r) return nullptr;
+    index_ = WriteIndex{wanted, r->end, {}};
+    while (index_->insertAt > r->header + 1 && trimBlanks(lines_[index_->insertAt - 1]).isEmpty()) --index_->insertAt;
+    for (int j = r->header + 1; j < r->end; ++j) indexKeyLine(j);
+    return &*index_;
+}
+
+void IniDocument::indexKeyLine(int line)
+{
+    // Only the first key of a name counts.
+    const auto name = keyName(lines_[line]);
+    if (!name) return;
+    const QString folded = name->toCaseFolded();
+    if (!index_->keys.contains(folded)) index_->keys.insert(folded, line);
+}
+
 void IniDocument::setValue(const QString& sectionIn, const QString& key, const QString& valueIn)
 {
     const QString section = oneLine(sectionIn);
     const QString value = oneLine(valueIn);
     const QString k = trimBlanks(oneLine(key));
-    if (const auto r = findSection(section)) {
-        const int j = findKey(*r, k);
-        if (j >= 0) {
-            lines_[j] = *keyName(lines_[j]) + u'=' + value;
-            return;
+    WriteIndex* index = indexFor(section);
+    if (!index) {
+        lines_.append(u'[' + trimBlanks(section) + u']');
+        lines_.append(k + u'=' + value);
+        // A name that does not read back as written (a "]" in it) is
+        // looked for afresh next time, as it will not be found.
+        const int header = int(lines_.size()) - 2;
+        if (const auto name = headerName(lines_[header]); name && sameName(*name, trimBlanks(section))) {
+            index_ = WriteIndex{trimBlanks(section), header + 2, {}};
+            indexKeyLine(header + 1);
+            if (headerName(lines_[header + 1])) index_.reset();
         }
-        // After the section's last non-blank line, so blank lines that
-        // separate it from the next section stay where they are.
-        int at = r->end;
-        while (at > r->header + 1 && trimBlanks(lines_[at - 1]).isEmpty()) --at;
-        lines_.insert(at, k + u'=' + value);
         return;
     }
-    lines_.append(u'[' + trimBlanks(section) + u']');
-    lines_.append(k + u'=' + value);
+    // Case folding finds exactly the names that compare equal without
+    // regard to case.
+    if (const auto found = index->keys.constFind(k.toCaseFolded()); found != index->keys.constEnd()) {
+        lines_[*found] = *keyName(lines_[*found]) + u'=' + value;
+        return;
+    }
+    // After the section's last non-blank line, so blank lines that separate
+    // it from the next section stay where they are.
+    const int at = index->insertAt;
+    lines_.insert(at, k + u'=' + value);
+    if (headerName(lines_[at])) {
+        // A key that reads as a section header ends this section.
+        index_.reset();
+        return;
+    }
+    ++index->insertAt;
+    indexKeyLine(at);
 }
 
 bool IniDocument::removeSection(const QString& section)
 {
+    index_.reset();
     bool removed = false;
     while (const auto r = findSection(section)) {
         lines_.remove(r->header, r->end - r->header);
@@ -192,6 +236,7 @@ bool IniDocument::removeSection(const QString& section)
 
 bool IniDocument::removeKey(const QString& section, const QString& key)
 {
+    index_.reset();
     const auto r = findSection(section);
     if (!r) return false;
     const int j = findKey(*r, key);

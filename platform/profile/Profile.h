@@ -11,6 +11,7 @@
 // Writes go straight to disk (a temporary file in the same folder renamed
 // over the old one), so there is no cache to flush; flush() exists for
 // callers that flushed the old profile cache.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -69,8 +70,25 @@ private:
     std::optional<Range> findSection(const QString& section, int from = 0) const;
     int findKey(const Range& range, const QString& key) const;
 
+    // The section written to last, with the first line of each of its keys
+    // by case-folded name, so that writing a section key by key (a legend of
+    // many classes) finds each key at once. setValue keeps it true; every
+    // other change drops it.
+    struct WriteIndex {
+        QString section; // as found, blanks trimmed
+        int insertAt = -1; // after the section's last non-blank line
+        QHash<QString, int> keys;
+    };
+    std::optional<WriteIndex> index_;
+    WriteIndex* indexFor(const QString& section);
+    void indexKeyLine(int line);
+
     QStringList lines_;
 };
+
+// How many section and key names this thread has compared so far: the
+// measure of a look-up's work, which tests and benchmarks read.
+quint64 nameComparisons();
 
 // Splits text into lines at CR LF, CR or LF; a last line without a line end
 // counts, an empty text has no lines.

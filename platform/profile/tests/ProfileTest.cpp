@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class ProfileTest : public ::testing::Test {
@@ -134,6 +136,85 @@ TEST(IniDocument, HeaderWithoutClosingBracketAndValueWithEquals)
     const auto doc = profile::IniDocument::fromBytes("[Open\r\nk=a=b\r\n");
     EXPECT_EQ(doc.value("open", "k").value_or("-"), "a=b");
     EXPECT_FALSE(doc.value("open", "a").has_value());
+}
+
+// Writing a section key by key, as a legend of many classes is saved: each
+// write finds its key without going over the keys written before, so the
+// work grows with the number of keys, not with its square.
+TEST(IniDocument, WritingManyKeysOfASectionComparesFewNames)
+{
+    constexpr int n = 3000;
+    profile::IniDocument doc = profile::IniDocument::fromBytes("[Other]\r\nA=1\r\n\r\n[Z-Data]\r\nVersion=3\r\n");
+    const quint64 before = profile::nameComparisons();
+    for (int i = 0; i < n; ++i) doc.setValue("Z-Data", QStringLiteral("Range%1").arg(i), QString::number(i));
+    for (int i = 0; i < n; i += 7) doc.setValue("z-data", QStringLiteral("RANGE%1").arg(i), "x"); // rewrites
+    const quint64 used = profile::nameComparisons() - before;
+    EXPECT_LT(used, quint64(20 * n)) << "names compared for " << n << " keys";
+    ASSERT_EQ(doc.keyNames("Z-Data").size(), n + 1);
+    EXPECT_EQ(doc.value("Z-Data", "Range7").value_or("-"), "x");
+    EXPECT_EQ(doc.value("Z-Data", "Range8").value_or("-"), "8");
+    EXPECT_EQ(doc.lines().at(5), "Range0=x") << "a rewritten key keeps its spelling and place";
+}
+
+// What a run of writes leaves, however the writes find their keys: the
+// file's order, the first key of a name, the key's own spelling, blank lines
+// before the next section, and keys or sections that the text written makes.
+TEST(IniDocument, WritesKeepTheFileAsItWas)
+{
+    struct Write { const char* section; const char* key; const char* value; };
+    struct Case {
+        const char* name;
+        QByteArray start;
+        std::vector<Write> writes;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"replace without case, add before the blank lines",
+         "[A]\r\nKey=1\r\nkey=2\r\n\r\n\r\n[B]\r\nx=1\r\n",
+         {{"a", "KEY", "9"}, {"A", "New", "n"}, {"A", "new", "m"}, {"A", "Next", ""}},
+         "[A]\r\nKey=9\r\nkey=2\r\nNew=m\r\nNext=\r\n\r\n\r\n[B]\r\nx=1\r\n"},
+        {"two sections in turn",
+         "[A]\r\n[B]\r\n",
+         {{"A", "a1", "1"}, {"B", "b1", "1"}, {"A", "a2", "2"}, {"B", "B1", "3"}, {"C", "c", "4"}, {"A", "A2", "5"}},
+         "[A]\r\na1=1\r\na2=5\r\n[B]\r\nb1=3\r\n[C]\r\nc=4\r\n"},
+        {"a key named with an equals sign is found by its first part",
+         "[A]\r\n",
+         {{"A", "k=x", "1"}, {"A", "k=x", "2"}, {"A", "k", "3"}},
+         "[A]\r\nk=3\r\nk=x=2\r\n"},
+        {"a key that opens a section ends the one it was written to",
+         "[A]\r\n",
+         {{"A", "[B", "1"}, {"A", "after", "2"}, {"B=1", "inB", "3"}},
+         "[A]\r\nafter=2\r\n[B=1\r\ninB=3\r\n"},
+        {"a section named with a bracket is written anew each time",
+         "",
+         {{"a]b", "k", "1"}, {"a]b", "k", "2"}},
+         "[a]b]\r\nk=1\r\n[a]b]\r\nk=2\r\n"},
+        {"a second section of the same name is not written to",
+         "[A]\r\nk=1\r\n[A]\r\nj=1\r\n",
+         {{"A", "j", "2"}, {"A", "k", "3"}},
+         "[A]\r\nk=3\r\nj=2\r\n[A]\r\nj=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        profile::IniDocument doc = profile::IniDocument::fromBytes(c.start);
+        for (const Write& w : c.writes) doc.setValue(w.section, w.key, w.value);
+        EXPECT_EQ(doc.toBytes(), c.expected) << c.name;
+    }
+}
+
+// Removing keys and sections between writes: the writes after them still
+// find the lines where they are.
+TEST(IniDocument, WritesAfterRemovalsFindTheirLines)
+{
+    profile::IniDocument doc = profile::IniDocument::fromBytes("[A]\r\na=1\r\nb=2\r\n[B]\r\nc=3\r\n");
+    doc.setValue("A", "d", "4");
+    EXPECT_TRUE(doc.removeKey("A", "a"));
+    doc.setValue("A", "b", "5");
+    doc.setValue("A", "e", "6");
+    EXPECT_TRUE(doc.removeSection("A"));
+    doc.setValue("A", "b", "7");
+    doc.setValue("B", "c", "8");
+    doc.setValue("A", "f", "9");
+    EXPECT_EQ(doc.toBytes(), QByteArray("[B]\r\nc=8\r\n[A]\r\nb=7\r\nf=9\r\n"));
 }
 
 } // namespace
