@@ -40,6 +40,7 @@ QString MapFileReader::FindLine(const QString& text)
 {
     if (text.isEmpty()) return {};
     for (qsizetype i = pos_; i < lines_.size(); ++i) {
+        ++linesRead_;
         if (lines_[i].contains(text, Qt::CaseInsensitive)) {
             pos_ = i + 1;
             return lines_[i];
@@ -48,23 +49,58 @@ QString MapFileReader::FindLine(const QString& text)
     return {};
 }
 
+namespace {
+
+// Letter case as the reader ignores it: each character folded on its own,
+// as a comparison without regard to case does.
+QString foldedFrom(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) out += c.toCaseFolded();
+    return out;
+}
+
+} // namespace
+
+const QHash<QStringView, qsizetype>& MapFileReader::startsOfLength(qsizetype length) const
+{
+    if (index_.start != pos_) {
+        index_ = SectionIndex{pos_, {}, {}};
+        for (qsizetype i = pos_; i < lines_.size(); ++i) {
+            const QString& l = lines_[i];
+            ++linesRead_;
+            if (l.startsWith(QChar('['))) break;
+            qsizetype s = 0;
+            while (s < l.size() && (l[s] == QChar(' ') || l[s] == QChar('\t'))) ++s;
+            index_.folded << foldedFrom(QStringView(l).mid(s));
+        }
+    }
+    auto found = index_.byLength.find(length);
+    if (found != index_.byLength.end()) return *found;
+    QHash<QStringView, qsizetype> starts;
+    for (qsizetype i = 0; i < index_.folded.size(); ++i) {
+        ++linesRead_;
+        const QString& f = index_.folded[i];
+        if (f.size() < length) continue;
+        const QStringView start = QStringView(f).left(length);
+        if (!starts.contains(start)) starts.insert(start, pos_ + i); // the first line counts
+    }
+    return *index_.byLength.insert(length, std::move(starts));
+}
+
 QString MapFileReader::ReadKeyValue(const QString& key, const QString& defaultValue) const
 {
     if (key.isEmpty()) return {};
-    for (qsizetype i = pos_; i < lines_.size(); ++i) {
-        const QString& l = lines_[i];
-        if (l.startsWith(QChar('['))) break;
-        // A key at the start of its line only: a shorter key never finds the
-        // line of a longer one that ends with it ("LineStyle=" in
-        // "LabelBorderLineStyle=", "Version=" in "ShadeVersion=").
-        qsizetype s = 0;
-        while (s < l.size() && (l[s] == QChar(' ') || l[s] == QChar('\t'))) ++s;
-        if (QStringView(l).mid(s).startsWith(key, Qt::CaseInsensitive)) {
-            const QString v = l.mid(l.indexOf(QChar('=')) + 1).trimmed();
-            return v.isEmpty() ? defaultValue : decodeValue(v);
-        }
-    }
-    return defaultValue;
+    // A key at the start of its line only (blanks before it allowed): a
+    // shorter key never finds the line of a longer one that ends with it
+    // ("LineStyle=" in "LabelBorderLineStyle=", "Version=" in "ShadeVersion=").
+    const QHash<QStringView, qsizetype>& starts = startsOfLength(key.size());
+    const auto found = starts.constFind(foldedFrom(key));
+    if (found == starts.constEnd()) return defaultValue;
+    const QString& l = lines_[*found];
+    const QString v = l.mid(l.indexOf(QChar('=')) + 1).trimmed();
+    return v.isEmpty() ? defaultValue : decodeValue(v);
 }
 
 namespace {

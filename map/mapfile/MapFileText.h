@@ -12,8 +12,10 @@
 #include "vb/Error.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -31,10 +33,27 @@ public:
     // the key is missing or its value empty. The position never moves.
     QString ReadKeyValue(const QString& key, const QString& defaultValue) const;
     bool atEnd() const { return pos_ >= lines_.size(); }
+    // How many lines the searches have gone over so far: the measure of
+    // their work, which tests and benchmarks read.
+    qsizetype linesRead() const { return linesRead_; }
 
 private:
+    // The section at the position, read once: each line from its first
+    // non-blank character, case-folded, and for each length of key asked
+    // for the first line that begins with each text of that length. A
+    // section of many keys (a classification of many classes) is so read
+    // in time that follows its lines, not their square.
+    struct SectionIndex {
+        qsizetype start = -1; // the position it was made for
+        QStringList folded;   // the section's lines, index 0 at start
+        QHash<qsizetype, QHash<QStringView, qsizetype>> byLength;
+    };
+    const QHash<QStringView, qsizetype>& startsOfLength(qsizetype length) const;
+
     QStringList lines_;
     qsizetype pos_ = 0;
+    mutable qsizetype linesRead_ = 0;
+    mutable SectionIndex index_;
 };
 
 // The map library's: runs one optional statement, passing over a failure,

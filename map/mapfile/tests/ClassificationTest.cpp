@@ -97,4 +97,26 @@ TEST(Classification, OlderAndHandWrittenGroups)
     EXPECT_FALSE(c.Active());
 }
 
+// A classification of many classes is read in time that follows its
+// lines: each key is found without going over the section from its start.
+TEST(Classification, ManyClassesAreReadInOnePassOverTheirLines)
+{
+    constexpr int n = 3000;
+    QByteArray body = "Version=3.00\r\nClassificationType=7\r\nRanges=" + QByteArray::number(n) + "\r\nRange0=0,0,\"\"\r\n";
+    for (int i = 1; i <= n; ++i)
+        body += "Range" + QByteArray::number(i) + "=" + QByteArray::number(i) + ",FF,\"k" + QByteArray::number(i) + "\"\r\n";
+    body += "RangesFixed=1\r\nRangeFixed1=2\r\nColorsFixed=1\r\nColorFixed1=3";
+    const MapFileReader r = section(body);
+    const qsizetype before = r.linesRead();
+    CDataProperties p;
+    ReadClassification(r, p);
+    EXPECT_LT(r.linesRead() - before, 60 * n) << "lines gone over for " << n << " classes";
+    ASSERT_EQ(p.NrOfClasses(), n);
+    EXPECT_EQ(p.Limit(n), n);
+    EXPECT_EQ(p.Label(17), "k17");
+    EXPECT_EQ(p.MaxValue(), n);
+    EXPECT_TRUE(p.LimitFixed(2));
+    EXPECT_TRUE(p.ColorFixed(3));
+}
+
 } // namespace

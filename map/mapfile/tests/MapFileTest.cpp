@@ -44,6 +44,34 @@ TEST(MapFileText, KeyLookupRules)
     EXPECT_EQ(GetToken("a ,b", ",", 1), "a ");
 }
 
+// A key is the start of its line: the first line of the section that
+// begins with it counts, whatever is found before or after it, and each
+// section answers for itself.
+TEST(MapFileText, KeysAreFoundByTheStartOfTheirLines)
+{
+    MapFileReader r("[Layer1]\r\nRange12=twelve\r\n  range1 =one\r\nRange1=exact\r\nRANGE2=two\r\n\tColorFixed1=3\r\n"
+                    "Range3=\r\nRange3=late\r\n[Layer2]\r\nRange1=other\r\n");
+    ASSERT_EQ(r.FindLine("[Layer1]"), "[Layer1]");
+    struct Case { const char* key; const char* expected; };
+    const Case cases[] = {
+        {"Range1", "twelve"},        // the first line that begins with it
+        {"Range1=", "exact"},        // the equals sign makes the name whole
+        {"range1 ", "one"},          // blanks in the key count as its text
+        {"Range2=", "two"},          // no case
+        {"ColorFixed1", "3"},        // a tab before the key
+        {"Range3=", "dflt"},         // the first line counts, though empty
+        {"Range12=", "twelve"},
+        {"Range123", "dflt"},        // longer than any line's start
+        {"[Layer2]", "dflt"},        // the next section is not searched
+        {"Range", "twelve"},
+    };
+    for (int pass = 0; pass < 2; ++pass) // a second pass reads the same
+        for (const Case& c : cases) EXPECT_EQ(r.ReadKeyValue(c.key, "dflt"), c.expected) << c.key;
+    ASSERT_EQ(r.FindLine("[Layer2]"), "[Layer2]");
+    EXPECT_EQ(r.ReadKeyValue("Range1", "dflt"), "other");
+    EXPECT_EQ(r.ReadKeyValue("Range2=", "dflt"), "dflt");
+}
+
 TEST(MapFileText, ValueNotation)
 {
     struct {
