@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 
 class CExtent;
@@ -33,6 +34,10 @@ public:
     // the key is missing or its value empty. The position never moves.
     QString ReadKeyValue(const QString& key, const QString& defaultValue) const;
     bool atEnd() const { return pos_ >= lines_.size(); }
+    // The position (the index of the line after the section's header), to
+    // search from one place more than once.
+    qsizetype position() const { return pos_; }
+    void setPosition(qsizetype position) { pos_ = std::clamp<qsizetype>(position, 0, lines_.size()); }
     // How many lines the searches have gone over so far: the measure of
     // their work, which tests and benchmarks read.
     qsizetype linesRead() const { return linesRead_; }

@@ -193,12 +193,29 @@ void readLegends(MapFileReader& r, CMap& map)
         box->setSection(QString::fromLatin1(kLegendSections[legends->Count()]));
         legends->Add(box);
     }
+    // Each box is read from its own section, wherever it stands among the
+    // three; a box whose section is missing takes the defaults of its keys
+    // (another box's section would give it that box's text and settings).
+    // The layers are read from after the last of the sections found.
+    const qsizetype start = r.position();
+    qsizetype after = start;
+    struct Resume {
+        MapFileReader& reader;
+        const qsizetype& at;
+        ~Resume() { reader.setPosition(at); }
+    } resume{r, after};
+    const MapFileReader noSection{QByteArray()};
     for (int i = 0; i < 3; ++i) {
         const QString s = QString::fromLatin1(kLegendSections[i]);
-        r.FindLine(s);
+        r.setPosition(start);
+        const bool found = !r.FindLine(s).isEmpty();
+        after = std::max(after, r.position());
+        const MapFileReader& section = found ? r : noSection;
         auto box = legends->Item(i + 1);
         box->setSection(s);
-        auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
+        auto key = [&](const char* k, const char* def) {
+            return section.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def));
+        };
         const bool visible = readBool(key("Visible=", "0"));
         box->setVisible(visible);
         box->setEnabled(visible);

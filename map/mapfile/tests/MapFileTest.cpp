@@ -177,11 +177,57 @@ TEST_F(MapFileTest, LegendSectionsInTheirOrder)
     EXPECT_EQ(legend->BackColor(), int32_t(0x80000012));
     EXPECT_EQ(legend->Left(), 120.5);
     EXPECT_EQ(legend->Top(), 0);
-    // "[Title]" stands before "[Legend]": its box reads the "[Legend]" section.
-    EXPECT_EQ(title->Caption(), "L");
+    // "[Title]" stands before "[Legend]": its box reads its own section.
+    EXPECT_EQ(title->Caption(), "T");
+    EXPECT_FALSE(title->Visible());
     EXPECT_EQ(info->Caption(), "I");
     EXPECT_EQ(info->Section(), "[Info]");
     EXPECT_TRUE(info->Font()->Bold());
+    ASSERT_EQ(m.Layers()->Count(), 1) << "the layers are read after the last legend section";
+}
+
+// A box whose section is missing takes the defaults of its own keys, not
+// the text and settings of the section read before it (the legend's
+// "Legenda" shown as a title and as an info box).
+TEST_F(MapFileTest, AMissingLegendSectionGivesItsBoxTheDefaults)
+{
+    const QByteArray legend = "[Legend]\r\nVisible=-1\r\nBorderStyle=0\r\nTransparent=1\r\nPosition=5,6\r\nText=Legenda\r\n"
+                              "ForeColor=FF\r\nBackColor=FF00\r\nFontName=Times\r\nFontSize=12\r\nFontBold=0\r\nFontItalic=-1\r\n\r\n";
+    const QByteArray title = "[Title]\r\nVisible=-1\r\nText=Titel\r\n\r\n";
+    const QByteArray map = "[Map]\r\nText=Kaart\r\nFontName=Courier\r\nBorderStyle=2\r\n\r\n";
+    const QByteArray layer = "[Layer1]\r\nPath=Areas.shp\r\n\r\n";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool hasTitle;
+    };
+    const Case cases[] = {
+        {"legend only", map + legend + layer, false},
+        {"legend and title", map + legend + title + layer, true},
+        {"no legend sections", map + layer, false},
+    };
+    for (const Case& c : cases) {
+        CMap m;
+        m.Legends()->Item(3)->setLeft(7); // a place that a missing section keeps
+        ASSERT_EQ(m.LoadMap(write("boxes.map", c.text)), -1) << c.name;
+        ASSERT_EQ(m.Layers()->Count(), 1) << c.name;
+        const auto titleBox = m.Legends()->Item(2), info = m.Legends()->Item(3);
+        EXPECT_EQ(titleBox->Caption(), c.hasTitle ? "Titel" : "") << c.name;
+        EXPECT_EQ(titleBox->Visible(), c.hasTitle) << c.name;
+        EXPECT_EQ(info->Caption(), "") << c.name;
+        EXPECT_FALSE(info->Visible() || info->Enabled()) << c.name;
+        EXPECT_EQ(info->BorderStyle(), 1) << c.name;
+        EXPECT_EQ(info->BackStyle(), 0) << c.name;
+        EXPECT_EQ(info->ForeColor(), 0) << c.name;
+        EXPECT_EQ(info->BackColor(), 0xFFFFFF) << c.name;
+        EXPECT_EQ(info->Left(), 7) << c.name;
+        EXPECT_EQ(info->Top(), 0) << c.name;
+        EXPECT_EQ(info->Font()->Name(), "Arial") << c.name;
+        EXPECT_EQ(info->Font()->Size(), 8) << c.name;
+        EXPECT_TRUE(info->Font()->Bold()) << c.name;
+        EXPECT_FALSE(info->Font()->Italic()) << c.name;
+        EXPECT_EQ(info->Section(), "[Info]") << c.name;
+    }
 }
 
 TEST_F(MapFileTest, LayerStyleKeys)
