@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ovngrwiz {
@@ -181,6 +182,13 @@ void Mapper::setWorldSystem(PictureBox& box, const CExtent& e)
 {
     box.setUserScale(static_cast<float>(e.xMin()), static_cast<float>(e.yMax()), static_cast<float>(e.xMax()),
                      static_cast<float>(e.yMin()));
+}
+
+ovnMap::BoxView Mapper::boxView() const
+{
+    const double left = pctMap->ScaleLeft(), top = pctMap->ScaleTop();
+    return {{left, top + pctMap->ScaleHeight(), left + pctMap->ScaleWidth(), top}, 0, 0,
+            double(std::max(1, pctMap->width())), double(std::max(1, pctMap->height()))};
 }
 
 bool Mapper::MapOpen(const QString& FileName)
@@ -472,8 +480,9 @@ void Mapper::SetupLegendBoxes(bool SetPositions)
         const auto font = L->Font();
         box->setBoxFont(font->Name(), font->Size(), font->Bold(), font->Italic(), font->Underline());
         if (SetPositions) {
-            box->move(mapperRound(pctMap->pixelX(L->Left())), box->y());
-            box->move(box->x(), mapperRound(pctMap->pixelY(L->Top())));
+            const TPointDouble corner = ovnMap::BoxCorner(*L, boxView());
+            box->move(mapperRound(corner.X), box->y());
+            box->move(box->x(), mapperRound(corner.Y));
         }
     }
 }

@@ -21,6 +21,7 @@
 // of MapFileName, MaxZoomIn and MaxZoomOut raise 387 and the set of Map 383.
 #include "forms/UserControl.h"
 #include "map/contracts/Records.h"
+#include "map/document/BoxPlace.h"
 #include "vb/Event.h"
 
 #include <QStringList>
@@ -122,6 +123,9 @@ private:
     void SetTool(int32_t Tool);
     void DrawRubberBox();
     void setWorldSystem(PictureBox& box, const CExtent& e);
+    // The map picture's current coordinate system as a view for the legend
+    // boxes' places (map/document/BoxPlace.h).
+    ovnMap::BoxView boxView() const;
     void connectMap();
     void disconnectMap();
     bool userMode() const;

@@ -286,8 +286,7 @@ void Mapper::pctLegend_DragDrop(int index)
         if (mvarMap->Layers()->Count() >= 1) passOver([&] { setWorldSystem(*pctMap, *D); });
         const int32_t k = vb::CLng(vb::Val(box->Tag()));
         const auto legend = mvarMap->Legends()->Item(k);
-        legend->setLeft(pctMap->scaleX(box->x()));
-        legend->setTop(pctMap->scaleY(box->y()));
+        ovnMap::PlaceBox(*legend, box->x(), box->y(), boxView());
     }
     if (dragSource_) {
         dragSource_->unsetCursor();
@@ -412,7 +411,8 @@ void Mapper::layout()
             if (!mvarMap) return;
             const int32_t k = vb::CLng(vb::Val(box->Tag()));
             const auto legend = mvarMap->Legends()->Item(k);
-            box->move(mouseRound(pctMap->pixelX(legend->Left())), mouseRound(pctMap->pixelY(legend->Top())));
+            const TPointDouble corner = ovnMap::BoxCorner(*legend, boxView());
+            box->move(mouseRound(corner.X), mouseRound(corner.Y));
         });
     passOver([&] { pctMap->setPixelScale(); });
     for (PictureBox* box : pctLegend)

@@ -1,6 +1,8 @@
 #include "map/mapcontrol/MapBoxes.h"
 
 #include "map/classify/SystemColors.h"
+#include "map/document/BoxPlace.h"
+#include "map/document/Display.h"
 #include "map/document/LayerLegend.h"
 #include "map/document/Legend.h"
 #include "map/document/Map.h"
@@ -20,7 +22,7 @@ namespace {
 constexpr double kMargin = 6, kPadding = 4, kSpacing = 4, kLeastLine = 8;
 
 // A value in pixels, kept in a range that no arithmetic below can overflow.
-int32_t pixels(double v) { return int32_t(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
+int32_t pixels(double v) { return std::isnan(v) ? 0 : int32_t(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
 
 int32_t colourOf(int32_t value) { return ovnclsfy::resolveColor(value) & 0xFFFFFF; }
 
@@ -82,15 +84,35 @@ void drawFrame(int32_t hDC, const CLegend& box, const gdi::RECT& r, double k)
     }
 }
 
-// Where a box of that size goes: its home moved by Left and Top.
-gdi::RECT placeBox(int index, const CLegend& box, const gdi::RECT& frame, int32_t width, int32_t height, double k)
+// What the boxes are drawn on: the frame and the map extent it shows.
+struct BoxFrame {
+    gdi::RECT frame;
+    ovnMap::BoxView view;
+    double k = 1; // device pixels per screen pixel
+};
+
+// Keeps a box of that size inside the frame where it fits, so a box placed
+// outside the part of the map shown stays at hand at the nearest edge.
+int32_t keptInside(int32_t at, int32_t size, int32_t low, int32_t high)
 {
-    const int32_t margin = pixels(kMargin * k);
-    int32_t left = frame.left + margin, top = frame.top + margin;
-    if (index == 2) left = frame.left + (frame.right - frame.left - width) / 2;
-    if (index == 3) top = frame.bottom - margin - height;
-    left += pixels(box.Left() * k);
-    top += pixels(box.Top() * k);
+    return std::max(low, std::min(at, high - size));
+}
+
+// Where a box of that size goes: at the map point it was placed at, or, not
+// placed, at its home.
+gdi::RECT placeBox(int index, const CLegend& box, const BoxFrame& on, int32_t width, int32_t height)
+{
+    const gdi::RECT& frame = on.frame;
+    int32_t left, top;
+    if (ovnMap::BoxPlaced(box)) {
+        const TPointDouble corner = ovnMap::BoxCorner(box, on.view);
+        left = keptInside(pixels(corner.X), width, frame.left, frame.right);
+        top = keptInside(pixels(corner.Y), height, frame.top, frame.bottom);
+    } else {
+        const int32_t margin = pixels(kMargin * on.k);
+        left = index == 2 ? frame.left + (frame.right - frame.left - width) / 2 : frame.left + margin;
+        top = index == 3 ? frame.bottom - margin - height : frame.top + margin;
+    }
     return {left, top, left + width, top + height};
 }
 
@@ -141,8 +163,9 @@ std::vector<LegendBlock> legendBlocks(CMap& map, int32_t hDC)
     return blocks;
 }
 
-gdi::RECT drawLegend(CMap& map, const CLegend& box, int32_t hDC, const gdi::RECT& frame, double k)
+gdi::RECT drawLegend(CMap& map, const CLegend& box, int32_t hDC, const BoxFrame& on)
 {
+    const double k = on.k;
     const QString caption = box.Caption().trimmed();
     const int32_t padding = pixels(kPadding * k), spacing = pixels(kSpacing * k);
     gdi::SIZE heading;
@@ -162,7 +185,7 @@ gdi::RECT drawLegend(CMap& map, const CLegend& box, int32_t hDC, const gdi::RECT
         if (height > 0) height += spacing;
         height += b.height;
     }
-    const gdi::RECT r = placeBox(1, box, frame, width + 2 * padding, height + 2 * padding, k);
+    const gdi::RECT r = placeBox(1, box, on, width + 2 * padding, height + 2 * padding);
     drawFrame(hDC, box, r, k);
     int32_t y = r.top + padding;
     if (!caption.isEmpty()) {
@@ -180,14 +203,15 @@ gdi::RECT drawLegend(CMap& map, const CLegend& box, int32_t hDC, const gdi::RECT
     return r;
 }
 
-gdi::RECT drawTextBox(int index, const CLegend& box, int32_t hDC, const gdi::RECT& frame, double k)
+gdi::RECT drawTextBox(int index, const CLegend& box, int32_t hDC, const BoxFrame& on)
 {
+    const double k = on.k;
     const QString caption = box.Caption().trimmed();
     if (caption.isEmpty()) return {};
     SelectedFont font(hDC, box.Font().get(), true);
     const gdi::SIZE s = textSize(hDC, caption);
     const int32_t padding = pixels(kPadding * k);
-    const gdi::RECT r = placeBox(index, box, frame, s.cx + 2 * padding, s.cy + 2 * padding, k);
+    const gdi::RECT r = placeBox(index, box, on, s.cx + 2 * padding, s.cy + 2 * padding);
     drawFrame(hDC, box, r, k);
     gdi::TextOut(hDC, r.left + padding, r.top + padding, caption);
     return r;
@@ -195,12 +219,22 @@ gdi::RECT drawTextBox(int index, const CLegend& box, int32_t hDC, const gdi::REC
 
 } // namespace
 
-MapBoxPlaces DrawMapBoxes(CMap& map, int32_t hDC, const gdi::RECT& frame)
+MapBoxPlaces DrawMapBoxes(CMap& map, int32_t hDC, const gdi::RECT& frame, const TRectDouble* shown)
 {
     MapBoxPlaces places{};
     const auto boxes = map.Legends();
     if (!boxes || !gdi::isValidDC(hDC)) return places;
-    const double k = DevicePixelScale(hDC);
+    BoxFrame on{frame, {}, DevicePixelScale(hDC)};
+    if (shown) {
+        on.view.shown = *shown;
+    } else if (const auto display = map.Display(); display && display->ZoomExtent()) {
+        const auto& z = *display->ZoomExtent();
+        on.view.shown = {z.xMin(), z.yMin(), z.xMax(), z.yMax()};
+    }
+    on.view.left = frame.left;
+    on.view.top = frame.top;
+    on.view.width = frame.right - frame.left;
+    on.view.height = frame.bottom - frame.top;
     const int32_t saved = gdi::SaveDC(hDC);
     const int32_t clip = gdi::CreateRectRgn(frame.left, frame.top, frame.right, frame.bottom);
     gdi::SelectClipRgn(hDC, clip);
@@ -214,7 +248,7 @@ MapBoxPlaces DrawMapBoxes(CMap& map, int32_t hDC, const gdi::RECT& frame)
         if (!box || !box->Visible()) continue;
         gdi::SetTextColor(hDC, colourOf(box->ForeColor()));
         places[size_t(index - 1)] =
-            index == 1 ? drawLegend(map, *box, hDC, frame, k) : drawTextBox(index, *box, hDC, frame, k);
+            index == 1 ? drawLegend(map, *box, hDC, on) : drawTextBox(index, *box, hDC, on);
     }
     if (saved > 0) gdi::RestoreDC(hDC, saved);
     return places;

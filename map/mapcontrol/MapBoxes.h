@@ -7,10 +7,12 @@
 // alike: sizes are those of a screen of 96 pixels per inch, scaled to the
 // device's resolution, so a box on paper is as large as on the screen.
 //
-// Places: each box has a home in the map's frame, the legend the top
-// left-hand corner, the title the middle of the top edge, the information
-// box the bottom left-hand corner, a margin of 6 pixels from the edges.
-// The box's Left and Top move it from there, right and down, in pixels.
+// Places: a box that was placed stands with its top left-hand corner at
+// the map point of its Left and Top (map/document/BoxPlace.h), kept inside
+// the frame where it fits; a box that was not placed (Left and Top both 0)
+// stands at its home in the map's frame, the legend the top left-hand
+// corner, the title the middle of the top edge, the information box the
+// bottom left-hand corner, a margin of 6 pixels from the edges.
 // A box is drawn when it is visible and has something to show: a caption
 // (the legend also its layers). A BackStyle of 0 fills the box with its
 // background colour (any other value leaves it transparent); a BorderStyle
@@ -18,6 +20,7 @@
 // takes the box's font with its bold, italic, underline and strike-through;
 // the legend's layer entries take its face and size, upright and regular.
 #include "gdi/Gdi.h"
+#include "map/contracts/Records.h"
 
 #include <array>
 #include <cstdint>
@@ -30,7 +33,8 @@ namespace mapcontrol {
 // excluded): legend, title, info; an empty rectangle for a box not drawn.
 using MapBoxPlaces = std::array<gdi::RECT, 3>;
 
-// Draws the map's boxes inside frame (device pixels) on the device.
-MapBoxPlaces DrawMapBoxes(CMap& map, int32_t hDC, const gdi::RECT& frame);
+// Draws the map's boxes inside frame (device pixels) on the device; shown is
+// the map extent the frame shows (the map's displayed extent when not given).
+MapBoxPlaces DrawMapBoxes(CMap& map, int32_t hDC, const gdi::RECT& frame, const TRectDouble* shown = nullptr);
 
 } // namespace mapcontrol

@@ -145,7 +145,10 @@ void MapDialogs::Print()
     const bool printed = control_.Map()->PrintMap(hdc, xMin, yMin, xMax, yMax, left, top, width, height);
     // The page carries what the screen shows over the map: legend, title
     // and info boxes.
-    if (printed) DrawMapBoxes(*control_.Map(), hdc, {0, 0, page.width(), page.height()});
+    if (printed) {
+        const TRectDouble printedExtent{xMin, yMin, xMax, yMax};
+        DrawMapBoxes(*control_.Map(), hdc, {0, 0, page.width(), page.height()}, &printedExtent);
+    }
     gdi::DeleteDC(hdc);
     if (!printed) forms::MsgBox(control_.tr(QStringLiteral("De kaart kon niet worden afgedrukt.")), forms::vbExclamation);
 }

@@ -10,6 +10,7 @@
 #include "map/controls/Legends.h"
 #include "map/dialogs/SingleControlDialogs.h"
 #include "map/dialogs/tests/ModalTestSupport.h"
+#include "map/document/Display.h"
 #include "map/document/Legend.h"
 #include "map/grid/D2Grid.h"
 #include "map/grid/GridLib.h"
@@ -234,10 +235,23 @@ TEST_F(MapBoxes, EachBoxFollowsItsSettings)
              EXPECT_EQ(r.top, 6);
              EXPECT_LE(std::abs((r.left + r.right) / 2 - 150), 1) << "centred";
          }},
-        {"moved by Left and Top", [](CLegend& b) { b.setLeft(20), b.setTop(10); },
+        {"placed at a map point", [](CLegend& b) { b.setLeft(20), b.setTop(80); },
+         [&](const QImage&, const gdi::RECT& r, const gdi::RECT&) {
+             // The map point's pixel in the view the control shows.
+             const auto z = control.Map()->Display()->ZoomExtent();
+             EXPECT_NEAR(r.left, (20 - z->xMin()) * 300 / (z->xMax() - z->xMin()), 1);
+             EXPECT_NEAR(r.top, (z->yMax() - 80) * 200 / (z->yMax() - z->yMin()), 1);
+         }},
+        {"placed beyond the view's right and bottom edges", [](CLegend& b) { b.setLeft(1e6), b.setTop(-1e6); },
          [](const QImage&, const gdi::RECT& r, const gdi::RECT& plain) {
-             EXPECT_EQ(r.left, plain.left + 20);
-             EXPECT_EQ(r.top, plain.top + 10);
+             EXPECT_EQ(r.right, 300) << "kept inside at the nearest edge";
+             EXPECT_EQ(r.bottom, 200);
+             EXPECT_EQ(r.right - r.left, plain.right - plain.left);
+         }},
+        {"placed beyond the left and top edges", [](CLegend& b) { b.setLeft(-1e300), b.setTop(1e300); },
+         [](const QImage&, const gdi::RECT& r, const gdi::RECT&) {
+             EXPECT_EQ(r.left, 0);
+             EXPECT_EQ(r.top, 0);
          }},
         {"opaque", [](CLegend&) {},
          [&](const QImage& im, const gdi::RECT& r, const gdi::RECT&) { EXPECT_TRUE(near(im.pixel(inside(r)), kBlue)); }},
