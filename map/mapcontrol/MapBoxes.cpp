@@ -7,6 +7,7 @@
 #include "map/document/Legend.h"
 #include "map/document/Map.h"
 #include "map/document/MapDraw.h"
+#include "map/document/MapLib.h"
 
 #include "vb/Error.h"
 
@@ -133,6 +134,17 @@ ILayerLegend* ownLegend(ILayer& layer)
     return dynamic_cast<ILayerLegend*>(&layer);
 }
 
+// A layer whose legend block cannot be measured or drawn is left out of the
+// legend, on the screen, in the bitmap and on paper alike; its error
+// becomes the map's pending error, as a layer's that fails to draw, and is
+// written to the log with the layer's name.
+void legendFailed(ILayer& layer, const vb::Error& e)
+{
+    ovnMap::setPendingError(e);
+    qWarning("%s: the legend block of layer \"%s\" is left out: %s", qPrintable(ovnMap::Title()),
+             qPrintable(layer.Name()), qPrintable(e.description()));
+}
+
 void measureBlock(ILayer& layer, int32_t hDC, int32_t& width, int32_t& height)
 {
     if (ILayerLegend* own = ownLegend(layer)) own->GetLegendExtent(hDC, width, height, mplLOText);
@@ -155,7 +167,8 @@ std::vector<LegendBlock> legendBlocks(CMap& map, int32_t hDC)
         if (!b.layer->Visible() || !b.layer->InLegend()) continue;
         try {
             measureBlock(*b.layer, hDC, b.width, b.height);
-        } catch (const vb::Error&) {
+        } catch (const vb::Error& e) {
+            legendFailed(*b.layer, e);
             continue;
         }
         if (b.height > 0) blocks.push_back(b);
@@ -196,7 +209,8 @@ gdi::RECT drawLegend(CMap& map, const CLegend& box, int32_t hDC, const BoxFrame&
     for (const LegendBlock& b : blocks) {
         try {
             drawBlock(*b.layer, hDC, r.left + padding, y, sample, line, spacing);
-        } catch (const vb::Error&) {
+        } catch (const vb::Error& e) {
+            legendFailed(*b.layer, e);
         }
         y += b.height + spacing;
     }

@@ -19,6 +19,8 @@
 // other than 0 draws a border of one pixel in the text colour. The caption
 // takes the box's font with its bold, italic, underline and strike-through;
 // the legend's layer entries take its face and size, upright and regular.
+// A layer whose legend block fails is left out of the legend; its error is
+// left as the map's pending error (MapLib.h) and written to the log.
 #include "gdi/Gdi.h"
 #include "map/contracts/Records.h"
 

@@ -12,6 +12,8 @@
 #include "map/dialogs/tests/ModalTestSupport.h"
 #include "map/document/Display.h"
 #include "map/document/Legend.h"
+#include "map/document/tests/TestLayers.h"
+#include "map/vector/VectorLayer.h"
 #include "map/grid/D2Grid.h"
 #include "map/grid/GridLib.h"
 #include "map/grid/ZData.h"
@@ -344,6 +346,60 @@ TEST_F(MapBoxes, EachBoxFollowsItsSettings)
         EXPECT_NEAR(page[i].bottom - page[i].top, 3 * (screen[i].bottom - screen[i].top), 12) << i;
     }
     EXPECT_GT(screen[0].bottom - screen[0].top, screen[1].bottom - screen[1].top) << "the legend lists the layer too";
+}
+
+// A layer whose own legend block raises: in measuring it or in drawing it.
+class FailingLegendLayer : public TestLayer, public ILayerLegend {
+public:
+    bool failOnDraw = false;
+
+protected:
+    int32_t ILayerLegend_GetLegendExtent(int32_t, int32_t& width, int32_t& height, int32_t) override
+    {
+        if (!failOnDraw) vb::raise(6, QStringLiteral("test"), QStringLiteral("no legend to measure"));
+        width = 40;
+        height = 12;
+        return 0;
+    }
+    int32_t ILayerLegend_DrawLegend(int32_t, int32_t, int32_t, int32_t, int32_t, float, int32_t) override
+    {
+        vb::raise(7, QStringLiteral("test"), QStringLiteral("no legend to draw"));
+    }
+};
+
+// A layer whose legend block fails is left out of the legend, which still
+// lists the other layers; its error is left as the map's pending error
+// instead of being passed over without a trace.
+TEST_F(MapBoxes, ALayerWhoseLegendFailsIsLeftOutAndItsErrorKept)
+{
+    for (const bool failOnDraw : {false, true}) {
+        SCOPED_TRACE(failOnDraw ? "drawing" : "measuring");
+        ovnMap::registerLayerKind(mplLTVectorGIS, [failOnDraw](const QString& file, mplLayerType, CMap*) {
+            auto layer = std::make_shared<FailingLegendLayer>();
+            layer->failOnDraw = failOnDraw;
+            layer->setFile(file);
+            layer->setName(QStringLiteral("kapot"));
+            layer->setExtentFromFigures();
+            return std::shared_ptr<ILayer>(layer);
+        });
+        const QString file = dir.filePath("kapot.mos");
+        QFile(file).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(control.Layers()->Add(file)) << control.Layers()->LastAddError().toStdString();
+        show(1, QStringLiteral("Legenda"), kYellow);
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const int32_t dc = gdi::CreateImageDC(picture);
+        ovnMap::clearPendingError();
+        const MapBoxPlaces places = DrawMapBoxes(*control.Map(), dc, {0, 0, 300, 200});
+        gdi::DeleteDC(dc);
+        const auto error = ovnMap::pendingError();
+        ASSERT_TRUE(error.has_value()) << "the legend's failure is reported";
+        EXPECT_EQ(error->number(), failOnDraw ? 7 : 6);
+        ovnMap::clearPendingError();
+        EXPECT_GT(places[0].bottom - places[0].top, 0) << "the legend lists the other layer";
+        control.Layers()->Remove(control.Layers()->Count());
+    }
+    ovnMap::registerVectorLayerKinds();
 }
 
 // A grid layer's block in the legend is the grid's own: its name and, for
