@@ -7,12 +7,10 @@
 #include "main/shell/Globals.h"
 #include "main/shell/Text.h"
 
+#include "forms/CommonDialogs.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -104,12 +102,4 @@ void SaveGraph()
                         ExportFolderProposal(c->LastExportFolder()));
 }
 
-QString ExportFolderProposal(const QString& lastFolder)
-{
-    // Not the program folder, where a user cannot (and should not) write:
-    // the folder of the last picture, else the documents folder, else home.
-    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) return lastFolder;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-    return QDir::homePath();
-}
+QString ExportFolderProposal(const QString& lastFolder) { return forms::proposedFolder(lastFolder); }

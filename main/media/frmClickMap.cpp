@@ -448,12 +448,14 @@ void frmClickMap::OpenMap(const QString& path)
         request.title = T(QStringLiteral("Open een kaart bestand..."));
         request.filter = T(QStringLiteral("Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*"));
         request.defaultExt = QStringLiteral("map");
+        request.initDir = objMap->FolderProposal(mapcontrol::MapControl::FileUse::Maps);
         const auto answer = forms::ShowOpen(request);
         if (!answer) {
             // A cancelled dialog ends the routine quietly.
             objOverviewMap->show();
             return;
         }
+        objMap->RememberFolder(mapcontrol::MapControl::FileUse::Maps, *answer);
         progress.Show();
         file = *answer;
         chosen = true;
@@ -502,8 +504,10 @@ void frmClickMap::SaveMapAs()
 {
     const auto file = clickmap::askSaveFile(T(QStringLiteral("Bewaar de kaart als...")),
                                             T(QStringLiteral("Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*")),
-                                            QStringLiteral("map"));
-    if (file) objMap->SaveMap(*file);
+                                            QStringLiteral("map"), objMap->FolderProposal(mapcontrol::MapControl::FileUse::Maps));
+    if (!file) return;
+    objMap->RememberFolder(mapcontrol::MapControl::FileUse::Maps, *file);
+    objMap->SaveMap(*file);
 }
 
 void frmClickMap::ExportBitmap()

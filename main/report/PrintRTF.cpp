@@ -19,7 +19,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -44,10 +44,12 @@ std::unique_ptr<QPrinter> programPrinter(bool forOutput)
         request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
         request.defaultExt = QStringLiteral("pdf");
         request.fileName = gstrAltName.isEmpty() ? QStringLiteral("rapport.pdf") : gstrAltName + QStringLiteral(".pdf");
-        request.initDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        static QString lastFolder;
+        request.initDir = forms::proposedFolder(lastFolder);
         request.mustExist = false;
         const auto chosen = forms::ShowSave(request);
         if (!chosen) return nullptr;
+        lastFolder = QFileInfo(*chosen).absolutePath();
         printer->setOutputFileName(*chosen);
     }
     return printer;

@@ -7,7 +7,6 @@
 #include "forms/Prompts.h"
 #include "language/KVTlng.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -50,7 +49,7 @@ bool endsInOneOf(const QString& file, const QStringList& extensions)
     return extensions.contains(QFileInfo(file).suffix(), Qt::CaseInsensitive);
 }
 
-// The remembered folder and filter of a kind, the first-use defaults taken.
+// The remembered folder and filter of a kind, the first-use filter taken.
 struct Remembered {
     QString& folder;
     int32_t& filterIndex;
@@ -62,7 +61,6 @@ Remembered rememberedFor(FileKind kind)
     Remembered r = kind == DataFiles ? Remembered{m.DataFolder, m.DataFilterIndex}
                                      : Remembered{m.LayerFolder, m.LayerFilterIndex};
     if (r.filterIndex == 0) r.filterIndex = kind == DataFiles ? 5 : 1;
-    if (r.folder.isEmpty()) r.folder = QDir::currentPath();
     return r;
 }
 
@@ -79,7 +77,7 @@ std::optional<QStringList> ShowFileDialog(FileKind kind, const std::shared_ptr<K
     request.title = translate ? language->TranslateStr(fileDialogTitle(kind)) : fileDialogTitle(kind);
     request.filter = fileFilter(kind);
     request.filterIndex = remembered.filterIndex;
-    request.initDir = remembered.folder;
+    request.initDir = forms::proposedFolder(remembered.folder);
     request.fileName = fileName;
     // The old dialog let a name be typed that does not exist yet.
     request.mustExist = false;

@@ -18,10 +18,12 @@ namespace ovnmdlg {
 // What a dialog opens: layer files or data files.
 enum FileKind : int32_t { LayerFiles = 0, DataFiles = 1 };
 
-// What the dialogs remember between calls. A filter index 0 or an empty
-// folder stands for the first-use defaults (data filter 5 "All Files", layer
-// filter 1 "Vector", the process's current folder), which the first call
-// takes.
+// What the dialogs remember between calls. A filter index 0 stands for the
+// first-use filter (data 5 "All Files", layers 1 "Vector"), which the first
+// call takes. A dialog opens in its remembered folder while that exists,
+// else in the user's documents folder (forms::proposedFolder), never in the
+// process's current folder, which is the program's own. The map control's
+// add-layer dialog shares the layer folder.
 struct FileDialogMemoryRecord {
     QString DataFolder;
     int32_t DataFilterIndex = 0;

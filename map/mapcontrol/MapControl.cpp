@@ -2,6 +2,7 @@
 
 #include "map/mapcontrol/MapBoxes.h"
 
+#include "map/dialogs/FileDialogs.h"
 #include "map/document/MapLib.h"
 #include "map/mapfile/LoadData.h"
 #include "map/objects/DataProperties.h"
@@ -9,6 +10,7 @@
 #include "map/vector/VectorLayer.h"
 #include "map/vector/VectorData.h"
 
+#include "forms/CommonDialogs.h"
 #include "forms/Events.h"
 #include "forms/Prompts.h"
 #include "gdi/BufferDC.h"
@@ -130,18 +132,26 @@ void MapControl::setLanguage(std::shared_ptr<KVTlng> language) { language_ = std
 
 QString MapControl::tr(const QString& text) const { return language_ ? language_->TranslateStr(text) : text; }
 
+namespace {
+
+// The slot of a use's folder among the control's own.
+int folderSlot(MapControl::FileUse use) { return use == MapControl::FileUse::Output ? 0 : 1; }
+
+} // namespace
+
 QString MapControl::FolderProposal(FileUse use) const
 {
-    const QString& last = lastFolders_[use == FileUse::Output ? 0 : 1];
-    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-    return QDir::homePath();
+    // Layers come from the folder that either add-layer dialog, this one or
+    // the map settings', used last.
+    return forms::proposedFolder(use == FileUse::Layers ? ovnmdlg::FileDialogMemory().LayerFolder
+                                                        : lastFolders_[folderSlot(use)]);
 }
 
 void MapControl::RememberFolder(FileUse use, const QString& chosenFile)
 {
-    if (!chosenFile.isEmpty()) lastFolders_[use == FileUse::Output ? 0 : 1] = QFileInfo(chosenFile).absolutePath();
+    if (chosenFile.isEmpty()) return;
+    QString& last = use == FileUse::Layers ? ovnmdlg::FileDialogMemory().LayerFolder : lastFolders_[folderSlot(use)];
+    last = QFileInfo(chosenFile).absolutePath();
 }
 
 void MapControl::setBackColor(int32_t colour)

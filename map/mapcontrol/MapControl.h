@@ -172,13 +172,14 @@ public:
     void DrawAnnotations();
     // Translated through the language object, when there is one.
     QString tr(const QString& text) const;
-    // What a file dialog of the control is for: a picture or page written
-    // (printing to PDF, the bitmap export), or layers added.
-    enum class FileUse { Output, Layers };
-    // The folder a file dialog proposes for that use: the folder of the
-    // file last chosen for it while that folder exists, else the user's
-    // documents folder, else the home folder; never the program's folder,
-    // which a user may not be able to write.
+    // What a file dialog of the control or its host is for: a picture or
+    // page written (printing to PDF, the bitmap export), layers added (this
+    // control's dialog and the map settings' share the folder), or map
+    // documents opened and saved.
+    enum class FileUse { Output, Layers, Maps };
+    // The folder a file dialog proposes for that use (forms::proposedFolder):
+    // the folder of the file last chosen for it while that folder exists,
+    // else the user's documents folder, else the home folder.
     QString FolderProposal(FileUse use) const;
     // Remembers the folder of a file chosen for that use.
     void RememberFolder(FileUse use, const QString& chosenFile);

@@ -87,6 +87,12 @@ DialogService& dialogService();
 // Converts the old filter form into Qt's ("Description (*.ext *.ext2);;...").
 QString qtFilter(const QString& oldFilter);
 
+// The folder a file dialog opens in: the folder last used there while it
+// still exists, else the user's documents folder, else the home folder;
+// never the program's own folder, where a user has no files (and often no
+// rights).
+QString proposedFolder(const QString& lastFolder);
+
 std::optional<QString> ShowOpen(const FileDialogRequest& request);
 std::optional<QString> ShowSave(const FileDialogRequest& request);
 std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& request);

@@ -453,6 +453,19 @@ TEST_F(ClickMap, DisplayOptionsHideAStateAndTheSettingsDialogsOpenOnTheMaps)
     EXPECT_EQ(dialogs.records()[0].file.initDir.toStdString(), proposed.toStdString());
     EXPECT_NE(dialogs.records()[0].file.initDir.toStdString(), forms::App().Path().toStdString());
     EXPECT_EQ(dialogs.records()[1].file.initDir.toStdString(), dir.path().toStdString());
+
+    // "Kaart openen" proposes the documents folder too, not the program's,
+    // and then the folder a map was last opened from or saved to.
+    forms::DialogRecorder maps;
+    maps.cancel().answerFile(dir.path() + "/kopie.map").cancel();
+    w.mnuFile_Click(1);
+    w.mnuFile_Click(4);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/kopie.map"));
+    w.mnuFile_Click(1);
+    ASSERT_EQ(maps.records().size(), 3u);
+    EXPECT_EQ(maps.records()[0].file.initDir.toStdString(), proposed.toStdString());
+    EXPECT_EQ(maps.records()[1].file.initDir.toStdString(), proposed.toStdString());
+    EXPECT_EQ(maps.records()[2].file.initDir.toStdString(), dir.path().toStdString());
 }
 
 } // namespace

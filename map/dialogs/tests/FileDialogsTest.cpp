@@ -8,6 +8,11 @@
 #include "forms/CommonDialogs.h"
 #include "forms/Prompts.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 using namespace ovnmdlg;
 using namespace dialogs_test;
 
@@ -24,8 +29,14 @@ protected:
 
 } // namespace
 
-TEST_F(FileDialogs, TheFirstDialogsOpenInTheCurrentFolderWithTheirDefaultFilter)
+// The first dialogs open in the user's documents folder (the home folder
+// without one), not in the process's folder, which is the program's own.
+TEST_F(FileDialogs, TheFirstDialogsOpenInTheDocumentsFolderWithTheirDefaultFilter)
 {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString program = QDir::currentPath(); // the test's, standing for the program's
+    ASSERT_NE(proposed, program);
     dialogs.cancel().cancel();
     QStringList files{"/kaarten/start.tdl"};
     EXPECT_FALSE(SelectFiles(nullptr, DataFiles, false, nullptr, files));
@@ -37,7 +48,7 @@ TEST_F(FileDialogs, TheFirstDialogsOpenInTheCurrentFolderWithTheirDefaultFilter)
     EXPECT_EQ(dialogs.records()[0].kind, forms::DialogRecorder::Open);
     EXPECT_EQ(data.title, QStringLiteral("Open Data"));
     EXPECT_EQ(data.filterIndex, 5);
-    EXPECT_EQ(data.initDir, QDir::currentPath());
+    EXPECT_EQ(data.initDir, proposed);
     EXPECT_EQ(data.fileName, QStringLiteral("/kaarten/start.tdl"));
     // Qt shows each description once, followed by the filter's patterns.
     EXPECT_EQ(forms::qtFilter(data.filter),
@@ -47,7 +58,7 @@ TEST_F(FileDialogs, TheFirstDialogsOpenInTheCurrentFolderWithTheirDefaultFilter)
     EXPECT_EQ(dialogs.records()[1].kind, forms::DialogRecorder::OpenMultiple);
     EXPECT_EQ(layers.title, QStringLiteral("Add Layers"));
     EXPECT_EQ(layers.filterIndex, 1);
-    EXPECT_EQ(layers.initDir, QDir::currentPath());
+    EXPECT_EQ(layers.initDir, proposed);
     EXPECT_TRUE(forms::qtFilter(layers.filter).startsWith(QStringLiteral("Vector (*.mpl *.mpt *.shp);;")));
     EXPECT_TRUE(forms::qtFilter(layers.filter).contains(QStringLiteral("(*.bmp *.jpg *.gif *.ecw *.sid *.imt)")))
         << "the blanks of the old patterns are dropped";
@@ -56,18 +67,20 @@ TEST_F(FileDialogs, TheFirstDialogsOpenInTheCurrentFolderWithTheirDefaultFilter)
 TEST_F(FileDialogs, AChoiceIsRememberedAndCancelChangesNothing)
 {
     const QString before = QDir::currentPath();
-    dialogs.answerFiles({"/modellen/rijn/uitvoer.his"}, 2).cancel();
+    QTemporaryDir rijn;
+    const QString chosen = rijn.filePath("uitvoer.his");
+    dialogs.answerFiles({chosen}, 2).cancel();
     QStringList files;
     ASSERT_TRUE(SelectFiles(nullptr, DataFiles, false, nullptr, files));
-    EXPECT_EQ(files, QStringList{"/modellen/rijn/uitvoer.his"});
-    EXPECT_EQ(FileDialogMemory().DataFolder, QStringLiteral("/modellen/rijn"));
+    EXPECT_EQ(files, QStringList{chosen});
+    EXPECT_EQ(FileDialogMemory().DataFolder, rijn.path());
     EXPECT_EQ(FileDialogMemory().DataFilterIndex, 2);
     EXPECT_EQ(QDir::currentPath(), before) << "the process's folder never changes";
 
     EXPECT_FALSE(SelectFiles(nullptr, DataFiles, false, nullptr, files));
-    EXPECT_EQ(dialogs.records()[1].file.initDir, QStringLiteral("/modellen/rijn"));
+    EXPECT_EQ(dialogs.records()[1].file.initDir, rijn.path());
     EXPECT_EQ(dialogs.records()[1].file.filterIndex, 2);
-    EXPECT_EQ(FileDialogMemory().DataFolder, QStringLiteral("/modellen/rijn"));
+    EXPECT_EQ(FileDialogMemory().DataFolder, rijn.path());
     EXPECT_EQ(FileDialogMemory().DataFilterIndex, 2);
     // The layer dialog keeps its own memory.
     EXPECT_TRUE(FileDialogMemory().LayerFolder.isEmpty());

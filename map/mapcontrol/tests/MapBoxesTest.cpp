@@ -8,6 +8,7 @@
 #include "map/mapcontrol/MapControl.h"
 
 #include "map/controls/Legends.h"
+#include "map/dialogs/FileDialogs.h"
 #include "map/dialogs/SingleControlDialogs.h"
 #include "map/dialogs/tests/ModalTestSupport.h"
 #include "map/document/Display.h"
@@ -528,6 +529,7 @@ TEST(MapPrint, TheDemoMapsSymbolsKeepTheirScreenSizeOnPaper)
 // folder last chosen.
 TEST_F(MapBoxes, TheDialogsProposeTheDocumentsFolderAndThenTheLastOne)
 {
+    ovnmdlg::resetFileDialogMemory();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
     forms::setPrinter(forms::pdfPrinterName);
@@ -552,4 +554,21 @@ TEST_F(MapBoxes, TheDialogsProposeTheDocumentsFolderAndThenTheLastOne)
         EXPECT_EQ(dialogs.records()[0].file.initDir.toStdString(), first.toStdString()) << "the layers' folder is not the pages' one";
         EXPECT_EQ(dialogs.records()[2].file.initDir.toStdString(), dir.path().toStdString());
     }
+    {
+        // The map settings' "+" ("Add Layers") adds layers too: it proposes
+        // the folder that the control's add-layer dialog used last, and the
+        // other way round.
+        forms::DialogRecorder dialogs;
+        QTemporaryDir other;
+        const QString moved = other.filePath("squares.mpl");
+        ASSERT_TRUE(QFile::copy(dir.filePath("squares.mpl"), moved));
+        dialogs.answerFiles({moved}, 1).cancel();
+        QStringList files;
+        ASSERT_TRUE(ovnmdlg::SelectFiles(nullptr, ovnmdlg::LayerFiles, true, nullptr, files));
+        control.Dialog().AddLayers(control.hWnd(), true);
+        ASSERT_EQ(dialogs.records().size(), 2u);
+        EXPECT_EQ(dialogs.records()[0].file.initDir.toStdString(), dir.path().toStdString());
+        EXPECT_EQ(dialogs.records()[1].file.initDir.toStdString(), other.path().toStdString());
+    }
 }
+
