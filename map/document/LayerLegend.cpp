@@ -115,7 +115,7 @@ bool DrawDataLegendClasses(int32_t hDC, CDataProperties& Properties, int32_t& Cl
     if (ClassNumber > Properties.NrOfClasses()) ClassNumber = Properties.NrOfClasses();
     const int32_t color = Properties.Color(ClassNumber);
     const int32_t ownPen =
-        Pen == 0 ? gdi::CreatePen(gdi::PS_SOLID, std::max(1, vb::CLngFinite(DevicePixelScale(hDC))), color) : 0;
+        Pen == 0 ? gdi::CreatePen(gdi::PS_SOLID, DevicePenPixels(hDC), color) : 0;
     const int32_t brush = gdi::CreateSolidBrush(color);
     const QString label = Properties.Label(ClassNumber);
     gdi::SetBkMode(hDC, gdi::TRANSPARENT);

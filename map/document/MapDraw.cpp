@@ -18,6 +18,14 @@ double DevicePixelScale(int32_t hDC)
     return perInch > 0 ? perInch / 96.0 : 1.0;
 }
 
+double DevicePenWidth(int32_t hDC, double Width)
+{
+    const double scale = hDC != 0 ? DevicePixelScale(hDC) : 1.0;
+    return scale > 1 ? std::max(Width, 1.0) * scale : Width;
+}
+
+int32_t DevicePenPixels(int32_t hDC, double Width) { return std::max(1, vb::CLngFinite(DevicePenWidth(hDC, Width))); }
+
 void DisplayToDevice(const CDisplay& Display, TDevice& Device)
 {
     Device.Aspect = static_cast<float>(Display.Aspect());

@@ -30,6 +30,15 @@ public:
 // screen pixels and are multiplied by it, so that a printed map shows them
 // at the size the screen does.
 double DevicePixelScale(int32_t hDC);
+// A pen width given in pixels of a screen (96 per inch) in the device's
+// pixels: on a device of a higher resolution (a printed page, the image a
+// page is drawn in) times DevicePixelScale, a width below one pixel counting
+// as one; on a screen, an ordinary image or without a device (hDC 0) the
+// width as given.
+double DevicePenWidth(int32_t hDC, double Width);
+// The same as the whole width of a pen, at least one pixel: an outline a
+// screen pixel wide on every device by default.
+int32_t DevicePenPixels(int32_t hDC, double Width = 1);
 // Copies Aspect, the device contexts, Frame (also into ViewPort), Window and
 // ZoomExtent of the display; hWnd, XScale and YScale stay.
 void DisplayToDevice(const CDisplay& Display, TDevice& Device);

@@ -308,11 +308,7 @@ void ComputeDrawArea(const TGridDrawInfo& Info, TGridDrawArea& Area)
         floorToLong((Info.ZoomWindowYMax - (Info.FirstCellY - nR * Info.RowWidth)) * Info.PixelsPerY + 0.000001);
 }
 
-double DevicePenWidth(int32_t hDC, double Width)
-{
-    const double scale = hDC != 0 ? DevicePixelScale(hDC) : 1.0;
-    return scale > 1 ? std::max(Width, 1.0) * scale : Width;
-}
+double DevicePenWidth(int32_t hDC, double Width) { return ::DevicePenWidth(hDC, Width); }
 
 void CreateDrawTools(const TGridDrawInfo& Info, double TransparencyPercent, TGridDrawTools& Tools, int32_t hDC)
 {

@@ -103,10 +103,8 @@ void ComputeDrawArea(const TGridDrawInfo& Info, TGridDrawArea& Area);
 // pixels, made the device's (DevicePenWidth) when hDC is given.
 void CreateDrawTools(const TGridDrawInfo& Info, double TransparencyPercent, TGridDrawTools& Tools,
                      int32_t hDC = 0);
-// A pen width given in pixels of a screen (96 per inch) in the device's
-// pixels: on a device of a higher resolution (the image a printed page is
-// drawn in) times its resolution / 96, a width below one pixel counting as
-// one; on a screen or an ordinary image the width as given.
+// A pen width given in pixels of a screen in the device's pixels: the map
+// library's DevicePenWidth (map/document/MapDraw.h).
 double DevicePenWidth(int32_t hDC, double Width);
 // Keeps a copy of the device's pixels under the block in a memory bitmap.
 void SaveBackground(int32_t hDC, const TGridDrawArea& Area, TGridDrawTools& Tools);

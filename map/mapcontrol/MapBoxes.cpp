@@ -67,7 +67,7 @@ gdi::SIZE textSize(int32_t hDC, const QString& text)
 }
 
 // The background and the border of a box.
-void drawFrame(int32_t hDC, const CLegend& box, const gdi::RECT& r, double k)
+void drawFrame(int32_t hDC, const CLegend& box, const gdi::RECT& r)
 {
     if (box.BackStyle() == 0) {
         const int32_t brush = gdi::CreateSolidBrush(colourOf(box.BackColor()));
@@ -75,7 +75,7 @@ void drawFrame(int32_t hDC, const CLegend& box, const gdi::RECT& r, double k)
         gdi::DeleteObject(brush);
     }
     if (box.BorderStyle() != 0) {
-        const int32_t pen = gdi::CreatePen(gdi::PS_INSIDEFRAME, std::max(1, pixels(k)), colourOf(box.ForeColor()));
+        const int32_t pen = gdi::CreatePen(gdi::PS_INSIDEFRAME, DevicePenPixels(hDC), colourOf(box.ForeColor()));
         const int32_t oldPen = gdi::SelectObject(hDC, pen);
         const int32_t oldBrush = gdi::SelectObject(hDC, gdi::GetStockObject(gdi::HOLLOW_BRUSH));
         gdi::Rectangle(hDC, r.left, r.top, r.right, r.bottom);
@@ -199,7 +199,7 @@ gdi::RECT drawLegend(CMap& map, const CLegend& box, int32_t hDC, const BoxFrame&
         height += b.height;
     }
     const gdi::RECT r = placeBox(1, box, on, width + 2 * padding, height + 2 * padding);
-    drawFrame(hDC, box, r, k);
+    drawFrame(hDC, box, r);
     int32_t y = r.top + padding;
     if (!caption.isEmpty()) {
         SelectedFont styled(hDC, box.Font().get(), true);
@@ -226,7 +226,7 @@ gdi::RECT drawTextBox(int index, const CLegend& box, int32_t hDC, const BoxFrame
     const gdi::SIZE s = textSize(hDC, caption);
     const int32_t padding = pixels(kPadding * k);
     const gdi::RECT r = placeBox(index, box, on, s.cx + 2 * padding, s.cy + 2 * padding);
-    drawFrame(hDC, box, r, k);
+    drawFrame(hDC, box, r);
     gdi::TextOut(hDC, r.left + padding, r.top + padding, caption);
     return r;
 }

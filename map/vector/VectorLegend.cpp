@@ -110,7 +110,7 @@ int32_t CVectorLayer::ILayerLegend_DrawLegend(int32_t hDC, int32_t X, int32_t Y,
     const auto fill = Fill();
     const bool invisibleLine = line->Style() == mplLSInvisible;
     // Outlines a screen pixel wide, on paper too.
-    const int32_t width = std::max(1, vb::CLngFinite(DevicePixelScale(hDC)));
+    const int32_t width = DevicePenPixels(hDC);
     const int32_t pen = invisibleLine ? gdi::CreatePen(gdi::PS_SOLID, width, fill->Color())
                                       : gdi::CreatePen(line->Style(), width, line->Color());
     const int32_t brush = CreateFillBrush(fill->Style(), fill->Color());

@@ -166,6 +166,29 @@ TEST(DrawPrimitives, LabelFonts)
     gdi::DeleteObject(handle);
 }
 
+// A pen a screen pixel wide (the legends' outlines, a grid's lines, the
+// boxes' borders) is as many device pixels as the device's resolution
+// makes of one screen pixel, and never less than one.
+TEST(DrawPrimitives, PenWidthsInScreenPixels)
+{
+    struct Case { int perInch; double width; double device; int32_t pen; };
+    const Case cases[] = {
+        {96, 1, 1, 1},  {96, 0.5, 0.5, 1}, {96, 3, 3, 3},
+        {288, 1, 3, 3}, {288, 0.5, 3, 3},  {288, 2, 6, 6}, // below one counts as one
+        {1200, 1, 12.5, 12},                               // whole pixels, halves to even
+        {72, 1, 1, 1},  {72, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        QImage page(10, 10, QImage::Format_RGB32);
+        const int32_t dc = gdi::CreateImageDC(page, c.perInch, c.perInch);
+        EXPECT_DOUBLE_EQ(DevicePenWidth(dc, c.width), c.device) << c.perInch << " " << c.width;
+        EXPECT_EQ(DevicePenPixels(dc, c.width), c.pen) << c.perInch << " " << c.width;
+        gdi::DeleteDC(dc);
+    }
+    EXPECT_DOUBLE_EQ(DevicePenWidth(0, 0.5), 0.5) << "without a device the width as given";
+    EXPECT_EQ(DevicePenPixels(0), 1);
+}
+
 // Sizes the styles give in pixels are pixels of a screen of 96 per inch: on
 // a page of three times that resolution they come out three times as many
 // device pixels (a line of 2 pixels 6, a label of 10 pixels 30 high), so
