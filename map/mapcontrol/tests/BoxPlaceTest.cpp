@@ -42,12 +42,8 @@ protected:
     // The map window's title box as drawn on a picture of 300 x 200.
     gdi::RECT titleInMapWindow(MapControl& control)
     {
-        QImage picture(300, 200, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const int32_t dc = gdi::CreateImageDC(picture);
-        const MapBoxPlaces places = DrawMapBoxes(*control.Map(), dc, {0, 0, 300, 200});
-        gdi::DeleteDC(dc);
-        return places[1];
+        QImage picture;
+        return test::drawnBoxes(*control.Map(), picture)[1];
     }
 
     QTemporaryDir dir;

@@ -301,12 +301,7 @@ TEST_F(MapBoxes, EachBoxFollowsItsSettings)
             legends->Add(b);
         }
         control.Map()->setLegends(legends);
-        picture = QImage(300, 200, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const int32_t dc = gdi::CreateImageDC(picture);
-        const MapBoxPlaces places = DrawMapBoxes(*control.Map(), dc, {0, 0, 300, 200});
-        gdi::DeleteDC(dc);
-        return places[1];
+        return test::drawnBoxes(*control.Map(), picture)[1];
     };
     QImage picture;
     const gdi::RECT plain = place([](CLegend&) {}, picture);
@@ -387,12 +382,9 @@ TEST_F(MapBoxes, ALayerWhoseLegendFailsIsLeftOutAndItsErrorKept)
         QFile(file).open(QIODevice::WriteOnly);
         ASSERT_TRUE(control.Layers()->Add(file)) << control.Layers()->LastAddError().toStdString();
         show(1, QStringLiteral("Legenda"), kYellow);
-        QImage picture(300, 200, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const int32_t dc = gdi::CreateImageDC(picture);
+        QImage picture;
         ovnMap::clearPendingError();
-        const MapBoxPlaces places = DrawMapBoxes(*control.Map(), dc, {0, 0, 300, 200});
-        gdi::DeleteDC(dc);
+        const MapBoxPlaces places = test::drawnBoxes(*control.Map(), picture);
         const auto error = ovnMap::pendingError();
         ASSERT_TRUE(error.has_value()) << "the legend's failure is reported";
         EXPECT_EQ(error->number(), failOnDraw ? 7 : 6);
@@ -433,12 +425,7 @@ TEST_F(MapBoxes, AGridLayersBlockListsTheClassesOfItsValues)
     // The legend drawn alone on white; each class's box in its colour,
     // and the block as high as its lines.
     const auto legend = [&](QImage& picture) {
-        picture = QImage(300, 400, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const int32_t dc = gdi::CreateImageDC(picture);
-        const MapBoxPlaces places = DrawMapBoxes(*control.Map(), dc, {0, 0, 300, 400});
-        gdi::DeleteDC(dc);
-        const gdi::RECT r = places[0];
+        const gdi::RECT r = test::drawnBoxes(*control.Map(), picture, {300, 400})[0];
         return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     };
     const auto exactly = [](const QImage& picture, int32_t colour, const QRect& part) {

@@ -3,8 +3,11 @@
 // squares in a world of 0..100 by 0..100 with identifiers and names,
 // written from the format's byte layout (little endian, 178-byte header,
 // 32-byte index entries, counted strings), independently of the library.
+#include "map/mapcontrol/MapBoxes.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QtEndian>
 
@@ -80,6 +83,17 @@ inline bool writeSquares(const QString& path, const std::vector<Square>& squares
     QFile f(path);
     if (head.size() != headerSize || !f.open(QIODevice::WriteOnly)) return false;
     return f.write(head + index + idTable + idData + nameTable + nameData + coords) > 0;
+}
+
+// The map's boxes drawn alone on a white picture of that size.
+inline MapBoxPlaces drawnBoxes(CMap& map, QImage& picture, QSize size = {300, 200})
+{
+    picture = QImage(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const int32_t dc = gdi::CreateImageDC(picture);
+    const MapBoxPlaces places = DrawMapBoxes(map, dc, {0, 0, size.width(), size.height()});
+    gdi::DeleteDC(dc);
+    return places;
 }
 
 } // namespace mapcontrol::test
