@@ -1,11 +1,14 @@
 // Isolines of a 2,000 x 2,000 grid at 20 levels: the contouring engine
-// through its exports in the isoline drawing's calling order (create, grid,
-// calculation, every point read back, delete), beside GDAL's
-// GDALContourGenerate (the library call behind gdal_contour) writing into an
-// in-memory OGR layer, in the same run. Each runs warm (what the last
-// iteration freed is still the process's) and with fresh memory (freed
-// memory given back to the system after every iteration, as it is when
-// other work ran between two drawings).
+// through its exports in the isoline drawing's calling order (create, the
+// owner's work area, grid, calculation, every point read back, delete),
+// beside GDAL's GDALContourGenerate (the library call behind gdal_contour)
+// writing into an in-memory OGR layer, in the same run. Each runs warm
+// (what the last iteration freed is still the process's) and with fresh
+// memory (freed memory given back to the system after every iteration, as
+// it is when other work ran between two drawings). The engine runs with a
+// work area kept from one iteration to the next, as a data set's isoline
+// drawing keeps one ("kept" 1), and without (0): what an instance costs
+// when it has to get all of its memory anew.
 #include "map/contour/Contour.h"
 
 #include <benchmark/benchmark.h>
@@ -69,9 +72,11 @@ void BM_ContourEngine(benchmark::State& state)
 {
     const ContourBenchGrid& g = benchGrid();
     int64_t points = 0;
+    const int32_t area = state.range(1) ? ContourWorkAreaCreate() : 0;
     for (auto _ : state) {
         ContourDelete();
         ContourCreate();
+        if (area) ContourUseWorkArea(area);
         ContourSetGridEx(kSize, kSize, g.x.data(), g.y.data(), g.z.data(), g.valid.data());
         ContourCalculateIsolines(kLevels, g.levels.data());
         double sum = 0;
@@ -89,6 +94,7 @@ void BM_ContourEngine(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         giveMemoryBack(state);
     }
+    if (area) ContourWorkAreaDelete(area);
     state.counters["points"] = double(points);
 }
 
@@ -127,7 +133,14 @@ void BM_GdalContourGenerate(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ContourEngine)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ContourEngine)
+    ->ArgNames({"fresh", "kept"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(BM_GdalContourGenerate)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

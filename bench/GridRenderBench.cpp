@@ -302,6 +302,8 @@ void BM_Isolines(benchmark::State& state)
     info.ZoomWindowXMin = g.ZoomWindowXMin;
     info.ZoomWindowYMax = g.ZoomWindowYMax;
     auto classes = benchClasses().properties->Clone();
+    // The settings keep the drawing's work area from one repaint to the
+    // next, as a data set's do.
     CIsoline settings;
     QImage device(kWidth, kHeight, QImage::Format_RGB32);
     device.fill(Qt::white);

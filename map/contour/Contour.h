@@ -1,5 +1,5 @@
 #pragma once
-/* ovnCntr: isolines (contour lines) of one rectilinear grid, behind eleven
+/* ovnCntr: isolines (contour lines) of one rectilinear grid, behind fourteen
  * plain C functions.
  *
  * The library keeps one list of engine instances for the whole process and
@@ -13,6 +13,13 @@
  * ContourCalculateIsolines, ContourIsolinesCount, then per isoline
  * ContourLinesCount, per line ContourPointsCount and per point
  * ContourGetPoint, last ContourDelete. One thread at a time.
+ *
+ * An instance frees its arrays when it goes, unless its grid uses a work
+ * area: a client that contours again and again (a drawing at every repaint)
+ * keeps the largest arrays from one instance to the next in a work area of
+ * its own (ContourWorkAreaCreate once, ContourUseWorkArea after each
+ * ContourCreate), since fresh memory for millions of nodes costs more than
+ * the tracing, and gives it back with ContourWorkAreaDelete when it is done.
  */
 #include <stdint.h>
 
@@ -65,6 +72,20 @@ OVNCNTR_API int32_t ContourGetPoint(int32_t iIsoline, int32_t iLine, int32_t iPo
  * ContourPointsCount doubles each (the library cannot check their size): 0;
  * -1 as for ContourGetPoint. */
 OVNCNTR_API int32_t ContourGetIsolinePoints(int32_t iIsoline, int32_t iLine, double* X, double* Y);
+
+/* A new work area, empty: its number (1 or more); -1 when memory runs out.
+ * It keeps each array (node values, validity, runs, marks, ranks) while it is
+ * the largest of its kind so far, up to 256 MB an array. */
+OVNCNTR_API int32_t ContourWorkAreaCreate(void);
+/* Lets the current instance's grid take its arrays from the work area and
+ * give them back when the instance goes (ContourDelete); call it before
+ * ContourSetGridEx. Id 0 leaves the grid without a work area. 0; -1 without
+ * an instance or a grid, or for a number that names no work area. */
+OVNCNTR_API int32_t ContourUseWorkArea(int32_t Id);
+/* Frees the work area and what it keeps (an instance still using it frees
+ * its arrays when it goes): 0; -1 for a number that names no work area.
+ * ContourDelete leaves the work areas alone. */
+OVNCNTR_API int32_t ContourWorkAreaDelete(int32_t Id);
 
 /* The smallest and largest value of the valid nodes of the last grid set up
  * with at least one valid node (0 and 0 before): 0; -1 without an instance or

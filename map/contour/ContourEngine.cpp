@@ -25,71 +25,67 @@ struct Edge {
 
 enum Direction { East = 0, South = 1, West = 2, North = 3 };
 
-// The largest work arrays of the last grid, kept when its instance goes. The
-// isoline drawing creates and deletes an instance at every repaint; fresh
-// memory for a grid of millions of nodes costs a page fault every 4 KiB once
-// the allocator has given the last arrays back to the system, more than the
-// tracing itself. Arrays beyond kMaxSpareBytes are not kept.
-constexpr size_t kMaxSpareBytes = size_t(256) << 20;
-
-// Set when the spares go at the end of the process: the instances of the
-// exports may be destroyed after them, and then keep nothing.
-bool spareArraysGone = false;
-
-struct SpareArrays {
-    ~SpareArrays() { spareArraysGone = true; }
-    std::mutex lock;
-    std::vector<double, NoInitAllocator<double>> values;
-    std::vector<uint8_t, NoInitAllocator<uint8_t>> valid;
-    std::vector<uint8_t> marks;
-    std::vector<uint16_t> ranks;
-    std::vector<ContourGrid::Segment> segments;
-};
-
-SpareArrays& spareArrays()
+// Lets v take area's kept array (none without an area).
+template <class V>
+void takeKept(ContourWorkArea* area, V& v, V ContourWorkArea::*which)
 {
-    static SpareArrays spares;
-    return spares;
+    if (area) area->take(v, which);
 }
 
-// Lets v take the spare when that holds more than v does.
-template <class T, class A>
-void takeSpare(std::vector<T, A>& v, std::vector<T, A> SpareArrays::*which)
+// Leaves v empty, its memory kept by area when it has one, else freed.
+template <class V>
+void giveKept(ContourWorkArea* area, V& v, V ContourWorkArea::*which)
 {
-    if (spareArraysGone) return;
-    SpareArrays& spares = spareArrays();
-    std::lock_guard<std::mutex> hold(spares.lock);
-    std::vector<T, A>& spare = spares.*which;
-    if (spare.capacity() > v.capacity()) std::swap(v, spare);
-}
-
-// Leaves v empty; its memory becomes the spare when it holds more than the
-// spare does and is not too large to keep.
-template <class T, class A>
-void giveSpare(std::vector<T, A>& v, std::vector<T, A> SpareArrays::*which)
-{
-    if (!spareArraysGone) {
-        SpareArrays& spares = spareArrays();
-        std::lock_guard<std::mutex> hold(spares.lock);
-        std::vector<T, A>& spare = spares.*which;
-        if (v.capacity() > spare.capacity() && v.capacity() * sizeof(T) <= kMaxSpareBytes) {
-            v.clear();
-            std::swap(v, spare);
-        }
-    }
-    v = {};
+    if (area) area->give(v, which);
+    v = V();
 }
 
 } // namespace
+
+template <class V>
+void ContourWorkArea::take(V& v, V ContourWorkArea::*which)
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    V& kept = this->*which;
+    if (kept.capacity() > v.capacity()) std::swap(v, kept);
+}
+
+template <class V>
+void ContourWorkArea::give(V& v, V ContourWorkArea::*which)
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    V& kept = this->*which;
+    if (v.capacity() > kept.capacity() && v.capacity() * sizeof(typename V::value_type) <= kMaxKeptBytes) {
+        v.clear();
+        std::swap(v, kept);
+    }
+}
+
+size_t ContourWorkArea::bytes() const
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    return values_.capacity() * sizeof(double) + valid_.capacity() + marks_.capacity()
+           + ranks_.capacity() * sizeof(uint16_t) + segments_.capacity() * sizeof(ContourGrid::Segment);
+}
+
+void ContourWorkArea::release()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    values_ = {};
+    valid_ = {};
+    marks_ = {};
+    ranks_ = {};
+    segments_ = {};
+}
 
 // Traces the levels of one calculation; owns its work buffers.
 class LevelTracer {
 public:
     LevelTracer(const ContourGrid& grid, const TraceOptions& options, const double* levels, int32_t nLevels)
         : g_(grid), options_(options), v_(grid.values_.data()), ok_(grid.valid_.data()), W_(grid.W_),
-          marks_()
+          area_(grid.workArea_.get())
     {
-        takeSpare(marks_, &SpareArrays::marks);
+        takeKept(area_, marks_, &ContourWorkArea::marks_);
         marks_.assign(size_t(grid.N_), 0);
         if (W_ > 0) invW_ = 1.0 / W_;
         rankNodes(levels, nLevels);
@@ -100,8 +96,8 @@ public:
 
     ~LevelTracer()
     {
-        giveSpare(marks_, &SpareArrays::marks);
-        giveSpare(ranks_, &SpareArrays::ranks);
+        giveKept(area_, marks_, &ContourWorkArea::marks_);
+        giveKept(area_, ranks_, &ContourWorkArea::ranks_);
     }
     LevelTracer(const LevelTracer&) = delete;
     LevelTracer& operator=(const LevelTracer&) = delete;
@@ -212,7 +208,7 @@ private:
             return;
         }
         std::sort(sorted_.begin(), sorted_.end());
-        takeSpare(ranks_, &SpareArrays::ranks);
+        takeKept(area_, ranks_, &ContourWorkArea::ranks_);
         ranks_.resize(size_t(g_.N_));
         const size_t n = sorted_.size();
         const double* const L = sorted_.data();
@@ -421,6 +417,7 @@ private:
     const double* v_;
     const uint8_t* ok_;
     int32_t W_;
+    ContourWorkArea* area_; // held by the grid for the whole calculation
     std::vector<uint8_t> marks_;
     std::vector<double> sorted_;   // the levels in ascending order, when nodes are ranked
     std::vector<uint16_t> ranks_;  // per node, or empty when values are compared
@@ -434,9 +431,15 @@ private:
 
 ContourGrid::~ContourGrid()
 {
-    giveSpare(values_, &SpareArrays::values);
-    giveSpare(valid_, &SpareArrays::valid);
-    giveSpare(segments_, &SpareArrays::segments);
+    ContourWorkArea* const area = workArea_.get();
+    giveKept(area, values_, &ContourWorkArea::values_);
+    giveKept(area, valid_, &ContourWorkArea::valid_);
+    giveKept(area, segments_, &ContourWorkArea::segments_);
+}
+
+void ContourGrid::setWorkArea(std::shared_ptr<ContourWorkArea> area)
+{
+    workArea_ = std::move(area);
 }
 
 void ContourGrid::clear()
@@ -458,9 +461,9 @@ int32_t ContourGrid::Set(int32_t nCols, int32_t nRows, const double* X, const do
     const int64_t W = int64_t(nCols) + 2, H = int64_t(nRows) + 2, N = W * H;
     if (N > std::numeric_limits<int32_t>::max()) return -1;
     try {
-        takeSpare(values_, &SpareArrays::values);
-        takeSpare(valid_, &SpareArrays::valid);
-        takeSpare(segments_, &SpareArrays::segments);
+        takeKept(workArea_.get(), values_, &ContourWorkArea::values_);
+        takeKept(workArea_.get(), valid_, &ContourWorkArea::valid_);
+        takeKept(workArea_.get(), segments_, &ContourWorkArea::segments_);
         // Every node is written below, the frame included, so the arrays
         // are not filled first.
         values_.resize(size_t(N));

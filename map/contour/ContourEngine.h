@@ -9,39 +9,15 @@
 // joins k and k + W; cell k has the corners k, k + 1, k + W, k + W + 1. East
 // is increasing column, south increasing row. A node exactly at a level
 // counts as above it.
+#include "vb/UninitializedAllocator.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
-#include <utility>
+#include <mutex>
 #include <vector>
 
 namespace ovncntr {
-
-// An allocator whose vectors grow without filling the new elements: the
-// engine writes every node of its arrays itself, and filling tens of
-// megabytes first would cost as much as the copy.
-template <class T>
-struct NoInitAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = NoInitAllocator<U>;
-    };
-    NoInitAllocator() = default;
-    template <class U>
-    NoInitAllocator(const NoInitAllocator<U>&) noexcept
-    {
-    }
-    template <class U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-};
 
 struct ContourPolyline {
     std::vector<double> X, Y;
@@ -66,6 +42,8 @@ struct TraceOptions {
     bool retryStartNode = true;
 };
 
+class ContourWorkArea;
+
 class ContourGrid {
 public:
     // A new grid has no nodes.
@@ -87,6 +65,11 @@ public:
     // when memory runs out (result then holds no levels).
     int32_t Calculate(const double* Levels, int32_t nLevels, ContourResult& result,
                       const TraceOptions& options = {}) const;
+
+    // Takes the largest arrays from the work area from now on and gives them
+    // to the work area it has when it goes; null (the default): arrays of
+    // its own, freed when the grid goes.
+    void setWorkArea(std::shared_ptr<ContourWorkArea> area);
 
     int32_t width() const { return W_; }
     int32_t height() const { return H_; }
@@ -111,14 +94,52 @@ private:
     void widenSegment(Segment& seg, int32_t k) const;
     static void widenSegment(Segment& seg, double lo, double hi);
 
-    std::vector<double, NoInitAllocator<double>> values_;
-    std::vector<uint8_t, NoInitAllocator<uint8_t>> valid_; // 0 invalid (frame included), 1 valid
+    std::vector<double, vb::UninitializedAllocator<double>> values_;
+    std::vector<uint8_t, vb::UninitializedAllocator<uint8_t>> valid_; // 0 invalid (frame included), 1 valid
     std::vector<double> colX_;     // W entries
     std::vector<double> rowY_;     // H entries
     int32_t W_ = 0, H_ = 0, N_ = 0;
     double Min_ = 0, Max_ = 0;
 
     std::vector<Segment> segments_;
+    std::shared_ptr<ContourWorkArea> workArea_;
+};
+
+// The largest arrays of a grid and of its calculations (values, validity,
+// runs, marks, ranks), kept from one grid to the next by an owner that
+// contours again and again: the isoline drawing makes a new grid at every
+// repaint, and fresh memory for millions of nodes costs a page fault every
+// 4 KiB, more than the tracing itself. Each array is kept while it is the
+// largest of its kind so far and not beyond kMaxKeptBytes. What a work area
+// keeps is freed with it; grids using it hold it, so it lives until the
+// last of them goes.
+class ContourWorkArea {
+public:
+    static constexpr size_t kMaxKeptBytes = size_t(256) << 20;
+
+    // The bytes the kept arrays hold.
+    size_t bytes() const;
+    // Frees the kept arrays.
+    void release();
+
+    // Lets v take the kept array when that holds more than v does.
+    template <class V>
+    void take(V& v, V ContourWorkArea::*which);
+    // Leaves v empty; its memory is kept when it holds more than the kept
+    // array and not too much.
+    template <class V>
+    void give(V& v, V ContourWorkArea::*which);
+
+private:
+    friend class ContourGrid;
+    friend class LevelTracer;
+
+    mutable std::mutex lock_;
+    std::vector<double, vb::UninitializedAllocator<double>> values_;
+    std::vector<uint8_t, vb::UninitializedAllocator<uint8_t>> valid_;
+    std::vector<uint8_t> marks_;
+    std::vector<uint16_t> ranks_;
+    std::vector<ContourGrid::Segment> segments_;
 };
 
 } // namespace ovncntr

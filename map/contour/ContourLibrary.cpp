@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using ovncntr::ContourGrid;
 using ovncntr::ContourPolyline;
 using ovncntr::ContourResult;
+using ovncntr::ContourWorkArea;
 
 struct ContourInstance {
     std::unique_ptr<ContourGrid> Grid;
@@ -22,12 +24,21 @@ struct ContourInstance {
     char Name[1024] = {};
 };
 
-// Built when the library is loaded, destroyed (with every instance) when it
-// is unloaded.
+// Built when the library is loaded, destroyed (with every instance and work
+// area) when it is unloaded.
 struct ContourInstanceList {
     std::vector<std::unique_ptr<ContourInstance>> Items;
     int32_t LastId = 0;    // never reset
     int32_t CurrentId = 0; // 0 = none
+    // The work areas of their owners, by number; an instance's grid holds
+    // the one it uses, so removing it here frees it once no grid uses it.
+    std::vector<std::pair<int32_t, std::shared_ptr<ContourWorkArea>>> WorkAreas;
+    int32_t LastWorkAreaId = 0; // never reset
+
+    std::vector<std::pair<int32_t, std::shared_ptr<ContourWorkArea>>>::iterator workArea(int32_t id)
+    {
+        return std::find_if(WorkAreas.begin(), WorkAreas.end(), [id](const auto& w) { return w.first == id; });
+    }
 
     // Searched from the last instance to the first.
     ContourInstance* current()
@@ -176,6 +187,45 @@ int32_t ContourGetIsolinePoints(int32_t iIsoline, int32_t iLine, double* X, doub
         if (!line) return -1;
         std::copy(line->X.begin(), line->X.end(), X);
         std::copy(line->Y.begin(), line->Y.end(), Y);
+        return 0;
+    });
+}
+
+int32_t ContourWorkAreaCreate(void)
+{
+    return contourGuarded(-1, [] {
+        auto& list = contourInstances();
+        if (list.LastWorkAreaId == std::numeric_limits<int32_t>::max()) return -1;
+        list.WorkAreas.emplace_back(list.LastWorkAreaId + 1, std::make_shared<ContourWorkArea>());
+        return ++list.LastWorkAreaId;
+    });
+}
+
+int32_t ContourUseWorkArea(int32_t Id)
+{
+    return contourGuarded(-1, [&] {
+        auto& list = contourInstances();
+        ContourInstance* current = list.current();
+        if (!current || !current->Grid) return -1;
+        if (Id == 0) {
+            current->Grid->setWorkArea(nullptr);
+            return 0;
+        }
+        const auto at = list.workArea(Id);
+        if (at == list.WorkAreas.end()) return -1;
+        current->Grid->setWorkArea(at->second);
+        return 0;
+    });
+}
+
+int32_t ContourWorkAreaDelete(int32_t Id)
+{
+    return contourGuarded(-1, [&] {
+        auto& list = contourInstances();
+        const auto at = list.workArea(Id);
+        if (at == list.WorkAreas.end()) return -1;
+        at->second->release();
+        list.WorkAreas.erase(at);
         return 0;
     });
 }

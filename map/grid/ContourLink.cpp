@@ -55,7 +55,10 @@ const ContourFunctions* ContourEngine(QString* Error)
         || !contourResolve(*library, "ContourPointsCount", f.ContourPointsCount, Error)
         || !contourResolve(*library, "ContourGetPoint", f.ContourGetPoint, Error)
         || !contourResolve(*library, "ContourGetIsolinePoints", f.ContourGetIsolinePoints, Error)
-        || !contourResolve(*library, "ContourGridGetMinMax", f.ContourGridGetMinMax, Error))
+        || !contourResolve(*library, "ContourGridGetMinMax", f.ContourGridGetMinMax, Error)
+        || !contourResolve(*library, "ContourWorkAreaCreate", f.ContourWorkAreaCreate, Error)
+        || !contourResolve(*library, "ContourUseWorkArea", f.ContourUseWorkArea, Error)
+        || !contourResolve(*library, "ContourWorkAreaDelete", f.ContourWorkAreaDelete, Error))
         return nullptr;
     state.functions = f;
     state.library = std::move(library);

@@ -21,6 +21,10 @@ struct ContourFunctions {
     int32_t (*ContourGetPoint)(int32_t, int32_t, int32_t, double*, double*);
     int32_t (*ContourGetIsolinePoints)(int32_t, int32_t, double*, double*);
     int32_t (*ContourGridGetMinMax)(double*, double*);
+    // The work area an owner keeps its large arrays in between drawings.
+    int32_t (*ContourWorkAreaCreate)();
+    int32_t (*ContourUseWorkArea)(int32_t);
+    int32_t (*ContourWorkAreaDelete)(int32_t);
 };
 
 // The engine's functions; null when the library or one of its functions

@@ -1,6 +1,8 @@
 // CIsoline: construction of the settings with their pen and font.
 #include "map/gridrender/Isoline.h"
 
+#include "map/gridrender/IsolineDraw.h"
+
 #include "map/objects/FontLabelSymbol.h"
 #include "map/objects/LineFillBorder.h"
 #include "map/objects/ValueObject.h"
@@ -19,6 +21,18 @@ CIsoline::~CIsoline()
 {
     Font_.reset();
     Line_.reset();
+}
+
+void CIsoline::setEnabled(bool v)
+{
+    Enabled_ = v;
+    if (!v) WorkArea_.reset();
+}
+
+IsolineWorkArea& CIsoline::DrawingWorkArea()
+{
+    if (!WorkArea_) WorkArea_ = std::make_unique<IsolineWorkArea>();
+    return *WorkArea_;
 }
 
 void IsolineSettingsContract::IDataIsoline_setLine(const std::shared_ptr<ILine>& v)

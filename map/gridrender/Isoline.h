@@ -21,6 +21,8 @@ class CLine;
 
 namespace ovngrid {
 
+class IsolineWorkArea;
+
 class CIsoline : public virtual com::Object {
 public:
     static constexpr com::Guid CLSID = com::guid("{4C1E9B52-7D0A-4F3B-9E21-6A5D8C0F3B17}");
@@ -56,7 +58,8 @@ public:
     int32_t LineMaxRangeWidth() const { return LineMaxRangeWidth_; }
     void setLineMaxRangeWidth(int32_t v) { LineMaxRangeWidth_ = v; }
     bool Enabled() const { return Enabled_; }
-    void setEnabled(bool v) { Enabled_ = v; }
+    // Switched off, the isolines give back what their drawing kept.
+    void setEnabled(bool v);
     // Every StepRange-th class limit becomes an isoline; a value below 1 is
     // stored as 1.
     int32_t StepRange() const { return StepRange_; }
@@ -66,6 +69,11 @@ public:
     // Whether isolines are offered for the data set (its Flags follow it).
     bool AllowIsolines() const { return AllowIsolines_; }
     void setAllowIsolines(bool v) { AllowIsolines_ = v; }
+
+    // What the drawing of these isolines keeps from one repaint to the next
+    // (IsolineDraw.h): made at the first drawing, freed with the settings
+    // or when the isolines are switched off.
+    IsolineWorkArea& DrawingWorkArea();
 
 private:
     std::shared_ptr<CFont> Font_;
@@ -81,6 +89,7 @@ private:
     int32_t StepRange_ = 1;
     bool LabelAllLines_ = false;
     bool AllowIsolines_ = true;
+    std::unique_ptr<IsolineWorkArea> WorkArea_;
 };
 
 // The isoline contract of a data set that keeps a CIsoline: every member is

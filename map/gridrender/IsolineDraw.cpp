@@ -54,9 +54,10 @@ void isolineStep(F&& step)
 }
 
 // Releases what one drawing holds, on every way out: the engine's state,
-// the device state and the pens.
+// the device state and the pens; buffers too large to keep.
 struct IsolineDrawingGuard {
     const ContourFunctions* engine = nullptr;
+    IsolineWorkArea* kept = nullptr;
     int32_t hdc = 0;
     int32_t savedLevel = 0;
     gdi::HGDIOBJ defaultPen = 0;
@@ -67,10 +68,45 @@ struct IsolineDrawingGuard {
         if (defaultPen) gdi::DeleteObject(defaultPen);
         if (classPen) gdi::DeleteObject(classPen);
         if (engine) engine->ContourDelete();
+        if (kept) kept->trim();
     }
 };
 
 } // namespace
+
+IsolineWorkArea::~IsolineWorkArea()
+{
+    releaseEngineArea();
+}
+
+void IsolineWorkArea::releaseEngineArea()
+{
+    if (id_ > 0 && delete_) delete_(id_);
+    engine_ = nullptr;
+    delete_ = nullptr;
+    id_ = 0;
+}
+
+int32_t IsolineWorkArea::engineArea(const ContourFunctions& engine)
+{
+    if (engine_ == &engine) return id_;
+    releaseEngineArea();
+    engine_ = &engine;
+    if (engine.ContourWorkAreaCreate && engine.ContourUseWorkArea && engine.ContourWorkAreaDelete) {
+        const int32_t id = engine.ContourWorkAreaCreate();
+        if (id > 0) {
+            id_ = id;
+            delete_ = engine.ContourWorkAreaDelete;
+        }
+    }
+    return id_;
+}
+
+void IsolineWorkArea::trim()
+{
+    if (Values.capacity() * sizeof(double) > kMostKeptBytes) Values = {};
+    if (Valid.capacity() * sizeof(int32_t) > kMostKeptBytes) Valid = {};
+}
 
 ContourEngineSource setContourEngineSource(ContourEngineSource Source)
 {
@@ -110,6 +146,9 @@ bool DrawIsolines(CIsoline& Settings, int32_t hDC, const ovninfo::AreaData& Data
     IsolineDrawingGuard guard;
     guard.engine = engine;
     guard.hdc = hDC;
+    IsolineWorkArea& kept = Settings.DrawingWorkArea();
+    guard.kept = &kept;
+    if (const int32_t area = kept.engineArea(*engine)) engine->ContourUseWorkArea(area);
 
     const int32_t gridCols = LastCol - FirstCol + 1, gridRows = LastRow - FirstRow + 1;
     if (gridCols < 1 || gridRows < 1) return true;
@@ -126,11 +165,9 @@ bool DrawIsolines(CIsoline& Settings, int32_t hDC, const ovninfo::AreaData& Data
     double noData = 0;
     isolineStep([&] { noData = Properties.NoDataValue()->Max(); });
     // The values and their validity go to the engine, which copies them;
-    // the buffers are kept for the next drawing (the drawing is not
-    // re-entered: the engine has one state), so a large window does not
-    // cost fresh memory at every repaint.
-    static std::vector<double> gridZ;
-    static std::vector<int32_t> valid;
+    // the buffers are the settings' own, kept for the next drawing.
+    std::vector<double>& gridZ = kept.Values;
+    std::vector<int32_t>& valid = kept.Valid;
     gridZ.assign(size_t(gridCols) * size_t(gridRows), 0.0);
     valid.assign(gridZ.size(), 0);
     std::visit(

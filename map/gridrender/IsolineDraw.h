@@ -9,7 +9,8 @@
 //
 // The engine is loaded by name at its first use, from the grid library's
 // own folder (ContourLink.h); its state lives for one drawing and is
-// released at the end of every call.
+// released at the end of every call. What is worth keeping between two
+// drawings of a large window stays with the settings (IsolineWorkArea).
 #include "gdi/Gdi.h"
 #include "map/grid/ContourLink.h"
 #include "map/grid/GridRecords.h"
@@ -17,6 +18,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,12 +30,48 @@ namespace ovngrid {
 
 class CIsoline;
 
+// What the isoline drawing of one data set keeps from one repaint to the
+// next, so that a large window does not cost fresh memory at every repaint
+// (a page fault every 4 KiB for millions of nodes, more than the tracing):
+// the engine's work area with its largest arrays, and the buffers of the
+// values and their validity handed to the engine. A buffer beyond
+// kMostKeptBytes is not kept (the engine has the same limit for each of
+// its arrays). Everything is given back when it goes; its owner is the
+// data set's CIsoline.
+class IsolineWorkArea {
+public:
+    static constexpr size_t kMostKeptBytes = size_t(256) << 20;
+
+    IsolineWorkArea() = default;
+    ~IsolineWorkArea();
+    IsolineWorkArea(const IsolineWorkArea&) = delete;
+    IsolineWorkArea& operator=(const IsolineWorkArea&) = delete;
+
+    // The engine's work area for a drawing through engine, made at the
+    // first call (another engine gets one of its own): its number, 0 when
+    // the engine keeps none.
+    int32_t engineArea(const ContourFunctions& engine);
+    // Frees the buffers beyond kMostKeptBytes.
+    void trim();
+
+    std::vector<double> Values;  // column-fastest
+    std::vector<int32_t> Valid; // 0 for a node without value
+
+private:
+    void releaseEngineArea();
+
+    const ContourFunctions* engine_ = nullptr;
+    int32_t (*delete_)(int32_t) = nullptr;
+    int32_t id_ = 0;
+};
+
 // Draws the isolines of the window FirstCol..LastCol by FirstRow..LastRow
 // of Data (indexed (column, row) with the grid's numbers; a cell outside
 // Data has no value) on hDC, placed by the drawing record Info. Writes
 // ClassificationFlipped into Properties (whether its limits descend).
 // Always true: a step that fails is passed over, and the device state,
-// the pens and the engine are always released. An engine that is busy
+// the pens and the engine are always released; the engine's work area and
+// the buffers stay with Settings (DrawingWorkArea). An engine that is busy
 // shows "Can't create object Contour" (once per call); an engine that
 // cannot be loaded shows it once per process. Fewer than two classes draw
 // nothing.

@@ -5,11 +5,9 @@
 // it at the indices of its input, and a result array too short for them
 // raises 9.
 #include "map/contracts/Records.h"
+#include "vb/UninitializedAllocator.h"
 
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 namespace ovnproj {
@@ -18,33 +16,8 @@ class CMapProjectionSetting;
 
 using PointArray = std::vector<TPointDouble>;
 
-// Allocates without zeroing: the work arrays of the formulas are written
-// before they are read, and zeroing millions of elements costs as much as
-// a pass of the formulas.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    UninitializedAllocator() = default;
-    template <class U>
-    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
-    {
-    }
-    template <class U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-using DoubleArray = std::vector<double, UninitializedAllocator<double>>;
+// The work arrays of the formulas are written before they are read.
+using DoubleArray = std::vector<double, vb::UninitializedAllocator<double>>;
 
 // a, inverse flattening, b, e², e and e'² of the setting's spheroid. An
 // inverse flattening of 0 or 1 raises 11, one below 0.5 raises 5.

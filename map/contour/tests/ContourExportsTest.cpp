@@ -1,7 +1,9 @@
 // The eleven exports as a state machine: instances, results, result codes
 // and checked indices.
 #include "ContourTestSupport.h"
+#include "HeapInUse.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace contourtest;
@@ -138,16 +140,19 @@ TEST_F(ContourExports, RefusedArgumentsAreResultCodes)
     EXPECT_EQ(ContourCalculateIsolines(1, &level), 1);
 }
 
-// The engine keeps its large work arrays from one instance to the next (the
+// A work area keeps the large arrays from one instance to the next (the
 // isoline drawing makes a new instance at every repaint): what a larger grid
 // left in them must not reach a smaller one, nor a repeat of the same grid.
 TEST_F(ContourExports, AGridAfterALargerOneGivesItsOwnLines)
 {
-    const auto linesOf = [](int32_t cols, int32_t rows, const std::vector<double>& z) {
+    const int32_t area = ContourWorkAreaCreate();
+    ASSERT_GT(area, 0);
+    const auto linesOf = [area](int32_t cols, int32_t rows, const std::vector<double>& z) {
         std::vector<double> x, y;
         for (int32_t j = 0; j < cols; ++j) x.push_back(10.0 * j);
         for (int32_t i = 0; i < rows; ++i) y.push_back(10.0 * i);
         EXPECT_EQ(ContourCreate(), 0);
+        EXPECT_EQ(ContourUseWorkArea(area), 0);
         EXPECT_EQ(ContourSetGridEx(cols, rows, x.data(), y.data(), z.data(), nullptr), 0);
         const double levels[] = {0.5, 1.5};
         EXPECT_EQ(ContourCalculateIsolines(2, levels), 2);
@@ -175,4 +180,64 @@ TEST_F(ContourExports, AGridAfterALargerOneGivesItsOwnLines)
     EXPECT_GT(linesOf(big, big, bigZ).size(), 100u);
     EXPECT_EQ(linesOf(3, 3, peak), alone);
     EXPECT_EQ(linesOf(3, 3, peak), alone);
+    EXPECT_EQ(ContourWorkAreaDelete(area), 0);
+}
+
+// What a grid of a million nodes needs stays with the library only while
+// an owner keeps a work area: an instance without one gives everything
+// back when it goes, and a work area gives back what it keeps when its
+// owner deletes it.
+TEST_F(ContourExports, MemoryIsKeptOnlyWhileAnOwnerKeepsAWorkArea)
+{
+    constexpr int32_t n = 1000;
+    std::vector<double> x(n), y(n), z(size_t(n) * n);
+    for (int32_t i = 0; i < n; ++i) x[size_t(i)] = y[size_t(i)] = i;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) z[size_t(i) * n + size_t(j)] = std::sin(i / 50.0) + std::cos(j / 70.0);
+    const double levels[] = {-0.5, 0.0, 0.5, 1.0};
+    const auto contour = [&](int32_t workArea) {
+        EXPECT_EQ(ContourCreate(), 0);
+        if (workArea) EXPECT_EQ(ContourUseWorkArea(workArea), 0);
+        EXPECT_EQ(ContourSetGridEx(n, n, x.data(), y.data(), z.data(), nullptr), 0);
+        EXPECT_EQ(ContourCalculateIsolines(4, levels), 4);
+        EXPECT_GT(ContourLinesCount(0), 0);
+        EXPECT_EQ(ContourDelete(), 0);
+    };
+    // Values alone take 8 MB; a tenth of that is left for the allocator's
+    // own bookkeeping.
+    constexpr size_t kSlack = 800'000;
+    const size_t before = heaptest::heapInUse();
+    contour(0);
+    EXPECT_LT(heaptest::heapInUse(), before + kSlack) << "kept without an owner";
+    contour(0);
+    EXPECT_LT(heaptest::heapInUse(), before + kSlack) << "kept without an owner";
+
+    const int32_t area = ContourWorkAreaCreate();
+    ASSERT_GT(area, 0);
+    contour(area);
+    const size_t kept = heaptest::heapInUse();
+    EXPECT_GT(kept, before + size_t(n) * n * 8) << "the work area kept nothing";
+    contour(area); // the same arrays again
+    EXPECT_LT(heaptest::heapInUse(), kept + kSlack);
+    EXPECT_EQ(ContourWorkAreaDelete(area), 0);
+    EXPECT_LT(heaptest::heapInUse(), before + kSlack) << "kept after the owner deleted its work area";
+
+    // The calls refuse what they cannot act on.
+    EXPECT_EQ(ContourWorkAreaDelete(area), -1);
+    EXPECT_EQ(ContourUseWorkArea(area), -1); // no instance
+    ASSERT_EQ(ContourCreate(), 0);
+    EXPECT_EQ(ContourUseWorkArea(area), -1); // deleted
+    EXPECT_EQ(ContourUseWorkArea(0), 0);
+    const int32_t next = ContourWorkAreaCreate();
+    EXPECT_GT(next, area); // numbers are not reused
+    EXPECT_EQ(ContourUseWorkArea(next), 0);
+    // Deleted while an instance uses it: the instance still traces, and
+    // gives its arrays back when it goes.
+    EXPECT_EQ(ContourWorkAreaDelete(next), 0);
+    Peak p;
+    EXPECT_EQ(ContourSetGridEx(3, 3, p.X, p.Y, p.Z, p.Valid), 0);
+    const double one = 1.0;
+    EXPECT_EQ(ContourCalculateIsolines(1, &one), 1);
+    EXPECT_EQ(ContourLinesCount(0), 1);
+    EXPECT_EQ(ContourDelete(), 0);
 }

@@ -7,6 +7,8 @@
 #include "map/gridrender/tests/RenderTestSupport.h"
 #include "map/gridrender/tests/ScriptedContour.h"
 
+#include "map/contour/tests/HeapInUse.h"
+
 #include "forms/Prompts.h"
 #include "map/objects/FontLabelSymbol.h"
 #include "map/objects/LineFillBorder.h"
@@ -383,4 +385,79 @@ TEST(IsolineEngine, DrawsThroughTheRealEngine)
     EXPECT_EQ(canvas.at(90, 50), 0xFFFFFF);
     ASSERT_EQ(engine->ContourCreate(), 0);
     engine->ContourDelete();
+}
+
+// The engine's work area belongs to the settings whose isolines are drawn:
+// made at their first drawing, used at every drawing, deleted when the
+// settings go or their isolines are switched off.
+TEST_F(IsolineDrawing, TheWorkAreaBelongsToTheSettings)
+{
+    Canvas canvas(120, 80);
+    auto own = std::make_unique<CIsoline>();
+    const auto data = valuesOf<double>(1, 6, 1, 4, [](int c, int r) { return 10.0 * c + r; });
+    const auto drawOwn = [&] { DrawIsolines(*own, canvas.dc, data, *props, info, 1, 6, 1, 4); };
+    drawOwn();
+    drawOwn();
+    const ScriptedContour& s = scripted();
+    EXPECT_EQ(s.workAreasMade, 1);
+    EXPECT_EQ(s.workAreaUsed, 1);
+    EXPECT_EQ(s.workAreasDeleted, 0);
+    // Other settings have their own.
+    draw(canvas);
+    EXPECT_EQ(s.workAreasMade, 2);
+    EXPECT_EQ(s.workAreaUsed, 2);
+    own->setEnabled(false);
+    EXPECT_EQ(s.workAreasDeleted, 1);
+    own->setEnabled(true);
+    drawOwn();
+    EXPECT_EQ(s.workAreasMade, 3);
+    EXPECT_EQ(s.workAreaUsed, 3);
+    own.reset();
+    EXPECT_EQ(s.workAreasDeleted, 2);
+}
+
+// Through the real engine: a window of 600 x 600 cells keeps its memory
+// while its settings live (a repaint takes no more), and gives it all back
+// when they go.
+TEST(IsolineEngine, MemoryStaysWithTheSettingsOnly)
+{
+    setContourEngineSource(nullptr);
+    if (!ContourEngine()) GTEST_SKIP() << "the contouring engine is not beside the grid library";
+    constexpr int n = 600;
+    auto props = std::make_shared<CDataProperties>();
+    rendertest::classify(*props, {-2, -1, 0, 1, 2}, {0xFF, 0xFF00, 0xFF0000, 0xFFFF});
+    const auto data =
+        valuesOf<float>(1, n, 1, n, [](int c, int r) { return float(std::sin(c / 40.0) + std::cos(r / 55.0)); });
+    TGridDrawInfo info;
+    info.FirstCellX = 0;
+    info.FirstCellY = n;
+    info.FirstVisibleCol = info.FirstVisibleRow = 1;
+    info.LastVisibleCol = info.LastVisibleRow = n;
+    info.ColWidth = info.RowWidth = 1;
+    info.PixelsPerX = info.PixelsPerY = 0.25;
+    info.ZoomWindowXMin = 0;
+    info.ZoomWindowYMax = n;
+    Canvas canvas(150, 150);
+    forms::PromptRecorder prompts;
+    // The values alone take 2.9 MB; a tenth of that is left for the
+    // allocator's and the painter's own.
+    constexpr size_t kSlack = 300'000;
+    const size_t before = heaptest::heapInUse();
+    {
+        CIsoline settings;
+        settings.setLabelVisible(false);
+        settings.setEnabled(true);
+        EXPECT_TRUE(DrawIsolines(settings, canvas.dc, data, *props, info, 1, n, 1, n));
+        const size_t kept = heaptest::heapInUse();
+        EXPECT_GT(kept, before + size_t(n) * n * 8);
+        EXPECT_TRUE(DrawIsolines(settings, canvas.dc, data, *props, info, 1, n, 1, n));
+        EXPECT_LT(heaptest::heapInUse(), kept + kSlack);
+        settings.setEnabled(false);
+        EXPECT_LT(heaptest::heapInUse(), before + kSlack) << "kept after the isolines were switched off";
+        settings.setEnabled(true);
+        EXPECT_TRUE(DrawIsolines(settings, canvas.dc, data, *props, info, 1, n, 1, n));
+    }
+    EXPECT_LT(heaptest::heapInUse(), before + kSlack) << "kept after the settings went";
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_GT(pixelsOf(canvas, 0), 100);
 }

@@ -19,6 +19,9 @@ struct ScriptedContour {
     std::vector<double> x, y, z, levels;
     std::vector<int32_t> valid;
     std::vector<std::vector<std::vector<std::pair<double, double>>>> lines;
+    // Work areas: how many were made and deleted, the last one a grid used.
+    int workAreasMade = 0, workAreasDeleted = 0;
+    int32_t workAreaUsed = 0;
 };
 inline ScriptedContour& scripted()
 {
@@ -60,6 +63,15 @@ inline const ovngrid::ContourFunctions* scriptedEngine()
             const auto& p = scripted().lines[size_t(i)][size_t(j)][size_t(k)];
             *x = p.first;
             *y = p.second;
+            return 0;
+        };
+        e.ContourWorkAreaCreate = [] { return ++scripted().workAreasMade; };
+        e.ContourUseWorkArea = [](int32_t id) {
+            scripted().workAreaUsed = id;
+            return 0;
+        };
+        e.ContourWorkAreaDelete = [](int32_t) {
+            ++scripted().workAreasDeleted;
             return 0;
         };
         return e;

@@ -1,0 +1,27 @@
+#pragma once
+// The bytes the process's allocator has handed out and not got back: the
+// address sanitizer's own count in the sanitizer build, the C library's
+// otherwise. Tests compare it before and after a piece of work to see what
+// the work keeps.
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime has it; not every compiler ships its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes(void);
+#else
+#include <malloc.h>
+#endif
+
+namespace heaptest {
+
+inline std::size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
+
+} // namespace heaptest
