@@ -1,4 +1,4 @@
-// The eleven exports as a state machine: instances, results, result codes
+// The exports as a state machine: instances, work areas, results, result codes
 // and checked indices.
 #include "ContourTestSupport.h"
 #include "HeapInUse.h"
