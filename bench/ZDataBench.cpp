@@ -14,10 +14,12 @@
 // Also, without GDAL: the current step of a time-dependent data set over a
 // 600 x 600 16-bit BIL saved as an ASCII grid, cell by cell
 // (ExportWholeBil), and the same with the file cut after its first row
-// (ExportCutBil), where every other cell lies past the file's end.
+// (ExportCutBil), which stops at the first row that meets the file's end
+// and says so (the message is answered by a recorder).
 #include "BigFloatBil.h"
 #include "GdalEachIteration.h"
 
+#include "forms/Prompts.h"
 #include "map/grid/D2Grid.h"
 #include "map/grid/D2GridData.h"
 #include "map/grid/ZData.h"
@@ -164,8 +166,10 @@ QString exportBil(const char* name, int rowsInFile)
     return base + QStringLiteral(".bil");
 }
 
-void exportCurrentStep(benchmark::State& state, const QString& file)
+void exportCurrentStep(benchmark::State& state, const QString& file, bool whole)
 {
+    forms::PromptRecorder prompts;
+    prompts.acceptDefaults();
     auto g = std::make_unique<CD2Grid>();
     g->setFilename(file);
     g->setCols(600);
@@ -181,13 +185,13 @@ void exportCurrentStep(benchmark::State& state, const QString& file)
     if (!data.LoadHeader() || !data.LoadData()) state.SkipWithError("the data set did not load");
     const QString out = QDir::temp().filePath(QStringLiteral("vk_bench_export.asc"));
     for (auto _ : state)
-        if (!data.SaveData(out)) state.SkipWithError("not saved");
+        if (data.SaveData(out) != whole) state.SkipWithError(whole ? "not saved" : "saved as if whole");
     QFile::remove(out);
 }
 
-void ExportWholeBil(benchmark::State& state) { exportCurrentStep(state, exportBil("vk_bench_whole", 600)); }
+void ExportWholeBil(benchmark::State& state) { exportCurrentStep(state, exportBil("vk_bench_whole", 600), true); }
 
-void ExportCutBil(benchmark::State& state) { exportCurrentStep(state, exportBil("vk_bench_cut", 1)); }
+void ExportCutBil(benchmark::State& state) { exportCurrentStep(state, exportBil("vk_bench_cut", 1), false); }
 
 } // namespace
 

@@ -51,6 +51,17 @@ bool WriteAsciiGrid(const QString& FileName, int32_t NrOfCols, int32_t NrOfRows,
                           + asciiHeaderLine("xllCorner", XllCorner) + asciiHeaderLine("yllCorner", YllCorner)
                           + asciiHeaderLine("CellSize", CellSize) + asciiHeaderLine("nodata_value", NoDataValue));
         auto* rows = dynamic_cast<CellListSource*>(&Source);
+        auto* file = dynamic_cast<CellFileSource*>(&Source);
+        QString dataFile;
+        if (file) file->TakeReadPastEnd(dataFile); // what reads before this one met
+        // Cells beyond the end of a data file cut short are read as no data
+        // without a word (cheaply, so an export stops soon): the first row
+        // that met one ends the writing as an error.
+        const auto checkFileEnd = [&] {
+            if (file && file->TakeReadPastEnd(dataFile))
+                vb::raise(vb::err::InputPastEndOfFile, QString(),
+                          vb::errorText(vb::err::InputPastEndOfFile) + QStringLiteral(": ") + dataFile);
+        };
         vb::Array<int32_t> cellCols, cellRows;
         vb::Array<double> cellValues;
         if (rows) {
@@ -75,6 +86,7 @@ bool WriteAsciiGrid(const QString& FileName, int32_t NrOfCols, int32_t NrOfRows,
                     line += Source.GetCellTimeSeriesCurrentValue(c, r, v) ? valueText(v) : noData;
                 }
             }
+            checkFileEnd();
             asciiWrite(f, line + "\r\n");
         }
         if (!f.commit()) vb::raise(vb::err::PathFileAccessError);

@@ -34,6 +34,17 @@ public:
                               vb::Array<double>& CellValues) = 0;
 };
 
+// A source whose cells come from a data file that may end before the last
+// cell its header describes (a file cut short): its reads give the missing
+// cells as no data without a word, so the writer asks it after each row.
+class CellFileSource {
+public:
+    virtual ~CellFileSource() = default;
+    // Whether a cell read since the last call lay beyond the end of the data
+    // file, which File then names; clears the mark.
+    virtual bool TakeReadPastEnd(QString& File) = 0;
+};
+
 // Writes Source's current values of NrOfCols x NrOfRows cells. A cell the
 // source cannot give, or gives as no finite number, is written as
 // NoDataValue; a source that is also a CellListSource is read a row at a
@@ -48,7 +59,10 @@ public:
 // when complete; on an error (a folder that does not exist, a full disk, a
 // failing source) a message box titled "Saving file: <name in lower
 // case>." shows "Error: <number> <description>", no new file remains, an
-// old one stays, and the result is false.
+// old one stays, and the result is false. A source that is a
+// CellFileSource and met the end of its data file ends the writing after
+// that row as such an error: "Error: 62 Input past end of file: <data
+// file>", once per export.
 bool WriteAsciiGrid(const QString& FileName, int32_t NrOfCols, int32_t NrOfRows, double XllCorner, double YllCorner,
                     double CellSize, double NoDataValue, ICellSeries& Source, dgCornerPosition RowOrigin,
                     double CellHeight);

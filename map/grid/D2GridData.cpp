@@ -241,6 +241,11 @@ bool CD2GridData::ICellSeries_GetCellTimeSeriesDates(int32_t Col, int32_t Row, v
     return cells().GetCellTimeSeriesDates(Col, Row, Values, StartTimeStep, EndTimeStep, WithStep);
 }
 
+bool CD2GridData::TakeReadPastEnd(QString& File)
+{
+    return ZData_ && CellSource_ == ZData_ && ZData_->TakeReadPastEnd(File);
+}
+
 bool CD2GridData::ICellSeries_GetDataHistory(int32_t iSeries, int32_t CellIndex, vb::Array<double>& HistoryData)
 {
     return cells().GetDataHistory(iSeries, CellIndex, HistoryData);

@@ -24,6 +24,7 @@
 // value grid is drawn whole for the target step by the grid rendering.
 #include "map/contracts/Contracts.h"
 #include "map/document/DataSets.h"
+#include "map/grid/AsciiGridWriter.h"
 #include "map/grid/DataInc.h"
 #include "map/grid/GridContracts.h"
 #include "map/gridrender/Isoline.h"
@@ -45,7 +46,8 @@ class CD2GridData : public IData,
                     public IDataSet,
                     public IsolineSettingsContract,
                     public DataIncOwner,
-                    public ReleasableData {
+                    public ReleasableData,
+                    public CellFileSource {
 public:
     static constexpr com::Guid CLSID = com::guid("{E4B5EE3A-A117-11D4-932D-00600895A623}");
     static constexpr com::Guid IID = com::guid("{29713456-658F-11D5-94D2-00600895A623}");
@@ -223,6 +225,9 @@ protected:
     bool ICellSeries_GetCellTimeSeriesDates(int32_t Col, int32_t Row, vb::Array<double>& Values,
                                             int32_t StartTimeStep, int32_t EndTimeStep, int32_t WithStep) override;
     bool ICellSeries_GetDataHistory(int32_t iSeries, int32_t CellIndex, vb::Array<double>& HistoryData) override;
+    // The value grid's answer when the cells are its own (incremental data
+    // lies in memory).
+    bool TakeReadPastEnd(QString& File) override;
 
     // IDataSet
     mplDataOptions IDataSet_Flags() override;

@@ -60,7 +60,8 @@ class CZData : public IDataSet,
                public ICellSeries,
                public IsolineSettingsContract,
                public IDataShade2,
-               public CellListSource {
+               public CellListSource,
+               public CellFileSource {
 public:
     static constexpr com::Guid CLSID = com::guid("{E4B5EE3C-A117-11D4-932D-00600895A623}");
     static constexpr com::Guid IID = com::guid("{0C7CC924-ACB5-4426-A8AA-5B2C467AEF29}");
@@ -161,6 +162,9 @@ public:
     // the reader's road). False on a tiled layer and when nothing was
     // written. A write through the reader makes the next drawing read again.
     bool SetDataCells(vb::Array<int32_t>& CellCols, vb::Array<int32_t>& CellRows, vb::Array<double>& CellValues);
+    // Whether a cell read since the last call lay beyond the end of the data
+    // file (or of the index grid's copy), which File then names.
+    bool TakeReadPastEnd(QString& File) override;
 
     // ---- opening and reading -------------------------------------------------------
     // Opens the data file (the layer's when none is set) by its extension:

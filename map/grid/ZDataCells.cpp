@@ -187,6 +187,17 @@ bool CZData::GetDataCells(vb::Array<int32_t>& CellCols, vb::Array<int32_t>& Cell
     return result;
 }
 
+bool CZData::TakeReadPastEnd(QString& File)
+{
+    bool met = false;
+    skipStep([&] { met = reader().TakeReadPastEndOfFile(); });
+    if (met) {
+        File = DataFile_;
+        return true;
+    }
+    return IndexData_ && IndexData_->TakeReadPastEnd(File);
+}
+
 bool CZData::SetDataCells(vb::Array<int32_t>& CellCols, vb::Array<int32_t>& CellRows, vb::Array<double>& CellValues)
 {
     bool result = false;

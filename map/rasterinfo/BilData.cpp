@@ -464,7 +464,7 @@ int64_t cellPosition(const TTopoHeaderExt& h, int32_t column, int32_t row, int32
 }
 
 bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& h, int32_t column, int32_t row, int32_t band,
-                   int32_t block, const CCompare* compare)
+                   int32_t block, const CCompare* compare, bool* pastEnd)
 {
     try {
         if (!readable(h))
@@ -478,6 +478,8 @@ bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& h, int32_t column, 
         // out costs no error (an export asks for every cell).
         if (!cellInFile(file, h, p) || !cellInFile(file, h, q)) {
             value = vb::Variant(h.NoData);
+            if (pastEnd && p >= 0 && q >= 0)
+                *pastEnd = true;
             return false;
         }
         value = compared ? readComparedCell(file, h, p, q, compare->CompareOption()) : readCell(file, h, p);
@@ -520,7 +522,7 @@ bool ReadCellSeries(vb::Array<vb::Variant>& values, int32_t& count, const TTopoH
 
 bool ReadCellValues(vb::Array<double>& values, const TTopoHeaderExt& h, const vb::Array<int32_t>& columns,
                     const vb::Array<int32_t>& rows, const vb::Array<bool>& marks, int32_t band, int32_t block,
-                    int32_t first, int32_t last, const CCompare* compare)
+                    int32_t first, int32_t last, const CCompare* compare, bool* pastEnd)
 {
     try {
         if (!readable(h))
@@ -537,8 +539,11 @@ bool ReadCellValues(vb::Array<double>& values, const TTopoHeaderExt& h, const vb
             const int64_t p = cellPosition(h, columns[i], rows[i], band, block);
             const int64_t q = compared ? cellPosition(h, columns[i], rows[i], cBand, cBlock) : p;
             // The first cell past the end of the file ends the read.
-            if (!cellInFile(file, h, p) || !cellInFile(file, h, q))
+            if (!cellInFile(file, h, p) || !cellInFile(file, h, q)) {
+                if (pastEnd && p >= 0 && q >= 0)
+                    *pastEnd = true;
                 return false;
+            }
             values[i] = (compared ? readComparedCell(file, h, p, q, compare->CompareOption()) : readCell(file, h, p))
                             .toDouble();
         }

@@ -50,8 +50,10 @@ int64_t cellPosition(const TTopoHeaderExt& header, int32_t column, int32_t row, 
 // With a comparison in force (compare enabled, CompareActive) the value is
 // the difference to the compared band and block, typed as the comparison
 // kernels give it (8 bits: Integer, 16 bits: Single).
+// pastEnd (when given) is set when the cell lies beyond the end of the file
+// (a file cut short), and left alone otherwise.
 bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& header, int32_t column, int32_t row, int32_t band,
-                   int32_t block, const CCompare* compare = nullptr);
+                   int32_t block, const CCompare* compare = nullptr, bool* pastEnd = nullptr);
 
 // The cell through all blocks: values(1..nBlocks), typed as ReadCellValue's.
 // A band outside 1..nBands gives false and touches nothing; another failure
@@ -64,10 +66,11 @@ bool ReadCellSeries(vb::Array<vb::Variant>& values, int32_t& count, const TTopoH
 // values(i) = the cell (columns(i), rows(i)) as a double for each marked i
 // from first to last (0 and 0: the whole lists), NoData for each unmarked
 // one. values must already cover first..last. False on a failure; entries
-// filled before it keep their values.
+// filled before it keep their values. The first cell beyond the end of the
+// file ends the read (false), and sets pastEnd when given.
 bool ReadCellValues(vb::Array<double>& values, const TTopoHeaderExt& header, const vb::Array<int32_t>& columns,
                     const vb::Array<int32_t>& rows, const vb::Array<bool>& marks, int32_t band, int32_t block,
-                    int32_t first, int32_t last, const CCompare* compare = nullptr);
+                    int32_t first, int32_t last, const CCompare* compare = nullptr, bool* pastEnd = nullptr);
 
 // Writes each marked values(i) into its cell, converted to the cell type
 // (8 and 16 bits rounded half to even; a value outside the type's range is

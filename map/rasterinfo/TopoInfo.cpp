@@ -274,7 +274,8 @@ vb::Variant CTopoInfo::GetCellData(int32_t Col, int32_t Row, int32_t TileIndex)
         if (!inGrid(h, Col, Row) || !areaWindow_)
             return vb::Variant(noData);
         vb::Variant value;
-        ReadCellValue(value, h, Col, Row, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(), compare_.get());
+        ReadCellValue(value, h, Col, Row, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(), compare_.get(),
+                      &readPastEnd_);
         return value;
     } catch (const vb::Error&) {
         return vb::Variant(noData);
@@ -295,7 +296,8 @@ vb::Variant CTopoInfo::GetPointData(double X, double Y)
             return vb::Variant(noData);
         checkBandAndBlock(h);
         vb::Variant value;
-        ReadCellValue(value, h, col, row, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(), compare_.get());
+        ReadCellValue(value, h, col, row, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(), compare_.get(),
+                      &readPastEnd_);
         return value;
     } catch (const vb::Error&) {
         return vb::Variant(noData);
@@ -330,7 +332,7 @@ bool CTopoInfo::GetCellsData(const vb::Array<int32_t>& Cols, const vb::Array<int
         }
         checkBandAndBlock(h);
         return ReadCellValues(Values, h, Cols, Rows, marks, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(),
-                              IndexStart, IndexEnd, compare_.get());
+                              IndexStart, IndexEnd, compare_.get(), &readPastEnd_);
     } catch (const vb::Error&) {
         return false;
     }
@@ -379,10 +381,17 @@ bool CTopoInfo::GetPointsData(const vb::Array<double>& X, const vb::Array<double
         }
         checkBandAndBlock(h);
         return ReadCellValues(Values, h, cols, rows, marks, areaWindow_->CurrentBand(), areaWindow_->CurrentBlock(),
-                              lower, upper, compare_.get());
+                              lower, upper, compare_.get(), &readPastEnd_);
     } catch (const vb::Error&) {
         return false;
     }
+}
+
+bool CTopoInfo::TakeReadPastEndOfFile()
+{
+    const bool met = readPastEnd_;
+    readPastEnd_ = false;
+    return met;
 }
 
 bool CTopoInfo::GetCellBlockSeries(int32_t Col, int32_t Row, int32_t Band, int32_t& NrOfValues,

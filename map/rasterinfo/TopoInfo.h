@@ -83,6 +83,11 @@ public:
                             bool IgnoreCompare = true, int32_t TileIndex = 1);
     bool GetPointBlockSeries(double X, double Y, int32_t Band, int32_t& NrOfValues, vb::Array<vb::Variant>& Values,
                              bool IgnoreCompare = true);
+    // Whether a cell or point read (GetCellData, GetPointData, GetCellsData,
+    // GetPointsData) met a cell beyond the end of its file since the last
+    // call: a file cut short, whose missing cells those reads give as NoData
+    // or end at without a word. Clears the mark.
+    bool TakeReadPastEndOfFile();
 
     // ---- area reads (the window of the AreaWindow in one tile) ----
     std::shared_ptr<CAreaWindow> AreaWindow() const { return areaWindow_; }
@@ -167,6 +172,7 @@ private:
     std::shared_ptr<CAreaWindow> areaWindow_;
     std::shared_ptr<CArrayExtent> validArrayExtent_;
     std::shared_ptr<CCompare> compare_;
+    bool readPastEnd_ = false;
 };
 
 } // namespace ovninfo

@@ -4,6 +4,7 @@
 // saving, binary copies and the shade scale factor.
 #include "ZDataTestSupport.h"
 
+#include "map/grid/D2GridData.h"
 #include "map/grid/GridSnapshots.h"
 #include "map/gridrender/Isoline.h"
 #include "map/gridrender/Shade.h"
@@ -342,4 +343,59 @@ TEST_F(ZDataContracts, TheScaleFactorNeedsValuesReadOverMoreThanOneRowAndColumn)
     ASSERT_TRUE(shade2.GetScaleFactor(again)) << "through the shade settings and back";
     EXPECT_EQ(again, factor);
     EXPECT_EQ(shade.ScaleFactor(), 0.001) << "the property itself is not changed";
+}
+
+// A BIL cut short: its missing cells read as no data without a word, so an
+// export used to write them as no data and report success. Saved as an
+// ASCII grid, by the value grid itself (a row at a time) and by the data
+// set of a grid layer (cell by cell), the first row that meets the end
+// fails the export with the writer's error message, once, and leaves no
+// file; the whole file saves without a message.
+TEST_F(ZDataContracts, ACutBilIsNotSavedAsIfItWereWhole)
+{
+    const std::vector<double> values = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    writeBil(path(QStringLiteral("whole")), 3, 4, 16, values);
+    writeBil(path(QStringLiteral("cut")), 3, 4, 16, values);
+    // The cut file holds row 1 and the first cell of row 2.
+    writeBytes(path(QStringLiteral("cut.bil")), gridtest::readBytes(path(QStringLiteral("whole.bil"))).left(8));
+    struct Case {
+        const char* file;
+        bool dataSet; // through the layer's data set, else the value grid's own save
+    };
+    for (const Case& c : {Case{"whole.bil", false}, Case{"cut.bil", false}, Case{"whole.bil", true},
+                          Case{"cut.bil", true}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.dataSet ? " data set" : " value grid"));
+        const QString file = path(QString::fromLatin1(c.file));
+        const bool cut = QByteArray(c.file) == "cut.bil";
+        forms::PromptRecorder prompts;
+        prompts.acceptDefaults();
+        auto g = layerFor(file);
+        const QString out = path(QStringLiteral("out.asc"));
+        QFile::remove(out);
+        bool saved = false;
+        if (c.dataSet) {
+            CD2GridData d;
+            d.setParent(g.get());
+            d.setFilename(file);
+            ASSERT_TRUE(d.LoadHeader());
+            ASSERT_TRUE(d.LoadData());
+            saved = d.SaveData(out);
+        } else {
+            CZData& z = *g->ZData();
+            z.OpenData();
+            ASSERT_TRUE(z.Valid());
+            saved = z.SaveData(out);
+        }
+        if (!cut) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(prompts.count(), 0u);
+            EXPECT_TRUE(gridtest::readBytes(out).endsWith("10 11 12 \r\n"));
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(QFileInfo::exists(out));
+        ASSERT_EQ(prompts.count(), 1u);
+        EXPECT_EQ(prompts.last().text.toStdString(), ("Error: 62 Input past end of file: " + file).toStdString());
+        EXPECT_EQ(prompts.last().title, "Saving file: " + out.toLower() + ".");
+    }
 }

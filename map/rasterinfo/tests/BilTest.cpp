@@ -456,16 +456,22 @@ TEST(BilData, TruncatedFileNeverReadsPastTheEnd)
     h.NoData = -1;
     writeBytes(h.FileName, QByteArray(70, '\0')); // two rows and a bit
     vb::Variant v;
-    EXPECT_TRUE(ReadCellValue(v, h, 4, 2, 2, 1));
-    EXPECT_FALSE(ReadCellValue(v, h, 4, 3, 1, 1));
+    // Reads that meet the end say so when asked; others leave the mark.
+    bool pastEnd = false;
+    EXPECT_TRUE(ReadCellValue(v, h, 4, 2, 2, 1, nullptr, &pastEnd));
+    EXPECT_FALSE(pastEnd);
+    EXPECT_FALSE(ReadCellValue(v, h, 4, 3, 1, 1, nullptr, &pastEnd));
+    EXPECT_TRUE(pastEnd);
     EXPECT_EQ(v.toDouble(), -1);
     vb::Array<vb::Variant> series;
     int32_t count = 0;
     EXPECT_FALSE(ReadCellSeries(series, count, h, 1, 1, 1));
     EXPECT_EQ(count, 2);
     EXPECT_FALSE(series.isDimensioned());
-    // Negative columns give negative offsets: refused.
-    EXPECT_FALSE(ReadCellValue(v, h, -100, 1, 1, 1));
+    // Negative columns give negative offsets: refused, not past the end.
+    pastEnd = false;
+    EXPECT_FALSE(ReadCellValue(v, h, -100, 1, 1, 1, nullptr, &pastEnd));
+    EXPECT_FALSE(pastEnd);
     // A list read ends at the first cell past the end.
     vb::Array<int32_t> cols(1, 2), rows(1, 2);
     vb::Array<bool> marks(1, 2);
@@ -475,9 +481,12 @@ TEST(BilData, TruncatedFileNeverReadsPastTheEnd)
     rows[1] = 2;
     rows[2] = 3;
     marks[1] = marks[2] = true;
-    EXPECT_FALSE(ReadCellValues(values, h, cols, rows, marks, 1, 1, 0, 0));
+    EXPECT_FALSE(ReadCellValues(values, h, cols, rows, marks, 1, 1, 0, 0, nullptr, &pastEnd));
+    EXPECT_TRUE(pastEnd);
     rows[2] = 1;
-    EXPECT_TRUE(ReadCellValues(values, h, cols, rows, marks, 1, 1, 0, 0));
+    pastEnd = false;
+    EXPECT_TRUE(ReadCellValues(values, h, cols, rows, marks, 1, 1, 0, 0, nullptr, &pastEnd));
+    EXPECT_FALSE(pastEnd);
 }
 
 TEST(BilData, ValuesAgreeWithGdallocationinfo)
