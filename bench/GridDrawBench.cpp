@@ -2,7 +2,10 @@
 // data on a 1,000 x 1,000 grid in which a tenth of the cells change (the
 // changed cells only), and a full draw of a 2,000 x 2,000 ASCII grid through
 // a map: without a binary copy cell by cell, with one as a class-colour
-// image.
+// image. Also a BIL whose header declares 2^31 - 1 rows by 2^30 (or
+// 2^31 - 1) columns over a data file of one byte, drawn through a map at
+// its extent into 800 x 600 pixels: what the drawing reads and holds
+// follows the pixels, not the header.
 #include "gdi/Gdi.h"
 #include "map/document/Display.h"
 #include "map/document/Map.h"
@@ -143,5 +146,40 @@ BENCHMARK(BM_AsciiGridCellsFullHd)->Unit(benchmark::kMillisecond);
 
 void BM_AsciiGridImageFullHd(benchmark::State& state) { drawAsciiGridThroughMap(state, true); }
 BENCHMARK(BM_AsciiGridImageFullHd)->Unit(benchmark::kMillisecond);
+
+void BM_HugeHeaderBilAtExtent(benchmark::State& state)
+{
+    ovnGrid::registerGridLayerKind();
+    const QString base = QDir::temp().filePath(QStringLiteral("vk_bench_huge_header"));
+    QFile hdr(base + QStringLiteral(".hdr"));
+    if (hdr.open(QIODevice::WriteOnly))
+        hdr.write("NROWS 2147483647\nNCOLS " + QByteArray::number(state.range(0)) + "\nNBITS 8\n");
+    hdr.close();
+    QFile bil(base + QStringLiteral(".bil"));
+    if (bil.open(QIODevice::WriteOnly)) bil.write("\x07");
+    bil.close();
+    auto map = std::make_shared<CMap>();
+    auto layer = std::dynamic_pointer_cast<CD2Grid>(map->Layers()->Add(base + QStringLiteral(".bil")));
+    if (!layer) {
+        state.SkipWithError("grid layer not loaded");
+        return;
+    }
+    layer->ZData()->setVisible(true);
+    QImage image(800, 600, QImage::Format_RGB32);
+    const int32_t dc = gdi::CreateImageDC(image);
+    map->Display()->sethDC(dc);
+    const auto extent = layer->FullExtent();
+    map->Display()->SetDisplay(extent->xMin(), extent->yMin(), extent->xMax(), extent->yMax(), 0, 0, 800, 600);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        map->DrawMap();
+    }
+    gdi::DeleteDC(dc);
+}
+BENCHMARK(BM_HugeHeaderBilAtExtent)
+    ->ArgName("columns")
+    ->Arg(1073741824)
+    ->Arg(2147483647)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -25,6 +25,10 @@ namespace ovninfo {
 namespace {
 
 const QString kSource = QStringLiteral("modBil");
+// Bytes from one column an area read uses to the next beyond which the
+// columns are read one by one instead of in one read of the row's span
+// (a read from the page cache costs about what copying 8 KiB does).
+constexpr int64_t kMostSpanGap = 8192;
 
 // A data file opened for positioned reads or writes; closed when it ends.
 class RawFile {
@@ -46,6 +50,7 @@ public:
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
 
+    int64_t size() const { return size_; }
     // Whether the file holds the n bytes at offset.
     bool holds(int64_t offset, int64_t n) const { return offset >= 0 && n >= 0 && offset <= size_ && n <= size_ - offset; }
 
@@ -300,10 +305,7 @@ bool readAreaTyped(AreaArray<T>& out, const RawFile& file, const TTopoHeaderExt&
     area.lastRow = t.yMin;
     area.cells.assign(std::size_t(area.width()) * std::size_t(int64_t(t.yMin) - t.yMax + 1), T(0));
 
-    const int64_t spanCols = int64_t(s.xMax) - s.xMin + 1;
     const int64_t perCol = bip ? h.nBands : 1;
-    std::vector<T> buffer(std::size_t(spanCols * perCol));
-    const int64_t bytes = spanCols * perCol * b;
     const int64_t base = bip ? CellOffset(h, s.xMin, 1, q.block) : CellOffset(h, s.xMin, q.band, q.block);
     const int64_t stride = rowStride(h);
     const bool swap = bigEndian(h) && b > 1;
@@ -312,6 +314,24 @@ bool readAreaTyped(AreaArray<T>& out, const RawFile& file, const TTopoHeaderExt&
     const int32_t colStep = q.destinationCols >= 1 ? std::max(q.colStep, 1) : 1;
     const int64_t bandIndex = bip ? q.band - 1 : 0;
 
+    // Only the columns that reach the target are read: every colStep-th
+    // from the window's first, of those whose target column lies in the
+    // target range. A header may declare a billion columns over a file of a
+    // few bytes; what is read and held follows the target, not the header.
+    const int64_t firstTarget = q.destinationCols >= 1 ? 1 : s.xMin;
+    const int64_t kFirst = std::max<int64_t>(0, int64_t(t.xMin) - firstTarget);
+    const int64_t kLast = std::min<int64_t>(int64_t(t.xMax) - firstTarget, (int64_t(s.xMax) - s.xMin) / colStep);
+    const int64_t used = kLast - kFirst + 1; // columns read per row (none when below 1)
+    const int64_t gap = mulAdd(mulAdd(colStep, perCol), b); // bytes from one column read to the next
+    // Columns far apart are read one value at a time; near ones in one read
+    // of the span from the first to the last.
+    const bool sparse = used > 1 && gap > kMostSpanGap;
+    const int64_t spanValues = used < 1 ? 0 : sparse ? 1 : mulAdd(mulAdd(kLast - kFirst, colStep), perCol, perCol);
+    const int64_t bytes = mulAdd(spanValues, b);
+    std::vector<T> buffer(std::size_t(sparse ? 1 : spanValues));
+    // The byte offset of the first column read, within a row.
+    const int64_t firstColumn = mulAdd(kFirst, gap, base);
+
     // The rows to read and where they go.
     std::vector<std::pair<int64_t, int32_t>> rows;
     int32_t destination = q.destinationRows >= 1 ? 1 : s.yMax;
@@ -319,18 +339,41 @@ bool readAreaTyped(AreaArray<T>& out, const RawFile& file, const TTopoHeaderExt&
         if (destination >= t.yMax)
             rows.emplace_back(r, destination);
     RowReader reader(file, rows.size() > 1 ? mulAdd(rowStep, stride) : 0, bytes, int64_t(rows.size()));
+    const auto put = [&](T* row, int64_t i, T v) {
+        row[firstTarget + kFirst + i - area.firstCol] = v;
+    };
     for (const auto& [r, targetRow] : rows) {
-        const int64_t got = reader.next(mulAdd(r - 1, stride, base), buffer.data());
-        if (got < bytes) // a truncated file: the cells it lacks are NoData
-            std::fill(buffer.begin() + got / b, buffer.end(), missing);
-        int32_t targetCol = q.destinationCols >= 1 ? 1 : s.xMin;
+        if (used < 1)
+            break;
         T* row = &area.at(area.firstCol, targetRow);
-        for (int64_t c = s.xMin; c <= s.xMax && targetCol <= t.xMax; c += colStep, ++targetCol) {
-            if (targetCol < t.xMin)
-                continue;
-            const T v = buffer[std::size_t((c - s.xMin) * perCol + bandIndex)];
-            row[targetCol - area.firstCol] = swap ? swapped(v) : v;
+        const int64_t offset = mulAdd(r - 1, stride, firstColumn);
+        // A row that starts beyond the end of a truncated file is not read:
+        // its cells are NoData, as are the cells a short read lacks.
+        int64_t i = 0;
+        if (offset >= 0 && offset < file.size()) {
+            if (sparse) {
+                for (; i < used; ++i) {
+                    const int64_t at = mulAdd(i, gap, offset + bandIndex * b);
+                    T v;
+                    if (file.readSome(at, &v, b) < b)
+                        break;
+                    put(row, i, swap ? swapped(v) : v);
+                }
+            } else {
+                const int64_t got = reader.next(offset, buffer.data()) / b;
+                for (; i < used; ++i) {
+                    const int64_t at = i * colStep * perCol + bandIndex;
+                    if (at >= got)
+                        break;
+                    const T v = buffer[std::size_t(at)];
+                    put(row, i, swap ? swapped(v) : v);
+                }
+            }
+        } else if (offset < 0) {
+            vb::raise(vb::err::InputPastEndOfFile, kSource);
         }
+        for (; i < used; ++i)
+            put(row, i, missing);
     }
 
     if (wantMinMax && !found) {

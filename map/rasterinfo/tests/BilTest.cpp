@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace ovninfo;
@@ -752,4 +753,128 @@ TEST(BilArea, BigEndianFloatsMatchCellReads)
         }
     EXPECT_EQ(lo, -1.5);
     EXPECT_EQ(hi, 13.5);
+}
+
+TEST(BilArea, ColumnsFarApartAreReadOneByOne)
+{
+    // 20,000 columns sampled every 4,999th into 5 target columns: 10 KB
+    // from one to the next (20 KB between the pixels of two bands), so each
+    // is read on its own; every 7th into 9 columns is read as one span. The
+    // cells must be the ones at their places, and a file cut in row 2
+    // gives NoData from where it ends.
+    QTemporaryDir dir;
+    const int cols = 20000, rows = 3;
+    for (const bool bip : {false, true})
+        for (const int step : {4999, 7})
+            for (const int keep : {-1, cols * 2 * 2 * 1 + 2 * 2 * 6000}) {
+                SCOPED_TRACE(QStringLiteral("%1, step %2, kept %3").arg(bip ? "BIP" : "BIL").arg(step).arg(keep).toStdString());
+                const TTopoHeaderExt h = areaFixture(dir.path(), cols, rows, 2, bip, keep);
+                const int targetCols = step == 7 ? 9 : 5;
+                AreaRequest q = window(1, cols, 1, rows);
+                q.band = 2;
+                q.destinationCols = targetCols;
+                q.colStep = step;
+                q.target = TRectLong{1, rows, targetCols, 1};
+                AreaData data;
+                bool found = false;
+                double lo = 0, hi = 0;
+                ASSERT_TRUE(ReadArea(data, h, q, true, found, lo, hi));
+                const auto& a = std::get<AreaArray<int16_t>>(data);
+                int highest = 0;
+                for (int r = 1; r <= rows; ++r)
+                    for (int t = 1; t <= targetCols; ++t) {
+                        const int c = 1 + (t - 1) * step;
+                        const int64_t at = cellPosition(h, c, r, 2, 1);
+                        const int16_t expected = keep >= 0 && at + 2 > keep ? int16_t(-9999) : int16_t(2000 + r * 100 + c);
+                        EXPECT_EQ(a.at(t, r), expected) << "row " << r << ", column " << c;
+                        highest = std::max<int>(highest, expected);
+                    }
+                EXPECT_EQ(hi, highest);
+            }
+}
+
+namespace {
+
+// The largest resident size of the process since the last reset (VmHWM),
+// in kilobytes, after resetting it to the present size; -1 when the system
+// does not allow the reset.
+long resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    return 0;
+}
+
+long peakResidentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+} // namespace
+
+TEST(BilArea, AHugeHeaderOverAFewBytesCostsWhatTheTargetDoes)
+{
+    // A header of 2^31 - 1 rows by 2^30 columns of bytes over a data file
+    // of one byte, drawn into 8 x 6 pixels and read as a window of 16
+    // columns of one row: only the cells that reach the target are read
+    // and held (it was a row buffer of the declared span, 1 GiB, filled
+    // with NoData for every target row).
+    QTemporaryDir dir;
+    TTopoHeaderExt h;
+    h.FileName = dir.path() + QStringLiteral("/huge.bil");
+    h.Layout = QStringLiteral("BIL");
+    h.ByteOrder = QStringLiteral("I");
+    h.nCols = 1073741824;
+    h.nRows = 2147483647;
+    h.nBands = h.nBlocks = 1;
+    h.nBits = 8;
+    h.BandRowBytes = h.TotalRowBytes = h.nCols;
+    h.NoData = 255;
+    writeBytes(h.FileName, QByteArray(1, '\x07'));
+    if (resetPeakResident() < 0)
+        GTEST_SKIP() << "the peak resident size cannot be reset here";
+    const long before = residentKilobytes();
+
+    AreaRequest q = window(1, h.nCols, 1, h.nRows);
+    q.destinationCols = 8;
+    q.colStep = h.nCols / 8;
+    q.destinationRows = 6;
+    q.rowStep = h.nRows / 6;
+    q.target = TRectLong{1, 6, 8, 1};
+    AreaData data;
+    bool found = false;
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(ReadArea(data, h, q, true, found, lo, hi));
+    const auto& a = std::get<AreaArray<uint8_t>>(data);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 8; ++c)
+            EXPECT_EQ(a.at(c, r), r == 1 && c == 1 ? 7 : 255);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(hi, 7);
+
+    ASSERT_TRUE(ReadArea(data, h, window(1, 16, 1, 1), false, found, lo, hi));
+    const auto& w = std::get<AreaArray<uint8_t>>(data);
+    ASSERT_EQ(w.width(), 16);
+    EXPECT_EQ(w.at(1, 1), 7);
+    EXPECT_EQ(w.at(16, 1), 255);
+    EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024) << "kilobytes resident at most during the reads";
 }
