@@ -86,9 +86,8 @@ bool CDataInc::ICellSeries_GetDataHistory(int32_t iSeries, int32_t CellIndex, vb
     if (!Parent_) vb::raise(vb::err::ObjectVariableNotSet);
     const int32_t cols = Parent_->Cols();
     if (cols == 0) vb::raise(vb::err::DivisionByZero);
-    int32_t col = CellIndex % cols;
-    if (col == 0) col = cols;
-    const int32_t row = (CellIndex - col) / cols + 1;
+    int32_t col = 0, row = 0;
+    if (!CellOfIndex(CellIndex, cols, Parent_->Rows(), col, row)) return false;
     vb::Array<double> series;
     if (!GetCellTimeSeriesValues(col, row, series, 1, 0, 1)) return false;
     HistoryData = std::move(series);

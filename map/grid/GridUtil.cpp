@@ -116,4 +116,13 @@ bool SameFileName(const QString& A, const QString& B)
     return A.trimmed().compare(B.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+bool CellOfIndex(int32_t CellIndex, int32_t Cols, int32_t Rows, int32_t& Col, int32_t& Row)
+{
+    if (Cols < 1 || Rows < 1 || CellIndex < 1 || int64_t(CellIndex) > int64_t(Cols) * Rows) return false;
+    const int64_t index = int64_t(CellIndex) - 1;
+    Col = int32_t(index % Cols) + 1;
+    Row = int32_t(index / Cols) + 1;
+    return true;
+}
+
 } // namespace ovngrid

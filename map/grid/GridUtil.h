@@ -24,6 +24,12 @@ namespace ovngrid {
 // 9999 raises 5.
 double AddSecondsToDate(TDateTimeParts& Parts, double Seconds);
 
+// The cell of a running index counted row by row from 1 (CellIndex =
+// (Row - 1) * Cols + Col), worked out in 64 bits: false for an index
+// outside the Cols x Rows cells (below 1 or beyond the last, as a caller
+// near -2^31 or 2^31 may give).
+bool CellOfIndex(int32_t CellIndex, int32_t Cols, int32_t Rows, int32_t& Col, int32_t& Row);
+
 // True when the file exists and a carriage return stands among its first
 // NrOfBytes bytes (NrOfBytes of 0 or less: true without reading). Stored
 // text files have CR LF line ends; a file with LF alone is not taken for

@@ -82,9 +82,8 @@ bool CZData::ICellSeries_GetDataHistory(int32_t iSeries, int32_t CellIndex, vb::
     if (!Valid_) return false;
     const int32_t cols = layer().Cols();
     if (cols == 0) vb::raise(vb::err::DivisionByZero);
-    int32_t col = CellIndex % cols;
-    if (col == 0) col = cols;
-    const int32_t row = (CellIndex - col) / cols + 1;
+    int32_t col = 0, row = 0;
+    if (!CellOfIndex(CellIndex, cols, layer().Rows(), col, row)) return false;
     int32_t count = 0;
     vb::Array<vb::Variant> series;
     bool ok = false;

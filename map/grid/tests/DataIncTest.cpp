@@ -251,6 +251,13 @@ TEST_F(DataInc, CellSeriesFollowTheClassesTheMapShows)
     untouched(1) = 42;
     EXPECT_FALSE(s.GetDataHistory(2, 1, untouched));
     EXPECT_EQ(untouched(1), 42);
+    // Indexes outside the 6 x 6 cells are refused; near -2^31 the row
+    // used to be worked out by a subtraction that overflowed 32 bits
+    // (INT32_MIN + 2 is a multiple of 6).
+    for (const int32_t outside : {INT32_MIN, INT32_MIN + 2, -6, -1, 0, 37, INT32_MAX - 3, INT32_MAX}) {
+        EXPECT_FALSE(s.GetDataHistory(1, outside, untouched)) << outside;
+        EXPECT_EQ(untouched(1), 42);
+    }
 
     data->ApplySteps(1, 4, layer.get(), false);
     ASSERT_TRUE(s.GetCellTimeSeriesCurrentValue(1, 1, value));

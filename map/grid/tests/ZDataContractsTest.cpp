@@ -259,6 +259,12 @@ TEST_F(ZDataContracts, CellSeriesRunOverTheBlocks)
     ASSERT_TRUE(series.GetDataHistory(1, 4, history)); // the first column of row 2
     EXPECT_EQ(history(1), 21);
     EXPECT_EQ(history(5), 4021);
+    // Indexes outside the 3 x 2 cells are refused (INT32_MIN + 2, a
+    // multiple of 3, used to overflow a 32-bit subtraction).
+    for (const int32_t outside : {INT32_MIN, INT32_MIN + 2, -3, 0, 7, INT32_MAX}) {
+        EXPECT_FALSE(series.GetDataHistory(1, outside, history)) << outside;
+        EXPECT_EQ(history(1), 21);
+    }
 
     double value = 0;
     IData& data = z;
