@@ -18,3 +18,14 @@ inline long peakResidentKilobytes()
     std::fclose(f);
     return kb;
 }
+
+// Resets the peak resident size to the present size (through
+// /proc/self/clear_refs), so peakResidentKilobytes tells the peak of what
+// follows; false when the system does not allow it.
+inline bool resetPeakResident()
+{
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool written = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && written;
+}

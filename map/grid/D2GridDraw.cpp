@@ -21,9 +21,13 @@ namespace ovngrid {
 namespace {
 
 // An image of a printer's frame at its full resolution can take gigabytes
-// (a page at 1200 dots per inch): above this many pixels the layer is drawn
-// at a lower resolution and stretched.
+// (a page at 1200 dots per inch): the layer is drawn at most at this many
+// dots per inch of the page and into at most this many pixels, and the
+// device stretches the image. Drawing, masking and writing cost by the
+// pixel: A4 across at 1200 dots per inch gave images of 5857 x 4097 (24
+// million pixels, a second for two layers); at 300 it is 3425 x 2396.
 constexpr double kMaxPrintPixels = 24.0e6;
+constexpr double kMaxPrintDotsPerInch = 300;
 // The colour the off-screen image starts with and that is left out when it
 // is copied onto the device: a white that no class colour is likely to be,
 // so that a merge with the background lightens towards the paper.
@@ -124,7 +128,10 @@ bool CD2Grid::ILayer_Draw(TDevice& Dev, bool, bool)
         // image of the frame, which is then copied onto the device without
         // its untouched pixels, so the layers below stay visible.
         if (frameWidth < 1 || frameHeight < 1) return true;
-        const double scale = std::min(1.0, std::sqrt(kMaxPrintPixels / (frameWidth * frameHeight)));
+        const double dotsPerInch = std::max(gdi::GetDeviceCaps(Dev.hDC, gdi::LOGPIXELSX),
+                                            gdi::GetDeviceCaps(Dev.hDC, gdi::LOGPIXELSY));
+        const double scale = std::min({1.0, std::sqrt(kMaxPrintPixels / (frameWidth * frameHeight)),
+                                       dotsPerInch > 0 ? kMaxPrintDotsPerInch / dotsPerInch : 1.0});
         const int32_t w = std::max(1, int32_t(std::floor(frameWidth * scale)));
         const int32_t h = std::max(1, int32_t(std::floor(frameHeight * scale)));
         QImage image(w, h, QImage::Format_RGB32);

@@ -1603,7 +1603,11 @@ bool blit(DC& dest, QRect target, bool flipX, bool flipY, const QImage& src, int
     }
     if (!dest.image) {
         if (!dest.painter) return false;
-        QImage part = src.copy(sx, sy, sw, sh).mirrored(mirrorX, mirrorY);
+        // The whole image as it is goes without a copy (a page's image can
+        // take a hundred megabytes).
+        const bool whole = sx == 0 && sy == 0 && sw == src.width() && sh == src.height();
+        QImage part = whole ? src : src.copy(sx, sy, sw, sh);
+        if (mirrorX || mirrorY) part = std::move(part).mirrored(mirrorX, mirrorY);
         if (rop == NOTSRCCOPY) part.invertPixels();
         dest.painter->save();
         if (dest.st.hasClip) dest.painter->setClipRect(dest.st.clip);

@@ -1,5 +1,7 @@
 #include "gdi/Transparent.h"
 
+#include <algorithm>
+
 namespace gdi {
 
 bool TransparentBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t xSrc,
@@ -14,21 +16,27 @@ bool TransparentBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t heigh
     LPtoDP(src, corners, 2);
     const QRect block = QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x - 1, corners[1].y - 1))
                             .normalized();
-    QImage piece = source->copy(block).convertToFormat(QImage::Format_RGB32);
-    if (piece.size() != QSize(width, height)) piece = piece.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-
     const QRgb key = toQColor(transparent).rgb() & 0xFFFFFF;
     if (!dcImage(dest)) {
         // A device without pixels to read (a printer): the source goes over
-        // it with the key colour's pixels left out by their alpha.
-        QImage masked = piece.convertToFormat(QImage::Format_ARGB32);
-        for (int row = 0; row < height; ++row) {
+        // it with the key colour's pixels left out by their alpha, at its
+        // own size, or the block's where that is smaller; the device
+        // stretches it. Enlarged first, an image made for a page would grow
+        // to the page's pixels (13699 x 9583 at 1200 dots per inch on A4),
+        // gigabytes on the way to the device.
+        QImage masked = source->copy(block).convertToFormat(QImage::Format_ARGB32);
+        const QSize size(std::min(width, masked.width()), std::min(height, masked.height()));
+        if (masked.size() != size) masked = masked.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        for (int row = 0; row < masked.height(); ++row) {
             auto* line = reinterpret_cast<QRgb*>(masked.scanLine(row));
-            for (int col = 0; col < width; ++col)
+            for (int col = 0; col < masked.width(); ++col)
                 if ((line[col] & 0xFFFFFF) == key) line[col] = 0;
         }
-        return StretchImage(dest, x, y, width, height, masked, 0, 0, width, height, SRCCOPY);
+        return StretchImage(dest, x, y, width, height, masked, 0, 0, masked.width(), masked.height(), SRCCOPY);
     }
+
+    QImage piece = source->copy(block).convertToFormat(QImage::Format_RGB32);
+    if (piece.size() != QSize(width, height)) piece = piece.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 
     // What the destination holds there now, with the opaque source pixels
     // laid over it, goes back in one copy (so mapping and clipping of the

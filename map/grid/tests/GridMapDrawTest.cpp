@@ -327,3 +327,45 @@ TEST_F(GridMapPicture, PrintedIsolineLabelsKeepTheirSizeInPoints)
     EXPECT_GT(double(at300) / at96, 6.0) << at96 << " pixels at 96 dots per inch, " << at300 << " at 300";
     EXPECT_LT(double(at300) / at96, 14.0) << at96 << " pixels at 96 dots per inch, " << at300 << " at 300";
 }
+
+// A page of A4 across at 1200 dots per inch (as the map window prints to a
+// PDF file) with two grid layers: each reaches the file as one image of at
+// most 300 dots per inch and 24 million pixels, masked where the layers
+// below show. It used to be enlarged on the way to the page's own pixels
+// (13699 x 9583, 131 million, nearly 2 GB while printing).
+TEST_F(GridMapPicture, APrintedGridLayerStaysWithinTheImageBound)
+{
+    const auto terrain = hillsInClasses();
+    ASSERT_TRUE(terrain);
+    ASSERT_TRUE(add(path("depth.asc")));
+    const QString file = path("bound.pdf");
+    {
+        QPdfWriter pdf(file);
+        pdf.setResolution(1200);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageOrientation(QPageLayout::Landscape);
+        const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
+        const int32_t printer = gdi::CreatePaintDeviceDC(pdf);
+        double xMin = 0, yMin = 0, xMax = 160, yMax = 120, left = 0, top = 0;
+        double width = page.width(), height = page.height();
+        EXPECT_TRUE(map->PrintMap(printer, xMin, yMin, xMax, yMax, left, top, width, height));
+        gdi::DeleteDC(printer);
+    }
+    const QString list = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (list.isEmpty()) GTEST_SKIP() << "pdfimages is not installed";
+    QProcess p;
+    p.start(list, {"-list", file});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    int images = 0;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 14 || f[2] != "image") continue;
+        ++images;
+        const double w = f[3].toDouble(), h = f[4].toDouble();
+        EXPECT_LE(w * h, 24e6) << line.toStdString();
+        EXPECT_LE(f[12].toDouble(), 301) << line.toStdString();
+        EXPECT_GE(f[12].toDouble(), 299) << line.toStdString();
+    }
+    EXPECT_EQ(images, 2);
+}

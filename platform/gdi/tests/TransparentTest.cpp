@@ -2,7 +2,11 @@
 #include "gdi/Transparent.h"
 
 #include <QImage>
+#include <QPaintEngine>
+#include <QPixmap>
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include <string>
 #include <vector>
@@ -96,5 +100,90 @@ TEST(Transparent, ADeviceWithoutPixelsGetsTheSourceWithoutTheKey)
     }
     EXPECT_EQ(gridOf(page), (std::vector<std::string>{"gggggggg", "g......g", "grr....g", "rbbr...g", "rbbrbbrr",
                                                       "grr.bbrr", "g...rr.g", "ggggrrgg"}));
+    DeleteDC(s);
+}
+
+namespace {
+
+// A device without pixels (as a printer is) that notes every image drawn
+// on it with the rectangle it was drawn into.
+class ImageLogEngine : public QPaintEngine {
+public:
+    // Scaling the images itself, as the PDF writer does.
+    ImageLogEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    struct Drawn {
+        QRectF target;
+        QImage image;
+    };
+    std::vector<Drawn> drawn;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF&) override { drawn.push_back({r, pm.toImage()}); }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override
+    {
+        drawn.push_back({r, image.copy(sr.toRect())});
+    }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class ImageLogDevice : public QPaintDevice {
+public:
+    // A page of A4 across at 1200 dots per inch.
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 13699;
+        case PdmHeight: return 9583;
+        case PdmWidthMM: return 290;
+        case PdmHeightMM: return 203;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 1200;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+    mutable ImageLogEngine engine;
+};
+
+} // namespace
+
+TEST(Transparent, ADeviceWithoutPixelsGetsTheSourceAtItsOwnSizeAtMost)
+{
+    // An image made for a page, 4 x 4, laid onto 4000 x 4000 pixels of it:
+    // the device gets the 4 x 4 pixels (with the key's left out) and
+    // stretches them itself; it used to get a copy enlarged to the page's
+    // pixels. Onto fewer pixels than the source has, it gets that many.
+    QImage button = pictureOf({"krrk", "rbbr", "rbbr", "krrk"});
+    const HDC s = CreateImageDC(button);
+    struct Case {
+        int width, height;
+        QSize drawn;
+    };
+    for (const Case& c : {Case{4000, 4000, {4, 4}}, Case{4000, 2, {4, 2}}, Case{2, 2, {2, 2}}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ImageLogDevice page;
+        const HDC d = CreatePaintDeviceDC(page);
+        ASSERT_NE(d, 0);
+        ASSERT_TRUE(TransparentBlt(d, 100, 200, c.width, c.height, s, 0, 0, 4, 4, kKey));
+        DeleteDC(d);
+        ASSERT_EQ(page.engine.drawn.size(), 1u);
+        const auto& drawn = page.engine.drawn.front();
+        EXPECT_EQ(drawn.image.size(), c.drawn);
+        EXPECT_EQ(drawn.target, QRectF(100, 200, c.width, c.height));
+        if (c.drawn == QSize(4, 4)) {
+            EXPECT_EQ(qAlpha(drawn.image.pixel(0, 0)), 0); // the key
+            EXPECT_EQ(drawn.image.pixel(1, 0), qRgb(255, 0, 0));
+            EXPECT_EQ(drawn.image.pixel(1, 1), qRgb(0, 0, 255));
+            EXPECT_EQ(qAlpha(drawn.image.pixel(3, 3)), 0);
+        }
+    }
     DeleteDC(s);
 }
