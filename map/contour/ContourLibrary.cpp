@@ -24,8 +24,7 @@ struct ContourInstance {
     char Name[1024] = {};
 };
 
-// Built when the library is loaded, destroyed (with every instance and work
-// area) when it is unloaded.
+// Built at the first call; never destroyed (see contourInstances).
 struct ContourInstanceList {
     std::vector<std::unique_ptr<ContourInstance>> Items;
     int32_t LastId = 0;    // never reset
@@ -49,10 +48,13 @@ struct ContourInstanceList {
     }
 };
 
+// The list lives as long as the process: an owner may give its work area
+// back while the process ends, after the library's own static objects
+// would have gone. What it still holds then stays reachable.
 ContourInstanceList& contourInstances()
 {
-    static ContourInstanceList list;
-    return list;
+    static ContourInstanceList* const list = new ContourInstanceList;
+    return *list;
 }
 
 template <class F>
