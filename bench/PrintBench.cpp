@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,13 +124,3 @@ void BM_PrintWithoutGrids(benchmark::State& state) { printPage(state, false); }
 
 BENCHMARK(BM_PrintTwoGridLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintWithoutGrids)->Unit(benchmark::kMillisecond);
-
-// A widgets application: the printer belongs to the widget library.
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

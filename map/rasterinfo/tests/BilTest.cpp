@@ -795,37 +795,24 @@ TEST(BilArea, ColumnsFarApartAreReadOneByOne)
 
 namespace {
 
-// The largest resident size of the process since the last reset (VmHWM),
-// in kilobytes, after resetting it to the present size; -1 when the system
-// does not allow the reset.
-long resetPeakResident()
+// Resets the process's peak resident size (VmHWM) to its present size;
+// false when the system does not allow it.
+bool resetPeakResident()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return -1;
-    clear.close();
-    return 0;
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-long peakResidentKilobytes()
+// A size line of /proc/self/status ("VmRSS", "VmHWM") in kilobytes; -1
+// when it cannot be read.
+long statusKilobytes(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toLong();
     return -1;
 }
 
@@ -850,9 +837,9 @@ TEST(BilArea, AHugeHeaderOverAFewBytesCostsWhatTheTargetDoes)
     h.BandRowBytes = h.TotalRowBytes = h.nCols;
     h.NoData = 255;
     writeBytes(h.FileName, QByteArray(1, '\x07'));
-    if (resetPeakResident() < 0)
+    if (!resetPeakResident())
         GTEST_SKIP() << "the peak resident size cannot be reset here";
-    const long before = residentKilobytes();
+    const long before = statusKilobytes("VmRSS");
 
     AreaRequest q = window(1, h.nCols, 1, h.nRows);
     q.destinationCols = 8;
@@ -876,5 +863,5 @@ TEST(BilArea, AHugeHeaderOverAFewBytesCostsWhatTheTargetDoes)
     ASSERT_EQ(w.width(), 16);
     EXPECT_EQ(w.at(1, 1), 7);
     EXPECT_EQ(w.at(16, 1), 255);
-    EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024) << "kilobytes resident at most during the reads";
+    EXPECT_LT(statusKilobytes("VmHWM") - before, 64 * 1024) << "kilobytes resident at most during the reads";
 }
