@@ -593,6 +593,23 @@ TTopoHeaderExt areaFixture(const QString& dir, int nCols, int nRows, int nBands,
     return h;
 }
 
+// The header of a BIL of one band and block, its rows packed.
+TTopoHeaderExt packedBil(const QString& file, const char* byteOrder, int32_t cols, int32_t rows, int32_t bits,
+                         double noData)
+{
+    TTopoHeaderExt h;
+    h.FileName = file;
+    h.Layout = QStringLiteral("BIL");
+    h.ByteOrder = QString::fromLatin1(byteOrder);
+    h.nCols = cols;
+    h.nRows = rows;
+    h.nBands = h.nBlocks = 1;
+    h.nBits = bits;
+    h.BandRowBytes = h.TotalRowBytes = cols * (bits / 8);
+    h.NoData = noData;
+    return h;
+}
+
 AreaRequest window(int c0, int c1, int r0, int r1)
 {
     AreaRequest q;
@@ -721,16 +738,7 @@ TEST(BilArea, NarrowWindowsOfLongFilesReadInSpans)
 TEST(BilArea, BigEndianFloatsMatchCellReads)
 {
     QTemporaryDir dir;
-    TTopoHeaderExt h;
-    h.FileName = dir.path() + QStringLiteral("/f.bil");
-    h.Layout = QStringLiteral("BIL");
-    h.ByteOrder = QStringLiteral("M");
-    h.nCols = 6;
-    h.nRows = 2;
-    h.nBands = h.nBlocks = 1;
-    h.nBits = 32;
-    h.BandRowBytes = h.TotalRowBytes = 24;
-    h.NoData = -9999;
+    const TTopoHeaderExt h = packedBil(dir.path() + QStringLiteral("/f.bil"), "M", 6, 2, 32, -9999);
     QByteArray bytes;
     for (int i = 0; i < 12; ++i) {
         const float f = i * 1.5f - 3;
@@ -826,16 +834,7 @@ TEST(BilArea, AHugeHeaderOverAFewBytesCostsWhatTheTargetDoes)
     // and held (it was a row buffer of the declared span, 1 GiB, filled
     // with NoData for every target row).
     QTemporaryDir dir;
-    TTopoHeaderExt h;
-    h.FileName = dir.path() + QStringLiteral("/huge.bil");
-    h.Layout = QStringLiteral("BIL");
-    h.ByteOrder = QStringLiteral("I");
-    h.nCols = 1073741824;
-    h.nRows = 2147483647;
-    h.nBands = h.nBlocks = 1;
-    h.nBits = 8;
-    h.BandRowBytes = h.TotalRowBytes = h.nCols;
-    h.NoData = 255;
+    const TTopoHeaderExt h = packedBil(dir.path() + QStringLiteral("/huge.bil"), "I", 1073741824, 2147483647, 8, 255);
     writeBytes(h.FileName, QByteArray(1, '\x07'));
     if (!resetPeakResident())
         GTEST_SKIP() << "the peak resident size cannot be reset here";
