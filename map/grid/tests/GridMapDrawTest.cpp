@@ -23,6 +23,8 @@
 #include "map/objects/DataProperties.h"
 #include "map/objects/LineFillBorder.h"
 
+#include "map/contour/tests/HeapInUse.h"
+
 #include <QPainter>
 
 #include <QDir>
@@ -368,4 +370,35 @@ TEST_F(GridMapPicture, APrintedGridLayerStaysWithinTheImageBound)
         EXPECT_GE(f[12].toDouble(), 299) << line.toStdString();
     }
     EXPECT_EQ(images, 2);
+}
+
+// The isolines of a grid layer drawn through the map keep their work
+// memory (the engine's arrays and the values handed to it) with the layer:
+// a repaint takes no more, and removing the layer gives it all back. It
+// used to stay with the process.
+TEST_F(GridMapPicture, ARemovedLayerGivesItsIsolineMemoryBack)
+{
+    if (!ContourEngine()) GTEST_SKIP() << "the contouring engine is not beside the grid library";
+    std::vector<double> heights;
+    for (int r = 1; r <= 240; ++r)
+        for (int c = 1; c <= 600; ++c) heights.push_back(20 + 10 * std::sin(c / 30.0) * std::cos(r / 20.0));
+    zdatatest::writeBil(path("wide"), 600, 240, 32, heights, -9999, 0, 2400);
+    map->Display()->SetDisplay(0, 0, 6000, 2400, 0, 0, 600, 240);
+    const size_t before = heaptest::heapInUse();
+    {
+        const auto layer = add(path("wide.bil"));
+        ASSERT_TRUE(layer);
+        layer->ZData()->Isoline()->setEnabled(true);
+        layer->ZData()->Isoline()->setLabelVisible(false);
+        ASSERT_TRUE(map->DrawMap());
+        ASSERT_TRUE(map->DrawMap());
+    }
+    const size_t drawn = heaptest::heapInUse();
+    // 144,000 nodes: 1.2 MB of values handed over, 1.2 MB of them and
+    // 0.7 MB of validity, marks and ranks in the engine.
+    EXPECT_GT(drawn, before + 2'500'000);
+    ASSERT_TRUE(map->DrawMap());
+    EXPECT_LT(heaptest::heapInUse(), drawn + 200'000) << "a repaint took more";
+    ASSERT_TRUE(map->Layers()->Remove(1));
+    EXPECT_LT(heaptest::heapInUse(), before + 200'000) << "kept after the layer went";
 }
