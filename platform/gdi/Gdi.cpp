@@ -1589,7 +1589,7 @@ uint32_t rop3(uint32_t rop, uint32_t d, uint32_t s)
 // the device rectangle of dest, nearest neighbour: each destination pixel
 // takes the source pixel under its leading edge or under its centre.
 bool blit(DC& dest, QRect target, bool flipX, bool flipY, const QImage& src, int sx, int sy, int sw, int sh, uint32_t rop,
-          StretchSampling sampling = StretchSampling::LeadingEdge)
+          StretchSampling sampling = StretchSampling::LeadingEdge, ImageKeeping keeping = ImageKeeping::AsPhoto)
 {
     if (target.isEmpty() || sw == 0 || sh == 0) return true;
     const bool mirrorX = flipX != (sw < 0), mirrorY = flipY != (sh < 0);
@@ -1610,6 +1610,7 @@ bool blit(DC& dest, QRect target, bool flipX, bool flipY, const QImage& src, int
         if (mirrorX || mirrorY) part = std::move(part).mirrored(mirrorX, mirrorY);
         if (rop == NOTSRCCOPY) part.invertPixels();
         dest.painter->save();
+        if (keeping == ImageKeeping::Exactly) dest.painter->setRenderHint(QPainter::LosslessImageRendering);
         if (dest.st.hasClip) dest.painter->setClipRect(dest.st.clip);
         dest.painter->drawImage(target, part);
         dest.painter->restore();
@@ -1704,13 +1705,13 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
 }
 
 bool StretchImage(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, const QImage& image, int32_t xSrc,
-                  int32_t ySrc, int32_t wSrc, int32_t hSrc, uint32_t rop, StretchSampling sampling)
+                  int32_t ySrc, int32_t wSrc, int32_t hSrc, uint32_t rop, StretchSampling sampling, ImageKeeping keeping)
 {
     DC* d = dcOf(dest);
     if (!d || image.isNull()) return false;
     bool fx = false, fy = false;
     const QRect target = deviceTarget(d->st, x, y, width, height, fx, fy);
-    return blit(*d, target, fx, fy, image, xSrc, ySrc, wSrc, hSrc, rop, sampling);
+    return blit(*d, target, fx, fy, image, xSrc, ySrc, wSrc, hSrc, rop, sampling, keeping);
 }
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c)

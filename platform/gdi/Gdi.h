@@ -276,9 +276,15 @@ enum class StretchSampling { LeadingEdge, Centre };
 // coloured through its colour table pixel by pixel (its alpha is ignored on
 // image devices; other devices draw it as Qt does, so transparent table
 // entries keep what is under them there).
+// How a device without pixels of its own (a printer, a PDF writer) keeps an
+// image: compressed as a photograph may be (JPEG in a PDF file, whose
+// colours bleed a pixel or two over thin lines), or exactly (flat colours,
+// class images, keyed pictures).
+enum class ImageKeeping { AsPhoto, Exactly };
 bool StretchImage(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, const QImage& image, int32_t xSrc,
                   int32_t ySrc, int32_t wSrc, int32_t hSrc, uint32_t rop,
-                  StretchSampling sampling = StretchSampling::LeadingEdge);
+                  StretchSampling sampling = StretchSampling::LeadingEdge,
+                  ImageKeeping keeping = ImageKeeping::AsPhoto);
 
 // ---- arithmetic -----------------------------------------------------------
 // a * b / c rounded half away from zero; -1 when c is 0 or the result

@@ -21,18 +21,38 @@ bool TransparentBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t heigh
         // A device without pixels to read (a printer): the source goes over
         // it with the key colour's pixels left out by their alpha, at its
         // own size, or the block's where that is smaller; the device
-        // stretches it. Enlarged first, an image made for a page would grow
-        // to the page's pixels (13699 x 9583 at 1200 dots per inch on A4),
-        // gigabytes on the way to the device.
-        QImage masked = source->copy(block).convertToFormat(QImage::Format_ARGB32);
-        const QSize size(std::min(width, masked.width()), std::min(height, masked.height()));
-        if (masked.size() != size) masked = masked.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        for (int row = 0; row < masked.height(); ++row) {
-            auto* line = reinterpret_cast<QRgb*>(masked.scanLine(row));
-            for (int col = 0; col < masked.width(); ++col)
-                if ((line[col] & 0xFFFFFF) == key) line[col] = 0;
+        // stretches it, and keeps it exactly (compressed as a photograph,
+        // thin lines would take the colours beside them). Enlarged first,
+        // an image made for a page would grow to the page's pixels
+        // (13699 x 9583 at 1200 dots per inch on A4), gigabytes on the way
+        // to the device.
+        QImage masked;
+        if (block.width() <= width && block.height() <= height) {
+            // Copied and masked in one pass.
+            masked = QImage(block.size(), QImage::Format_ARGB32);
+            const QImage rgb = source->format() == QImage::Format_RGB32 || source->format() == QImage::Format_ARGB32
+                                   ? *source
+                                   : source->convertToFormat(QImage::Format_RGB32);
+            const QRect inside = block & rgb.rect();
+            masked.fill(Qt::transparent);
+            for (int row = inside.top(); row <= inside.bottom(); ++row) {
+                const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(row));
+                auto* to = reinterpret_cast<QRgb*>(masked.scanLine(row - block.top()));
+                for (int col = inside.left(); col <= inside.right(); ++col)
+                    to[col - block.left()] = (from[col] & 0xFFFFFF) == key ? 0 : (from[col] | 0xFF000000u);
+            }
+        } else {
+            masked = source->copy(block).convertToFormat(QImage::Format_ARGB32);
+            masked = masked.scaled(std::min(width, masked.width()), std::min(height, masked.height()),
+                                   Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            for (int row = 0; row < masked.height(); ++row) {
+                auto* line = reinterpret_cast<QRgb*>(masked.scanLine(row));
+                for (int col = 0; col < masked.width(); ++col)
+                    if ((line[col] & 0xFFFFFF) == key) line[col] = 0;
+            }
         }
-        return StretchImage(dest, x, y, width, height, masked, 0, 0, masked.width(), masked.height(), SRCCOPY);
+        return StretchImage(dest, x, y, width, height, masked, 0, 0, masked.width(), masked.height(), SRCCOPY,
+                            StretchSampling::LeadingEdge, ImageKeeping::Exactly);
     }
 
     QImage piece = source->copy(block).convertToFormat(QImage::Format_RGB32);

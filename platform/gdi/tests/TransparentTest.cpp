@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,7 @@ public:
     struct Drawn {
         QRectF target;
         QImage image;
+        bool exact = false; // asked to keep the image without loss
     };
     std::vector<Drawn> drawn;
 
@@ -123,7 +125,7 @@ public:
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF&) override { drawn.push_back({r, pm.toImage()}); }
     void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override
     {
-        drawn.push_back({r, image.copy(sr.toRect())});
+        drawn.push_back({r, image.copy(sr.toRect()), painter()->testRenderHint(QPainter::LosslessImageRendering)});
     }
     Type type() const override { return QPaintEngine::User; }
 };
@@ -158,9 +160,11 @@ public:
 TEST(Transparent, ADeviceWithoutPixelsGetsTheSourceAtItsOwnSizeAtMost)
 {
     // An image made for a page, 4 x 4, laid onto 4000 x 4000 pixels of it:
-    // the device gets the 4 x 4 pixels (with the key's left out) and
-    // stretches them itself; it used to get a copy enlarged to the page's
-    // pixels. Onto fewer pixels than the source has, it gets that many.
+    // the device gets the 4 x 4 pixels (with the key's left out), to keep
+    // exactly (a PDF file would keep them as JPEG otherwise, whose colours
+    // bleed over thin lines), and stretches them itself; it used to get a
+    // copy enlarged to the page's pixels. Onto fewer pixels than the source
+    // has, it gets that many.
     QImage button = pictureOf({"krrk", "rbbr", "rbbr", "krrk"});
     const HDC s = CreateImageDC(button);
     struct Case {
@@ -178,6 +182,7 @@ TEST(Transparent, ADeviceWithoutPixelsGetsTheSourceAtItsOwnSizeAtMost)
         const auto& drawn = page.engine.drawn.front();
         EXPECT_EQ(drawn.image.size(), c.drawn);
         EXPECT_EQ(drawn.target, QRectF(100, 200, c.width, c.height));
+        EXPECT_TRUE(drawn.exact);
         if (c.drawn == QSize(4, 4)) {
             EXPECT_EQ(qAlpha(drawn.image.pixel(0, 0)), 0); // the key
             EXPECT_EQ(drawn.image.pixel(1, 0), qRgb(255, 0, 0));
