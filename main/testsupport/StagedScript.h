@@ -1,0 +1,329 @@
+#pragma once
+// The shell side of the tests that start the staged program under a virtual
+// X server (StagedCopy::runScript runs a script as `bash -c SCRIPT start
+// PROGRAM FOLDER` inside xvfb-run). A script begins with kStagedScript and
+// then drives the program through the functions it defines. Every step waits
+// for the window it acts on by a bounded poll, never by the clock: a key or a
+// click goes to a named window only once that window is on the screen and
+// has the keyboard, so a late dialog cannot let a typed path fall into the
+// window behind it.
+//
+// Variables: $program and $work (the script's $1 and $2: the program and
+// the copy's folder), $pid (the program, once started).
+//
+// Every step that fails writes a line to $work/log.txt (StagedCopy::log()
+// shows it with the program's error output) and returns false, so a script
+// can go on or stop as it likes; the test checks what the steps left
+// behind. Limits in seconds: $window_limit for a window that a key opens
+// (60), $start_limit for the main window after a start (240, the sanitizer
+// tree on a busy machine).
+//
+//   note TEXT...                  a line in $work/log.txt
+//   running                       the program is still running
+//   start_window_manager          twm with the X server's own font, once it
+//                                 manages windows (nothing without twm)
+//   start_program [ARGS...]       starts the program, waits for its main
+//                                 window and for the program to go idle
+//   wait_for_window TITLE [LIMIT] a window of that title is viewable; the
+//                                 title is exact, a final * matches any rest
+//   wait_gone TITLE [LIMIT]       no window of that title is viewable
+//   window_id TITLE               the id of that viewable window (or nothing)
+//   focus TITLE                   waits for the window and gives it the
+//                                 keyboard
+//   key_to TITLE KEY...           focus, then the keys (xdotool names)
+//   type_to TITLE TEXT            focus, then the text typed
+//   menu_keys TITLE KEY...        focus, then the keys of a menu path, each
+//                                 after the menu that the one before opened
+//                                 is on the screen (alt+e g s)
+//   open_menus                    how many menus or popups are open
+//   wait_for_menus N [LIMIT]      at least N menus or popups are open
+//   wait_idle [LIMIT]             the program uses no processor time for a
+//                                 moment: it has done what it was asked
+//   frame TITLE                   "TITLE|x|y|width|height" of the window's
+//                                 outermost frame (border included), or
+//                                 "TITLE|missing"
+//   settled_frame TITLE [LIMIT]   frame, once the window manager has framed
+//                                 the window (where one runs), the program
+//                                 is idle and the frame stays the same over
+//                                 a second of polls
+//   shot TITLE FILE               a picture of the window
+//   settled_shot TITLE FILE       shot, once two pictures in a row are the
+//                                 same (the window is drawn)
+//   wait_for_file FILE [LIMIT]    the file exists, is not empty and stops
+//                                 growing
+//   wait_for_change FILE STAMP [LIMIT]  the file differs from the state that
+//                                 file_stamp gave before the step
+//   file_stamp FILE               the file's size and modification time
+//   open_map_window               Ctrl+K in the main window, waits for the
+//                                 map window "Vivorived [Vivorived.map]"
+//   save_through_dialog TITLE KEYS DIALOG FILE  KEYS to window TITLE open
+//                                 the file window DIALOG; FILE is typed
+//                                 there and confirmed; waits for the file
+//   stop_program                  ends the program through its close path
+//                                 (SIGTERM), KILL after a minute; appends its
+//                                 exit code (or "killed") to $work/exit.txt
+//
+// The main window's title while no alternative is open is
+// "Vlietkompas - ZRV - []" (kMainWindow).
+
+namespace testsupport {
+
+inline const char* const kMainWindow = "Vlietkompas - ZRV - []";
+
+inline const char* const kStagedScript = R"VKSH(
+program=$1
+work=$2
+pid=
+window_limit=${window_limit:-60}
+start_limit=${start_limit:-240}
+
+note() { echo "$*" >> "$work/log.txt"; }
+
+running() { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; }
+
+# The title as an anchored regular expression for xdotool.
+title_pattern() {
+  local t=$1 tail='$'
+  case $t in *'*') t=${t%'*'}; tail= ;; esac
+  printf '^%s%s' "$(printf '%s' "$t" | sed 's/[]\\.*^$()+?{}|[]/\\&/g')" "$tail"
+}
+
+window_id() { xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null | head -n 1; }
+
+# A bounded xdotool search --sync, in steps of two seconds so that a program
+# that ended is noticed at once.
+wait_for_window() {
+  local title=$1 limit=${2:-$window_limit} pattern found end
+  pattern=$(title_pattern "$title")
+  end=$((SECONDS + limit))
+  while :; do
+    found=$(timeout -k 1 2 xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && return 0
+    if [ -n "$pid" ] && ! running; then note "the program ended while waiting for window '$title'"; return 1; fi
+    if [ $SECONDS -ge $end ]; then note "no window '$title' after $limit s"; return 1; fi
+  done
+}
+
+wait_gone() {
+  local title=$1 limit=${2:-$window_limit} end
+  end=$((SECONDS + limit))
+  while [ -n "$(window_id "$title")" ]; do
+    if [ $SECONDS -ge $end ]; then note "window '$title' still open after $limit s"; return 1; fi
+    sleep 0.2
+  done
+}
+
+focus() {
+  local id i
+  wait_for_window "$1" || return 1
+  id=$(window_id "$1")
+  for i in 1 2 3; do
+    timeout -k 1 5 xdotool windowfocus --sync "$id" >/dev/null 2>&1 && return 0
+    id=$(window_id "$1")
+    [ -z "$id" ] && break
+  done
+  note "window '$1' did not take the keyboard"
+  return 1
+}
+
+key_to() { local title=$1; shift; focus "$title" && xdotool key "$@"; }
+
+type_to() { focus "$1" && xdotool type --delay 20 -- "$2"; }
+
+# Viewable windows of the program that say they are a menu or a popup
+# (Qt marks them so for the window manager).
+open_menus() {
+  local n=0 w
+  for w in $(xdotool search --onlyvisible --class "$(basename "$program")" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q -E 'MENU|POPUP|COMBO' && n=$((n + 1))
+  done
+  echo $n
+}
+
+wait_for_menus() {
+  local want=$1 limit=${2:-$window_limit} end
+  end=$((SECONDS + limit))
+  while [ "$(open_menus)" -lt "$want" ]; do
+    if [ $SECONDS -ge $end ]; then note "fewer than $want menus open after $limit s"; return 1; fi
+    if [ -n "$pid" ] && ! running; then note "the program ended while waiting for a menu"; return 1; fi
+    sleep 0.1
+  done
+}
+
+menu_keys() {
+  local title=$1 n=0 before
+  shift
+  focus "$title" || return 1
+  before=$(open_menus)
+  while [ $# -gt 1 ]; do
+    xdotool key "$1"
+    shift
+    n=$((n + 1))
+    wait_for_menus $((before + n)) || return 1
+  done
+  xdotool key "$1"
+}
+
+cpu_ticks() { sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{print $12 + $13}'; }
+
+# Idle: at most one tick of processor time in each of four polls in a row,
+# a quarter of a second apart.
+wait_idle() {
+  local limit=${1:-$window_limit} end quiet=0 last now
+  end=$((SECONDS + limit))
+  last=$(cpu_ticks)
+  while [ $quiet -lt 4 ]; do
+    running || return 1
+    if [ $SECONDS -ge $end ]; then note "the program was still busy after $limit s"; return 1; fi
+    sleep 0.25
+    now=$(cpu_ticks)
+    [ -z "$now" ] && return 1
+    if [ $((now - last)) -le 1 ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    last=$now
+  done
+}
+
+# The ancestor of the window that the root holds: the window manager's frame.
+outer_window() {
+  local id=$1 parent root
+  while :; do
+    parent=$(xwininfo -tree -id "$id" 2>/dev/null | awk '/Parent window id/{print $4}')
+    root=$(xwininfo -tree -id "$id" 2>/dev/null | awk '/Root window id/{print $4}')
+    [ -z "$parent" ] || [ "$parent" = "$root" ] && break
+    id=$parent
+  done
+  echo "$id"
+}
+
+frame() {
+  local id outer
+  id=$(window_id "$1")
+  [ -z "$id" ] && { echo "$1|missing"; return; }
+  outer=$(outer_window "$(printf '0x%x' "$id")")
+  xwininfo -id "$outer" 2>/dev/null | awk -v n="$1" '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Border width/{b=$3} /Width:/{w=$2} /Height:/{h=$2} END{print n"|"x"|"y"|"w+2*b"|"h+2*b}'
+}
+
+wm_running() { [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; }
+
+settled_frame() {
+  local title=$1 limit=${2:-$window_limit} end last= now same=0 id
+  end=$((SECONDS + limit))
+  wait_for_window "$title" "$limit" || { echo "$title|missing"; return 1; }
+  while :; do
+    now=$(frame "$title")
+    id=$(window_id "$title")
+    if [ -n "$id" ] && wm_running && [ "$(outer_window "$(printf '0x%x' "$id")")" = "$(printf '0x%x' "$id")" ]; then
+      now=unframed # the window manager has not framed it yet
+    fi
+    if [ "$now" = "$last" ] && [ "$now" != unframed ]; then same=$((same + 1)); else same=0; fi
+    last=$now
+    if [ $same -ge 4 ] && { ! running || wait_idle 10; } && [ "$(frame "$title")" = "$now" ]; then
+      echo "$now"
+      return 0
+    fi
+    if [ $SECONDS -ge $end ]; then
+      note "the frame of '$title' did not settle in $limit s (last: $now)"
+      frame "$title"
+      return 1
+    fi
+    sleep 0.25
+  done
+}
+
+shot() {
+  local id
+  id=$(window_id "$1")
+  [ -z "$id" ] && { note "no window '$1' for a picture"; return 1; }
+  import -window "$id" "$2"
+}
+
+settled_shot() {
+  local title=$1 file=$2 limit=${3:-$window_limit} end
+  end=$((SECONDS + limit))
+  wait_for_window "$title" "$limit" || return 1
+  running && wait_idle "$limit"
+  shot "$title" "$file.1.png" || return 1
+  while :; do
+    sleep 0.25
+    shot "$title" "$file.2.png" || return 1
+    if cmp -s "$file.1.png" "$file.2.png"; then
+      mv "$file.2.png" "$file"
+      rm -f "$file.1.png"
+      return 0
+    fi
+    mv "$file.2.png" "$file.1.png"
+    if [ $SECONDS -ge $end ]; then note "window '$title' still changing after $limit s"; mv "$file.1.png" "$file"; return 1; fi
+  done
+}
+
+file_stamp() { stat -c '%s %Y.%y' "$1" 2>/dev/null || echo none; }
+
+wait_for_file() {
+  local file=$1 limit=${2:-$window_limit} end last=-1 size
+  end=$((SECONDS + limit))
+  while :; do
+    size=$(stat -c %s "$file" 2>/dev/null || echo 0)
+    [ "$size" -gt 0 ] && [ "$size" = "$last" ] && return 0
+    last=$size
+    if [ $SECONDS -ge $end ]; then note "no file $file after $limit s"; return 1; fi
+    sleep 0.25
+  done
+}
+
+wait_for_change() {
+  local file=$1 stamp=$2 limit=${3:-$window_limit} end
+  end=$((SECONDS + limit))
+  while [ "$(file_stamp "$file")" = "$stamp" ]; do
+    if [ $SECONDS -ge $end ]; then note "$file unchanged after $limit s"; return 1; fi
+    sleep 0.25
+  done
+  wait_for_file "$file" "$limit"
+}
+
+start_window_manager() {
+  command -v twm >/dev/null || return 0
+  local before end
+  printf 'TitleFont "fixed"\nResizeFont "fixed"\nMenuFont "fixed"\nIconFont "fixed"\nIconManagerFont "fixed"\nRandomPlacement\n' > "$work/twmrc"
+  before=$(xwininfo -root -children | grep -c '^ *0x')
+  twm -f "$work/twmrc" >/dev/null 2>&1 &
+  wm_pid=$!
+  # twm takes over the root first and then makes its own windows.
+  end=$((SECONDS + window_limit))
+  while [ "$(xwininfo -root -children | grep -c '^ *0x')" -le "$before" ]; do
+    kill -0 "$wm_pid" 2>/dev/null || { note "the window manager did not start"; wm_pid=; return 1; }
+    if [ $SECONDS -ge $end ]; then note "the window manager made no window in $window_limit s"; return 1; fi
+    sleep 0.1
+  done
+}
+
+start_program() {
+  "$program" "$@" 2>> "$work/stderr.txt" &
+  pid=$!
+  wait_for_window 'Vlietkompas - ZRV*' "$start_limit" && wait_idle "$start_limit"
+}
+
+open_map_window() {
+  key_to 'Vlietkompas - ZRV*' ctrl+k && wait_for_window 'Vivorived [Vivorived.map]' && wait_idle
+}
+
+save_through_dialog() {
+  local title=$1 keys=$2 dialog=$3 file=$4
+  key_to "$title" $keys || return 1
+  type_to "$dialog" "$file" && key_to "$dialog" Return && wait_gone "$dialog" && wait_for_file "$file" 120
+}
+
+stop_program() {
+  local end
+  [ -z "$pid" ] && return 0
+  kill -TERM "$pid" 2>/dev/null
+  end=$((SECONDS + 60))
+  while running && [ $SECONDS -lt $end ]; do sleep 0.2; done
+  if running; then kill -KILL "$pid"; echo killed >> "$work/exit.txt"; note "the program did not end on SIGTERM"; fi
+  wait "$pid"
+  echo $? >> "$work/exit.txt"
+  pid=
+}
+)VKSH";
+
+} // namespace testsupport
