@@ -48,24 +48,46 @@ function(vk_add_library name)
   install(TARGETS ${name} LIBRARY DESTINATION lib RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 endfunction()
 
-# vk_add_tests(<name> SOURCES ... LIBS ... [GUI] [DUTCH])
+# The main function of every test program (cmake/testmain): the tests, and
+# then the threads that libraries left ended and checked gone before the
+# leak check at exit.
+if(VK_BUILD_TESTS AND NOT TARGET vk_test_main)
+  add_library(vk_test_main STATIC
+    "${CMAKE_CURRENT_LIST_DIR}/testmain/TestMain.cpp" "${CMAKE_CURRENT_LIST_DIR}/testmain/ThreadsAtExit.cpp")
+  target_include_directories(vk_test_main PUBLIC "${CMAKE_CURRENT_LIST_DIR}/testmain")
+  target_link_libraries(vk_test_main PUBLIC GTest::gtest Qt6::Core)
+  if(NOT VK_TESTS_IN_ALL)
+    set_target_properties(vk_test_main PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endif()
+
+# CTest's limit for a whole test program, and for one that starts the staged
+# program: each of its scripts has a limit of its own well below it
+# (StagedCopy::kScriptLimit), so a hung script costs that test alone.
+set(VK_TEST_TIMEOUT 900 CACHE STRING "CTest's limit in seconds for one test program")
+set(VK_STAGED_TEST_TIMEOUT 1800 CACHE STRING "CTest's limit in seconds for a test program that starts the staged program")
+
+# vk_add_tests(<name> SOURCES ... LIBS ... [GUI] [DUTCH] [STAGED])
 # One GoogleTest executable registered with CTest. Tests run with the
 # off-screen Qt platform, a pinned C locale and a private settings folder,
 # so they never touch the user's own settings. DUTCH registers the program a
 # second time, as "<name>.nl_NL", with the process under LC_ALL=nl_NL.UTF-8
 # as on a Dutch desktop (the C library then writes and reads a decimal
 # comma), in a work folder of its own so both runs can go side by side.
+# STAGED marks a program whose tests start the staged program under a
+# virtual X server: it carries the label "staged" (`ctest -LE staged` runs
+# the fast suite without them) and the longer limit.
 function(vk_add_tests name)
   if(NOT VK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "GUI;DUTCH" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;DUTCH;STAGED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   if(NOT VK_TESTS_IN_ALL)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
   add_dependencies(vk_tests ${name})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock vk_test_main)
   target_include_directories(${name} PRIVATE
     "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform" "${CMAKE_CURRENT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/test-bin")
@@ -78,24 +100,30 @@ function(vk_add_tests name)
   set(_work "${CMAKE_BINARY_DIR}/test-work/${name}")
   file(MAKE_DIRECTORY "${_work}")
   set(_env "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_work}/registry;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam")
+  set(_timeout ${VK_TEST_TIMEOUT})
+  set(_labels)
+  if(A_STAGED)
+    set(_timeout ${VK_STAGED_TEST_TIMEOUT})
+    set(_labels staged)
+  endif()
   if(VK_TEST_PER_CASE)
     gtest_discover_tests(${name}
       WORKING_DIRECTORY "${_work}"
       TEST_PREFIX "${name}."
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300 LABELS "${_labels}")
   else()
     # One process per test program: starting an instrumented program with
     # its Qt application costs more than most of its tests, so running each
     # case in a process of its own would multiply the suite's time.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY "${_work}")
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${_timeout} LABELS "${_labels}")
     if(A_DUTCH)
       set(_nl_work "${CMAKE_BINARY_DIR}/test-work/${name}.nl_NL")
       file(MAKE_DIRECTORY "${_nl_work}")
       add_test(NAME ${name}.nl_NL COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY "${_nl_work}")
-      set_tests_properties(${name}.nl_NL PROPERTIES TIMEOUT 900 ENVIRONMENT
+      set_tests_properties(${name}.nl_NL PROPERTIES TIMEOUT ${_timeout} LABELS "${_labels}" ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_nl_work}/registry;LC_ALL=nl_NL.UTF-8;TZ=Europe/Amsterdam")
     endif()
   endif()
@@ -112,3 +140,6 @@ function(vk_existing_targets out)
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# The test program's own main function, checked like every other.
+vk_add_tests(vk_testmain_tests SOURCES "${CMAKE_CURRENT_LIST_DIR}/testmain/ThreadsAtExitTest.cpp" LIBS Qt6::Core)

@@ -7,45 +7,16 @@
 // wide on paper as on the screen, in Dutch on a Dutch desktop and in
 // English. Skipped where the X tools or the built program are missing.
 #include "main/testsupport/StagedCopy.h"
+#include "main/testsupport/StagedPictures.h"
 
 #include <QImage>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
-
 using namespace testsupport;
 
 namespace {
-
-// The lengths of the vertical runs of pixels that pass the test, over every
-// column of the picture.
-template <class Test>
-std::vector<int> verticalRuns(const QImage& picture, Test&& inked)
-{
-    std::vector<int> runs;
-    for (int x = 0; x < picture.width(); ++x) {
-        int run = 0;
-        for (int y = 0; y <= picture.height(); ++y) {
-            if (y < picture.height() && inked(picture.pixel(x, y))) {
-                ++run;
-            } else if (run > 0) {
-                runs.push_back(run);
-                run = 0;
-            }
-        }
-    }
-    return runs;
-}
-
-double median(std::vector<int> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The overview under the box combined by exclusive or with green: the
 // light colours of the map turn magenta.
@@ -56,10 +27,7 @@ class ClickMapGridOnScreen : public ::testing::TestWithParam<bool /*English*/> {
 protected:
     void SetUp() override
     {
-        xvfb = QStandardPaths::findExecutable("xvfb-run");
-        for (const char* tool : {"xvfb-run", "import", "xwininfo", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
-        if (!QFile::exists(QStringLiteral(VK_STAGE_DIR "/bin/VlietkompasZRV_tnl"))) GTEST_SKIP() << "the program is not built";
+        if (const auto missing = StagedCopy::missing()) GTEST_SKIP() << *missing;
         english = GetParam();
         ASSERT_TRUE(copy.prepare(english ? 2 : 0)) << copy.error.toStdString();
         root = copy.root;
@@ -67,18 +35,18 @@ protected:
         // Administrator mode: layers can be added and the map saved.
         ASSERT_TRUE(copy.storeText(QStringLiteral("Toolbar"), QStringLiteral("MapAdmin"), QStringLiteral("True")));
     }
+    // The steps after the program is started and its map window is open.
     bool run(const QString& steps)
     {
-        const QString script = QString::fromLatin1(kStartAndOpenMapWindow) + QStringLiteral("sleep 4\n") + steps
-                               + QString::fromLatin1(kStopAndWait);
+        const QString script = QString::fromLatin1(kStagedScript) + QStringLiteral("start_program && open_map_window\n") + steps
+                               + QStringLiteral("stop_program\n");
         QList<QPair<QString, QString>> environment{{"CUPS_SERVER", "localhost:1"}}; // no print system: the PDF printer
         if (english) environment << QPair<QString, QString>{"LC_ALL", "C"};
         else environment << QPair<QString, QString>{"LC_ALL", "nl_NL.UTF-8"} << QPair<QString, QString>{"LANG", "nl_NL.UTF-8"};
-        return copy.runScript(xvfb, script, environment);
+        return copy.runScript(script, environment);
     }
-    std::string log() const { return (readAll(root + "/log.txt") + readAll(root + "/stderr.txt").right(3000)).toStdString(); }
 
-    QString xvfb, root;
+    QString root;
     bool english = false;
     StagedCopy copy;
 };
@@ -93,41 +61,34 @@ TEST_P(ClickMapGridOnScreenDutch, AddsTheDemoGridThroughTheFileMenuAndFramesTheV
     // The name typed up to "Waterd" is completed from the files the chosen
     // filter shows: only a filter that offers grids completes it.
     ASSERT_TRUE(run(QStringLiteral(
-        "import -window $id \"$2/before.png\"\n"
-        "xdotool windowfocus --sync $id; xdotool key alt+b; sleep 1; xdotool key t\n"
-        "wait_for '\"Kaartlaag toevoegen\"' || echo 'no add-layer dialog' >> \"$2/log.txt\"\n"
-        "sleep 1; xdotool type --delay 30 \"$2/map/Waterd\"; sleep 2\n"
-        "xdotool key Down; sleep 0.5; xdotool key Return; sleep 1; xdotool key Return; sleep 4\n"
-        "import -window $id \"$2/after.png\"\n"
-        "xdotool windowfocus --sync $id; xdotool key ctrl+s; sleep 3\n")))
-        << copy.error.toStdString();
+        "map='Vivorived [Vivorived.map]'\n"
+        "settled_shot \"$map\" \"$work/before.png\"\n"
+        "menu_keys \"$map\" alt+b t\n"
+        // The completer's list of the names the filter shows: Return takes
+        // the first name and, as in the name field, the dialog.
+        "type_to 'Kaartlaag toevoegen' \"$work/map/Waterd\" && wait_for_menus 1 && xdotool key Down Return\n"
+        "wait_gone 'Kaartlaag toevoegen'\n"
+        "settled_shot \"$map\" \"$work/after.png\"\n"
+        "stamp=$(file_stamp \"$work/map/Vivorived.map\")\n"
+        "key_to \"$map\" ctrl+s && wait_for_change \"$work/map/Vivorived.map\" \"$stamp\"\n")))
+        << copy.error.toStdString() << copy.log();
     const QImage before(root + "/before.png"), after(root + "/after.png");
-    ASSERT_FALSE(before.isNull()) << log();
-    ASSERT_FALSE(after.isNull()) << log();
+    ASSERT_FALSE(before.isNull()) << copy.log();
+    ASSERT_FALSE(after.isNull()) << copy.log();
 
     // The grid is a layer of the saved document and drawn on the map.
     const QString document = readAll(root + "/map/Vivorived.map");
-    EXPECT_TRUE(document.contains(QStringLiteral("Path=Waterdiepte.asc"))) << "the grid was not added\n" << log();
+    EXPECT_TRUE(document.contains(QStringLiteral("Path=Waterdiepte.asc"))) << "the grid was not added\n" << copy.log();
     ASSERT_EQ(before.size(), after.size());
-    int64_t changed = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
-    EXPECT_GT(changed, 2000) << "the grid is not drawn";
+    EXPECT_GT(differingPixels(before, after), 2000) << "the grid is not drawn";
 
     // The overview box is a frame: the inverted pixels lie along the edge
     // of the part they span, not all over it.
-    QRect span;
-    int inverted = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (invertedInGreen(before.pixel(x, y))) {
-                ++inverted;
-                span |= QRect(x, y, 1, 1);
-            }
-    ASSERT_GT(inverted, 0) << "no overview box";
-    EXPECT_LT(inverted, span.width() * span.height() / 4)
-        << inverted << " inverted pixels over " << span.width() << " x " << span.height();
-    EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << log();
+    const PixelExtent inverted = pixelExtent(before, invertedInGreen);
+    ASSERT_GT(inverted.count, 0) << "no overview box";
+    EXPECT_LT(inverted.count, int64_t(inverted.span.width()) * inverted.span.height() / 4)
+        << inverted.count << " inverted pixels over " << inverted.span.width() << " x " << inverted.span.height();
+    EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << copy.log();
 }
 
 TEST_P(ClickMapGridOnScreen, ThePrintedLegendListsTheGridsClassesAndItsIsolinesKeepTheirWidth)
@@ -149,15 +110,15 @@ TEST_P(ClickMapGridOnScreen, ThePrintedLegendListsTheGridsClassesAndItsIsolinesK
                 "Ranges=3\r\nRange0=0,0,\"\"\r\nRange1=2,F0E0D0,\"Ondiep water\"\r\nRange2=5,E0B080,\"Matig diep water\"\r\n"
                 "Range3=10,A06020,\"Diep water\"\r\n");
     }
+    const QString printTitle = english ? QStringLiteral("Print the map to PDF") : QStringLiteral("Kaart afdrukken naar PDF");
     ASSERT_TRUE(run(QStringLiteral(
-        "import -window $id \"$2/screen.png\"\n"
-        "xdotool windowfocus --sync $id; xdotool key ctrl+p; sleep 3; xdotool type --delay 20 \"$2/kaart.pdf\"; sleep 1;"
-        " xdotool key Return\n"
-        "for i in $(seq 1 240); do sleep 0.5; [ -s \"$2/kaart.pdf\" ] && break; done; sleep 3\n")))
-        << copy.error.toStdString();
+        "map='Vivorived [Vivorived.map]'\n"
+        "settled_shot \"$map\" \"$work/screen.png\"\n"
+        "save_through_dialog \"$map\" ctrl+p '%1' \"$work/kaart.pdf\"\n").arg(printTitle)))
+        << copy.error.toStdString() << copy.log();
     const QImage screen(root + "/screen.png");
-    ASSERT_FALSE(screen.isNull()) << log();
-    ASSERT_TRUE(QFile::exists(root + "/kaart.pdf")) << log();
+    ASSERT_FALSE(screen.isNull()) << copy.log();
+    ASSERT_TRUE(QFile::exists(root + "/kaart.pdf")) << copy.log();
 
     QProcess text;
     text.start("pdftotext", {root + "/kaart.pdf", "-"});
@@ -170,7 +131,7 @@ TEST_P(ClickMapGridOnScreen, ThePrintedLegendListsTheGridsClassesAndItsIsolinesK
     // three times the screen's resolution.
     const std::vector<int> onScreen = verticalRuns(screen, [](QRgb p) { return (p & 0xFFFFFF) == 0xFF00FF; });
     ASSERT_GT(onScreen.size(), 100u) << "no isolines on the screen";
-    EXPECT_LE(median(onScreen), 1.5);
+    EXPECT_LE(medianOf(onScreen), 1.5);
     QProcess render;
     render.start("pdftoppm", {"-png", "-r", "288", "-singlefile", root + "/kaart.pdf", root + "/page"});
     ASSERT_TRUE(render.waitForFinished(120000));
@@ -179,9 +140,9 @@ TEST_P(ClickMapGridOnScreen, ThePrintedLegendListsTheGridsClassesAndItsIsolinesK
     const std::vector<int> onPaper =
         verticalRuns(paper, [](QRgb p) { return qRed(p) > 190 && qGreen(p) < 90 && qBlue(p) > 190; });
     ASSERT_GT(onPaper.size(), 20u) << "no isolines on the page";
-    EXPECT_GE(median(onPaper), 2.5) << "isolines of " << median(onScreen) << " pixels on the screen";
-    EXPECT_LE(median(onPaper), 5);
-    EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << log();
+    EXPECT_GE(medianOf(onPaper), 2.5) << "isolines of " << medianOf(onScreen) << " pixels on the screen";
+    EXPECT_LE(medianOf(onPaper), 5);
+    EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << copy.log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dutch, ClickMapGridOnScreenDutch, ::testing::Values(false),

@@ -7,6 +7,7 @@
 // the title and the info box. Skipped where the X tools or the built
 // program are missing.
 #include "main/testsupport/StagedCopy.h"
+#include "main/testsupport/StagedPictures.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -21,15 +22,6 @@ using namespace testsupport;
 namespace {
 
 constexpr QRgb kYellow = 0xFFFF00, kCyan = 0x00FFFF; // the title's and the info box's backgrounds
-
-int pixelsOf(const QImage& image, QRgb colour, QRect part)
-{
-    part &= image.rect();
-    int n = 0;
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        for (int x = part.left(); x <= part.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == colour;
-    return n;
-}
 
 // The map document's section with these keys replaced.
 QString withKeys(QString document, const QString& section, const QList<QPair<QString, QString>>& keys)
@@ -68,10 +60,7 @@ class ClickMapOnScreen : public ::testing::TestWithParam<bool /*English*/> {};
 
 TEST_P(ClickMapOnScreen, SavesTheShownExtentShowsTheBoxesAndPrintsThem)
 {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    for (const char* tool : {"xvfb-run", "import", "xwininfo", "xdotool"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
-    if (!QFile::exists(QStringLiteral(VK_STAGE_DIR "/bin/VlietkompasZRV_tnl"))) GTEST_SKIP() << "the program is not built";
+    if (const auto missing = StagedCopy::missing()) GTEST_SKIP() << *missing;
     const bool english = GetParam();
     StagedCopy copy;
     ASSERT_TRUE(copy.prepare(english ? 2 : 0)) << copy.error.toStdString();
@@ -91,20 +80,24 @@ TEST_P(ClickMapOnScreen, SavesTheShownExtentShowsTheBoxesAndPrintsThem)
         f.write(document.toLatin1());
     }
 
-    const QString script = QString::fromLatin1(kStartAndOpenMapWindow) + QStringLiteral(
-        "xdotool windowfocus --sync $id; xdotool key ctrl+s; sleep 3\n"
-        "import -window $id \"$2/mapwindow.png\"\n"
-        "xdotool key ctrl+b; sleep 3; xdotool type --delay 20 \"$2/kaart.bmp\"; sleep 1; xdotool key Return\n"
-        "for i in $(seq 1 60); do sleep 0.5; [ -s \"$2/kaart.bmp\" ] && break; done; sleep 1\n"
-        "xdotool windowfocus --sync $id; xdotool key ctrl+p; sleep 3; xdotool type --delay 20 \"$2/kaart.pdf\"; sleep 1;"
-        " xdotool key Return\n"
-        "for i in $(seq 1 240); do sleep 0.5; [ -s \"$2/kaart.pdf\" ] && break; done; sleep 3\n")
-        + QString::fromLatin1(kStopAndWait);
+    // Each file is awaited before the next step: the document rewritten by
+    // Ctrl+S, the bitmap and the page written through their file windows.
+    const QString script = QString::fromLatin1(kStagedScript) + QStringLiteral(
+        "map='Vivorived [Vivorived.map]'\n"
+        "start_program && open_map_window\n"
+        "stamp=$(file_stamp \"$work/map/Vivorived.map\")\n"
+        "key_to \"$map\" ctrl+s && wait_for_change \"$work/map/Vivorived.map\" \"$stamp\"\n"
+        "settled_shot \"$map\" \"$work/mapwindow.png\"\n"
+        "save_through_dialog \"$map\" ctrl+b '%1' \"$work/kaart.bmp\"\n"
+        "save_through_dialog \"$map\" ctrl+p '%2' \"$work/kaart.pdf\"\n"
+        "stop_program\n")
+        .arg(english ? QStringLiteral("Save as bitmap") : QStringLiteral("Bewaar als bitmap"),
+             english ? QStringLiteral("Print the map to PDF") : QStringLiteral("Kaart afdrukken naar PDF"));
     QList<QPair<QString, QString>> environment{{"CUPS_SERVER", "localhost:1"}}; // no print system: the PDF printer
     if (english) environment << QPair<QString, QString>{"LC_ALL", "C"};
     else environment << QPair<QString, QString>{"LC_ALL", "nl_NL.UTF-8"} << QPair<QString, QString>{"LANG", "nl_NL.UTF-8"};
-    ASSERT_TRUE(copy.runScript(xvfb, script, environment)) << copy.error.toStdString();
-    const std::string log = (readAll(root + "/log.txt") + readAll(root + "/stderr.txt").right(3000)).toStdString();
+    ASSERT_TRUE(copy.runScript(script, environment)) << copy.error.toStdString() << copy.log();
+    const std::string log = copy.log();
     const QImage screen(root + "/mapwindow.png");
     const QImage bitmap(root + "/kaart.bmp");
     ASSERT_FALSE(screen.isNull()) << log;

@@ -6,7 +6,6 @@
 #include "main/testsupport/StagedCopy.h"
 
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -26,11 +25,7 @@ std::ostream& operator<<(std::ostream& os, const Axis& a)
 
 TEST(StagedSettings, AFixedChartScaleKeepsItsValueWhenTheDesktopLanguageChanges)
 {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    if (xvfb.isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty()
-        || QStandardPaths::findExecutable("xdotool").isEmpty())
-        GTEST_SKIP() << "xvfb-run, xwininfo or xdotool missing";
-    if (!QFile::exists(QStringLiteral(VK_STAGE_DIR "/bin/VlietkompasZRV_tnl"))) GTEST_SKIP() << "the program is not built";
+    if (const auto missing = testsupport::StagedCopy::missing()) GTEST_SKIP() << *missing;
     testsupport::StagedCopy copy;
     ASSERT_TRUE(copy.prepare()) << copy.error.toStdString();
     const QString root = copy.root;
@@ -50,25 +45,22 @@ TEST(StagedSettings, AFixedChartScaleKeepsItsValueWhenTheDesktopLanguageChanges)
 
     // On a Dutch desktop: Extra, Grafiek opties, Vaste schaal grafiek; the
     // box ticked, -0,5 and 1,5 typed in the user's format, OK.
-    const QString enter = QString::fromLatin1(testsupport::kStartAndWait) + QStringLiteral(
-        "xdotool key alt+e; sleep 0.5; xdotool key g; sleep 0.5; xdotool key s\n"
-        "for i in $(seq 1 40); do sleep 0.25; xwininfo -name 'Schaal voor grafiek' >/dev/null 2>&1 && break; done\n"
-        "xwininfo -name 'Schaal voor grafiek' >/dev/null 2>&1 || echo 'no scale window' >> \"$2/steps.txt\"\n"
-        "sleep 0.5; xdotool key space; sleep 0.2\n"
-        "xdotool key Tab ctrl+a; xdotool type -- '-0,5'; xdotool key Tab ctrl+a; xdotool type -- '1,5'; sleep 0.2\n"
-        "xdotool key Return; sleep 1\n"
-        "xwininfo -name 'Schaal voor grafiek' 2>/dev/null | grep -q IsViewable && echo 'scale window still open' >> \"$2/steps.txt\"\n")
-        + QString::fromLatin1(testsupport::kStopAndWait);
-    ASSERT_TRUE(copy.runScript(xvfb, enter, dutch)) << copy.error.toStdString();
-    EXPECT_EQ(testsupport::readAll(root + "/steps.txt"), QString());
+    const QString enter = QString::fromLatin1(testsupport::kStagedScript) + QStringLiteral(
+        "start_program\n"
+        "menu_keys 'Vlietkompas - ZRV*' alt+e g s\n"
+        "focus 'Schaal voor grafiek' && xdotool key space Tab ctrl+a && xdotool type -- '-0,5'"
+        " && xdotool key Tab ctrl+a && xdotool type -- '1,5' && xdotool key Return\n"
+        "wait_gone 'Schaal voor grafiek'\n"
+        "stop_program\n");
+    ASSERT_TRUE(copy.runScript(enter, dutch)) << copy.error.toStdString() << copy.log();
     const Axis entered{"True", "-0.50", "1.50"};
     EXPECT_EQ(stored(), entered) << testsupport::readAll(root + "/stderr.txt").right(3000).toStdString();
 
     // Started and closed under the C locale, then on the Dutch desktop again.
-    const QString startAndStop = QString::fromLatin1(testsupport::kStartAndWait) + QString::fromLatin1(testsupport::kStopAndWait);
-    ASSERT_TRUE(copy.runScript(xvfb, startAndStop, plain)) << copy.error.toStdString();
+    const QString startAndStop = QString::fromLatin1(testsupport::kStagedScript) + QStringLiteral("start_program\nstop_program\n");
+    ASSERT_TRUE(copy.runScript(startAndStop, plain)) << copy.error.toStdString();
     EXPECT_EQ(stored(), entered) << "after a run under LC_ALL=C";
-    ASSERT_TRUE(copy.runScript(xvfb, startAndStop, dutch)) << copy.error.toStdString();
+    ASSERT_TRUE(copy.runScript(startAndStop, dutch)) << copy.error.toStdString();
     EXPECT_EQ(stored(), entered) << "after a run under LC_ALL=nl_NL.UTF-8 again";
     EXPECT_EQ(testsupport::readAll(root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(3, "0"))
         << testsupport::readAll(root + "/stderr.txt").right(3000).toStdString();
@@ -78,6 +70,6 @@ TEST(StagedSettings, AFixedChartScaleKeepsItsValueWhenTheDesktopLanguageChanges)
     // in the form every locale reads.
     const QString graph = RegSubKey(QStringLiteral("Graph"));
     ASSERT_TRUE(copy.storeText(graph, "LeftAxisMin", "-0,50") && copy.storeText(graph, "LeftAxisMax", "1,50"));
-    ASSERT_TRUE(copy.runScript(xvfb, startAndStop, plain)) << copy.error.toStdString();
+    ASSERT_TRUE(copy.runScript(startAndStop, plain)) << copy.error.toStdString();
     EXPECT_EQ(stored(), entered) << "an old Dutch text read under LC_ALL=C";
 }

@@ -1,9 +1,9 @@
 #pragma once
 // A copy of the staged program (bin/, Database/ and map/) in a temporary
 // folder, prepared for a user who started once before, and run under a
-// virtual X server by a shell script; the shell lines that start the
-// program and wait for its main window, and that end it through its close
-// path.
+// virtual X server by a shell script built on StagedScript.h.
+#include "main/testsupport/StagedScript.h"
+
 #include "main/data/ScenarioData.h"
 #include "main/shell/Globals.h"
 #include "main/shell/Settings.h"
@@ -14,8 +14,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <optional>
+#include <string>
 
 namespace testsupport {
 
@@ -81,11 +86,16 @@ public:
                || fail("the setting could not be written");
     }
 
-    // Runs the script under a virtual X server (of the screen's size) with
-    // $1 the program and $2 the folder; extra variables for the program's
-    // environment.
-    bool runScript(const QString& xvfb, const QString& script, const QList<QPair<QString, QString>>& extra = {},
-                   const QString& screen = QStringLiteral("1280x1024"))
+    // Runs the script under a virtual X server of the screen's size, with
+    // $1 the program and $2 the folder (a script begins with kStagedScript,
+    // main/testsupport/StagedScript.h); extra variables for the program's
+    // environment. The script, its X server and everything it started are
+    // ended after limitSeconds (then KILLed ten seconds later), well within
+    // CTest's limit for the whole test program, so a hung step costs one
+    // test and never the results of the others. False also when a step
+    // noted that it failed (log()).
+    bool runScript(const QString& script, const QList<QPair<QString, QString>>& extra = {},
+                   const QString& screen = QStringLiteral("1280x1024"), int limitSeconds = kScriptLimit)
     {
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -98,9 +108,43 @@ public:
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         for (const auto& [name, value] : extra) env.insert(name, value);
         run.setProcessEnvironment(env);
-        run.start(xvfb, {"-a", "-s", "-screen 0 " + screen + "x24", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
-        return run.waitForFinished(900000) || fail("the script did not end");
+        // Test programs that run side by side look for a free display from
+        // numbers of their own, so two X servers never race for one.
+        const QString display = QString::number(100 + QCoreApplication::applicationPid() % 800 * 10);
+        run.start(QStringLiteral("timeout"),
+                  {"-k", "10", QString::number(limitSeconds), QStandardPaths::findExecutable("xvfb-run"), "-a", "-n", display,
+                   "-s", "-screen 0 " + screen + "x24", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
+        if (!run.waitForFinished((limitSeconds + 30) * 1000)) {
+            run.kill();
+            run.waitForFinished(10000);
+        }
+        if (run.exitStatus() == QProcess::NormalExit && (run.exitCode() == 124 || run.exitCode() == 137))
+            return fail(QStringLiteral("the script was ended after %1 s").arg(limitSeconds));
+        if (run.exitStatus() != QProcess::NormalExit) return fail(QStringLiteral("the script did not end"));
+        // Every step found what it waited for.
+        return readAll(root + "/log.txt").isEmpty() || fail(QStringLiteral("a step of the script failed"));
     }
+
+    // What the script's steps noted and the end of the program's error
+    // output, for a failure message.
+    std::string log() const
+    {
+        return (readAll(root + "/log.txt") + readAll(root + "/stderr.txt").right(3000)).toStdString();
+    }
+
+    // Why a staged test cannot run here (the X tools or the built program
+    // missing), or nothing.
+    static std::optional<std::string> missing(const QStringList& tools = {})
+    {
+        for (const QString& tool : QStringList{"xvfb-run", "xdotool", "xwininfo", "xprop", "import", "timeout"} + tools)
+            if (QStandardPaths::findExecutable(tool).isEmpty()) return tool.toStdString() + " is missing";
+        if (!QFile::exists(QStringLiteral(VK_STAGE_DIR "/bin/VlietkompasZRV_tnl"))) return "the program is not built";
+        return std::nullopt;
+    }
+
+    // The limit of one script: a start under the sanitizers on a busy
+    // machine with a few windows opened and closed takes about a minute.
+    static constexpr int kScriptLimit = 300;
 
 private:
     // Runs f with the registry layer on the copy's registry.
@@ -115,53 +159,13 @@ private:
         reg::reload();
         return done;
     }
-    bool fail(const char* why)
+    bool fail(const QString& why)
     {
-        error = QString::fromLatin1(why);
+        error = why;
         return false;
     }
+    bool fail(const char* why) { return fail(QString::fromLatin1(why)); }
     QTemporaryDir dir_;
 };
-
-// The shell lines that start the program, wait for its main window, let it
-// settle and leave its process id in $pid.
-inline const char* const kStartAndWait =
-    "\"$1\" 2>> \"$2/stderr.txt\" & pid=$!\n"
-    "for i in $(seq 1 480); do sleep 0.5; kill -0 $pid 2>/dev/null || break;"
-    " if xwininfo -name 'Vlietkompas - ZRV - []' 2>/dev/null | grep -q IsViewable; then break; fi; done\n"
-    "sleep 3\n";
-// The shell lines that start the program, wait for its main window, open
-// the map window (Ctrl+K) and leave its window id in $id; wait_for waits
-// for a window whose title holds the text, while the program runs.
-inline const char* const kStartAndOpenMapWindow =
-    "\"$1\" 2>> \"$2/stderr.txt\" & pid=$!\n"
-    "wait_for() { for i in $(seq 1 480); do sleep 0.5; kill -0 $pid 2>/dev/null || return 1; "
-    "xwininfo -root -tree | grep -q \"$1\" && return 0; done; return 1; }\n"
-    "wait_for '\"Vlietkompas - ' && sleep 3\n"
-    "xdotool key ctrl+k\n"
-    "wait_for '\"Vivorived \\[Vivorived.map\\]\"' || echo 'no map window' >> \"$2/log.txt\"\n"
-    "id=$(xdotool search --name 'Vivorived \\[Vivorived' | head -1)\n";
-// Starts the window manager twm (when there is one) with the X server's own
-// font, so that it needs no font package; $2 is the folder.
-inline const char* const kWindowManager =
-    "if command -v twm >/dev/null; then printf 'TitleFont \"fixed\"\\nResizeFont \"fixed\"\\nMenuFont \"fixed\"\\n"
-    "IconFont \"fixed\"\\nIconManagerFont \"fixed\"\\nRandomPlacement\\n' > \"$2/twmrc\";"
-    " twm -f \"$2/twmrc\" >/dev/null 2>&1 & sleep 1; fi\n";
-// frame NAME: writes "NAME|x|y|width|height" of the window's outermost
-// frame (the ancestor of the window that the root holds, border included),
-// or "NAME|missing".
-inline const char* const kFrameOf =
-    "frame() { id=$(xwininfo -name \"$1\" 2>/dev/null | awk '/Window id/{print $4}');"
-    " [ -z \"$id\" ] && { echo \"$1|missing\"; return; };"
-    " while :; do p=$(xwininfo -tree -id $id | awk '/Parent window id/{print $4}');"
-    " r=$(xwininfo -tree -id $id | awk '/Root window id/{print $4}'); [ \"$p\" = \"$r\" ] && break; id=$p; done;"
-    " xwininfo -id $id | awk -v n=\"$1\" '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}"
-    " /Border width/{b=$3} /Width:/{w=$2} /Height:/{h=$2} END{print n\"|\"x\"|\"y\"|\"w+2*b\"|\"h+2*b}'; }\n";
-// Ends the program through its close path and writes its exit code.
-inline const char* const kStopAndWait =
-    "kill -TERM $pid\n"
-    "for i in $(seq 1 120); do sleep 0.5; kill -0 $pid 2>/dev/null || break; done\n"
-    "kill -KILL $pid 2>/dev/null && echo killed >> \"$2/exit.txt\"\n"
-    "wait $pid; echo $? >> \"$2/exit.txt\"\n";
 
 } // namespace testsupport

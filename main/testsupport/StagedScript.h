@@ -37,6 +37,7 @@
 //                                 is on the screen (alt+e g s)
 //   open_menus                    how many menus or popups are open
 //   wait_for_menus N [LIMIT]      at least N menus or popups are open
+//   wait_menus_closed [LIMIT]     no menu or popup is open
 //   wait_idle [LIMIT]             the program uses no processor time for a
 //                                 moment: it has done what it was asked
 //   frame TITLE                   "TITLE|x|y|width|height" of the window's
@@ -130,12 +131,14 @@ key_to() { local title=$1; shift; focus "$title" && xdotool key "$@"; }
 
 type_to() { focus "$1" && xdotool type --delay 20 -- "$2"; }
 
-# Viewable windows of the program that say they are a menu or a popup
-# (Qt marks them so for the window manager).
+# Menus and popups: viewable windows of the program that the window
+# manager leaves alone (override-redirect), tool tips left out (Qt marks
+# them so; a context menu it marks as nothing in particular).
 open_menus() {
   local n=0 w
   for w in $(xdotool search --onlyvisible --class "$(basename "$program")" 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q -E 'MENU|POPUP|COMBO' && n=$((n + 1))
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP || n=$((n + 1))
   done
   echo $n
 }
@@ -146,6 +149,15 @@ wait_for_menus() {
   while [ "$(open_menus)" -lt "$want" ]; do
     if [ $SECONDS -ge $end ]; then note "fewer than $want menus open after $limit s"; return 1; fi
     if [ -n "$pid" ] && ! running; then note "the program ended while waiting for a menu"; return 1; fi
+    sleep 0.1
+  done
+}
+
+wait_menus_closed() {
+  local limit=${1:-$window_limit} end
+  end=$((SECONDS + limit))
+  while [ "$(open_menus)" -gt 0 ]; do
+    if [ $SECONDS -ge $end ]; then note "a menu still open after $limit s"; return 1; fi
     sleep 0.1
   done
 }
