@@ -35,6 +35,13 @@ std::vector<std::string> endThreads(std::chrono::milliseconds limit)
     // Once the application object has gone, so has the pool (it ended its
     // threads the same way) and there is none to ask.
     if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
+    return waitUntilAlone(limit);
+}
+
+bool endedByQtAtExit(const std::string& thread) { return thread.rfind("QDBusConnection (", 0) == 0; }
+
+std::vector<std::string> waitUntilAlone(std::chrono::milliseconds limit)
+{
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         std::vector<std::string> left = otherThreads();
