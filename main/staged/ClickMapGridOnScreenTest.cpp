@@ -40,9 +40,9 @@ protected:
     {
         const QString script = QString::fromLatin1(kStagedScript) + QStringLiteral("start_program && open_map_window\n") + steps
                                + QStringLiteral("stop_program\n");
-        QList<QPair<QString, QString>> environment{{"CUPS_SERVER", "localhost:1"}}; // no print system: the PDF printer
-        if (english) environment << QPair<QString, QString>{"LC_ALL", "C"};
-        else environment << QPair<QString, QString>{"LC_ALL", "nl_NL.UTF-8"} << QPair<QString, QString>{"LANG", "nl_NL.UTF-8"};
+        // No print system: the PDF printer.
+        QList<QPair<QString, QString>> environment = english ? QList<QPair<QString, QString>>{{"LC_ALL", "C"}} : StagedCopy::dutchDesktop();
+        environment << QPair<QString, QString>{"CUPS_SERVER", "localhost:1"};
         return copy.runScript(script, environment);
     }
 

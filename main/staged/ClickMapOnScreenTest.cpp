@@ -93,9 +93,9 @@ TEST_P(ClickMapOnScreen, SavesTheShownExtentShowsTheBoxesAndPrintsThem)
         "stop_program\n")
         .arg(english ? QStringLiteral("Save as bitmap") : QStringLiteral("Bewaar als bitmap"),
              english ? QStringLiteral("Print the map to PDF") : QStringLiteral("Kaart afdrukken naar PDF"));
-    QList<QPair<QString, QString>> environment{{"CUPS_SERVER", "localhost:1"}}; // no print system: the PDF printer
-    if (english) environment << QPair<QString, QString>{"LC_ALL", "C"};
-    else environment << QPair<QString, QString>{"LC_ALL", "nl_NL.UTF-8"} << QPair<QString, QString>{"LANG", "nl_NL.UTF-8"};
+    // No print system: the PDF printer.
+    QList<QPair<QString, QString>> environment = english ? QList<QPair<QString, QString>>{{"LC_ALL", "C"}} : StagedCopy::dutchDesktop();
+    environment << QPair<QString, QString>{"CUPS_SERVER", "localhost:1"};
     ASSERT_TRUE(copy.runScript(script, environment)) << copy.error.toStdString() << copy.log();
     const std::string log = copy.log();
     const QImage screen(root + "/mapwindow.png");

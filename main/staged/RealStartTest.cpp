@@ -42,7 +42,7 @@ TEST_F(RealStart, MainWindowAppearsAndEndsThroughItsClosePath)
         "for id in $(xdotool search --onlyvisible --name '^Vlietkompas$'); do xwininfo -id $id >> \"$work/messages.txt\"; done\n"
         "import -window root \"$work/shot.png\"\n"
         "stop_program\n"),
-        {{"LC_ALL", "nl_NL.UTF-8"}, {"LANG", "nl_NL.UTF-8"}}))
+        StagedCopy::dutchDesktop()))
         << copy.error.toStdString() << copy.log();
 
     const QString windows = readAll(root + "/windows.txt");
@@ -159,7 +159,7 @@ TEST_F(RealStart, TheMapWindowDrawsAGridLayerOfItsMapDocument)
         "map_picture plain\n"
         "cp \"$work/withgrid.map\" \"$work/map/Vivorived.map\"\n"
         "map_picture grid\n"),
-        {{"LC_ALL", "nl_NL.UTF-8"}, {"LANG", "nl_NL.UTF-8"}}))
+        StagedCopy::dutchDesktop()))
         << copy.error.toStdString() << copy.log();
 
     const QImage plain(root + "/plain.png"), grid(root + "/grid.png");

@@ -40,7 +40,7 @@ TEST(StagedSettings, AFixedChartScaleKeepsItsValueWhenTheDesktopLanguageChanges)
         };
         return Axis{value("FixedLeftAxis"), value("LeftAxisMin"), value("LeftAxisMax")};
     };
-    const QList<QPair<QString, QString>> dutch = {{"LC_ALL", "nl_NL.UTF-8"}, {"LANG", "nl_NL.UTF-8"}};
+    const QList<QPair<QString, QString>> dutch = testsupport::StagedCopy::dutchDesktop();
     const QList<QPair<QString, QString>> plain = {{"LC_ALL", "C"}, {"LANG", "C"}};
 
     // On a Dutch desktop: Extra, Grafiek opties, Vaste schaal grafiek; the

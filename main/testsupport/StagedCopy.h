@@ -142,6 +142,10 @@ public:
         return std::nullopt;
     }
 
+    // The environment of a Dutch desktop: the C library then writes and
+    // reads a decimal comma.
+    static QList<QPair<QString, QString>> dutchDesktop() { return {{"LC_ALL", "nl_NL.UTF-8"}, {"LANG", "nl_NL.UTF-8"}}; }
+
     // The limit of one script: a start under the sanitizers on a busy
     // machine with a few windows opened and closed takes about a minute.
     static constexpr int kScriptLimit = 300;
