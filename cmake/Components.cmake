@@ -104,7 +104,7 @@ function(vk_add_tests name)
   set(_labels)
   if(A_STAGED)
     set(_timeout ${VK_STAGED_TEST_TIMEOUT})
-    set(_labels staged)
+    set(_labels LABELS staged)
   endif()
   if(VK_TEST_PER_CASE)
     gtest_discover_tests(${name}
@@ -112,18 +112,18 @@ function(vk_add_tests name)
       TEST_PREFIX "${name}."
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300 LABELS "${_labels}")
+      PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300 ${_labels})
   else()
     # One process per test program: starting an instrumented program with
     # its Qt application costs more than most of its tests, so running each
     # case in a process of its own would multiply the suite's time.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY "${_work}")
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${_timeout} LABELS "${_labels}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${_timeout} ${_labels})
     if(A_DUTCH)
       set(_nl_work "${CMAKE_BINARY_DIR}/test-work/${name}.nl_NL")
       file(MAKE_DIRECTORY "${_nl_work}")
       add_test(NAME ${name}.nl_NL COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY "${_nl_work}")
-      set_tests_properties(${name}.nl_NL PROPERTIES TIMEOUT ${_timeout} LABELS "${_labels}" ENVIRONMENT
+      set_tests_properties(${name}.nl_NL PROPERTIES TIMEOUT ${_timeout} ${_labels} ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_nl_work}/registry;LC_ALL=nl_NL.UTF-8;TZ=Europe/Amsterdam")
     endif()
   endif()

@@ -64,9 +64,12 @@ TEST_P(ClickMapGridOnScreenDutch, AddsTheDemoGridThroughTheFileMenuAndFramesTheV
         "map='Vivorived [Vivorived.map]'\n"
         "settled_shot \"$map\" \"$work/before.png\"\n"
         "menu_keys \"$map\" alt+b t\n"
-        // The completer's list of the names the filter shows: Return takes
-        // the first name and, as in the name field, the dialog.
-        "type_to 'Kaartlaag toevoegen' \"$work/map/Waterd\" && wait_for_menus 1 && xdotool key Down Return\n"
+        // The completer's list of the names the filter shows, once the
+        // dialog has read the folder: Return takes the first name and, as a
+        // rule, the dialog too; where it took the name alone, Return again.
+        "type_to 'Kaartlaag toevoegen' \"$work/map/Waterd\" && wait_idle && wait_for_menus 1 && xdotool key Down Return\n"
+        "wait_menus_closed && wait_idle\n"
+        "[ -z \"$(window_id 'Kaartlaag toevoegen')\" ] || key_to 'Kaartlaag toevoegen' Return\n"
         "wait_gone 'Kaartlaag toevoegen'\n"
         "settled_shot \"$map\" \"$work/after.png\"\n"
         "stamp=$(file_stamp \"$work/map/Vivorived.map\")\n"

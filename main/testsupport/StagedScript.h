@@ -8,13 +8,16 @@
 // has the keyboard, so a late dialog cannot let a typed path fall into the
 // window behind it.
 //
-// Variables: $program and $work (the script's $1 and $2: the program and
-// the copy's folder), $pid (the program, once started).
+// The tests live in main/staged/ (a test program per file, label "staged").
 //
-// Every step that fails writes a line to $work/log.txt (StagedCopy::log()
-// shows it with the program's error output) and returns false, so a script
-// can go on or stop as it likes; the test checks what the steps left
-// behind. Limits in seconds: $window_limit for a window that a key opens
+// Variables: $program and $work (the script's $1 and $2: the program and
+// the copy's folder), $pid (the program, once started), $wm_pid (the window
+// manager, once started).
+//
+// Every step that fails writes a line to $work/log.txt and returns false, so
+// a script can go on or stop as it likes; runScript then fails, and
+// StagedCopy::log() shows the lines with the program's error output. Limits
+// in seconds: $window_limit for a window that a key opens
 // (60), $start_limit for the main window after a start (240, the sanitizer
 // tree on a busy machine).
 //
@@ -65,16 +68,15 @@
 //                                 exit code (or "killed") to $work/exit.txt
 //
 // The main window's title while no alternative is open is
-// "Vlietkompas - ZRV - []" (kMainWindow).
+// "Vlietkompas - ZRV - []".
 
 namespace testsupport {
-
-inline const char* const kMainWindow = "Vlietkompas - ZRV - []";
 
 inline const char* const kStagedScript = R"VKSH(
 program=$1
 work=$2
 pid=
+wm_pid=
 window_limit=${window_limit:-60}
 start_limit=${start_limit:-240}
 
