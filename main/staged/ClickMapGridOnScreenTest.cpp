@@ -36,14 +36,14 @@ protected:
         ASSERT_TRUE(copy.storeText(QStringLiteral("Toolbar"), QStringLiteral("MapAdmin"), QStringLiteral("True")));
     }
     // The steps after the program is started and its map window is open.
-    bool run(const QString& steps)
+    bool run(const QString& steps, int limitSeconds = StagedCopy::kScriptLimit)
     {
         const QString script = QString::fromLatin1(kStagedScript) + QStringLiteral("start_program && open_map_window\n") + steps
                                + QStringLiteral("stop_program\n");
         // No print system: the PDF printer.
         QList<QPair<QString, QString>> environment = english ? QList<QPair<QString, QString>>{{"LC_ALL", "C"}} : StagedCopy::dutchDesktop();
         environment << QPair<QString, QString>{"CUPS_SERVER", "localhost:1"};
-        return copy.runScript(script, environment);
+        return copy.runScript(script, environment, QStringLiteral("1280x1024"), limitSeconds);
     }
 
     QString root;
@@ -61,19 +61,22 @@ TEST_P(ClickMapGridOnScreenDutch, AddsTheDemoGridThroughTheFileMenuAndFramesTheV
     // The name typed up to "Waterd" is completed from the files the chosen
     // filter shows: only a filter that offers grids completes it.
     ASSERT_TRUE(run(QStringLiteral(
-        "map='Vivorived [Vivorived.map]'\n"
+        "map='Vivorived [Vivorived.map]'; window_limit=180\n"
         "settled_shot \"$map\" \"$work/before.png\"\n"
         "menu_keys \"$map\" alt+b t\n"
         // The completer's list of the names the filter shows, once the
         // dialog has read the folder: Return takes the first name and, as a
         // rule, the dialog too; where it took the name alone, Return again.
-        "type_to 'Kaartlaag toevoegen' \"$work/map/Waterd\" && wait_idle && wait_for_menus 1 && xdotool key Down Return\n"
-        "wait_menus_closed && wait_idle\n"
+        // Each step may wait three minutes: on a busy machine the sanitizer
+        // tree's program was seen busy for over a minute with the dialog open.
+        "type_to 'Kaartlaag toevoegen' \"$work/map/Waterd\" && wait_for_menus 1 && xdotool key Down Return\n"
+        "wait_menus_closed\n"
         "[ -z \"$(window_id 'Kaartlaag toevoegen')\" ] || key_to 'Kaartlaag toevoegen' Return\n"
         "wait_gone 'Kaartlaag toevoegen'\n"
         "settled_shot \"$map\" \"$work/after.png\"\n"
         "stamp=$(file_stamp \"$work/map/Vivorived.map\")\n"
-        "key_to \"$map\" ctrl+s && wait_for_change \"$work/map/Vivorived.map\" \"$stamp\"\n")))
+        "key_to \"$map\" ctrl+s && wait_for_change \"$work/map/Vivorived.map\" \"$stamp\"\n"),
+        3 * StagedCopy::kScriptLimit))
         << copy.error.toStdString() << copy.log();
     const QImage before(root + "/before.png"), after(root + "/after.png");
     ASSERT_FALSE(before.isNull()) << copy.log();
