@@ -64,11 +64,10 @@ TEST_P(ClickMapGridOnScreenDutch, AddsTheDemoGridThroughTheFileMenuAndFramesTheV
         "map='Vivorived [Vivorived.map]'; window_limit=180\n"
         "settled_shot \"$map\" \"$work/before.png\"\n"
         "menu_keys \"$map\" alt+b t\n"
-        // The completer's list of the names the filter shows, once the
-        // dialog has read the folder: Return takes the first name and, as a
-        // rule, the dialog too; where it took the name alone, Return again.
-        // Each step may wait three minutes: on a busy machine the sanitizer
-        // tree's program was seen busy for over a minute with the dialog open.
+        // The completer's list of the names the filter shows: Return takes
+        // the first name and, as a rule, the dialog too; where it took the
+        // name alone, Return again. Each step may wait three minutes: on a
+        // busy machine the sanitizer tree's program answers slowly there.
         "type_to 'Kaartlaag toevoegen' \"$work/map/Waterd\" && wait_for_menus 1 && xdotool key Down Return\n"
         "wait_menus_closed\n"
         "[ -z \"$(window_id 'Kaartlaag toevoegen')\" ] || key_to 'Kaartlaag toevoegen' Return\n"
