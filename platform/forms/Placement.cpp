@@ -4,24 +4,90 @@
 #include "vb/Error.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 namespace {
 
-// The frame around the client area, known once the window is on screen and
-// framed (zero before).
-QMargins ownFrame(const QWidget* w)
+// The window system's own answers.
+class WindowSystemFrames final : public FrameSource {
+public:
+    Framing framing(const QWidget* w) const override
+    {
+        if (!w || !w->isWindow()) return Framing::Never;
+        // Windows and dialogs get a frame; tool windows, pop-ups and windows
+        // that ask for none get none.
+        if (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog) return Framing::Never;
+        if (w->windowFlags() & (Qt::FramelessWindowHint | Qt::BypassWindowManagerHint)) return Framing::Never;
+        const QString platform = QGuiApplication::platformName();
+        // The off-screen platform draws its frame as it shows a window.
+        if (platform == QLatin1String("offscreen")) return Framing::AtOnce;
+        // Platforms that draw straight onto a screen draw no frames.
+        static const QStringList unframed = {QStringLiteral("minimal"), QStringLiteral("minimalegl"), QStringLiteral("linuxfb"),
+                                             QStringLiteral("eglfs"),   QStringLiteral("vnc"),        QStringLiteral("vkkhrdisplay"),
+                                             QStringLiteral("bsdfb"),   QStringLiteral("directfb"),   QStringLiteral("integrity")};
+        if (unframed.contains(platform)) return Framing::Never;
+        return Framing::Later;
+    }
+
+    QMargins frame(const QWidget* w) const override
+    {
+        const QRect frame = w->frameGeometry();
+        const QRect client = w->geometry();
+        if (!w->isWindow() || frame == client) return {};
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+    }
+
+    bool exposed(const QWidget* w) const override { return w->windowHandle() && w->windowHandle()->isExposed(); }
+};
+
+std::shared_ptr<FrameSource>& installedFrameSource()
 {
-    const QRect frame = w->frameGeometry();
-    const QRect client = w->geometry();
-    if (!w->isWindow() || frame == client) return {};
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
+    static std::shared_ptr<FrameSource> source;
+    return source;
+}
+
+const FrameSource& frames()
+{
+    static const WindowSystemFrames windowSystem;
+    if (const auto& installed = installedFrameSource()) return *installed;
+    return windowSystem;
+}
+
+KeeperClock& installedClock()
+{
+    static KeeperClock clock;
+    return clock;
+}
+
+qint64 keeperNow()
+{
+    if (const KeeperClock& clock = installedClock()) return clock();
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+// The window's frame once it is known; null before, and while a reading
+// does not fit (a margin below zero: the frame read before the window
+// manager followed a change of the window's size).
+QMargins knownFrame(const QWidget* w)
+{
+    FrameView v;
+    v.frame = frames().frame(w);
+    return v.framed() ? v.frame : QMargins();
 }
 
 // The frame a window will get: its own once the window manager has framed
@@ -30,85 +96,200 @@ QMargins ownFrame(const QWidget* w)
 // manager drew.
 QMargins expectedFrame(const QWidget* w)
 {
-    if (const QMargins own = ownFrame(w); !own.isNull()) return own;
-    // Windows and dialogs get the same decorations; tool windows and
-    // pop-ups smaller ones or none.
-    const auto decorated = [](const QWidget* x) {
-        return x->windowType() == Qt::Window || x->windowType() == Qt::Dialog;
-    };
-    if (!w->isWindow() || !decorated(w)) return {};
+    if (const QMargins own = knownFrame(w); !own.isNull()) return own;
+    if (frames().framing(w) == Framing::Never) return {};
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other == w || !other->isVisible() || !decorated(other)) continue;
-        if (const QMargins frame = ownFrame(other); !frame.isNull()) return frame;
+        if (other == w || !other->isVisible() || frames().framing(other) == Framing::Never) continue;
+        if (const QMargins frame = knownFrame(other); !frame.isNull()) return frame;
     }
     return {};
 }
 
-// Watches a window whose frame was not known when it was placed: once the
-// window manager has framed it, the whole frame, title bar included, is
-// moved onto the screen (a window whose title bar lies above the screen
-// cannot be moved or closed with the mouse); and while the window settles
-// (its own resize handler may grow it to its minimum size, the window
-// manager may place the frame a moment after making it known) a window past
-// the screen's edge is moved back, its size kept. Gives up after a few
-// seconds, and a second after the frame is known no longer acts on a move
-// alone, so it does not undo where the user drags the window.
+const QString kKeeperName = QStringLiteral("forms_frameKeeper");
+
+// Presses anywhere in the window, on its controls too, and on its frame
+// where the platform reports that.
+class PressWatcher final : public QObject {
+public:
+    PressWatcher(QObject* parent, const QWidget* window, std::function<void()> pressed)
+        : QObject(parent), window_(window), pressed_(std::move(pressed))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress) {
+            const auto* w = qobject_cast<const QWidget*>(watched);
+            if (w && w->window() == window_) pressed_();
+        }
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+    std::function<void()> pressed_;
+};
+
+// The window's frame keeper: tells the rules of FrameKeeping what the window
+// system reports and applies their answers. A child of the window, one per
+// window; it polls only while the frame is awaited, and watches presses only
+// while the window manager places the window.
 class FrameKeeper final : public QObject {
 public:
-    // shrink: the first fitting may make the window smaller (a placement
-    // from a bigger screen, a design bigger than a small screen); else it
-    // only moves it.
-    FrameKeeper(QWidget* window, bool shrink) : QObject(window), window_(window), poll_(new QTimer(this)), shrink_(shrink)
+    explicit FrameKeeper(QWidget* window)
+        : QObject(window), window_(window), timer_(new QTimer(this)),
+          presses_(new PressWatcher(this, window, [this] { act(rules_.pressed()); }))
     {
-        setObjectName(QStringLiteral("forms_frameKeeper"));
+        setObjectName(kKeeperName);
+        timer_->setObjectName(QStringLiteral("forms_frameKeeperTimer"));
+        timer_->setSingleShot(true);
+        connect(timer_, &QTimer::timeout, this, [this] { act(rules_.tick(keeperNow(), view())); });
         window->installEventFilter(this);
-        // The window manager's reparenting need not move or resize the
-        // window, so no event says that the frame is known: look for it.
-        connect(poll_, &QTimer::timeout, this, [this] { check(); });
-        poll_->start(50);
-        // A busy desktop may frame the window late: wait for the frame up
-        // to half a minute, not for ever if it never comes.
-        QTimer::singleShot(30000, this, [this] { deleteLater(); });
+        last_ = view();
+    }
+
+    void shown()
+    {
+        last_ = view();
+        act(rules_.shown(keeperNow(), frames().framing(window_), last_, restored_));
+    }
+
+    // The program's placement (fitted already with the frame expected).
+    void place(const QRect& client)
+    {
+        setClient(client);
+        act(rules_.placed(keeperNow(), frames().framing(window_), last_));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const auto type = event->type();
-        if (watched == window_
-            && (type == QEvent::Resize || (!framed_ && (type == QEvent::Move || type == QEvent::Show)))) {
-            // Act after the event: Qt learns the frame from the same
-            // notification that moves the window.
-            QTimer::singleShot(0, this, [this] { check(); });
+        if (watched != window_) return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            // Shown by the window system itself: restored after it was
+            // minimised.
+            restored_ = event->spontaneous();
+            shown();
+            break;
+        case QEvent::Hide:
+            act(rules_.hidden());
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (applying_) break;
+            if (event->spontaneous()) {
+                // From the window system: the window manager, or the user
+                // through it. A move and a resize of one change come as two
+                // events: they are answered together, once Qt has also
+                // taken the frame from the same notification.
+                if (!configurePending_) {
+                    configurePending_ = true;
+                    QTimer::singleShot(0, this, [this] {
+                        configurePending_ = false;
+                        const FrameView before = last_;
+                        last_ = view();
+                        act(rules_.configured(keeperNow(), before, last_));
+                    });
+                }
+            } else if (event->type() == QEvent::Resize) {
+                // The program itself: growing it (its resize handler keeping
+                // its minimum size) or making it smaller.
+                const auto* e = static_cast<const QResizeEvent*>(event);
+                const FrameView v = view();
+                if (!configurePending_) last_ = v;
+                // (The first resize of a window being shown has no old size.)
+                if (e->oldSize().isValid()
+                    && (e->size().width() > e->oldSize().width() || e->size().height() > e->oldSize().height())) {
+                    FrameView before = v;
+                    before.client.setSize(e->oldSize());
+                    act(rules_.grewItself(keeperNow(), before, v));
+                }
+            } else if (!configurePending_) {
+                last_ = view();
+            }
+            break;
+        default:
+            break;
         }
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 
 private:
-    void check()
+    FrameView view() const
     {
-        if (!window_->isVisible() || WindowState(window_) != vbNormal) return;
-        const QMargins frame = ownFrame(window_);
-        if (frame.isNull()) return;
-        const QRect client = window_->geometry();
-        // The first time the whole frame is fitted; afterwards only moved,
-        // so a window whose minimum size exceeds the screen does not
-        // shrink and grow again in turn.
-        const QRect kept = keptOnScreen(client, frame, shrink_ && !framed_);
-        if (!framed_) {
-            // The window manager may still place the frame after it made it
-            // known: the poll goes on a little while, moving only, and then
-            // the keeper ends so later moves and resizes are the user's own.
-            framed_ = true;
-            QTimer::singleShot(2000, this, [this] { deleteLater(); });
+        FrameView v;
+        v.client = window_->geometry();
+        v.frame = frames().frame(window_);
+        v.area = availableAreaFor(v.client.marginsAdded(v.framed() ? v.frame : QMargins()));
+        v.exposed = frames().exposed(window_);
+        return v;
+    }
+
+    void act(const FrameKeeping::Decision& d)
+    {
+        const bool normal = !(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+        if ((d.act == FrameKeeping::Act::Fit || d.act == FrameKeeping::Act::Move) && normal) setClient(d.target);
+        arm();
+    }
+
+    void setClient(const QRect& client)
+    {
+        apply(client);
+        // Its resize handler may have grown it at once, to its own minimum.
+        if (last_.client.width() > client.width() || last_.client.height() > client.height()) {
+            FrameView before = last_;
+            before.client = client;
+            const auto d = rules_.grewItself(keeperNow(), before, last_);
+            if (d.act == FrameKeeping::Act::Move) apply(d.target);
         }
-        if (kept != client) window_->setGeometry(kept);
+    }
+
+    void apply(const QRect& client)
+    {
+        struct Applying {
+            bool& flag;
+            explicit Applying(bool& f) : flag(f) { flag = true; }
+            ~Applying() { flag = false; }
+        } applying(applying_);
+        window_->setGeometry(client);
+        last_ = view();
+    }
+
+    void arm()
+    {
+        const auto wake = rules_.wakeIn(keeperNow());
+        if (wake && window_->isVisible())
+            timer_->start(int(std::min<qint64>(*wake, FrameKeeping::kLateFrameMs)));
+        else
+            timer_->stop();
+        const bool watch = window_->isVisible()
+                           && (rules_.phase() == FrameKeeping::Phase::Waiting || rules_.phase() == FrameKeeping::Phase::Placing);
+        if (watch != watchingPresses_ && qApp) {
+            watchingPresses_ = watch;
+            if (watch)
+                qApp->installEventFilter(presses_);
+            else
+                qApp->removeEventFilter(presses_);
+        }
     }
 
     QWidget* window_;
-    QTimer* poll_;
-    bool shrink_;
-    bool framed_ = false;
+    QTimer* timer_;
+    PressWatcher* presses_;
+    FrameKeeping rules_;
+    FrameView last_;
+    bool applying_ = false;
+    bool configurePending_ = false;
+    bool watchingPresses_ = false;
+    bool restored_ = false;
 };
+
+FrameKeeper* keeperOf(QWidget* window)
+{
+    for (QObject* child : window->children())
+        if (auto* keeper = dynamic_cast<FrameKeeper*>(child)) return keeper;
+    return new FrameKeeper(window); // owned by the window
+}
 
 } // namespace
 
@@ -126,14 +307,22 @@ WindowPlacement windowPlacement(const QWidget* window)
     return p;
 }
 
-QRect keptOnScreen(const QRect& client, const QMargins& frame, bool shrink)
+QRect fitFrame(const QRect& client, const QMargins& frame, const QRect& area, bool shrink)
 {
-    const auto screens = QGuiApplication::screens();
-    if (screens.isEmpty()) return client;
-    const QRect outer = client.marginsAdded(frame);
+    if (area.isEmpty()) return client;
+    const QRect avail = area.marginsRemoved(frame);
+    const int w = shrink ? std::clamp(client.width(), 1, std::max(1, avail.width())) : client.width();
+    const int h = shrink ? std::clamp(client.height(), 1, std::max(1, avail.height())) : client.height();
+    const int x = std::clamp(client.x(), avail.left(), std::max(avail.left(), avail.left() + avail.width() - w));
+    const int y = std::clamp(client.y(), avail.top(), std::max(avail.top(), avail.top() + avail.height() - h));
+    return QRect(x, y, w, h);
+}
+
+QRect availableAreaFor(const QRect& outer)
+{
     QScreen* target = nullptr;
     qint64 best = 0;
-    for (QScreen* s : screens) {
+    for (QScreen* s : QGuiApplication::screens()) {
         const QRect seen = s->availableGeometry().intersected(outer);
         const qint64 area = seen.isEmpty() ? 0 : qint64(seen.width()) * seen.height();
         if (area > best) {
@@ -142,31 +331,31 @@ QRect keptOnScreen(const QRect& client, const QMargins& frame, bool shrink)
         }
     }
     if (!target) target = QGuiApplication::primaryScreen();
-    if (!target) return client;
-    const QRect avail = target->availableGeometry().marginsRemoved(frame);
-    const int w = shrink ? std::clamp(client.width(), 1, std::max(1, avail.width())) : client.width();
-    const int h = shrink ? std::clamp(client.height(), 1, std::max(1, avail.height())) : client.height();
-    const int x = std::clamp(client.x(), avail.left(), std::max(avail.left(), avail.left() + avail.width() - w));
-    const int y = std::clamp(client.y(), avail.top(), std::max(avail.top(), avail.top() + avail.height() - h));
-    return QRect(x, y, w, h);
+    return target ? target->availableGeometry() : QRect();
 }
 
-void keepFrameOnScreen(QWidget* window)
+QRect availableArea(const QWidget* window, const QRect& otherwise)
 {
-    if (!window || !window->isWindow() || (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog)) return;
-    if (window->findChild<QObject*>(QStringLiteral("forms_frameKeeper"), Qt::FindDirectChildrenOnly)) return;
-    // A window framed already (shown again, or on a platform that frames at
-    // once) stays where it is and as it is.
-    if (!ownFrame(window).isNull()) return;
-    new FrameKeeper(window, true); // owned by the window, ends itself
+    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : otherwise;
+}
+
+QRect keptOnScreen(const QRect& client, const QMargins& frame, bool shrink)
+{
+    return fitFrame(client, frame, availableAreaFor(client.marginsAdded(frame)), shrink);
 }
 
 QSize roomOnScreen(const QWidget* window)
 {
-    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-    const QMargins frame = window ? expectedFrame(window) : QMargins();
-    return screen->availableGeometry().marginsRemoved(frame).size();
+    const QRect area = availableArea(window);
+    if (area.isEmpty()) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    return area.marginsRemoved(window ? expectedFrame(window) : QMargins()).size();
+}
+
+void keepFrameOnScreen(QWidget* window)
+{
+    if (!window || frames().framing(window) == Framing::Never) return;
+    keeperOf(window)->shown();
 }
 
 void setWindowPlacement(QWidget* window, const WindowPlacement& placement)
@@ -176,16 +365,28 @@ void setWindowPlacement(QWidget* window, const WindowPlacement& placement)
     if (WindowState(window) != vbNormal) return;
     const QSize size(placement.width > 0 ? twipsToPixelsX(placement.width) : window->width(),
                      placement.height > 0 ? twipsToPixelsY(placement.height) : window->height());
-    QRect r(QPoint(twipsToPixelsX(placement.left), twipsToPixelsY(placement.top)),
-            size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
+    const QRect r(QPoint(twipsToPixelsX(placement.left), twipsToPixelsY(placement.top)),
+                  size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
     if (!window->isWindow()) {
         window->setGeometry(r);
         return;
     }
-    const bool framed = !ownFrame(window).isNull();
-    window->setGeometry(keptOnScreen(r, expectedFrame(window)));
-    if (!framed) new FrameKeeper(window, true); // owned by the window, ends itself
+    const QRect kept = keptOnScreen(r, expectedFrame(window));
+    if (frames().framing(window) == Framing::Never) {
+        window->setGeometry(kept);
+        return;
+    }
+    keeperOf(window)->place(kept);
+}
 
+std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source)
+{
+    return std::exchange(installedFrameSource(), std::move(source));
+}
+
+KeeperClock setKeeperClock(KeeperClock clock)
+{
+    return std::exchange(installedClock(), std::move(clock));
 }
 
 } // namespace forms

@@ -5,8 +5,17 @@
 // the window manager has framed the window yet, so a placement stored and
 // restored this way comes back unchanged: a window neither grows by its
 // frame nor creeps up by its title bar from run to run.
+//
+// Fitting a window to the screen goes through the helpers here alone: the
+// available area of a screen (`availableArea`, `availableAreaFor`), the room
+// a window has on it with its frame (`roomOnScreen`) and the fit of a client
+// rectangle with its frame into an area (`fitFrame`, `keptOnScreen`).
+#include "forms/FrameKeeping.h"
+
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace forms {
 
@@ -25,30 +34,64 @@ WindowPlacement windowPlacement(const QWidget* window);
 // Gives the window the placement: first the state (error 380 for another
 // value); a normal window then gets the client rectangle, no larger than
 // the available area of the screen it lies most on and moved onto it with
-// its whole frame, title bar included: the window's own frame once it is
-// framed, before that the frame of another framed window of the program,
-// and the window is fitted again once the window manager has framed it. A
-// width or height of 0 or less keeps the window's own size.
+// its whole frame, title bar and bottom border included: the window's own
+// frame once it is framed, before that the frame of another framed window
+// of the program; the window's frame keeper fits it again once the window
+// manager has framed and placed it. A width or height of 0 or less keeps
+// the window's own size.
 void setWindowPlacement(QWidget* window, const WindowPlacement& placement);
 
-// The client rectangle in pixels moved (and, with shrink, shrunk) onto the
-// available area of a screen: the screen holding most of it (else the
-// primary one). The frame margins, when known, stay on the screen too; a
-// rectangle too big to fit keeps its top left corner, and with it the
-// title bar, on the screen.
-QRect keptOnScreen(const QRect& client, const QMargins& frame = {}, bool shrink = true);
+// The client rectangle fitted into the area: moved (and, with shrink, made
+// smaller) so that it lies there with its frame. A rectangle too big for the
+// area (shrink off, or a frame larger than the area) keeps its top left
+// corner, and with it the title bar, inside it. An empty area leaves the
+// rectangle as it is.
+QRect fitFrame(const QRect& client, const QMargins& frame, const QRect& area, bool shrink = true);
 
-// A window being shown: once the window manager has framed it, its whole
-// frame is fitted onto the screen, made smaller where the screen is smaller
-// (the window manager may put a window taller than the screen with its title
-// bar above it), and while it settles moved back when it grows past the
-// screen's edge. A window already watched, or already framed (shown again),
-// is left alone.
-void keepFrameOnScreen(QWidget* window);
+// The available area (without panels and docks) of the screen that holds
+// most of the rectangle, else of the primary screen; empty without a screen.
+QRect availableAreaFor(const QRect& outer);
+
+// The available area of the screen the window is on (the primary screen
+// before it is shown, and for no window); `otherwise` without a screen.
+QRect availableArea(const QWidget* window = nullptr, const QRect& otherwise = {});
+
+// The client rectangle in pixels fitted (fitFrame) into the available area of
+// the screen holding most of it with its frame.
+QRect keptOnScreen(const QRect& client, const QMargins& frame = {}, bool shrink = true);
 
 // The largest client area (pixels) a window can have with its whole frame
 // on the screen it lies on (the primary one before it is shown): the
 // screen's available area less the frame the window has or will get.
 QSize roomOnScreen(const QWidget* window);
+
+// A window being shown gets its whole frame onto the screen once the window
+// manager has framed it (made smaller where the screen is smaller, as a
+// window manager may put a window taller than the screen with its title bar
+// above it), by the rules of FrameKeeping.h. One keeper per window, a child
+// of the window: showing the window again or restoring a placement uses
+// the one it has. Nothing watches where frames are never reported.
+void keepFrameOnScreen(QWidget* window);
+
+// Where the frame keeper learns about frames: the window system, or a
+// test's stand-in.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    virtual Framing framing(const QWidget* window) const = 0;
+    // The frame around the window's client area; null while not known.
+    virtual QMargins frame(const QWidget* window) const = 0;
+    // The window system shows the window.
+    virtual bool exposed(const QWidget* window) const = 0;
+};
+
+// Replaces the frame source for the whole process (nullptr: the window
+// system's); returns the previous one.
+std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source);
+
+// The frame keeper's clock: milliseconds on a steady clock. Replaces it (an
+// empty function: the system's) and returns the previous one.
+using KeeperClock = std::function<qint64()>;
+KeeperClock setKeeperClock(KeeperClock clock);
 
 } // namespace forms

@@ -3,6 +3,7 @@
 #include "forms/CommonDialogs.h"
 #include "forms/PrintSetup.h"
 #include "forms/Printers.h"
+#include "forms/Prompts.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,0 +1,219 @@
+#include "forms/FrameKeeping.h"
+
+#include "forms/Placement.h"
+
+#include <algorithm>
+
+namespace forms {
+
+bool FrameView::framed() const
+{
+    // A margin below zero is a frame read while the window manager had not
+    // yet followed a change of the window (the frame's old size against the
+    // window's new one): not known yet.
+    return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+}
+
+bool FrameView::whole() const
+{
+    return framed() && (area.isEmpty() || area.contains(client.marginsAdded(frame)));
+}
+
+FrameKeeping::Decision FrameKeeping::stop()
+{
+    phase_ = Phase::Idle;
+    awaiting_ = false;
+    return {Act::Stop, {}};
+}
+
+FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const FrameView& v, bool restored)
+{
+    framing_ = framing;
+    if (framing == Framing::Never) return stop();
+    switch (phase_) {
+    case Phase::Placing:
+        return {};
+    case Phase::Waiting:
+        // Placed before it was shown: the wait starts now.
+        start_ = now;
+        exposedAt_ = -1;
+        return v.framed() ? frameKnown(now, v) : Decision{};
+    case Phase::Idle:
+    case Phase::Settled:
+        break;
+    }
+    grewItself_ = false;
+    if (v.framed()) {
+        // A platform that frames the window as it shows it: fitted now. A
+        // window framed already under a window manager (shown again after it
+        // was minimised): it stays where the user left it.
+        if (framing == Framing::AtOnce && !restored) return frameKnown(now, v);
+        phase_ = Phase::Settled;
+        return {};
+    }
+    phase_ = Phase::Waiting;
+    start_ = now;
+    exposedAt_ = -1;
+    return {};
+}
+
+FrameKeeping::Decision FrameKeeping::placed(qint64 now, Framing framing, const FrameView& v)
+{
+    framing_ = framing;
+    if (framing == Framing::Never) return stop();
+    grewItself_ = false;
+    if (!v.framed()) {
+        if (phase_ != Phase::Waiting) {
+            phase_ = Phase::Waiting;
+            start_ = now;
+            exposedAt_ = -1;
+        }
+        return {};
+    }
+    // The window manager answers the program's placement as it answers a
+    // fit.
+    return frameKnown(now, v);
+}
+
+FrameKeeping::Decision FrameKeeping::hidden()
+{
+    phase_ = Phase::Idle;
+    awaiting_ = false;
+    return {};
+}
+
+FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
+{
+    // Where the platform frames the window itself nothing places it
+    // afterwards.
+    phase_ = framing_ == Framing::AtOnce ? Phase::Settled : Phase::Placing;
+    fits_ = 0;
+    // The window manager may still move or resize it once after it made
+    // the frame known: that is not the user.
+    awaiting_ = true;
+    lastChange_ = now;
+    const QRect target = fitFrame(v.client, v.frame, v.area, !grewItself_);
+    if (target == v.client) return {};
+    ++fits_;
+    return {target.size() == v.client.size() ? Act::Move : Act::Fit, target};
+}
+
+FrameKeeping::Decision FrameKeeping::refit(qint64 now, const FrameView& v)
+{
+    // Once the window has grown itself (to its own minimum) it is only
+    // moved: shrinking it again would start a contest with its resize
+    // handler.
+    const QRect target = fitFrame(v.client, v.frame, v.area, !grewItself_);
+    if (target == v.client) return {};
+    if (fits_ >= kMostFits) {
+        phase_ = Phase::Settled;
+        return {};
+    }
+    ++fits_;
+    awaiting_ = true;
+    lastChange_ = now;
+    return {target.size() == v.client.size() ? Act::Move : Act::Fit, target};
+}
+
+FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& before, const FrameView& v)
+{
+    switch (phase_) {
+    case Phase::Waiting:
+        return v.framed() ? frameKnown(now, v) : Decision{};
+    case Phase::Placing: {
+        // The window manager answers at once; a change that comes later
+        // than the quiet time (its tick was late) is not its answer.
+        const bool answer = awaiting_ && now - lastChange_ < kSettleMs;
+        awaiting_ = false;
+        if (!answer && before.whole() && v.client != before.client) {
+            // Nothing was asked of the window manager and the window lay
+            // whole on the screen: the user moved or resized it.
+            phase_ = Phase::Settled;
+            return {};
+        }
+        lastChange_ = now;
+        if (!v.framed() || v.whole()) return {};
+        return refit(now, v);
+    }
+    case Phase::Idle:
+    case Phase::Settled:
+        break;
+    }
+    return {};
+}
+
+FrameKeeping::Decision FrameKeeping::grewItself(qint64 now, const FrameView& before, const FrameView& v)
+{
+    if (phase_ != Phase::Placing && phase_ != Phase::Settled) return {};
+    grewItself_ = true;
+    // Only a frame that lay whole on the screen is moved back: one the user
+    // put partly off it stays there.
+    if (!before.whole() || !v.framed() || v.whole()) return {};
+    const QRect target = fitFrame(v.client, v.frame, v.area, false);
+    if (target == v.client) return {};
+    if (phase_ == Phase::Placing) {
+        awaiting_ = true;
+        lastChange_ = now;
+    }
+    return {Act::Move, target};
+}
+
+FrameKeeping::Decision FrameKeeping::pressed()
+{
+    switch (phase_) {
+    case Phase::Waiting:
+        // The user is at work in a window that has no frame yet: none comes
+        // (no window manager).
+        return stop();
+    case Phase::Placing:
+        phase_ = Phase::Settled;
+        awaiting_ = false;
+        return {};
+    case Phase::Idle:
+    case Phase::Settled:
+        break;
+    }
+    return {};
+}
+
+FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
+{
+    switch (phase_) {
+    case Phase::Waiting:
+        if (v.framed()) return frameKnown(now, v);
+        if (v.exposed && exposedAt_ < 0) exposedAt_ = now;
+        if ((exposedAt_ >= 0 && now - exposedAt_ >= kUnframedMs) || now - start_ >= kLateFrameMs) return stop();
+        return {};
+    case Phase::Placing:
+        if (now - lastChange_ < kSettleMs) return {};
+        // The window manager has gone quiet: a frame still partly off the
+        // screen (a change that came without an event) is fitted once more.
+        if (v.framed() && !v.whole()) {
+            const Decision d = refit(now, v);
+            if (d.act != Act::Nothing) return d;
+        }
+        phase_ = Phase::Settled;
+        awaiting_ = false;
+        return {};
+    case Phase::Idle:
+    case Phase::Settled:
+        break;
+    }
+    return {};
+}
+
+std::optional<qint64> FrameKeeping::wakeIn(qint64 now) const
+{
+    switch (phase_) {
+    case Phase::Waiting:
+        return kPollMs;
+    case Phase::Placing:
+        return std::max<qint64>(0, lastChange_ + kSettleMs - now);
+    case Phase::Idle:
+    case Phase::Settled:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace forms

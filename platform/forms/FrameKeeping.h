@@ -1,0 +1,116 @@
+#pragma once
+// The rules by which a window being shown gets its whole frame, title bar
+// and bottom border included, onto the screen: apart from Qt, so that every
+// decision can be tried with made-up frames and times (the off-screen
+// platform frames a window at once and has no window manager, so it never
+// shows them). The adapter in Placement.cpp feeds it what the window system
+// reports and applies what it answers.
+//
+// A window manager frames a window a moment after it is shown and places it
+// by answering the program's requests; until then the frame is unknown.
+// Once the frame is known the window is fitted (moved onto the screen and
+// made smaller where the screen is smaller). While the window manager is
+// still placing it (until a second passes without a change, at most a few
+// fits) a frame that lies partly off the screen is fitted again; a press on
+// the window, or a move of a window that lay whole on the screen that the
+// keeper did not ask for, is the user's, and from then on the keeper never
+// moves the window for a move or a resize of the window system. Afterwards
+// it reacts only to the window growing itself (a resize handler keeping its
+// minimum size): a frame that lay whole on the screen and now passes its edge
+// is moved back, its size kept. A window too big for the screen keeps its
+// title bar on it.
+#include <QMargins>
+#include <QRect>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace forms {
+
+// How a window's frame becomes known where it is shown.
+enum class Framing {
+    Never,  // no frame is ever reported: a platform without decorations, a frameless window
+    AtOnce, // the platform frames the window as it is shown and nothing places it afterwards
+    Later,  // a window manager frames and places the window a moment after it is shown
+};
+
+// A window as the keeper sees it, in pixels.
+struct FrameView {
+    QRect client;         // the client area on the screen
+    QMargins frame;       // the frame around it; null while not known
+    QRect area;           // the available area of the screen it lies most on
+    bool exposed = false; // the window system shows it
+
+    bool framed() const;
+    // The frame is known and lies whole inside the area.
+    bool whole() const;
+};
+
+class FrameKeeping {
+public:
+    enum class Phase {
+        Idle,    // not shown, or given up: nothing to do
+        Waiting, // shown, its frame not known yet (polled)
+        Placing, // fitted; the window manager may still be placing it
+        Settled, // placed: only the window growing itself is answered
+    };
+    enum class Act {
+        Nothing,
+        Fit,  // give the client area the target (it may be smaller)
+        Move, // move the client area to the target, its size kept
+        Stop, // the keeper stops watching (until the window is shown again)
+    };
+    struct Decision {
+        Act act = Act::Nothing;
+        QRect target;
+        bool operator==(const Decision&) const = default;
+    };
+
+    // Milliseconds: the poll for the frame while it is not known; the longest
+    // wait for a late frame (a busy window manager maps the window late);
+    // how long a window may be on screen without a frame before the keeper
+    // concludes that none comes (no window manager); the quiet time that
+    // ends the window manager's placing. And the most fits in one showing,
+    // so that the keeper never fights a window manager that insists.
+    static constexpr qint64 kPollMs = 50;
+    static constexpr qint64 kLateFrameMs = 30000;
+    static constexpr qint64 kUnframedMs = 2000;
+    static constexpr qint64 kSettleMs = 1000;
+    static constexpr int kMostFits = 4;
+
+    // The window is being shown; restored: shown again by the window system
+    // (after it was minimised), where it stays as the user left it.
+    Decision shown(qint64 now, Framing framing, const FrameView& v, bool restored = false);
+    // The program gave the window a placement: v.client is what it set.
+    Decision placed(qint64 now, Framing framing, const FrameView& v);
+    Decision hidden();
+    // The window system moved or resized the window: the window manager
+    // placing it, or the user moving it.
+    Decision configured(qint64 now, const FrameView& before, const FrameView& v);
+    // The program made the window larger itself.
+    Decision grewItself(qint64 now, const FrameView& before, const FrameView& v);
+    // The user pressed on the window or its frame.
+    Decision pressed();
+    Decision tick(qint64 now, const FrameView& v);
+
+    // Milliseconds until the keeper wants its next tick; none when idle or
+    // settled.
+    std::optional<qint64> wakeIn(qint64 now) const;
+    Phase phase() const { return phase_; }
+
+private:
+    Decision frameKnown(qint64 now, const FrameView& v);
+    Decision refit(qint64 now, const FrameView& v);
+    Decision stop();
+
+    Phase phase_ = Phase::Idle;
+    Framing framing_ = Framing::Later;
+    qint64 start_ = 0;      // shown (waiting since)
+    qint64 exposedAt_ = -1; // first seen exposed without a frame
+    qint64 lastChange_ = 0; // the last fit or change while placing
+    int fits_ = 0;
+    bool awaiting_ = false; // a fit the window manager has not answered yet
+    bool grewItself_ = false;
+};
+
+} // namespace forms

@@ -1,0 +1,448 @@
+// The frame keeper: its rules tried step by step with made-up frames and
+// times (a 1024 x 768 screen, a window manager's frame of 2, 21, 2 and 2
+// pixels), and the keeper on real windows with a stand-in for the window
+// system and the clock. The off-screen platform frames a window at once and
+// has no window manager, so neither a late frame nor a drag shows there.
+#include "forms/FrameKeeping.h"
+#include "forms/Placement.h"
+#include "forms/Screen.h"
+
+#include <QApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSpontaneKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace forms;
+
+namespace {
+
+using KeeperAct = FrameKeeping::Act;
+using KeeperPhase = FrameKeeping::Phase;
+
+const QRect kKeeperArea(0, 0, 1024, 768);
+const QMargins kWmFrame(2, 21, 2, 2);
+// A placement kept on a 1600 x 1000 screen, clamped to this one without a
+// frame; the same fitted with its frame.
+const QRect kBigClient(0, 0, 1024, 768);
+const QRect kFittedClient(2, 21, 1020, 745);
+const QRect kSmallClient(100, 100, 600, 400);
+const QRect kPartlyOff(700, 500, 600, 400);
+
+enum class On { Shown, Placed, Configured, Grew, Pressed, Tick, Hidden };
+
+struct KeeperStep {
+    On on = On::Tick;
+    qint64 at = 0;
+    QRect client = {};
+    QMargins frame = kWmFrame; // {}: not known yet
+    QRect before = {};         // Configured, Grew: the client area before
+    KeeperAct act = KeeperAct::Nothing;
+    QRect target = {};
+    KeeperPhase phase = KeeperPhase::Placing;
+    bool exposed = true;
+    Framing framing = Framing::Later;
+};
+
+struct KeeperScenario {
+    const char* name;
+    std::vector<KeeperStep> steps;
+};
+
+FrameView keeperView(const QRect& client, const QMargins& frame, bool exposed = true)
+{
+    FrameView v;
+    v.client = client;
+    v.frame = frame;
+    v.area = kKeeperArea;
+    v.exposed = exposed;
+    return v;
+}
+
+} // namespace
+
+TEST(FrameKeeping, DecisionsStepByStep)
+{
+    using A = KeeperAct;
+    using P = KeeperPhase;
+    const QMargins none;
+    const KeeperScenario scenarios[] = {
+        {"a placement from a bigger screen is fitted, bottom border included, once the frame is known",
+         {{.on = On::Placed, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Shown, .at = 10, .client = kBigClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 60, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 110, .client = kBigClient, .act = A::Fit, .target = kFittedClient, .phase = P::Placing},
+          {.on = On::Tick, .at = 1109, .client = kFittedClient, .phase = P::Placing},
+          {.on = On::Tick, .at = 1110, .client = kFittedClient, .phase = P::Settled}}},
+        {"a frame read before the window manager followed the window's new size is not taken (fitted with it, the "
+         "frame was 1026 x 785 at 0,0 on a 1024 x 768 screen)",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .frame = QMargins(2, 21, 0, -15), .phase = P::Waiting},
+          {.on = On::Tick, .at = 60, .client = kBigClient, .frame = QMargins(2, 21, -101, -75), .phase = P::Waiting},
+          {.on = On::Tick, .at = 100, .client = kBigClient, .act = A::Fit, .target = kFittedClient}}},
+        {"while the window manager places it, a frame it leaves below the screen is fitted again",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 80, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 120, .client = kFittedClient, .before = kBigClient},
+          {.on = On::Tick, .at = 1120, .client = kFittedClient, .phase = P::Settled}}},
+        {"a frame that changes without an event is fitted when the window manager has gone quiet",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Tick, .at = 1050, .client = kFittedClient, .frame = QMargins(4, 40, 4, 4), .act = A::Fit,
+           .target = QRect(4, 40, 1016, 724)},
+          {.on = On::Tick, .at = 2050, .client = QRect(4, 40, 1016, 724), .frame = QMargins(4, 40, 4, 4), .phase = P::Settled}}},
+        {"a move nobody asked for, of a window lying whole on the screen, is the user's: it stays",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 60, .client = QRect(120, 110, 600, 400), .before = kSmallClient},
+          {.on = On::Configured, .at = 400, .client = kPartlyOff, .before = QRect(120, 110, 600, 400), .phase = P::Settled},
+          {.on = On::Tick, .at = 1500, .client = kPartlyOff, .phase = P::Settled}}},
+        {"once placed, a drag past the screen's edge stays",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Tick, .at = 1050, .client = kSmallClient, .phase = P::Settled},
+          {.on = On::Configured, .at = 5000, .client = kPartlyOff, .before = kSmallClient, .phase = P::Settled}}},
+        {"a press on the window ends the placing",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Pressed, .at = 100, .phase = P::Settled},
+          {.on = On::Configured, .at = 200, .client = kBigClient, .before = kFittedClient, .phase = P::Settled}}},
+        {"growing itself to its minimum: a frame that lay whole is moved back, its size kept; one the user put "
+         "partly off the screen stays",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Tick, .at = 1050, .client = kSmallClient, .phase = P::Settled},
+          {.on = On::Grew, .at = 3000, .client = QRect(100, 100, 600, 700), .before = kSmallClient, .act = A::Move,
+           .target = QRect(100, 66, 600, 700), .phase = P::Settled},
+          {.on = On::Configured, .at = 4000, .client = kPartlyOff, .before = QRect(100, 66, 600, 700), .phase = P::Settled},
+          {.on = On::Grew, .at = 5000, .client = QRect(700, 500, 600, 500), .before = kPartlyOff, .phase = P::Settled}}},
+        {"a window whose minimum is larger than the screen keeps its title bar on it and is not made smaller again",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Grew, .at = 60, .client = QRect(2, 21, 1020, 800), .before = kFittedClient},
+          {.on = On::Tick, .at = 1060, .client = QRect(2, 21, 1020, 800), .phase = P::Settled}}},
+        {"a window grown past the top is moved down until its title bar is on the screen",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = QRect(100, 300, 600, 400)},
+          {.on = On::Grew, .at = 60, .client = QRect(100, 300, 600, 900), .before = QRect(100, 300, 600, 400), .act = A::Move,
+           .target = QRect(100, 21, 600, 900)}}},
+        {"no window manager: no frame comes, and the keeper stops two seconds after the window is on screen",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 500, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 2499, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 2500, .client = kSmallClient, .frame = none, .act = A::Stop, .phase = P::Idle}}},
+        {"a busy window manager maps the window late: its frame is awaited half a minute",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 20000, .client = kBigClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 29999, .client = kBigClient, .act = A::Fit, .target = kFittedClient, .exposed = false}}},
+        {"a frame that never comes is awaited no longer than half a minute",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 29999, .client = kBigClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 30000, .client = kBigClient, .frame = none, .act = A::Stop, .phase = P::Idle, .exposed = false}}},
+        {"a press in a window without a frame: none comes",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Pressed, .at = 300, .act = A::Stop, .phase = P::Idle}}},
+        {"where frames are never reported the keeper stops at once",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .act = A::Stop, .phase = P::Idle, .framing = Framing::Never},
+          {.on = On::Placed, .at = 10, .client = kBigClient, .frame = none, .act = A::Stop, .phase = P::Idle, .framing = Framing::Never}}},
+        {"a platform that frames the window as it shows it, with nothing placing it afterwards, is fitted once",
+         {{.on = On::Placed, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting, .framing = Framing::AtOnce},
+          {.on = On::Shown, .at = 10, .client = kBigClient, .act = A::Fit, .target = kFittedClient, .phase = P::Settled,
+           .framing = Framing::AtOnce},
+          {.on = On::Shown, .at = 20, .client = kFittedClient, .phase = P::Settled, .framing = Framing::AtOnce},
+          {.on = On::Hidden, .at = 30, .phase = P::Idle},
+          {.on = On::Shown, .at = 40, .client = kBigClient, .act = A::Fit, .target = kFittedClient, .phase = P::Settled,
+           .framing = Framing::AtOnce}}},
+        {"a window shown again, framed already, stays where the user left it",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 2000, .client = kPartlyOff, .before = kSmallClient, .phase = P::Settled},
+          {.on = On::Hidden, .at = 3000, .phase = P::Idle},
+          {.on = On::Shown, .at = 4000, .client = kPartlyOff, .phase = P::Settled}}},
+        {"a window manager that insists is fitted a few times, no more",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 60, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 70, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 80, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 90, .client = kBigClient, .before = kFittedClient, .phase = P::Settled}}},
+        {"a placement given to a framed window waits for the window manager's answer",
+         {{.on = On::Placed, .at = 0, .client = kFittedClient},
+          {.on = On::Configured, .at = 50, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Tick, .at = 1050, .client = kFittedClient, .phase = P::Settled}}},
+    };
+    for (const KeeperScenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        FrameKeeping keeper;
+        int n = 0;
+        for (const KeeperStep& step : s.steps) {
+            SCOPED_TRACE(++n);
+            const FrameView v = keeperView(step.client, step.frame, step.exposed);
+            const FrameView before = keeperView(step.before, step.frame);
+            FrameKeeping::Decision d;
+            switch (step.on) {
+            case On::Shown: d = keeper.shown(step.at, step.framing, v); break;
+            case On::Placed: d = keeper.placed(step.at, step.framing, v); break;
+            case On::Configured: d = keeper.configured(step.at, before, v); break;
+            case On::Grew: d = keeper.grewItself(step.at, before, v); break;
+            case On::Pressed: d = keeper.pressed(); break;
+            case On::Tick: d = keeper.tick(step.at, v); break;
+            case On::Hidden: d = keeper.hidden(); break;
+            }
+            EXPECT_EQ(int(d.act), int(step.act));
+            EXPECT_EQ(d.target, step.target);
+            EXPECT_EQ(int(keeper.phase()), int(step.phase));
+        }
+    }
+}
+
+TEST(FrameKeeping, PollsOnlyWhileTheFrameIsAwaitedAndWakesOnceToEndThePlacing)
+{
+    FrameKeeping keeper;
+    EXPECT_FALSE(keeper.wakeIn(0)) << "idle";
+    keeper.shown(0, Framing::Later, keeperView(kBigClient, {}));
+    EXPECT_EQ(keeper.wakeIn(0), FrameKeeping::kPollMs);
+    keeper.tick(100, keeperView(kBigClient, kWmFrame));
+    EXPECT_EQ(keeper.wakeIn(600), 500) << "once, when the window manager should have gone quiet";
+    keeper.tick(1100, keeperView(kFittedClient, kWmFrame));
+    EXPECT_FALSE(keeper.wakeIn(1100)) << "settled";
+}
+
+TEST(FrameKeeping, TheOneFitOfAWindowIntoAnArea)
+{
+    struct Case {
+        const char* what;
+        QRect client;
+        QMargins frame;
+        QRect area;
+        bool shrink;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"inside already", QRect(100, 100, 300, 200), kWmFrame, kKeeperArea, true, QRect(100, 100, 300, 200)},
+        {"bigger than the area: made smaller, frame included", QRect(251, 220, 1300, 760), kWmFrame, kKeeperArea, true,
+         kFittedClient},
+        {"below the bottom: moved up over its bottom border", QRect(370, 128, 650, 640), kWmFrame, kKeeperArea, true,
+         QRect(370, 126, 650, 640)},
+        {"past the right edge: moved left over its border", QRect(374, 100, 650, 640), kWmFrame, kKeeperArea, true,
+         QRect(372, 100, 650, 640)},
+        {"far off to the left and above: the title bar comes onto the area", QRect(-4000, -3000, 300, 200), kWmFrame,
+         kKeeperArea, true, QRect(2, 21, 300, 200)},
+        {"too big and not to be made smaller: the top left corner on the area", QRect(300, 300, 1100, 800), kWmFrame,
+         kKeeperArea, false, QRect(2, 21, 1100, 800)},
+        {"an area beside the origin (a second screen, a panel on top)", QRect(0, 0, 300, 200), kWmFrame,
+         QRect(1024, 30, 800, 570), true, QRect(1026, 51, 300, 200)},
+        {"no area: left as it is", QRect(-50, -50, 300, 200), kWmFrame, QRect(), true, QRect(-50, -50, 300, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fitFrame(c.client, c.frame, c.area, c.shrink), c.fitted);
+    }
+}
+
+// ---- the keeper on real windows ----------------------------------------------------
+
+namespace {
+
+// The window system as the test makes it: frames and exposure set by hand.
+class FakeFrames final : public FrameSource {
+public:
+    Framing framingOf = Framing::Later;
+    QMargins frameOf;
+    bool exposedOf = true;
+    Framing framing(const QWidget* w) const override
+    {
+        return w->windowFlags() & Qt::FramelessWindowHint ? Framing::Never : framingOf;
+    }
+    QMargins frame(const QWidget*) const override { return frameOf; }
+    bool exposed(const QWidget*) const override { return exposedOf; }
+};
+
+// Installs the stand-ins for the window system and the clock for a test.
+class KeeperStandIns {
+public:
+    KeeperStandIns()
+    {
+        previousSource_ = setFrameSource(frames);
+        previousClock_ = setKeeperClock([this] { return now; });
+    }
+    ~KeeperStandIns()
+    {
+        setFrameSource(previousSource_);
+        setKeeperClock(previousClock_);
+    }
+    KeeperStandIns(const KeeperStandIns&) = delete;
+    KeeperStandIns& operator=(const KeeperStandIns&) = delete;
+
+    std::shared_ptr<FakeFrames> frames = std::make_shared<FakeFrames>();
+    qint64 now = 0;
+
+private:
+    std::shared_ptr<FrameSource> previousSource_;
+    KeeperClock previousClock_;
+};
+
+QTimer* keeperTimer(QWidget& w) { return w.findChild<QTimer*>(QStringLiteral("forms_frameKeeperTimer")); }
+
+// The keeper's timer runs out (its interval is the keeper's business; the
+// clock is the test's).
+void keeperTimerRunsOut(QWidget& w)
+{
+    QTimer* timer = keeperTimer(w);
+    ASSERT_TRUE(timer);
+    ASSERT_TRUE(timer->isActive());
+    QMetaObject::invokeMethod(timer, "timeout");
+}
+
+// Swallows the move and resize events that Qt itself sends as a window's
+// geometry is set, so that the window system's own can follow.
+class GeometrySilence final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        return (e->type() == QEvent::Move || e->type() == QEvent::Resize) && !e->spontaneous();
+    }
+};
+
+// What the window system reports when the window manager, or the user
+// through it, moves or resizes a window.
+void windowSystemConfigures(QWidget& w, const QRect& client)
+{
+    const QRect old = w.geometry();
+    {
+        GeometrySilence silence;
+        w.installEventFilter(&silence);
+        w.setGeometry(client);
+        w.removeEventFilter(&silence);
+    }
+    QMoveEvent move(client.topLeft(), old.topLeft());
+    // Sent as the window system sends them (sendEvent would mark them as
+    // the program's own).
+    QSpontaneKeyEvent::setSpontaneous(&move);
+    qApp->notify(&w, &move);
+    QResizeEvent resize(client.size(), old.size());
+    QSpontaneKeyEvent::setSpontaneous(&resize);
+    qApp->notify(&w, &resize);
+    // The keeper answers once the events are through; the off-screen
+    // platform reports each geometry set back to the window a moment later.
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+}
+
+// The screen of the test and the fit of a rectangle too big for it.
+QRect testScreen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+} // namespace
+
+TEST(FrameKeeper, OneKeeperPerWindowHoweverOftenItIsPlacedAndShown)
+{
+    KeeperStandIns standIns;
+    QWidget w;
+    setWindowPlacement(&w, {0, 1500, 1500, 4500, 3000});
+    setWindowPlacement(&w, {0, 3000, 1500, 4500, 3000});
+    w.show();
+    keepFrameOnScreen(&w);
+    keepFrameOnScreen(&w);
+    EXPECT_EQ(w.findChildren<QObject*>(QStringLiteral("forms_frameKeeper")).size(), 1);
+}
+
+TEST(FrameKeeper, NothingWatchesOrPollsWhereNoFrameIsAwaited)
+{
+    // The real window system of the tests: the off-screen platform frames a
+    // window as it shows it, and a frameless window has none.
+    QWidget framed;
+    framed.setGeometry(100, 100, 300, 200);
+    framed.show();
+    keepFrameOnScreen(&framed);
+    ASSERT_TRUE(keeperTimer(framed));
+    EXPECT_FALSE(keeperTimer(framed)->isActive()) << "framed at once: no poll";
+    QWidget frameless;
+    frameless.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    frameless.show();
+    keepFrameOnScreen(&frameless);
+    setWindowPlacement(&frameless, {0, 1500, 1500, 4500, 3000});
+    EXPECT_FALSE(frameless.findChild<QObject*>(QStringLiteral("forms_frameKeeper")));
+
+    // No window manager: the window is on screen and no frame comes.
+    KeeperStandIns standIns;
+    QWidget unframed;
+    unframed.show();
+    keepFrameOnScreen(&unframed);
+    keeperTimerRunsOut(unframed);
+    standIns.now = FrameKeeping::kUnframedMs;
+    keeperTimerRunsOut(unframed);
+    EXPECT_FALSE(keeperTimer(unframed)->isActive()) << "stopped two seconds after it was shown";
+}
+
+TEST(FrameKeeper, FitsOnceTheFrameIsKnownAndLeavesTheUsersDragAlone)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QRect fitted = screen.marginsRemoved(kWmFrame);
+    QWidget w;
+    // Restored from a bigger screen before the window manager framed it.
+    setWindowPlacement(&w, {0, 0, 0, pixelsToTwipsX(screen.width() + 400), pixelsToTwipsY(screen.height() + 300)});
+    w.show();
+    keepFrameOnScreen(&w);
+    const QRect unframed = w.geometry();
+    keeperTimerRunsOut(w);
+    EXPECT_EQ(w.geometry(), unframed) << "no frame yet";
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 100;
+    keeperTimerRunsOut(w);
+    EXPECT_EQ(w.geometry(), fitted) << "the whole frame, bottom border included, on the screen";
+
+    // The window manager answers with its own idea of the size: fitted again.
+    standIns.now = 150;
+    windowSystemConfigures(w, screen);
+    EXPECT_EQ(w.geometry(), fitted);
+    // Then the user drags it past the screen's edge (the keeper's tick that
+    // ends the placing may come late on a busy machine).
+    standIns.now = 1500;
+    const QRect dragged(fitted.left() + 300, fitted.top() + 200, fitted.width(), fitted.height());
+    windowSystemConfigures(w, dragged);
+    EXPECT_EQ(w.geometry(), dragged) << "the user's drag stands";
+    const QRect further(dragged.topLeft() + QPoint(40, 30), dragged.size());
+    windowSystemConfigures(w, further);
+    EXPECT_EQ(w.geometry(), further);
+    EXPECT_FALSE(keeperTimer(w)->isActive());
+}
+
+TEST(FrameKeeper, APressEndsThePlacingAndGrowingItselfMovesItBack)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QRect whole(screen.left() + 50, screen.top() + 200, 300, 200);
+    QWidget w;
+    w.setGeometry(whole);
+    w.show();
+    keepFrameOnScreen(&w);
+    standIns.frames->frameOf = kWmFrame;
+    keeperTimerRunsOut(w);
+    EXPECT_EQ(w.geometry(), whole);
+    EXPECT_TRUE(keeperTimer(w)->isActive()) << "the window manager may still place it";
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), w.mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    EXPECT_FALSE(keeperTimer(w)->isActive()) << "the user has it";
+    const QRect dragged(screen.right() - 100, screen.top() + 200, 300, 200);
+    windowSystemConfigures(w, dragged);
+    EXPECT_EQ(w.geometry(), dragged);
+
+    // Put back whole by the user; the window grows itself past the bottom:
+    // moved up, its size kept.
+    windowSystemConfigures(w, whole);
+    const int height = screen.height() - 100;
+    w.resize(300, height);
+    EXPECT_EQ(w.geometry(), QRect(whole.left(), screen.bottom() + 1 - kWmFrame.bottom() - height, 300, height));
+    // Grown while the user has it partly off the screen: it stays.
+    windowSystemConfigures(w, QRect(dragged.topLeft(), QSize(300, 200)));
+    w.resize(300, 260);
+    EXPECT_EQ(w.geometry(), QRect(dragged.topLeft(), QSize(300, 260)));
+}
