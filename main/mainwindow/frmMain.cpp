@@ -24,6 +24,7 @@
 #include "forms/Application.h"
 #include "forms/Chart.h"
 #include "forms/Events.h"
+#include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
@@ -44,8 +45,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QGuiApplication>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -183,8 +182,7 @@ frmMain::frmMain()
     // that the spreadsheet, the chart and the status texts have room; never
     // less than its minimum size.
     QSize size(forms::twipsToPixelsX(11900), forms::twipsToPixelsY(9000));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
+    if (const QRect free = forms::availableArea(this); !free.isEmpty()) {
         size = size.expandedTo(QSize(free.width() * 9 / 10, free.height() * 9 / 10));
         resize(size);
         move(free.center() - rect().center());

@@ -17,6 +17,7 @@
 #include "forms/Application.h"
 #include "forms/CommonDialogs.h"
 #include "forms/ProgressBar.h"
+#include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "map/mapcontrol/MapControl.h"
@@ -27,11 +28,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -120,8 +119,6 @@ namespace {
 
 constexpr int32_t kMinWidth = 8565;
 constexpr int32_t kMinHeight = 7635;
-// Room a window manager's frame and title bar take beside the window (pixels).
-constexpr QSize kFrameRoom(16, 48);
 constexpr int32_t kDefaultExtent[4] = {85000, 240000, 408000, 514000}; // Xmin, Xmax, Ymin, Ymax
 const char* const kExtentNames[4] = {"Map_Xmin", "Map_Xmax", "Map_Ymin", "Map_Ymax"};
 
@@ -199,13 +196,9 @@ frmClickMap::frmClickMap(QWidget* parent) : forms::Form(QStringLiteral("frmClick
     connectMaps();
     // The old size, or less on a smaller screen: the frame and title bar
     // stay on it too (never below the window's least size).
-    int width = forms::twipsToPixelsX(12000), height = forms::twipsToPixelsY(9000);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect room = screen->availableGeometry();
-        width = std::max(std::min(width, room.width() - kFrameRoom.width()), forms::twipsToPixelsX(kMinWidth));
-        height = std::max(std::min(height, room.height() - kFrameRoom.height()), forms::twipsToPixelsY(kMinHeight));
-    }
-    resize(width, height);
+    const QSize room = forms::roomOnScreen(this);
+    resize(std::max(std::min(forms::twipsToPixelsX(12000), room.width()), forms::twipsToPixelsX(kMinWidth)),
+           std::max(std::min(forms::twipsToPixelsY(9000), room.height()), forms::twipsToPixelsY(kMinHeight)));
 }
 
 frmClickMap::~frmClickMap() = default;

@@ -1,6 +1,7 @@
 #include "map/tools/ovnINI.h"
 
 #include "com/ClassRegistry.h"
+#include "forms/Placement.h"
 #include "profile/Profile.h"
 #include "map/tools/IniSection.h"
 #include "map/tools/Paths.h"
@@ -10,8 +11,6 @@
 #include "vb/Strings.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSet>
 #include <QWidget>
 
@@ -177,8 +176,7 @@ void WidgetPlacementWindow::Move(float left, std::optional<float> top, std::opti
 
 static QRect screenArea(const QWidget* w)
 {
-    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    return forms::availableArea(w, QRect(0, 0, 1024, 768));
 }
 
 float WidgetPlacementWindow::ScreenWidth() const { return static_cast<float>(screenArea(widget_).width()); }

@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/ClippedText.h"
 #include "forms/Help.h"
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -105,6 +105,9 @@ void requireInteractiveDialogs(const QString& what)
 
 namespace {
 
+// How wide a box may grow for a long title or proposal: most of the screen.
+int textRoom() { return availableArea(nullptr, QRect(0, 0, 1280, 1024)).width() * 4 / 5; }
+
 class QtPromptService final : public PromptService {
 public:
     int32_t messageBox(const MessageRequest& r) override
@@ -151,9 +154,7 @@ public:
         // text would make the box narrower than its title (within the
         // screen). Added last, as the box rebuilds its layout for an icon.
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            const int room = screen ? screen->availableGeometry().width() * 4 / 5 : 1024;
-            grid->addItem(new QSpacerItem(std::min(titleBarWidth(&box), room), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->addItem(new QSpacerItem(std::min(titleBarWidth(&box), textRoom()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                           grid->rowCount(), 0, 1, grid->columnCount());
         }
         NoEscape noEscape;
@@ -190,8 +191,7 @@ public:
         // The proposal is read whole (a path to a database, say): the box is
         // as wide as its text needs, within the screen.
         if (auto* edit = dialog.findChild<QLineEdit*>()) {
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            const int room = screen ? screen->availableGeometry().width() * 4 / 5 : 1024;
+            const int room = textRoom();
             const QFontMetrics fm(edit->font());
             const int needed = fm.horizontalAdvance(r.defaultText + QStringLiteral("MM")) + 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
             edit->setMinimumWidth(std::min(std::max(needed, edit->sizeHint().width()), room));

@@ -88,10 +88,10 @@ TEST_P(MapWindowTexts, TheMapWindowShowsItsTextsWholeAtItsSmallestAndUsualSize)
     clickTheLongestPolygon(w);
     const QSize usual = w.size();
     // On a small screen (the test's is 800 x 600) it opens smaller than its
-    // old size, so that a frame and title bar fit around it.
+    // old size, so that its frame and title bar fit around it.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE(usual.width() + 16, screen.width());
-    EXPECT_LE(usual.height() + 48, screen.height());
+    EXPECT_TRUE(screen.contains(w.frameGeometry()));
+    EXPECT_LT(usual.width(), forms::twipsToPixelsX(12000));
     for (const bool smallest : {false, true}) {
         SCOPED_TRACE(smallest ? "smallest" : "usual");
         if (smallest) {
