@@ -3,6 +3,7 @@
 #include "forms/Placement.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace forms {
 
@@ -93,6 +94,8 @@ FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
     awaiting_ = true;
     lastChange_ = now;
     const QRect target = fitFrame(v.client, v.frame, v.area, !grewItself_);
+    beforeFit_ = v.client;
+    asked_ = target;
     if (target == v.client) return {};
     ++fits_;
     return {target.size() == v.client.size() ? Act::Move : Act::Fit, target};
@@ -112,6 +115,8 @@ FrameKeeping::Decision FrameKeeping::refit(qint64 now, const FrameView& v)
     ++fits_;
     awaiting_ = true;
     lastChange_ = now;
+    beforeFit_ = v.client;
+    asked_ = target;
     return {target.size() == v.client.size() ? Act::Move : Act::Fit, target};
 }
 
@@ -121,13 +126,21 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
     case Phase::Waiting:
         return v.framed() ? frameKnown(now, v) : Decision{};
     case Phase::Placing: {
-        // The window manager answers at once; a change that comes later
-        // than the quiet time (its tick was late) is not its answer.
-        const bool answer = awaiting_ && now - lastChange_ < kSettleMs;
+        // The window manager answers a fit at once, with the rectangle asked
+        // for, one a frame's width or title bar's height off (a gravity read
+        // otherwise), another size, or a notice of the rectangle before.
+        const bool recent = awaiting_ && now - lastChange_ < kSettleMs;
         awaiting_ = false;
-        if (!answer && before.whole() && v.client != before.client) {
-            // Nothing was asked of the window manager and the window lay
-            // whole on the screen: the user moved or resized it.
+        const bool resized = v.client.size() != before.client.size();
+        const bool moved = v.client.topLeft() != before.client.topLeft();
+        const QPoint off = v.client.topLeft() - asked_.topLeft();
+        const QMargins m = v.framed() ? v.frame : QMargins();
+        const bool answer = recent
+                            && (resized || v.client == beforeFit_
+                                || (std::abs(off.x()) <= m.left() + m.right() && std::abs(off.y()) <= m.top() + m.bottom()));
+        // A move that is no answer, of a window just fitted or lying whole
+        // on the screen: the user dragged it.
+        if (!answer && moved && !resized && (recent || before.whole())) {
             phase_ = Phase::Settled;
             return {};
         }
@@ -154,6 +167,8 @@ FrameKeeping::Decision FrameKeeping::grewItself(qint64 now, const FrameView& bef
     if (phase_ == Phase::Placing) {
         awaiting_ = true;
         lastChange_ = now;
+        beforeFit_ = v.client;
+        asked_ = target;
     }
     return {Act::Move, target};
 }

@@ -110,6 +110,8 @@ private:
     qint64 lastChange_ = 0; // the last fit or change while placing
     int fits_ = 0;
     bool awaiting_ = false; // a fit the window manager has not answered yet
+    QRect asked_;           // what the last fit asked for
+    QRect beforeFit_;       // the client area before it
     bool grewItself_ = false;
 };
 

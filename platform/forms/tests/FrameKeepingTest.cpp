@@ -101,9 +101,19 @@ TEST(FrameKeeping, DecisionsStepByStep)
         {"a move nobody asked for, of a window lying whole on the screen, is the user's: it stays",
          {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kSmallClient},
-          {.on = On::Configured, .at = 60, .client = QRect(120, 110, 600, 400), .before = kSmallClient},
-          {.on = On::Configured, .at = 400, .client = kPartlyOff, .before = QRect(120, 110, 600, 400), .phase = P::Settled},
+          // The window manager's own notice, a frame's offset off.
+          {.on = On::Configured, .at = 60, .client = QRect(102, 121, 600, 400), .before = kSmallClient},
+          {.on = On::Configured, .at = 400, .client = kPartlyOff, .before = QRect(102, 121, 600, 400), .phase = P::Settled},
           {.on = On::Tick, .at = 1500, .client = kPartlyOff, .phase = P::Settled}}},
+        {"a drag right after the fit, far from where the window was put, is the user's",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 300, .client = QRect(302, 221, 1020, 745), .before = kFittedClient, .phase = P::Settled}}},
+        {"the window manager's answer a title bar's height lower is fitted again",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 80, .client = QRect(2, 42, 1020, 745), .before = kFittedClient, .act = A::Move,
+           .target = kFittedClient}}},
         {"once placed, a drag past the screen's edge stays",
          {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kSmallClient},
@@ -402,12 +412,13 @@ TEST(FrameKeeper, FitsOnceTheFrameIsKnownAndLeavesTheUsersDragAlone)
     standIns.now = 150;
     windowSystemConfigures(w, screen);
     EXPECT_EQ(w.geometry(), fitted);
-    // Then the user drags it past the screen's edge (the keeper's tick that
-    // ends the placing may come late on a busy machine).
-    standIns.now = 1500;
+    // Then the user drags it past the screen's edge at once, and on (the
+    // keeper's tick that ends the placing may come late on a busy machine).
+    standIns.now = 300;
     const QRect dragged(fitted.left() + 300, fitted.top() + 200, fitted.width(), fitted.height());
     windowSystemConfigures(w, dragged);
     EXPECT_EQ(w.geometry(), dragged) << "the user's drag stands";
+    standIns.now = 1500;
     const QRect further(dragged.topLeft() + QPoint(40, 30), dragged.size());
     windowSystemConfigures(w, further);
     EXPECT_EQ(w.geometry(), further);
