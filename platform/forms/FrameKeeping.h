@@ -7,13 +7,15 @@
 // reports and applies what it answers.
 //
 // A window manager frames a window a moment after it is shown and places it
-// by answering the program's requests; until then the frame is unknown.
-// Once the frame is known the window is fitted (moved onto the screen and
-// made smaller where the screen is smaller). While the window manager is
-// still placing it (until a second passes without a change, at most a few
-// fits) a frame that lies partly off the screen is fitted again; a press on
-// the window, or a move of a window that lay whole on the screen that the
-// keeper did not ask for, is the user's, and from then on the keeper never
+// by answering the program's requests; until then the frame is unknown
+// (polled every 50 ms: at most half a minute before the window is on screen,
+// two seconds after). Once the frame is known the window is fitted (moved
+// onto the screen and made smaller where the screen is smaller). While the
+// window manager is still placing it (until a second passes without a
+// change, at most four fits) a frame its answer leaves partly off the screen
+// is fitted again. A press on the window, or a move that is no answer to the
+// keeper's fit (far from where it put the window, or of a window lying
+// whole on the screen), is the user's, and from then on the keeper never
 // moves the window for a move or a resize of the window system. Afterwards
 // it reacts only to the window growing itself (a resize handler keeping its
 // minimum size): a frame that lay whole on the screen and now passes its edge
