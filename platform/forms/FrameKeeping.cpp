@@ -27,7 +27,14 @@ FrameKeeping::Decision FrameKeeping::stop()
     return {Act::Stop, {}};
 }
 
-FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const FrameView& v, bool restored)
+FrameKeeping::Decision FrameKeeping::settle()
+{
+    phase_ = Phase::Settled;
+    awaiting_ = false;
+    return {};
+}
+
+FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const FrameView& v)
 {
     framing_ = framing;
     if (framing == Framing::Never) return stop();
@@ -44,14 +51,9 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
         break;
     }
     grewItself_ = false;
-    if (v.framed()) {
-        // A platform that frames the window as it shows it: fitted now. A
-        // window framed already under a window manager (shown again after it
-        // was minimised): it stays where the user left it.
-        if (framing == Framing::AtOnce && !restored) return frameKnown(now, v);
-        phase_ = Phase::Settled;
-        return {};
-    }
+    // Framed as it is shown (shown again after it was minimised, or by a
+    // platform that frames a window at once): it stays where it is.
+    if (v.framed()) return settle();
     phase_ = Phase::Waiting;
     start_ = now;
     exposedAt_ = -1;
@@ -108,10 +110,7 @@ FrameKeeping::Decision FrameKeeping::refit(qint64 now, const FrameView& v)
     // handler.
     const QRect target = fitFrame(v.client, v.frame, v.area, !grewItself_);
     if (target == v.client) return {};
-    if (fits_ >= kMostFits) {
-        phase_ = Phase::Settled;
-        return {};
-    }
+    if (fits_ >= kMostFits) return settle();
     ++fits_;
     awaiting_ = true;
     lastChange_ = now;
@@ -140,10 +139,7 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
                                 || (std::abs(off.x()) <= m.left() + m.right() && std::abs(off.y()) <= m.top() + m.bottom()));
         // A move that is no answer, of a window just fitted or lying whole
         // on the screen: the user dragged it.
-        if (!answer && moved && !resized && (recent || before.whole())) {
-            phase_ = Phase::Settled;
-            return {};
-        }
+        if (!answer && moved && !resized && (recent || before.whole())) return settle();
         lastChange_ = now;
         if (!v.framed() || v.whole()) return {};
         return refit(now, v);
@@ -181,9 +177,7 @@ FrameKeeping::Decision FrameKeeping::pressed()
         // (no window manager).
         return stop();
     case Phase::Placing:
-        phase_ = Phase::Settled;
-        awaiting_ = false;
-        return {};
+        return settle();
     case Phase::Idle:
     case Phase::Settled:
         break;
@@ -207,9 +201,7 @@ FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
             const Decision d = refit(now, v);
             if (d.act != Act::Nothing) return d;
         }
-        phase_ = Phase::Settled;
-        awaiting_ = false;
-        return {};
+        return settle();
     case Phase::Idle:
     case Phase::Settled:
         break;

@@ -80,9 +80,8 @@ public:
     static constexpr qint64 kSettleMs = 1000;
     static constexpr int kMostFits = 4;
 
-    // The window is being shown; restored: shown again by the window system
-    // (after it was minimised), where it stays as the user left it.
-    Decision shown(qint64 now, Framing framing, const FrameView& v, bool restored = false);
+    // The window is being shown.
+    Decision shown(qint64 now, Framing framing, const FrameView& v);
     // The program gave the window a placement: v.client is what it set.
     Decision placed(qint64 now, Framing framing, const FrameView& v);
     Decision hidden();
@@ -104,6 +103,7 @@ private:
     Decision frameKnown(qint64 now, const FrameView& v);
     Decision refit(qint64 now, const FrameView& v);
     Decision stop();
+    Decision settle();
 
     Phase phase_ = Phase::Idle;
     Framing framing_ = Framing::Later;

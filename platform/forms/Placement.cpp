@@ -151,7 +151,7 @@ public:
     void shown()
     {
         last_ = view();
-        act(rules_.shown(keeperNow(), frames().framing(window_), last_, restored_));
+        act(rules_.shown(keeperNow(), frames().framing(window_), last_));
     }
 
     // The program's placement (fitted already with the frame expected).
@@ -166,9 +166,6 @@ public:
         if (watched != window_) return false;
         switch (event->type()) {
         case QEvent::Show:
-            // Shown by the window system itself: restored after it was
-            // minimised.
-            restored_ = event->spontaneous();
             shown();
             break;
         case QEvent::Hide:
@@ -281,7 +278,6 @@ private:
     bool applying_ = false;
     bool configurePending_ = false;
     bool watchingPresses_ = false;
-    bool restored_ = false;
 };
 
 FrameKeeper* keeperOf(QWidget* window)
