@@ -58,20 +58,15 @@ using ClickMapGridOnScreenDutch = ClickMapGridOnScreen;
 // Through the Dutch menus (their keys).
 TEST_P(ClickMapGridOnScreenDutch, AddsTheDemoGridThroughTheFileMenuAndFramesTheViewOnTheOverview)
 {
-    // The name typed up to "Waterd" is completed from the files the chosen
-    // filter shows: only a filter that offers grids completes it.
+    // The whole name typed: that the filter offers grids is the map
+    // control's own test; here the file menu's way to the dialog and the
+    // grid drawn and saved count. Each step may wait three minutes: on a
+    // busy machine the sanitizer tree's program answers slowly there.
     ASSERT_TRUE(run(QStringLiteral(
         "map='Vivorived [Vivorived.map]'; window_limit=180\n"
         "settled_shot \"$map\" \"$work/before.png\"\n"
         "menu_keys \"$map\" alt+b t\n"
-        // The completer's list of the names the filter shows: Return takes
-        // the first name and, as a rule, the dialog too; where it took the
-        // name alone, Return again. Each step may wait three minutes: on a
-        // busy machine the sanitizer tree's program answers slowly there.
-        "type_to 'Kaartlaag toevoegen' \"$work/map/Waterd\" && wait_for_menus 1 && xdotool key Down Return\n"
-        "wait_menus_closed\n"
-        "[ -z \"$(window_id 'Kaartlaag toevoegen')\" ] || key_to 'Kaartlaag toevoegen' Return\n"
-        "wait_gone 'Kaartlaag toevoegen'\n"
+        "open_through_dialog 'Kaartlaag toevoegen' \"$work/map/Waterdiepte.asc\"\n"
         "settled_shot \"$map\" \"$work/after.png\"\n"
         "stamp=$(file_stamp \"$work/map/Vivorived.map\")\n"
         "key_to \"$map\" ctrl+s && wait_for_change \"$work/map/Vivorived.map\" \"$stamp\"\n"),

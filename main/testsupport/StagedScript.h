@@ -60,6 +60,8 @@
 //   file_stamp FILE               the file's size and modification time
 //   open_map_window               Ctrl+K in the main window, waits for the
 //                                 map window "Vivorived [Vivorived.map]"
+//   open_through_dialog DIALOG FILE  FILE's whole path typed into the open
+//                                 file window DIALOG, Return until it is gone
 //   save_through_dialog TITLE KEYS DIALOG FILE  KEYS to window TITLE open
 //                                 the file window DIALOG; FILE is typed
 //                                 there and confirmed; waits for the file
@@ -319,6 +321,25 @@ start_program() {
 
 open_map_window() {
   key_to 'Vlietkompas - ZRV*' ctrl+k && wait_for_window 'Vivorived [Vivorived.map]' && wait_idle
+}
+
+# A file opened through an open dialog: its whole path typed, then Return
+# until the dialog has gone. The dialog's name completion may lay its list
+# over the name field while the path is typed, or just after; Return there
+# only closes the list and keeps the typed name, so Return is pressed again,
+# each time after a longer wait for the dialog to go.
+open_through_dialog() {
+  local dialog=$1 file=$2 wait end
+  type_to "$dialog" "$file" || return 1
+  for wait in 5 15 30 60 120; do
+    [ -z "$(window_id "$dialog")" ] && return 0
+    key_to "$dialog" Return || { [ -z "$(window_id "$dialog")" ] && return 0; return 1; }
+    end=$((SECONDS + wait))
+    while [ -n "$(window_id "$dialog")" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
+  done
+  [ -z "$(window_id "$dialog")" ] && return 0
+  note "window '$dialog' still open after Return was pressed five times"
+  return 1
 }
 
 save_through_dialog() {
