@@ -10,7 +10,10 @@
 #include "language/KVTlng.h"
 #include "vb/Error.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QMap>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QWidget>
@@ -57,6 +60,44 @@ inline QStringList untranslatedTexts(QWidget* window, const QStringList& extra =
         for (int j = 0; j < count; ++j) check(name + QStringLiteral(".List"), read([&] { return c.List(j); }));
     }
     for (const QString& t : extra) check(QStringLiteral("painted"), t);
+    return out;
+}
+
+// The access key of a caption ("&Close" gives "C"), empty where it has none.
+inline QString accessKey(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] != QLatin1Char('&')) return caption.mid(i + 1, 1).toCaseFolded();
+        ++i; // "&&" is an ampersand
+    }
+    return {};
+}
+
+// Access keys that two or more of the window's shown buttons, or two menus
+// of its menu bar, share: Alt with such a key only moves the focus between
+// them, so the button the key names is never pressed. One line per key,
+// with the captions that share it.
+inline QStringList sharedAccessKeys(QWidget* window)
+{
+    QStringList out;
+    auto collect = [&out](const QStringList& captions) {
+        QMap<QString, QStringList> byKey;
+        for (const QString& c : captions)
+            if (const QString k = accessKey(c); !k.isEmpty()) byKey[k] << c;
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+            if (it.value().size() > 1) out << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+    };
+    QStringList buttons;
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(window)) buttons << b->text();
+    collect(buttons);
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        QStringList menus;
+        for (const QAction* a : bar->actions())
+            if (a->isVisible()) menus << a->text();
+        collect(menus);
+    }
     return out;
 }
 

@@ -175,6 +175,12 @@ protected:
         testsupport::keepPicture(&w, name + QStringLiteral("-en"));
         // The English texts fit their controls.
         EXPECT_EQ(lines(forms::clippedControls(&w)), "");
+        // Each access key names one button (the English texts are ours;
+        // the column settings keep their Dutch design, whose "Alles
+        // &Onzichtbaar" and "&OK" share the O).
+        QStringList shared = testsupport::sharedAccessKeys(&w);
+        shared.removeAll(QStringLiteral("o: Alles &Onzichtbaar, &OK"));
+        EXPECT_EQ(lines(shared), "");
         if (!w.Translatable()) return;
         QStringList left;
         for (const QString& t : testsupport::untranslatedTexts(&w))
