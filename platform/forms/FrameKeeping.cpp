@@ -98,6 +98,7 @@ FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
     const QRect target = fitFrame(v.client, v.frame, v.area, !grewItself_);
     beforeFit_ = v.client;
     asked_ = target;
+    known_ = target;
     if (target == v.client) return {};
     ++fits_;
     return {target.size() == v.client.size() ? Act::Move : Act::Fit, target};
@@ -109,6 +110,7 @@ FrameKeeping::Decision FrameKeeping::refit(qint64 now, const FrameView& v)
     // moved: shrinking it again would start a contest with its resize
     // handler.
     const QRect target = fitFrame(v.client, v.frame, v.area, !grewItself_);
+    known_ = v.client;
     if (target == v.client) return {};
     if (fits_ >= kMostFits) return settle();
     ++fits_;
@@ -116,6 +118,7 @@ FrameKeeping::Decision FrameKeeping::refit(qint64 now, const FrameView& v)
     lastChange_ = now;
     beforeFit_ = v.client;
     asked_ = target;
+    known_ = target;
     return {target.size() == v.client.size() ? Act::Move : Act::Fit, target};
 }
 
@@ -141,6 +144,7 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
         // on the screen: the user dragged it.
         if (!answer && moved && !resized && (recent || before.whole())) return settle();
         lastChange_ = now;
+        known_ = v.client;
         if (!v.framed() || v.whole()) return {};
         return refit(now, v);
     }
@@ -157,9 +161,11 @@ FrameKeeping::Decision FrameKeeping::grewItself(qint64 now, const FrameView& bef
     grewItself_ = true;
     // Only a frame that lay whole on the screen is moved back: one the user
     // put partly off it stays there.
+    known_ = v.client;
     if (!before.whole() || !v.framed() || v.whole()) return {};
     const QRect target = fitFrame(v.client, v.frame, v.area, false);
     if (target == v.client) return {};
+    known_ = target;
     if (phase_ == Phase::Placing) {
         awaiting_ = true;
         lastChange_ = now;
@@ -197,6 +203,15 @@ FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
         if (now - lastChange_ < kSettleMs) return {};
         // The window manager has gone quiet: a frame still partly off the
         // screen (a change that came without an event) is fitted once more.
+        // Not a window that lies elsewhere than the keeper last knew it,
+        // farther than a frame's offset: on a busy machine the clock can
+        // come before the event of the user's drag, and the user's
+        // window is never moved back.
+        if (v.framed()) {
+            const QPoint drift = v.client.topLeft() - known_.topLeft();
+            if (std::abs(drift.x()) > v.frame.left() + v.frame.right() || std::abs(drift.y()) > v.frame.top() + v.frame.bottom())
+                return settle();
+        }
         if (v.framed() && !v.whole()) {
             const Decision d = refit(now, v);
             if (d.act != Act::Nothing) return d;

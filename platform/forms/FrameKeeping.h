@@ -15,7 +15,8 @@
 // change, at most four fits) a frame its answer leaves partly off the screen
 // is fitted again. A press on the window, or a move that is no answer to the
 // keeper's fit (far from where it put the window, or of a window lying
-// whole on the screen), is the user's, and from then on the keeper never
+// whole on the screen, also one the keeper's clock finds before its event),
+// is the user's, and from then on the keeper never
 // moves the window for a move or a resize of the window system. Afterwards
 // it reacts only to the window growing itself (a resize handler keeping its
 // minimum size): a frame that lay whole on the screen and now passes its edge
@@ -114,6 +115,7 @@ private:
     bool awaiting_ = false; // a fit the window manager has not answered yet
     QRect asked_;           // what the last fit asked for
     QRect beforeFit_;       // the client area before it
+    QRect known_;           // where the keeper last knew or put the client area
     bool grewItself_ = false;
 };
 
