@@ -111,9 +111,12 @@ public:
         // Test programs that run side by side look for a free display from
         // numbers of their own, so two X servers never race for one.
         const QString display = QString::number(100 + QCoreApplication::applicationPid() % 800 * 10);
+        // -noreset: the script's X tools come and go before the window
+        // manager and the program connect; the server stays as it is
+        // between them instead of resetting whenever its last client leaves.
         run.start(QStringLiteral("timeout"),
                   {"-k", "10", QString::number(limitSeconds), QStandardPaths::findExecutable("xvfb-run"), "-a", "-n", display,
-                   "-s", "-screen 0 " + screen + "x24", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
+                   "-s", "-screen 0 " + screen + "x24 -noreset", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
         if (!run.waitForFinished((limitSeconds + 30) * 1000)) {
             run.kill();
             run.waitForFinished(10000);

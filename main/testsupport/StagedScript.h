@@ -302,12 +302,12 @@ start_window_manager() {
   local before end
   printf 'TitleFont "fixed"\nResizeFont "fixed"\nMenuFont "fixed"\nIconFont "fixed"\nIconManagerFont "fixed"\nRandomPlacement\n' > "$work/twmrc"
   before=$(xwininfo -root -children | grep -c '^ *0x')
-  twm -f "$work/twmrc" >/dev/null 2>&1 &
+  twm -f "$work/twmrc" >"$work/twm.txt" 2>&1 &
   wm_pid=$!
   # twm takes over the root first and then makes its own windows.
   end=$((SECONDS + window_limit))
   while [ "$(xwininfo -root -children | grep -c '^ *0x')" -le "$before" ]; do
-    kill -0 "$wm_pid" 2>/dev/null || { note "the window manager did not start"; wm_pid=; return 1; }
+    kill -0 "$wm_pid" 2>/dev/null || { note "the window manager did not start: $(tail -c 500 "$work/twm.txt")"; wm_pid=; return 1; }
     if [ $SECONDS -ge $end ]; then note "the window manager made no window in $window_limit s"; return 1; fi
     sleep 0.1
   done
