@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace forms {
@@ -40,6 +44,8 @@ public:
 
     QMargins frame(const QWidget* w) const override
     {
+        if (!w->isWindow()) return {};
+        if (const auto margins = x11Frame(w)) return *margins;
         const QRect frame = w->frameGeometry();
         const QRect client = w->geometry();
         if (!w->isWindow() || frame == client) return {};
@@ -48,6 +54,57 @@ public:
     }
 
     bool exposed(const QWidget* w) const override { return w->windowHandle() && w->windowHandle()->isExposed(); }
+
+private:
+    // Under X11 the frame as the X server has it now: the window manager's
+    // window that holds the client (the client's ancestor below the root)
+    // against the client. Qt keeps its reading of the frame until the next
+    // configure notice, and a reading taken before the window manager
+    // reparented the window stayed empty for good where no notice followed
+    // (twm on a busy machine): the keeper then took the window for one
+    // without a window manager. Null margins: the client is not framed (yet).
+    static std::optional<QMargins> x11Frame(const QWidget* w)
+    {
+        const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c || !w->windowHandle() || !w->windowHandle()->handle()) return std::nullopt;
+        const auto client = xcb_window_t(w->winId());
+        xcb_window_t top = client;
+        xcb_window_t root = XCB_WINDOW_NONE;
+        for (int depth = 0; depth < 32; ++depth) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+            if (!tree) return std::nullopt;
+            root = tree->root;
+            const xcb_window_t parent = tree->parent;
+            free(tree);
+            if (parent == root || parent == XCB_WINDOW_NONE) break;
+            top = parent;
+        }
+        if (top == client) return QMargins();
+        auto geometry = [c](xcb_window_t win) -> std::optional<QRect> {
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
+            if (!g) return std::nullopt;
+            const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+            free(g);
+            return r;
+        };
+        const auto frame = geometry(top);
+        const auto inner = geometry(client);
+        xcb_translate_coordinates_reply_t* at =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
+        if (!frame || !inner || !at) {
+            free(at);
+            return std::nullopt;
+        }
+        const QRect onRoot(at->dst_x, at->dst_y, inner->width(), inner->height());
+        free(at);
+        const QMargins m(onRoot.left() - frame->left(), onRoot.top() - frame->top(), frame->right() - onRoot.right(),
+                         frame->bottom() - onRoot.bottom());
+        // Qt's pixels are device-independent; the server's are the device's.
+        const qreal ratio = w->devicePixelRatioF();
+        if (ratio == 1.0) return m;
+        return QMargins(qRound(m.left() / ratio), qRound(m.top() / ratio), qRound(m.right() / ratio), qRound(m.bottom() / ratio));
+    }
 };
 
 std::shared_ptr<FrameSource>& installedFrameSource()
@@ -373,6 +430,11 @@ void setWindowPlacement(QWidget* window, const WindowPlacement& placement)
         return;
     }
     keeperOf(window)->place(kept);
+}
+
+QMargins windowFrame(const QWidget* window)
+{
+    return window && window->isWindow() ? frames().frame(window) : QMargins();
 }
 
 std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source)

@@ -85,6 +85,11 @@ public:
     virtual bool exposed(const QWidget* window) const = 0;
 };
 
+// The frame around a window's client area as the frame source has it now
+// (null where it is not framed, or not yet): what the VB sizes and places
+// of a form (Left, Top, Width, Height) include.
+QMargins windowFrame(const QWidget* window);
+
 // Replaces the frame source for the whole process (nullptr: the window
 // system's); returns the previous one.
 std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source);

@@ -1,5 +1,7 @@
 #include "forms/Screen.h"
 
+#include "forms/Placement.h"
+
 #include "forms/Application.h"
 #include "vb/Error.h"
 
@@ -88,15 +90,19 @@ int32_t twipsToPixelsY(int32_t twips) { return roundToInt(twipsToPixelsYF(twips)
 namespace {
 
 // The outer rectangle: the frame for a window, the geometry for a control.
-QRect outer(const QWidget* w) { return w->isWindow() ? w->frameGeometry() : w->geometry(); }
+// A window's frame as the frame keeper reads it: Qt's own reading can lag
+// the window manager, and a form that enforced its least height against a
+// frame not known yet grew past the screen the keeper had fitted it to.
+QRect outer(const QWidget* w) { return w->isWindow() ? w->geometry().marginsAdded(windowFrame(w)) : w->geometry(); }
 
 // Sets the outer size; a window's frame is added to its inner size.
 void setOuterSize(QWidget* w, int outerWidth, int outerHeight)
 {
     int dw = 0, dh = 0;
     if (w->isWindow()) {
-        dw = w->frameGeometry().width() - w->geometry().width();
-        dh = w->frameGeometry().height() - w->geometry().height();
+        const QMargins frame = windowFrame(w);
+        dw = frame.left() + frame.right();
+        dh = frame.top() + frame.bottom();
     }
     w->resize(std::max(0, outerWidth - dw), std::max(0, outerHeight - dh));
 }

@@ -460,3 +460,25 @@ TEST(FrameKeeper, APressEndsThePlacingAndGrowingItselfMovesItBack)
     w.resize(300, 260);
     EXPECT_EQ(w.geometry(), QRect(dragged.topLeft(), QSize(300, 260)));
 }
+
+// A form's VB size and place include the frame the keeper reads, not Qt's
+// own reading, which can lag the window manager: a form that kept its least
+// height against a frame not known to it yet grew past the screen that the
+// keeper had fitted it to.
+TEST(FrameKeeper, AFormsSizeAndPlaceIncludeTheFrameTheKeeperReads)
+{
+    KeeperStandIns standIns;
+    standIns.frames->frameOf = QMargins(2, 21, 2, 2);
+    QWidget w;
+    w.setGeometry(100, 100, 600, 400);
+    EXPECT_EQ(windowFrame(&w), QMargins(2, 21, 2, 2));
+    EXPECT_EQ(Width(&w), pixelsToTwipsX(604));
+    EXPECT_EQ(Height(&w), pixelsToTwipsY(423));
+    EXPECT_EQ(Left(&w), pixelsToTwipsX(98));
+    EXPECT_EQ(Top(&w), pixelsToTwipsY(79));
+    // A height set counts the frame in: the client area is what is left.
+    setHeight(&w, pixelsToTwipsY(500));
+    EXPECT_EQ(w.geometry().height(), 477);
+    standIns.frames->frameOf = QMargins();
+    EXPECT_EQ(Height(&w), pixelsToTwipsY(477));
+}
