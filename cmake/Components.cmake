@@ -141,5 +141,7 @@ function(vk_existing_targets out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The test program's own main function, checked like every other.
-vk_add_tests(vk_testmain_tests SOURCES "${CMAKE_CURRENT_LIST_DIR}/testmain/ThreadsAtExitTest.cpp" LIBS Qt6::Core)
+# The test program's own main function and the tests' picture helper
+# (testmain/TestPictures.h, header only), checked like every other.
+vk_add_tests(vk_testmain_tests SOURCES "${CMAKE_CURRENT_LIST_DIR}/testmain/ThreadsAtExitTest.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/testmain/TestPicturesTest.cpp" LIBS Qt6::Core Qt6::Gui)

@@ -3,7 +3,10 @@
 // frames their scripts wrote: pixels counted by a test, the part of a
 // picture they cover, pictures compared, runs of pixels, and a window's
 // frame ("TITLE|x|y|width|height", from the script's frame and
-// settled_frame) against the screen.
+// settled_frame) against the screen. Pixels are counted with pixelsOf and
+// pixelExtent of cmake/testmain/TestPictures.h.
+#include "cmake/testmain/TestPictures.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSet>
@@ -17,32 +20,6 @@
 #include <vector>
 
 namespace testsupport {
-
-// The pixels that pass the test and the smallest rectangle holding them.
-struct PixelExtent {
-    int64_t count = 0;
-    QRect span;
-};
-
-template <class Test>
-PixelExtent pixelExtent(const QImage& picture, Test&& passes, QRect part = {})
-{
-    part = part.isNull() ? picture.rect() : part & picture.rect();
-    PixelExtent out;
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        for (int x = part.left(); x <= part.right(); ++x)
-            if (passes(picture.pixel(x, y))) {
-                ++out.count;
-                out.span |= QRect(x, y, 1, 1);
-            }
-    return out;
-}
-
-// The pixels of this colour (alpha left out) in the part of the picture.
-inline int64_t pixelsOf(const QImage& picture, QRgb colour, QRect part = {})
-{
-    return pixelExtent(picture, [colour](QRgb p) { return (p & 0xFFFFFF) == (colour & 0xFFFFFF); }, part).count;
-}
 
 // The pixels in which two pictures of one size differ (-1 for two sizes).
 inline int64_t differingPixels(const QImage& a, const QImage& b)

@@ -4,6 +4,8 @@
 // controls, and a picture of the window kept with the test's output.
 #include "main/shell/Globals.h"
 
+#include "cmake/testmain/TestPictures.h"
+
 #include "forms/ClippedText.h"
 #include "forms/FlexGrid.h"
 #include "forms/TranslatableWindow.h"
@@ -11,7 +13,6 @@
 #include "vb/Error.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QMap>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -123,16 +124,13 @@ inline QStringList cutGridCells(const forms::FlexGrid& g)
     return out;
 }
 
-// Keeps a picture of the window under "pictures/" in the test's working
-// folder (the build tree), for a person to look at; never compared. Under
-// QT_SCALE_FACTOR the name ends in "-x" and the factor.
+// Keeps a picture of the window as it is drawn now, for a person to look
+// at (cmake/testmain/TestPictures.h: where it goes, and its name under
+// QT_SCALE_FACTOR); its file, empty when it could not be written.
 inline QString keepPicture(QWidget* window, const QString& name)
 {
-    const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-        ? QStringLiteral("-x") + qEnvironmentVariable("QT_SCALE_FACTOR") : QString();
-    const QString file = QDir::current().absoluteFilePath(QStringLiteral("pictures/") + name + scale + QStringLiteral(".png"));
-    forms::saveWindowPicture(window, file);
-    return file;
+    const QString file = picturePath(name);
+    return forms::saveWindowPicture(window, file) ? file : QString();
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include "main/dialogs/frmEffect.h"
 #include "main/mainwindow/CommandLink.h"
 #include "main/media/MediaLaunchers.h"
+#include "main/testsupport/WindowChecks.h"
 
 #include "forms/CommonDialogs.h"
 #include "forms/Help.h"
@@ -220,8 +221,8 @@ TEST_F(Menus, ReportButtonsAndPreviewShowTheScopeDialog)
     EXPECT_EQ(actions, (std::vector<int32_t>{2, 2, 1, 1}));
 }
 
-// The main window as a user sees it, written to a picture when
-// VK_GRAB_DIR names a folder.
+// The main window as a user sees it, and two of its menus, kept as
+// pictures.
 TEST_F(Menus, MainWindowPicture)
 {
     main->Show();
@@ -229,14 +230,12 @@ TEST_F(Menus, MainWindowPicture)
     main->selectRiverEntry(main->cboRiver->findData(2));
     QCoreApplication::processEvents();
     EXPECT_GT(main->tbrCommands->height(), 24) << "icons of 24 pixels";
-    const QString folder = qEnvironmentVariable("VK_GRAB_DIR");
-    if (folder.isEmpty()) return;
-    main->grab().save(folder + "/main_window.png");
+    testsupport::keepPicture(main.get(), QStringLiteral("frmMain-1100x760"));
     for (int i : {0, 4}) {
         QMenu* menu = main->mnuMain(i)->menu();
         menu->popup(main->mapToGlobal(QPoint(0, 20)));
         QCoreApplication::processEvents();
-        menu->grab().save(folder + QStringLiteral("/menu_%1.png").arg(i));
+        testsupport::keepPicture(menu, QStringLiteral("frmMain-menu-") + menu->title().remove(QLatin1Char('&')));
         menu->hide();
     }
 }

@@ -3,6 +3,8 @@
 // HR'96 switch, the dike over-heights, the measure rows and the cities.
 #include "ChartFixture.h"
 
+#include "cmake/testmain/TestPictures.h"
+
 #include "main/shell/SmallRoutines.h"
 
 #include "vb/Locale.h"
@@ -299,5 +301,5 @@ TEST_F(ChartFixture, DrawsTheBranch)
     const forms::ChartSeries& alt = series(glngAltSeries);
     const QRgb at = image.pixel(alt.CalcXPosValue(alt.XValue(5)), alt.CalcYPosValue(alt.YValue(5)));
     EXPECT_GT(qBlue(at), 150);
-    image.save(QStringLiteral("/tmp/vk-river-chart.png"));
+    testsupport::keepPicture(image, QStringLiteral("river-chart-waal"));
 }

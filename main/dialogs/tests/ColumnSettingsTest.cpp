@@ -4,6 +4,7 @@
 #include "main/testsupport/MainProgramTest.h"
 
 #include "main/dialogs/frmColumnSettings.h"
+#include "main/testsupport/WindowChecks.h"
 
 #include "forms/Beep.h"
 #include "forms/ClippedText.h"
@@ -226,6 +227,6 @@ TEST_F(ColumnSettingsTest, Picture)
     w.vsfColumns->setRow(4);
     w.vsfColumns->setColSel(4);
     EXPECT_EQ(forms::clippedControls(&w), QStringList());
-    w.grab().save(QStringLiteral("/tmp/issue15-frmColumnSettings.png"));
+    testsupport::keepPicture(&w, QStringLiteral("frmColumnSettings"));
     w.Hide();
 }

@@ -8,6 +8,7 @@
 #include "main/report/PrintRTF.h"
 #include "main/report/ReportHeader.h"
 #include "main/report/ShowReport.h"
+#include "main/testsupport/WindowChecks.h"
 
 #include "forms/RichTextBox.h"
 #include "forms/Printers.h"
@@ -54,11 +55,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    void grab(QWidget& w, const char* name)
-    {
-        if (qEnvironmentVariableIsSet("VK_GRAB")) w.grab().save(qEnvironmentVariable("VK_GRAB") + "/" + name);
-    }
-
     report::PrinterFactory previousPrinter;
 };
 
@@ -83,7 +79,7 @@ TEST_F(DialogsTest, ScopeDialogRowsFromAreasAndTrajectories)
     // The height follows the rows: (195 + 200) x (U + 6) + 375 + 1000 outside.
     EXPECT_EQ(forms::ScaleHeight(&w) + 375, (195 + 200) * (7 + 6) + 375 + 1000);
     w.show();
-    grab(w, "frmEffect.png");
+    testsupport::keepPicture(&w, QStringLiteral("frmEffect"));
     w.Hide();
 }
 
@@ -246,7 +242,7 @@ TEST_F(DialogsTest, ViewerLayoutAndMinimumSize)
     EXPECT_NEAR(forms::Left(v.cmdPrint), SW - 2 * (1575 + 200), 15);
     EXPECT_NEAR(forms::Left(v.cmdSaveToFile), SW - 3 * (1575 + 200), 15);
     EXPECT_FALSE(v.rtxFooter->isVisible());
-    grab(v, "frmAltInfo.png");
+    testsupport::keepPicture(&v, QStringLiteral("frmAltInfo"));
     v.cmdClose_Click();
     EXPECT_TRUE(v.rtxInfo->TextRTF().isEmpty()); // closing discards the report
 }

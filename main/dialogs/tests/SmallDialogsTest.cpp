@@ -6,6 +6,7 @@
 #include "main/dialogs/frmEditGroup.h"
 #include "main/dialogs/frmLogin.h"
 #include "main/shell/SmallRoutines.h"
+#include "main/testsupport/WindowChecks.h"
 
 #include "language/KVTlng.h"
 #include "forms/ClippedText.h"
@@ -107,7 +108,7 @@ TEST_F(SmallDialogsTest, GroupEditorKeepsLongCodesAndAddsAMissingRow)
     EXPECT_EQ(w.GroupID(), 0);
     w.Show(forms::vbModeless);
     EXPECT_EQ(forms::clippedControls(&w), QStringList());
-    w.grab().save(QStringLiteral("/tmp/issue15-frmEditGroup.png"));
+    testsupport::keepPicture(&w, QStringLiteral("frmEditGroup"));
     w.Unload();
 }
 
@@ -164,7 +165,7 @@ TEST_F(SmallDialogsTest, AboutShowsTheVersionAndSystemInformation)
     about::setSysInfoPrograms({QStringLiteral("gnome-system-monitor")});
     w.Show(forms::vbModeless);
     EXPECT_EQ(forms::clippedControls(&w), QStringList());
-    w.grab().save(QStringLiteral("/tmp/issue15-frmAbout.png"));
+    testsupport::keepPicture(&w, QStringLiteral("frmAbout"));
     w.Unload();
 }
 
@@ -189,7 +190,7 @@ TEST_F(SmallDialogsTest, LoginReportsCancelAndPassword)
     w.setPassword(QStringLiteral("x"));
     w.Show(forms::vbModeless);
     EXPECT_EQ(forms::clippedControls(&w), QStringList());
-    w.grab().save(QStringLiteral("/tmp/issue15-frmLogin.png"));
+    testsupport::keepPicture(&w, QStringLiteral("frmLogin"));
     // Unloading forgets the password and counts as cancelled.
     w.Unload();
     EXPECT_TRUE(w.Canceled());

@@ -245,7 +245,7 @@ TEST_F(MainWindowOnDemo, ChartFillsTheChartAreaAndAClickOnASymbolSwitchesTheMeas
     EXPECT_NEAR(area.width(), forms::twipsToPixelsX(l.objChart.width), px);
     EXPECT_NEAR(area.height(), forms::twipsToPixelsY(l.objChart.height), px);
     EXPECT_TRUE(main->objChart->isVisible());
-    forms::saveWindowPicture(main.get(), QDir::tempPath() + "/vk_main_window_chart.png");
+    testsupport::keepPicture(main.get(), QStringLiteral("frmMain-1280x900-chart"));
 
     // A measure of the branch that belongs to no group, found by its symbol.
     int32_t series = -1, point = -1;

@@ -4,13 +4,15 @@
 #include "map/avi/Chooser.h"
 #include "map/avi/frmProp.h"
 
+#include "cmake/testmain/TestPictures.h"
+
+#include "forms/ClippedText.h"
 #include "forms/Prompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -72,8 +74,7 @@ TEST(PropertiesDialog, ShowsTheWritersSettings)
     EXPECT_FALSE(orphan.IsLoaded());
 
     d.form.show();
-    const QString png = QDir::temp().filePath(QStringLiteral("ovnAvi_frmProp.png"));
-    EXPECT_TRUE(d.form.grab().save(png));
+    EXPECT_TRUE(forms::saveWindowPicture(&d.form, testsupport::picturePath(QStringLiteral("frmProp"))));
 }
 
 TEST(PropertiesDialog, TheCompressorDialogOffersTheList)
@@ -92,7 +93,7 @@ TEST(PropertiesDialog, TheCompressorDialogOffersTheList)
     EXPECT_EQ(c.quality, 5000);
     EXPECT_EQ(c.flags, AVICOMPRESSF_VALID | AVICOMPRESSF_KEYFRAMES);
     dialog.show();
-    EXPECT_TRUE(dialog.grab().save(QDir::temp().filePath(QStringLiteral("ovnAvi_compressor.png"))));
+    EXPECT_TRUE(forms::saveWindowPicture(&dialog, testsupport::picturePath(QStringLiteral("compressor-dialog"))));
 }
 
 TEST(PropertiesDialog, ChecksNumbersInOrderWithTheirMessages)

@@ -7,6 +7,7 @@
 #include "map/controls/PropertyControl.h"
 #include "map/controls/Shared.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "forms/ClippedText.h"
 #include "forms/UserControl.h"
 #include "language/KVTlng.h"
@@ -17,7 +18,6 @@
 #include "map/objects/Geometry.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -217,15 +217,15 @@ inline void giveFocus(QWidget* field)
     QCoreApplication::processEvents();
 }
 
-// Shows the page, keeps its picture under pictures/ in the test's working
-// folder and reports the controls whose text does not fit.
+// Shows the page, keeps its picture (cmake/testmain/TestPictures.h) and
+// reports the controls whose text does not fit.
 inline QStringList lookAt(QWidget& page, const QString& name)
 {
     // As small as the page allows: what fits there fits anywhere.
     page.resize(page.minimumSizeHint());
     page.show();
     page.repaint();
-    forms::saveWindowPicture(&page, QDir::current().filePath(QStringLiteral("pictures/") + name + QStringLiteral(".png")));
+    forms::saveWindowPicture(&page, testsupport::picturePath(name));
     return forms::clippedControls(&page);
 }
 

@@ -173,8 +173,9 @@ TEST(PagesLook, LegendsListFitsUnderLargerDesktopFonts)
             page->show();
             QCoreApplication::processEvents();
             page->repaint();
-            forms::saveWindowPicture(page.get(), QDir::current().filePath(
-                                                     QStringLiteral("pictures/Legends-%1pt-%2.png").arg(points).arg(QLatin1String(l.suffix))));
+            forms::saveWindowPicture(page.get(), testsupport::picturePath(QStringLiteral("Legends-%1pt-%2")
+                                                                                 .arg(points)
+                                                                                 .arg(QLatin1String(l.suffix))));
             QListWidget& list = *page->lstItems;
             ASSERT_EQ(list.count(), 3);
             EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
@@ -237,9 +238,9 @@ TEST(PagesLook, DataPageOnTheMapSettingsTabUnderDesktopFonts)
             QCoreApplication::processEvents();
             ASSERT_TRUE(page->chkData(4)->isVisibleTo(page));
             ASSERT_TRUE(page->lblData(2)->isVisibleTo(page));
-            forms::saveWindowPicture(&tab, QDir::current().filePath(QStringLiteral("pictures/DataProperties-tab-%1-%2.png")
-                                                                      .arg(font.family().section(' ', 0, 0))
-                                                                      .arg(QLatin1String(l.suffix))));
+            forms::saveWindowPicture(&tab, testsupport::picturePath(QStringLiteral("DataProperties-tab-%1-%2")
+                                                                        .arg(font.family().section(' ', 0, 0))
+                                                                        .arg(QLatin1String(l.suffix))));
             const QStringList clipped = forms::clippedControls(page);
             EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("; ")).toStdString();
             // Inside the page, too, and the bottom row's buttons side by side.

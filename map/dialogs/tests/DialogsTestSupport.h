@@ -7,13 +7,13 @@
 
 #include "map/dialogs/Conventions.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "forms/ClippedText.h"
 #include "map/contracts/NullContracts.h"
 #include "map/objects/FontLabelSymbol.h"
 #include "map/objects/LineFillBorder.h"
 #include "vb/Codec.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -217,17 +217,14 @@ struct Opened {
     Window w;
 };
 
-// Loads the window in the language, shows it, keeps its picture under
-// pictures/ and returns the controls whose text does not fit.
-// A run with QT_SCALE_FACTOR keeps its pictures apart ("-x1.5").
+// Loads the window in the language, shows it, keeps its picture
+// (cmake/testmain/TestPictures.h; a run with QT_SCALE_FACTOR keeps its
+// pictures apart) and returns the controls whose text does not fit.
 inline QStringList lookAtWindow(ovnmdlg::DialogWindow& window, const QString& name)
 {
     window.show();
     window.repaint();
-    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
-    const QString suffix = scale.isEmpty() || scale == QLatin1String("1") ? QString() : QStringLiteral("-x") + scale;
-    forms::saveWindowPicture(&window,
-                             QDir::current().filePath(QStringLiteral("pictures/") + name + suffix + QStringLiteral(".png")));
+    forms::saveWindowPicture(&window, testsupport::picturePath(name));
     const QStringList clipped = forms::clippedControls(&window);
     window.hide();
     return clipped;

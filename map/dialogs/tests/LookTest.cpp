@@ -215,7 +215,7 @@ TEST(WindowsLook, Progress)
     progress.Init(0, 10, 4);
     progress.Show();
     progress.Refresh();
-    forms::saveWindowPicture(&progress.Window(), QDir::current().filePath(QStringLiteral("pictures/frmProgress.png")));
+    forms::saveWindowPicture(&progress.Window(), testsupport::picturePath(QStringLiteral("frmProgress")));
     EXPECT_TRUE(forms::clippedControls(&progress.Window()).isEmpty());
     progress.Hide();
 }
@@ -241,8 +241,9 @@ TEST(WindowsLook, MapSettingsTreeShowsWholeNames)
                 w.Load();
                 w.show();
                 QCoreApplication::processEvents();
-                forms::saveWindowPicture(&w, QDir::current().filePath(QStringLiteral("pictures/frmMapSettings-tree-%1-%2-%3.png")
-                                                                          .arg(font.family().section(' ', 0, 0), QString::fromLatin1(document).section('.', 1),
+                forms::saveWindowPicture(&w, testsupport::picturePath(QStringLiteral("frmMapSettings-tree-%1-%2-%3")
+                                                                          .arg(font.family().section(' ', 0, 0),
+                                                                               QString::fromLatin1(document).section('.', 1),
                                                                                QLatin1String(l.suffix))));
                 LayerTree& tree = *w.sftLayers;
                 EXPECT_GE(tree.viewport()->width(), tree.widestItemWidth()) << "no name cut short";

@@ -2,6 +2,8 @@
 // kept beside the tests (tolerant where fonts render differently).
 #include "TestLayers.h"
 
+#include "cmake/testmain/TestPictures.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ TEST(Render, ADocumentLooksLikeItsReferencePicture)
     QTemporaryDir dir;
     const QImage image = renderDemoDocument(dir.path());
     ASSERT_FALSE(image.isNull());
-    image.save(QDir::temp().filePath("ovnMap_document.png"));
+    testsupport::keepPicture(image, QStringLiteral("document-floodplain-river-towns"));
     const QImage reference(QStringLiteral(VK_TEST_SOURCE_DIR "/reference/document.png"));
     ASSERT_FALSE(reference.isNull());
     ASSERT_EQ(reference.size(), image.size());

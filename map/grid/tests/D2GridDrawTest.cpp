@@ -7,6 +7,7 @@
 #include "GridTestSupport.h"
 #include "ZDataTestSupport.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "forms/Prompts.h"
 #include "gdi/CallCounter.h"
 #include "gdi/Gdi.h"
@@ -24,7 +25,6 @@
 #include "map/objects/DataProperties.h"
 #include "map/objects/DataValue.h"
 
-#include <QDir>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -185,8 +185,7 @@ TEST_F(LayerDrawing, TheArrowsShareTheChangedCellListAndAreDrawnOverTheCells)
     EXPECT_NE(std::find(list.begin() + 1, end, TCellRef{1, 1}), end);
     // A black centre pixel at (3, 3) and a white arrow line to the right.
     EXPECT_EQ(c.picture()[8].substr(12, 4), "k...");
-    QDir().mkpath(QStringLiteral("pictures"));
-    c.image.scaled(160, 160).save(QStringLiteral("pictures/grid-bottom-left-arrows.png"));
+    testsupport::keepPicture(c.image.scaled(160, 160), QStringLiteral("grid-bottom-left-arrows"));
 
     // Arrows not allowed: none computed or drawn, the cells still are.
     d.setArrowsAllowed(false);

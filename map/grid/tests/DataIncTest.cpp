@@ -2,12 +2,12 @@
 // changed-cell list, drawing on an image, and cell series.
 #include "GridTestSupport.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "forms/Prompts.h"
 #include "gdi/Gdi.h"
 #include "map/grid/DataInc.h"
 #include "map/objects/DataProperties.h"
 
-#include <QDir>
 #include <QImage>
 
 using namespace ovngrid;
@@ -439,15 +439,14 @@ TEST_F(DataIncDrawing, PictureOfTwoStepsForTheEye)
     layer->setLastVisibleRow(8);
     layer->Line()->setStyle(mplLSSolid);
     layer->sethDcBackGround(backgroundDc);
-    QDir().mkpath(QStringLiteral("pictures"));
     data->ApplySteps(1, 1, layer.get(), false);
     data->DrawAllCells(dc, 0, layer.get());
-    image.save(QStringLiteral("pictures/inc-step-1.png"));
+    testsupport::keepPicture(image, QStringLiteral("inc-step-1"));
     // Cell (6, 4) lies in the middle, four rows from the bottom.
     EXPECT_NE(at(6 * 16 - 8, 128 - 4 * 16 + 8), kWhite);
     data->ApplySteps(2, 2, layer.get(), false);
     data->DrawChangedCells(dc, 0, layer.get());
-    image.save(QStringLiteral("pictures/inc-step-2.png"));
+    testsupport::keepPicture(image, QStringLiteral("inc-step-2"));
     EXPECT_EQ(at(6 * 16 - 8, 128 - 4 * 16 + 8), 0xC8C8C8u);
     EXPECT_EQ(at(8, 120), kBlue);
 }

@@ -6,6 +6,7 @@
 // kept under "pictures/" to look at.
 #include "ZDataTestSupport.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "forms/Prompts.h"
 #include "gdi/Gdi.h"
 #include "map/document/Display.h"
@@ -27,7 +28,6 @@
 
 #include <QPainter>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QProcess>
@@ -57,16 +57,17 @@ QByteArray flowSteps()
                               "2 3 1", "3 0 4", "4 2 1", "3 3 1", "2 4 2", "3 0 5", "4 2 2", "3 3 1", "2 4 1"});
 }
 
-// The first page of a PDF as a PNG through pdftoppm at 40 dots per inch;
-// a null image when pdftoppm is not installed.
-QImage renderedPage(const QString& pdf, const QString& pngBase)
+// The first page of a PDF through pdftoppm at 40 dots per inch, kept as
+// the picture `name`; a null image when pdftoppm is not installed.
+QImage renderedPage(const QString& pdf, const QString& name)
 {
     const QString render = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (render.isEmpty()) return {};
+    const QString png = testsupport::picturePath(name);
     QProcess p;
-    p.start(render, {"-png", "-r", "40", "-singlefile", pdf, pngBase});
+    p.start(render, {"-png", "-r", "40", "-singlefile", pdf, png.chopped(4)}); // pdftoppm adds ".png"
     EXPECT_TRUE(p.waitForFinished(30000));
-    return QImage(pngBase + QStringLiteral(".png"));
+    return QImage(png);
 }
 
 // Prints the map's window 0..xMax x 0..yMax onto a PDF page at 300 dots
@@ -179,7 +180,7 @@ TEST_F(GridMapPicture, GridLayersOfEveryKindDrawStepThroughTimeAndPrint)
     ASSERT_EQ(map->DataSets()->Count(), 1);
     for (int32_t step = 2; step <= 3; ++step) {
         map->DataSets()->Item(1)->Draw(canvas.hdc, 0, step, step, 1);
-        canvas.image.save(QStringLiteral("pictures/grid-map-step%1.png").arg(step));
+        testsupport::keepPicture(canvas.image, QStringLiteral("grid-map-step%1").arg(step));
     }
     EXPECT_NE(canvas.image, stepOne);
 
@@ -197,14 +198,13 @@ TEST_F(GridMapPicture, GridLayersOfEveryKindDrawStepThroughTimeAndPrint)
         block->DrawLegend(canvas.hdc, 322 + 92 * (i - 1), 4, 8, 15, 2, 0);
     }
     gdi::RestoreDC(canvas.hdc, -1);
-    QDir().mkpath(QStringLiteral("pictures"));
-    canvas.image.save(QStringLiteral("pictures/grid-map.png"));
+    testsupport::keepPicture(canvas.image, QStringLiteral("grid-map"));
 
     // Printed: the grid layers reach the PDF as images of the page's
     // resolution; the map's frame and layers stay where they are.
     printToPdf(*map, path("map.pdf"), 80, 60);
     ASSERT_GT(QFileInfo(path("map.pdf")).size(), 1000);
-    const QImage page = renderedPage(path("map.pdf"), QStringLiteral("pictures/grid-map-pdf"));
+    const QImage page = renderedPage(path("map.pdf"), QStringLiteral("grid-map-pdf"));
     if (page.isNull()) GTEST_SKIP() << "pdftoppm is not installed";
     // Somewhere on the page the terrain's colours show.
     bool coloured = false;
@@ -227,7 +227,7 @@ TEST_F(GridMapPicture, ATerrainInClassesReliefBandsAndIsolines)
         canvas.image.fill(QColor(230, 240, 250));
         EXPECT_TRUE(map->DrawMap());
         QImage shown = canvas.image.copy(0, 0, 320, 240);
-        shown.save(QStringLiteral("pictures/terrain-%1.png").arg(QLatin1String(name)));
+        testsupport::keepPicture(shown, QStringLiteral("terrain-%1").arg(QLatin1String(name)));
         return shown;
     };
     const QImage classes = panel("classes");
@@ -244,7 +244,7 @@ TEST_F(GridMapPicture, ATerrainInClassesReliefBandsAndIsolines)
     // Printed, the relief has no pixels below to combine with: it is left
     // out, and the classes below show.
     printToPdf(*map, path("relief.pdf"), 160, 120);
-    const QImage reliefPage = renderedPage(path("relief.pdf"), QStringLiteral("pictures/terrain-relief-pdf"));
+    const QImage reliefPage = renderedPage(path("relief.pdf"), QStringLiteral("terrain-relief-pdf"));
     if (!reliefPage.isNull()) {
         EXPECT_GT(QColor(reliefPage.pixel(20, 20)).saturation(), 60);
     }
@@ -281,9 +281,9 @@ TEST_F(GridMapPicture, ATerrainInClassesReliefBandsAndIsolines)
         painter.drawImage(0, 240, bands);
         painter.drawImage(320, 240, lines);
     }
-    all.save(QStringLiteral("pictures/terrain-ways.png"));
+    testsupport::keepPicture(all, QStringLiteral("terrain-ways"));
     printToPdf(*map, path("terrain.pdf"), 160, 120);
-    const QImage page = renderedPage(path("terrain.pdf"), QStringLiteral("pictures/terrain-pdf"));
+    const QImage page = renderedPage(path("terrain.pdf"), QStringLiteral("terrain-pdf"));
     if (page.isNull()) GTEST_SKIP() << "pdftoppm is not installed";
     EXPECT_FALSE(page.isNull());
 }
@@ -318,7 +318,7 @@ TEST_F(GridMapPicture, PrintedIsolineLabelsKeepTheirSizeInPoints)
         const QImage without = printed(dotsPerInch);
         isolines.setLabelVisible(true);
         const QImage with = printed(dotsPerInch);
-        if (dotsPerInch == 300) with.save(QStringLiteral("pictures/terrain-isolines-300dpi.png"));
+        if (dotsPerInch == 300) testsupport::keepPicture(with, QStringLiteral("terrain-isolines-300dpi"));
         int n = 0;
         for (int y = 0; y < with.height(); ++y)
             for (int x = 0; x < with.width(); ++x) n += with.pixel(x, y) != without.pixel(x, y);

@@ -2,6 +2,7 @@
 // by name, identifier or file, the title-only option, the data sets that are
 // listed, and a picture of the block (boxes compared pixel by pixel, the
 // texts only for their place).
+#include "cmake/testmain/TestPictures.h"
 #include "map/grid/tests/GridTestSupport.h"
 
 #include "forms/Prompts.h"
@@ -12,7 +13,6 @@
 #include "map/gridrender/tests/GridDrawTestSupport.h"
 #include "map/objects/DataProperties.h"
 
-#include <QDir>
 
 #include <vector>
 
@@ -131,8 +131,7 @@ TEST_F(GridLegendBlock, ThePictureHasThePatternedTitleBoxAndOneBoxPerClass)
     // X 4 (+ Spacing 4 = 8), Y 4, boxes 1.5 x 10 = 15 wide, lines 16 apart.
     EXPECT_EQ(legend.DrawLegend(c.hdc, 4, 4, 10, 16, 4, 0), 0);
     EXPECT_EQ(gdi::liveHandleCount(), handles);
-    QDir().mkpath(QStringLiteral("pictures"));
-    c.image.save(QStringLiteral("pictures/grid-legend.png"));
+    testsupport::keepPicture(c.image, QStringLiteral("grid-legend"));
 
     // The title box from (8, 4) to (22, 19): a dark-blue outline over the
     // 4-pixel pattern.

@@ -2,6 +2,7 @@
 // without value), the levels from the limits, class pens, one-point lines,
 // labels and their geometry, the engine's messages, and a drawing through
 // the real engine.
+#include "cmake/testmain/TestPictures.h"
 #include "map/gridrender/IsolineDraw.h"
 #include "map/gridrender/Isoline.h"
 #include "map/gridrender/tests/RenderTestSupport.h"
@@ -77,28 +78,15 @@ int inkedRows(const Canvas& canvas, int x)
     return n;
 }
 
-// Pixels near a colour (label text is smoothed at its edges).
-int pixelsNear(const Canvas& canvas, int32_t colour)
+// Pixels of a colour (0x00BBGGRR); with `within`, those near it.
+int64_t pixelsOf(const Canvas& canvas, int32_t colour, int within = 0)
 {
-    int n = 0;
-    for (int y = 0; y < canvas.image.height(); ++y)
-        for (int x = 0; x < canvas.image.width(); ++x) {
-            const QRgb p = canvas.image.pixel(x, y);
-            if (std::abs(qRed(p) - (colour & 0xFF)) < 60 && std::abs(qGreen(p) - ((colour >> 8) & 0xFF)) < 60
-                && std::abs(qBlue(p) - ((colour >> 16) & 0xFF)) < 60)
-                ++n;
-        }
-    return n;
+    return testsupport::pixelsOf(canvas.image, gdi::toQColor(colour).rgb(), {}, within);
 }
 
-int pixelsOf(const Canvas& canvas, int32_t colour)
-{
-    int n = 0;
-    for (int y = 0; y < canvas.image.height(); ++y)
-        for (int x = 0; x < canvas.image.width(); ++x)
-            if (canvas.at(x, y) == colour) ++n;
-    return n;
-}
+// Label text is smoothed at its edges: near a colour is less than 60 off it
+// in each of red, green and blue.
+constexpr int kNear = 59;
 
 } // namespace
 
@@ -243,22 +231,22 @@ TEST_F(IsolineDrawing, LabelsAlongTheLines)
     scripted().lines = {{{{2, 30}, {58, 30}}}, {{{2, 10}, {8, 10}}}};
     Canvas long_(120, 80);
     draw(long_);
-    EXPECT_GT(pixelsNear(long_, gdi::RGB(200, 0, 0)), 0);
-    EXPECT_EQ(pixelsNear(long_, gdi::RGB(0, 150, 0)), 0);
+    EXPECT_GT(pixelsOf(long_, gdi::RGB(200, 0, 0), kNear), 0);
+    EXPECT_EQ(pixelsOf(long_, gdi::RGB(0, 150, 0), kNear), 0);
     settings.setLabelAllLines(true);
     Canvas all(120, 80);
     draw(all);
-    EXPECT_GT(pixelsNear(all, gdi::RGB(0, 150, 0)), 0);
+    EXPECT_GT(pixelsOf(all, gdi::RGB(0, 150, 0), kNear), 0);
     // Labels are black without class colours; no labels with distance 0.
     settings.setLabelUseRangeColor(false);
     settings.Line()->setColor(gdi::RGB(0, 0, 255));
     Canvas black(120, 80);
     draw(black);
-    EXPECT_GT(pixelsNear(black, 0), 0);
+    EXPECT_GT(pixelsOf(black, 0, kNear), 0);
     settings.setLabelDistance(0);
     Canvas none(120, 80);
     draw(none);
-    EXPECT_EQ(pixelsNear(none, 0), 0);
+    EXPECT_EQ(pixelsOf(none, 0, kNear), 0);
 }
 
 TEST(IsolineLabels, Geometry)

@@ -1,14 +1,15 @@
 #pragma once
 // Helpers of the renderers' tests: value arrays indexed (column, row) made
 // from a function, white images with a device context, the classification
-// snapshot of a classification, and pictures kept to look at.
+// snapshot of a classification; pictures are kept and their pixels counted
+// through cmake/testmain/TestPictures.h.
+#include "cmake/testmain/TestPictures.h"
 #include "gdi/Gdi.h"
 #include "map/classify/VariantArrays.h"
 #include "map/contracts/Records.h"
 #include "map/objects/DataProperties.h"
 #include "map/rasterinfo/BilData.h"
 
-#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -99,13 +100,6 @@ inline TDataProperties snapshotOf(const CDataProperties& p)
     s.Transparency = p.Transparency();
     s.OutOfRangeAsMissing = p.OutOfRangeAsMissing();
     return s;
-}
-
-// Keeps a picture under "pictures/" in the test's working folder.
-inline void keepPicture(const QImage& image, const QString& name)
-{
-    QDir().mkpath(QStringLiteral("pictures"));
-    image.save(QStringLiteral("pictures/") + name);
 }
 
 } // namespace rendertest

@@ -1,6 +1,7 @@
 // Pictures of a river valley drawn by every renderer, kept under
 // "pictures/" to look at: class colours, relief shading over them, smoothed
 // bands, bands with shading, and labelled isolines on the bands.
+#include "cmake/testmain/TestPictures.h"
 #include "map/gridrender/GridImage.h"
 #include "map/gridrender/IsolineDraw.h"
 #include "map/gridrender/Isoline.h"
@@ -95,7 +96,7 @@ TEST(RendererPictures, ClassColoursAndReliefShading)
     auto p = heightClasses();
     Canvas classes(960, 640);
     drawClasses(classes, v, *p);
-    rendertest::keepPicture(classes.image, QStringLiteral("valley-classes.png"));
+    testsupport::keepPicture(classes.image, QStringLiteral("valley-classes"));
 
     // The relief over the colours already drawn.
     Canvas shaded(960, 640);
@@ -107,7 +108,7 @@ TEST(RendererPictures, ClassColoursAndReliefShading)
     TGridImageInputs in;
     in.Shade = &shade;
     drawClasses(shaded, v, *p, in);
-    rendertest::keepPicture(shaded.image, QStringLiteral("valley-shaded.png"));
+    testsupport::keepPicture(shaded.image, QStringLiteral("valley-shaded"));
     // The hills' western slopes face the sun (north-west) and are lighter
     // than their colour, the eastern dike slopes darker.
     int lighter = 0, darker = 0;
@@ -127,7 +128,7 @@ TEST(RendererPictures, BandsShadingAndIsolines)
     auto p = heightClasses();
     Canvas bands(960, 640);
     ASSERT_TRUE(DrawSmoothedBands(bands.dc, &v.data, v.grid, rendertest::snapshotOf(*p), 0, 0));
-    rendertest::keepPicture(bands.image, QStringLiteral("valley-bands.png"));
+    testsupport::keepPicture(bands.image, QStringLiteral("valley-bands"));
 
     // Smoothed shading over the bands: shade levels through the band
     // painter, combined with the device.
@@ -140,7 +141,7 @@ TEST(RendererPictures, BandsShadingAndIsolines)
     in.Smoothing = true;
     in.Grid = v.grid;
     drawClasses(bands, v, *p, in);
-    rendertest::keepPicture(bands.image, QStringLiteral("valley-bands-shaded.png"));
+    testsupport::keepPicture(bands.image, QStringLiteral("valley-bands-shaded"));
 
     // Isolines with labels over fresh bands, through the real engine.
     setContourEngineSource(nullptr);
@@ -153,7 +154,7 @@ TEST(RendererPictures, BandsShadingAndIsolines)
     isolines.Line()->setColor(gdi::RGB(60, 40, 20));
     isolines.setLabelDistance(0.3);
     EXPECT_TRUE(DrawIsolines(isolines, lines.dc, v.data, *p, v.info, 1, v.cols, 1, v.rows));
-    rendertest::keepPicture(lines.image, QStringLiteral("valley-isolines.png"));
+    testsupport::keepPicture(lines.image, QStringLiteral("valley-isolines"));
     int dark = 0;
     for (int y = 0; y < 640; ++y)
         for (int x = 0; x < 960; ++x) dark += qGray(lines.image.pixel(x, y)) < 70;

@@ -2,6 +2,7 @@
 // values, crossings at the interpolated columns and rows, no-data blocks
 // ending at the cell edge, the extrapolated border half-cells, narrow
 // windows, and a small reference picture.
+#include "cmake/testmain/TestPictures.h"
 #include "map/gridrender/SmoothBands.h"
 #include "map/gridrender/tests/RenderTestSupport.h"
 
@@ -223,7 +224,7 @@ TEST(SmoothBands, ReferencePicture)
     g.ZoomWindowYMax = 45;
     Canvas canvas(120, 80);
     ASSERT_TRUE(DrawSmoothedBands(canvas.dc, &data, g, s, 0, 0));
-    rendertest::keepPicture(canvas.image, QStringLiteral("bands-slope.png"));
+    testsupport::keepPicture(canvas.image, QStringLiteral("bands-slope"));
     // The no-data cell (5, 2): map x 40..50, y 30..40, pixels 70..89, 10..29.
     EXPECT_EQ(canvas.at(80, 20), gdi::RGB(40, 40, 40));
     EXPECT_EQ(canvas.at(70, 10), gdi::RGB(40, 40, 40));

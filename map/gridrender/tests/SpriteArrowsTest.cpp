@@ -1,6 +1,7 @@
 // The flow arrows: stepping the U and V grids forwards and back with the
 // shared changed-cell list, lending that list, and drawing lines and
 // markers on an image.
+#include "cmake/testmain/TestPictures.h"
 #include "map/grid/tests/GridTestSupport.h"
 
 #include "forms/Prompts.h"
@@ -8,7 +9,6 @@
 #include "map/grid/D2Grid.h"
 #include "map/gridrender/SpriteArrows.h"
 
-#include <QDir>
 #include <QImage>
 
 #include <cmath>
@@ -316,8 +316,7 @@ TEST_F(ArrowImage, PictureOfAWhirlForTheEye)
     image.fill(QColor(90, 140, 200));
     hdc = gdi::CreateImageDC(image);
     arrows.DrawArrowsForGrid(hdc, 0, g.get());
-    QDir().mkpath(QStringLiteral("pictures"));
-    image.save(QStringLiteral("pictures/arrows-whirl.png"));
+    testsupport::keepPicture(image, QStringLiteral("arrows-whirl"));
     // Above the middle the flow runs to the left: the line leaves the disc
     // of cell (6, 8) (centre 88, 8) leftwards.
     EXPECT_EQ(image.pixel(82, 8), qRgb(255, 255, 255));

@@ -4,6 +4,7 @@
 // with a small table that counts its calls, outside tools (absent tools
 // make their checks skip), and pictures kept under pictures/ in the test's
 // working folder.
+#include "cmake/testmain/TestPictures.h"
 #include "forms/ClippedText.h"
 #include "forms/tests/ErrorOf.h"
 #include "map/grid/D2Grid.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
@@ -98,12 +98,10 @@ inline void whenShown(QWidget* window, std::function<void()> body)
     timer->start();
 }
 
-// Keeps a picture of a window under pictures/ (to be looked at, never
-// compared).
+// Keeps a picture of a window (cmake/testmain/TestPictures.h).
 inline void keepWizardPicture(QWidget* window, const QString& name)
 {
-    QDir().mkpath(QStringLiteral("pictures"));
-    EXPECT_TRUE(forms::saveWindowPicture(window, QStringLiteral("pictures/") + name + QStringLiteral(".png")));
+    EXPECT_TRUE(forms::saveWindowPicture(window, testsupport::picturePath(name)));
 }
 
 } // namespace wizardtest

@@ -12,6 +12,7 @@
 #include "map/mapfile/MapIO.h"
 #include "vb/Error.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "map/document/tests/Canvas.h"
 #include "map/shape/tests/ShapeTestSupport.h"
 
@@ -251,7 +252,7 @@ TEST_F(TiledImageTest, OnlyTheTilesInViewAreDrawn)
         EXPECT_EQ(c.image.pixel(75, 25) & 0xFFFFFF, 0x00FF00u);
         EXPECT_EQ(c.image.pixel(25, 75) & 0xFFFFFF, 0x0000FFu);
         EXPECT_EQ(c.image.pixel(75, 75) & 0xFFFFFF, 0x000000u);
-        c.image.save("/tmp/vk-tiled-image.png");
+        testsupport::keepPicture(c.image, QStringLiteral("image-tiles-zoomed-in"));
     }
     // Image tiles raise no tile drawing events of their own.
     int32_t tileEvents = 0;
@@ -579,7 +580,7 @@ TEST_F(TiledImageTest, ImageLayersDrawTheirLegendBlock)
         for (int y = 10; y < 10 + h && !title; ++y) title = c.inked(x, y);
     EXPECT_TRUE(title);
     for (int y = 0; y < 60; ++y) EXPECT_FALSE(c.inked(45, y)) << y;
-    c.image.save("/tmp/vk-image-legend.png");
+    testsupport::keepPicture(c.image, QStringLiteral("image-layer-legend"));
 
     // Through the map's layer collection, with a name.
     layer->setName("Luchtfoto");

@@ -4,6 +4,8 @@
 // work folder.
 #include "ImportTestSupport.h"
 
+#include "cmake/testmain/TestPictures.h"
+
 #include "gdi/Gdi.h"
 #include "map/document/Map.h"
 #include "map/mapfile/MapIO.h"
@@ -73,7 +75,7 @@ TEST(ImportLayerTest, AMapOfForeignLayersLoadsAndDraws)
         m.Display()->sethDC(dc);
         EXPECT_TRUE(m.DrawMap());
         gdi::DeleteDC(dc);
-        image.save(QStringLiteral("import_layers.png"));
+        testsupport::keepPicture(image, QStringLiteral("imported-layers"));
         // Each layer's fill shows (colours are 0x00BBGGRR in the document).
         auto count = [&](QRgb colour) {
             int n = 0;

@@ -8,6 +8,7 @@
 #include "map/legend/LegendPages.h"
 #include "map/legend/SplitterPage.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "forms/ClippedText.h"
 #include "forms/Form.h"
 #include "forms/Screen.h"
@@ -67,8 +68,6 @@ void fillLegend(ActiveLegend& legend)
     legend.setBulkUpdate(false);
 }
 
-QString picturePath(const QString& name) { return QStringLiteral("pictures/") + name + QStringLiteral(".png"); }
-
 // Shows a page for the selected control: nothing cut off, and its picture.
 void lookAtPage(forms::PropertyPage& page, QObject* control, const QString& name)
 {
@@ -76,7 +75,7 @@ void lookAtPage(forms::PropertyPage& page, QObject* control, const QString& name
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     EXPECT_EQ(forms::clippedControls(&page), QStringList());
-    EXPECT_TRUE(forms::saveWindowPicture(&page, picturePath(name)));
+    EXPECT_TRUE(forms::saveWindowPicture(&page, testsupport::picturePath(name)));
 }
 
 } // namespace
@@ -116,7 +115,7 @@ TEST(LegendLook, AHostWindowWithALegendAndThreePanes)
     window.resize(800, 560);
     splitter->Resize();
     QApplication::processEvents();
-    EXPECT_TRUE(forms::saveWindowPicture(&window, picturePath("legend-host")));
+    EXPECT_TRUE(forms::saveWindowPicture(&window, testsupport::picturePath("legend-host")));
 
     // Hovering the link of an item, the header link highlighted in the caption.
     auto places = legend->Items()->Item(3);
@@ -124,7 +123,7 @@ TEST(LegendLook, AHostWindowWithALegendAndThreePanes)
     moveMouse(legend->picItem(3), QPoint((title.left + title.right) / 2, (title.top + title.bottom) / 2));
     EXPECT_EQ(legend->HoverState(), areaTitle);
     QApplication::processEvents();
-    EXPECT_TRUE(forms::saveWindowPicture(legend, picturePath("legend-hover")));
+    EXPECT_TRUE(forms::saveWindowPicture(legend, testsupport::picturePath("legend-hover")));
 
     // An item dragged upwards over its neighbour.
     LegendBox* dragged = legend->picItem(1);
@@ -133,14 +132,14 @@ TEST(LegendLook, AHostWindowWithALegendAndThreePanes)
     QTest::mousePress(dragged, Qt::LeftButton, {}, grab);
     moveMouse(dragged, QPoint(30, 6 - legend->picItem(2)->height() * 3 / 4), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(forms::saveWindowPicture(legend, picturePath("legend-drag")));
+    EXPECT_TRUE(forms::saveWindowPicture(legend, testsupport::picturePath("legend-drag")));
     QTest::mouseRelease(dragged, Qt::LeftButton, {}, grab);
     EXPECT_EQ(legend->Items()->Item(2)->Title()->Text(), "Rivieren");
 
     // Disabled.
     legend->setEnabled(false);
     QApplication::processEvents();
-    EXPECT_TRUE(forms::saveWindowPicture(legend, picturePath("legend-disabled")));
+    EXPECT_TRUE(forms::saveWindowPicture(legend, testsupport::picturePath("legend-disabled")));
 }
 
 TEST(LegendLook, ThePropertyPagesAndTheAboutBox)
@@ -161,7 +160,7 @@ TEST(LegendLook, ThePropertyPagesAndTheAboutBox)
         auto* about = dynamic_cast<frmAbout*>(QApplication::activeModalWidget());
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(forms::clippedControls(about), QStringList());
-        EXPECT_TRUE(forms::saveWindowPicture(about, picturePath("about-splitter")));
+        EXPECT_TRUE(forms::saveWindowPicture(about, testsupport::picturePath("about-splitter")));
         about->cmdOK->click();
     });
     splitter.About();

@@ -9,10 +9,10 @@
 #include "map/dialogs/LayerTree.h"
 #include "map/dialogs/tests/ModalTestSupport.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "forms/ClippedText.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -26,7 +26,8 @@ namespace {
 
 const char* const kUnderXvfb = "VK_MAP_HOST_UNDER_XVFB";
 
-QString screenPicture() { return QDir::current().filePath(QStringLiteral("pictures/map-settings-on-screen.png")); }
+// The whole screen as the run under the virtual X server keeps it.
+QString screenPicture() { return testsupport::picturePath(QStringLiteral("map-settings-on-screen")); }
 
 // The tree row of the layer with that name (the map item is row 0).
 int rowOf(ovnmdlg::frmMapSettings& w, const QString& name)
@@ -58,11 +59,11 @@ TEST(MapHostOnScreen, TheMapSettingsHideALayerOfTheDemoMap)
                                                         w.Properties1->chkInput(0)->click();
                                                         w.cmdApply_Click();
                                                         QCoreApplication::processEvents();
-                                                        QDir().mkpath(QStringLiteral("pictures"));
                                                         if (QGuiApplication::platformName() == QLatin1String("xcb"))
                                                             QGuiApplication::primaryScreen()->grabWindow(0).save(screenPicture());
                                                         else
-                                                            forms::saveWindowPicture(&w, screenPicture());
+                                                            forms::saveWindowPicture(
+                                                                &w, testsupport::picturePath(QStringLiteral("map-settings-applied")));
                                                         w.cmdOK_Click();
                                                     });
     EXPECT_FALSE(rivers->Visible());

@@ -20,6 +20,7 @@
 #include "map/grid/ZData.h"
 #include "map/objects/DataProperties.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "forms/CommonDialogs.h"
 #include "forms/Printers.h"
 #include "forms/Prompts.h"
@@ -49,15 +50,10 @@ bool near(QRgb p, int32_t colour, int within = 40)
            && std::abs(qBlue(p) - ((colour >> 16) & 0xFF)) < within;
 }
 
-// Pixels of the colour inside the part of the picture.
-int pixelsOf(const QImage& image, int32_t colour, QRect part = {})
+// Pixels near the colour (as near() has it) inside the part of the picture.
+int64_t pixelsOf(const QImage& image, int32_t colour, QRect part = {})
 {
-    if (part.isNull()) part = image.rect();
-    part &= image.rect();
-    int n = 0;
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        for (int x = part.left(); x <= part.right(); ++x) n += near(image.pixel(x, y), colour);
-    return n;
+    return testsupport::pixelsOf(image, gdi::toQColor(colour).rgb(), part, 39);
 }
 
 // The widths of the red blobs of a picture (the demo map's places),
@@ -504,8 +500,7 @@ TEST(MapPrint, TheDemoMapsSymbolsKeepTheirScreenSizeOnPaper)
                                      QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
     const QImage page(dir.filePath("page.png"));
     ASSERT_FALSE(page.isNull());
-    QDir().mkpath(QStringLiteral("pictures"));
-    page.save(QStringLiteral("pictures/demo-map-printed-192dpi.png"));
+    testsupport::keepPicture(page, QStringLiteral("demo-map-printed-192dpi"));
     const std::vector<int> paper = redBlobWidths(page);
     ASSERT_GT(paper.size(), 10u) << "the places on paper";
     EXPECT_NEAR(median(paper), 2 * median(screen), 2) << "circles of " << median(screen) << " pixels on the screen";

@@ -3,13 +3,13 @@
 // water, draws the measures, its overview holds that view, and a click in a measure's polygon
 // gives its project codes (from the own vector file the map uses, and from
 // the shape file of the same polygons beside it).
+#include "cmake/testmain/TestPictures.h"
 #include "gdi/Gdi.h"
 #include "map/document/Map.h"
 #include "map/image/ImageLayer.h"
 #include "map/mapfile/MapIO.h"
 #include "map/shape/Shape.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 
@@ -22,13 +22,7 @@ namespace {
 // pixels of each colour it holds.
 struct DemoPicture {
     QImage image;
-    int count(QRgb colour) const
-    {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == colour;
-        return n;
-    }
+    int64_t count(QRgb colour) const { return testsupport::pixelsOf(image, colour); }
 };
 
 DemoPicture drawDemo(CMap& map, double xMin, double yMin, double xMax, double yMax, const char* name)
@@ -41,7 +35,7 @@ DemoPicture drawDemo(CMap& map, double xMin, double yMin, double xMax, double yM
     map.Display()->sethDC(dc);
     EXPECT_TRUE(map.DrawMap());
     gdi::DeleteDC(dc);
-    p.image.save(QDir::temp().filePath(QString::fromLatin1(name)));
+    testsupport::keepPicture(p.image, QString::fromLatin1(name));
     return p;
 }
 
@@ -81,7 +75,7 @@ TEST(DemoMap, LoadsAndDrawsTheMeasures)
               (std::array{kDemoOpeningView[0], kDemoOpeningView[1], kDemoOpeningView[2], kDemoOpeningView[3]}));
 
     // The opening view: rivers, floodplains, sea and lakes all over it.
-    const DemoPicture whole = drawDemo(map, kDemoOpeningView[0], kDemoOpeningView[1], kDemoOpeningView[2], kDemoOpeningView[3], "ovnMap_demo_whole.png");
+    const DemoPicture whole = drawDemo(map, kDemoOpeningView[0], kDemoOpeningView[1], kDemoOpeningView[2], kDemoOpeningView[3], "demo-map-opening-view");
     EXPECT_GT(whole.count(0x0080C0), 2000); // the river axes
     EXPECT_GT(whole.count(0xD6E8C4), 3000); // floodplains on the background
     EXPECT_GT(whole.count(0xAACDEB), 10000); // sea, lakes and wide water
@@ -95,7 +89,7 @@ TEST(DemoMap, LoadsAndDrawsTheMeasures)
 
     // The measures around the Pannerdensche Kop, some 20 to 60 pixels across.
     const DemoPicture measures =
-        drawDemo(map, kDemoMeasuresArea[0], kDemoMeasuresArea[1], kDemoMeasuresArea[2], kDemoMeasuresArea[3], "ovnMap_demo.png");
+        drawDemo(map, kDemoMeasuresArea[0], kDemoMeasuresArea[1], kDemoMeasuresArea[2], kDemoMeasuresArea[3], "demo-map-measures-area");
     EXPECT_GT(measures.count(0x90EE90), 1000);
     EXPECT_GT(measures.count(0x0080C0), 300);
     EXPECT_GT(measures.count(0xD6E8C4), 5000);

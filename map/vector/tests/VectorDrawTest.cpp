@@ -8,10 +8,12 @@
 #include "map/vector/VectorLabels.h"
 #include "vb/Error.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "map/document/tests/Canvas.h"
 #include "map/vector/tests/VectorFixturePath.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,7 +74,7 @@ TEST(VectorDrawTest, BothGenerationsDrawTheSameFigures)
         clearPendingError();
         EXPECT_FALSE(draw(c, bytesOf(name), sampleStyle())) << name;
         EXPECT_FALSE(pendingError()) << name;
-        c.image.save(QStringLiteral("/tmp/vector-%1.png").arg(QString::fromLatin1(name)));
+        testsupport::keepPicture(c.image, QStringLiteral("vector-") + QFileInfo(QString::fromLatin1(name)).baseName());
         EXPECT_EQ(rgb(c, 25, 75), kFill) << name;  // inside the square polygon (world 25, 25)
         EXPECT_EQ(rgb(c, 55, 70), kFill) << name;  // in the ring
         EXPECT_EQ(rgb(c, 70, 70), kWhite) << name; // in the ring's hole
@@ -203,7 +205,8 @@ TEST(VectorDrawTest, LabelPassDrawsNamesAndIds)
         s.Label.Style = style;
         s.Label.Font.Size = 10;
         EXPECT_FALSE(draw(c, bytesOf("sample4.mpl"), s, true, &d));
-        c.image.save(QStringLiteral("/tmp/vector-labels-%1.png").arg(int(style)));
+        testsupport::keepPicture(c.image, style == mplLBIDabove ? QStringLiteral("vector-labels-ids-above")
+                                                                : QStringLiteral("vector-labels-names-centred"));
         // Labels were placed: the polygons, the line and (IDs only) the point.
         EXPECT_GE(LabelEdgeCount(), (style == mplLBIDabove ? 4 : 3) * 4) << style;
         int inked = 0;

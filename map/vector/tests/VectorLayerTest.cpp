@@ -8,6 +8,7 @@
 #include "map/vector/VectorLayer.h"
 #include "vb/Error.h"
 
+#include "cmake/testmain/TestPictures.h"
 #include "map/document/tests/Canvas.h"
 #include "map/vector/tests/VectorFixturePath.h"
 
@@ -197,7 +198,7 @@ TEST_F(VectorLayerTest, LoadsThroughTheFactoryAndDraws)
     second->Label()->Font()->setSize(9);
     EXPECT_TRUE(map->DrawMap());
     gdi::DeleteDC(dc);
-    image.save("/tmp/vector-map.png");
+    testsupport::keepPicture(image, QStringLiteral("vector-layers-labelled"));
     int inked = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) inked += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;

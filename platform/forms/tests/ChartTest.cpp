@@ -1,6 +1,8 @@
 // The chart control: pixel <-> value mapping on an inverted kilometre axis
 // and on the right axis, null points, axis writes one at a time, drawing,
 // pictures and printing.
+#include "cmake/testmain/TestPictures.h"
+
 #include "forms/Chart.h"
 #include "forms/CommonDialogs.h"
 #include "forms/Prompts.h"
@@ -157,7 +159,7 @@ TEST_F(ChartFixture, RendersPanelAndSeriesColours)
     chart.Series(markers).setActive(false);
     const QImage without = chart.toImage(chart.size());
     EXPECT_NE(without.pixel(r.CalcXPosValue(930), r.CalcYPosValue(0.5)), qRgb(0, 0, 255));
-    image.save(QStringLiteral("/tmp/vk-chart-control.png"));
+    testsupport::keepPicture(image, QStringLiteral("chart-panel-and-series"));
 }
 
 TEST_F(ChartFixture, ZoomAndUndoZoom)

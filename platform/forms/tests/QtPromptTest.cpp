@@ -3,6 +3,8 @@
 #include "forms/Prompts.h"
 #include "forms/QtTranslations.h"
 
+#include "cmake/testmain/TestPictures.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -128,7 +130,8 @@ TEST_F(QtPrompts, StandardButtonsSpeakTheProgramsLanguage)
             ASSERT_NE(box, nullptr);
             for (QAbstractButton* b : box->buttons())
                 texts << b->text().remove(QLatin1Char('&'));
-            saveWindowPicture(box, QStringLiteral("pictures/question-%1.png").arg(qtLanguage().isEmpty() ? QStringLiteral("en") : qtLanguage()));
+            saveWindowPicture(box, testsupport::picturePath(QStringLiteral("question-%1").arg(
+                                       qtLanguage().isEmpty() ? QStringLiteral("en") : qtLanguage())));
             QTest::keyClick(box, Qt::Key_Escape);
         });
         EXPECT_EQ(MsgBox(QStringLiteral("Weet u zeker dat u alternatief 'Plan B Waal' opnieuw wilt bewaren?"),
