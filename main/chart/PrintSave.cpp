@@ -99,7 +99,5 @@ void SaveGraph()
     c->ShowExportDialog(TranslateStr(QStringLiteral("Grafiek exporteren")),
                         TranslateStr(QStringLiteral("PNG-afbeelding (*.png)|*.png|JPEG-afbeelding (*.jpg)|*.jpg;*.jpeg|"
                                                     "Bitmap (*.bmp)|*.bmp|SVG-tekening (*.svg)|*.svg")),
-                        ExportFolderProposal(c->LastExportFolder()));
+                        forms::proposedFolder(c->LastExportFolder()));
 }
-
-QString ExportFolderProposal(const QString& lastFolder) { return forms::proposedFolder(lastFolder); }

@@ -125,10 +125,9 @@ int32_t UserColour(int32_t Index);
 // ---- printing and saving ----------------------------------------------------
 
 void PrintGraph();
+// Saves the chart as a picture; the dialog opens in the folder last used
+// for it (forms::proposedFolder).
 void SaveGraph();
-// The folder the picture export proposes: the last one used, else the
-// user's documents folder, else the home folder.
-QString ExportFolderProposal(const QString& lastFolder);
 
 // ---- options --------------------------------------------------------------------
 

@@ -61,13 +61,6 @@ void ContourWorkArea::give(V& v, V ContourWorkArea::*which)
     }
 }
 
-size_t ContourWorkArea::bytes() const
-{
-    std::lock_guard<std::mutex> hold(lock_);
-    return values_.capacity() * sizeof(double) + valid_.capacity() + marks_.capacity()
-           + ranks_.capacity() * sizeof(uint16_t) + segments_.capacity() * sizeof(ContourGrid::Segment);
-}
-
 void ContourWorkArea::release()
 {
     std::lock_guard<std::mutex> hold(lock_);

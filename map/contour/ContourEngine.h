@@ -117,8 +117,6 @@ class ContourWorkArea {
 public:
     static constexpr size_t kMaxKeptBytes = size_t(256) << 20;
 
-    // The bytes the kept arrays hold.
-    size_t bytes() const;
     // Frees the kept arrays.
     void release();
 

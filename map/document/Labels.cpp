@@ -211,8 +211,7 @@ bool CreateBorderPenBrush(TDevice& Device, TBorder& Border, int32_t& Pen, int32_
 {
     if (Border.Style == mplBSNone) return false;
     // The width is one of screen pixels.
-    Pen = gdi::CreatePen(Border.Line.Style, vb::CLngFinite(Border.Line.Width * DevicePixelScale(Device.hDC)),
-                         Border.Line.Color);
+    Pen = gdi::CreatePen(Border.Line.Style, DevicePenPixels(Device.hDC, Border.Line.Width), Border.Line.Color);
     Brush = CreateFillBrush(Border.Fill.Style, Border.Fill.Color);
     return true;
 }

@@ -308,8 +308,6 @@ void ComputeDrawArea(const TGridDrawInfo& Info, TGridDrawArea& Area)
         floorToLong((Info.ZoomWindowYMax - (Info.FirstCellY - nR * Info.RowWidth)) * Info.PixelsPerY + 0.000001);
 }
 
-double DevicePenWidth(int32_t hDC, double Width) { return ::DevicePenWidth(hDC, Width); }
-
 void CreateDrawTools(const TGridDrawInfo& Info, double TransparencyPercent, TGridDrawTools& Tools, int32_t hDC)
 {
     Tools.NullPen = gdi::GetStockObject(gdi::NULL_PEN);

@@ -100,12 +100,10 @@ void ComputeDrawArea(const TGridDrawInfo& Info, TGridDrawArea& Area);
 // hollow stock brush, or a hatch for styles 2 to 7), the stock objects, and
 // the grey brush of the transparency merge when TransparencyPercent > 0
 // (grey = percentage x 2.55, rounded). The line's width is one in screen
-// pixels, made the device's (DevicePenWidth) when hDC is given.
+// pixels, made the device's (DevicePenWidth, map/document/MapDraw.h) when
+// hDC is given.
 void CreateDrawTools(const TGridDrawInfo& Info, double TransparencyPercent, TGridDrawTools& Tools,
                      int32_t hDC = 0);
-// A pen width given in pixels of a screen in the device's pixels: the map
-// library's DevicePenWidth (map/document/MapDraw.h).
-double DevicePenWidth(int32_t hDC, double Width);
 // Keeps a copy of the device's pixels under the block in a memory bitmap.
 void SaveBackground(int32_t hDC, const TGridDrawArea& Area, TGridDrawTools& Tools);
 // Merges the saved background back in: per bit of every colour channel the

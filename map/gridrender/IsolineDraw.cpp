@@ -3,6 +3,7 @@
 
 #include "forms/Prompts.h"
 #include "map/classify/VariantArrays.h"
+#include "map/document/MapDraw.h"
 #include "map/gridrender/GridDraw.h"
 #include "map/gridrender/Isoline.h"
 #include "map/objects/DataProperties.h"

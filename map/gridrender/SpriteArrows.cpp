@@ -2,6 +2,7 @@
 
 #include "gdi/Gdi.h"
 #include "map/grid/D2Grid.h"
+#include "map/document/MapDraw.h"
 #include "map/grid/GridUtil.h"
 #include "map/gridrender/GridDraw.h"
 #include "vb/Conversion.h"
@@ -21,7 +22,7 @@ public:
     ArrowDCState(int32_t hDC, int32_t pen, int32_t colour) : hDC_(hDC)
     {
         if (hDC_ == 0) return;
-        width_ = std::max(1, vb::CLngFinite(DevicePenWidth(hDC_, 1)));
+        width_ = DevicePenPixels(hDC_);
         gdi::SaveDC(hDC_);
         if (width_ > 1) ownPen_ = gdi::CreatePen(gdi::PS_SOLID, width_, colour);
         gdi::SelectObject(hDC_, ownPen_ != 0 ? ownPen_ : gdi::GetStockObject(pen));

@@ -289,18 +289,18 @@ TEST_F(InteractionTest, SavedPictureHasTheExportBackground)
     EXPECT_EQ(first.title, "Grafiek exporteren");
     EXPECT_EQ(forms::qtFilter(first.filter).split(";;").first(), "PNG-afbeelding (*.png)");
     EXPECT_NE(first.initDir, forms::App().Path());
-    EXPECT_EQ(first.initDir, ExportFolderProposal(QString()));
+    EXPECT_EQ(first.initDir, forms::proposedFolder(QString()));
     EXPECT_EQ(dialogs.records()[1].file.initDir, dir.path());
 }
 
 TEST(ChartExportFolder, LastFolderThenDocumentsThenHome)
 {
     QTemporaryDir last;
-    EXPECT_EQ(ExportFolderProposal(last.path()), last.path());
+    EXPECT_EQ(forms::proposedFolder(last.path()), last.path());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
-    EXPECT_EQ(ExportFolderProposal(QString()), fallback);
-    EXPECT_EQ(ExportFolderProposal(last.path() + "/gone"), fallback) << "a folder that is gone is not proposed";
+    EXPECT_EQ(forms::proposedFolder(QString()), fallback);
+    EXPECT_EQ(forms::proposedFolder(last.path() + "/gone"), fallback) << "a folder that is gone is not proposed";
 }
 
 TEST_F(InteractionTest, ChartOptions)

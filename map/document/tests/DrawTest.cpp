@@ -191,8 +191,9 @@ TEST(DrawPrimitives, PenWidthsInScreenPixels)
 
 // Sizes the styles give in pixels are pixels of a screen of 96 per inch: on
 // a page of three times that resolution they come out three times as many
-// device pixels (a line of 2 pixels 6, a label of 10 pixels 30 high), so
-// that the printed map shows them at the screen's size.
+// device pixels (a line of 2 pixels 6, a label of 10 pixels 30 high, a label
+// border of width 0, the default, as one of width 1), so that the printed
+// map shows them at the screen's size.
 TEST(DrawPrimitives, SizesInPixelsAreScreenPixelsOnEveryDevice)
 {
     for (const int perInch : {96, 288}) {
@@ -205,7 +206,7 @@ TEST(DrawPrimitives, SizesInPixelsAreScreenPixelsOnEveryDevice)
         dev.hDC = dc;
         dev.Aspect = -1;
         dev.XScale = dev.YScale = 1;
-        // Lines of -2 (pixels) and label borders of 1.
+        // Lines of -2 (pixels) and label borders of 1 and 0.
         TLayerStyle style;
         style.Line.Width = -2;
         int32_t pen = 0, brush = 0;
@@ -215,6 +216,9 @@ TEST(DrawPrimitives, SizesInPixelsAreScreenPixelsOnEveryDevice)
         border.Line.Width = 1;
         int32_t borderPen = 0, borderBrush = 0;
         ASSERT_TRUE(CreateBorderPenBrush(dev, border, borderPen, borderBrush));
+        border.Line.Width = 0;
+        int32_t thinPen = 0, thinBrush = 0;
+        ASSERT_TRUE(CreateBorderPenBrush(dev, border, thinPen, thinBrush));
         const auto rowsOf = [&](int32_t drawingPen, int y) {
             const int32_t old = gdi::SelectObject(dc, drawingPen);
             gdi::MoveToEx(dc, 10, y);
@@ -226,9 +230,9 @@ TEST(DrawPrimitives, SizesInPixelsAreScreenPixelsOnEveryDevice)
         };
         EXPECT_EQ(rowsOf(pen, 40), 2 * k) << perInch;
         EXPECT_EQ(rowsOf(borderPen, 120), k) << perInch;
+        EXPECT_EQ(rowsOf(thinPen, 160), k) << perInch << ": a border of width 0";
         DeleteLayerPenBrush(style, pen, brush);
-        gdi::DeleteObject(borderPen);
-        gdi::DeleteObject(borderBrush);
+        for (const int32_t handle : {borderPen, borderBrush, thinPen, thinBrush}) gdi::DeleteObject(handle);
         // Label fonts of -10 (pixels), straight and along a line.
         TFont font;
         font.Name = "Arial";
