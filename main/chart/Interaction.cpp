@@ -10,6 +10,7 @@
 #include "main/shell/SmallRoutines.h"
 #include "main/shell/Text.h"
 
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 
 #include <cmath>
@@ -67,8 +68,8 @@ void ChangeProjectFromSeriesPoint(int32_t Series, int32_t X, int32_t Y, float Lo
             names << pr.Name;
             active.push_back(pr.State == kStateActive);
         }
-        // The dialog near the pointer, inside the screen's right edge and
-        // 300 twips above its bottom.
+        // The dialog near the pointer, moved with its whole frame onto the
+        // available area of the screen (without panels and docks).
         const double tppX = forms::Screen().TwipsPerPixelX(), tppY = forms::Screen().TwipsPerPixelY();
         const QPoint chartAt = link.chartTopLeftTwips(), windowAt = link.windowTopLeftTwips();
         int32_t left = static_cast<int32_t>(std::nearbyint(chartAt.x() + X * tppX + windowAt.x()));
@@ -78,9 +79,11 @@ void ChangeProjectFromSeriesPoint(int32_t Series, int32_t X, int32_t Y, float Lo
         trace(QStringLiteral("Y: ") + traceNumber(Y) + traceNumber(tppY) + traceNumber(chartAt.y()) +
               traceNumber(windowAt.y()) + traceNumber(top));
         const QSize size = link.groupDialogSizeTwips();
-        const int32_t screenWidth = forms::Screen().Width(), screenHeight = forms::Screen().Height();
-        if (left + size.width() > screenWidth) left = screenWidth - size.width();
-        if (top + size.height() > screenHeight - 300) top = screenHeight - size.height() - 300;
+        const QRect kept = forms::keptOnScreen(QRect(forms::twipsToPixelsX(left), forms::twipsToPixelsY(top),
+                                                     forms::twipsToPixelsX(size.width()), forms::twipsToPixelsY(size.height())),
+                                               {}, false);
+        left = forms::pixelsToTwipsX(kept.x());
+        top = forms::pixelsToTwipsY(kept.y());
         if (!link.selectFromGroup(codes, indices, names, active, QPoint(left, top), chosen)) return;
         for (std::size_t i = 0; i < indices.size() && i < chosen.size(); ++i)
             if (active[i] && !chosen[i]) VK_CHART_STEP(R, ChangeProjectState(indices[i]));

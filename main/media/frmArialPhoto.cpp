@@ -8,6 +8,7 @@
 #include "forms/Application.h"
 #include "forms/Events.h"
 #include "forms/Picture.h"
+#include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
@@ -151,11 +152,10 @@ void frmArialPhoto::setMaxY(float v)
     mintRows = media::squareCount(msngMinY, msngMaxY);
 }
 
-QSize frmArialPhoto::screenPixels() const
+QRect frmArialPhoto::screenArea() const
 {
-    if (screenForTest_.isValid()) return screenForTest_;
-    return {forms::Screen().Width() / std::max(1, forms::Screen().TwipsPerPixelX()),
-            forms::Screen().Height() / std::max(1, forms::Screen().TwipsPerPixelY())};
+    if (screenForTest_.isValid()) return QRect(QPoint(0, 0), screenForTest_);
+    return forms::availableArea(this);
 }
 
 bool frmArialPhoto::LoadPictures()
@@ -176,7 +176,7 @@ bool frmArialPhoto::LoadPictures()
         mintRows = media::kMaxTileRows;
         setMaxY(msngMinY + 2 * (media::kMaxTileRows - 1));
     }
-    const QSize screen = screenPixels();
+    const QRect screen = screenArea();
     const media::TileScale scale = media::chooseTileScale(mintCols, mintRows, screen.width(), screen.height());
     mintTileWidth = mintTileHeight = scale.size;
     if (dc_) {
@@ -320,25 +320,24 @@ void frmArialPhoto::Fit()
         h = bar + int32_t(msngPicHeight) + 90;
     }
     int32_t W = w * px, H = h * py, L = forms::Left(this), Tp = forms::Top(this);
-    const QSize screen = screenPixels();
+    // No larger than the available area of the screen (without panels and
+    // docks), the picture cut (its bound label in brackets), and moved with
+    // its whole frame onto it.
+    const QRect screen = screenArea();
     const int32_t screenW = screen.width() * px, screenH = screen.height() * py;
-    if (W + L > screenW) {
-        if (W > screenW) {
-            msngPicWidth -= float(W - screenW) / float(px);
-            W = screenW;
-            lblXmax->setText(QStringLiteral("(") + lblXmax->text() + QStringLiteral(")"));
-        }
-        L = screenW - W;
+    if (W > screenW) {
+        msngPicWidth -= float(W - screenW) / float(px);
+        W = screenW;
+        lblXmax->setText(QStringLiteral("(") + lblXmax->text() + QStringLiteral(")"));
     }
-    const int32_t usable = screenH - int32_t(1.2 * bar * py);
-    if (H + Tp > usable) {
-        if (H > usable) {
-            msngPicHeight -= float(H - usable) / float(py);
-            H = usable;
-            lblYmin->setText(QStringLiteral("(") + lblYmin->text() + QStringLiteral(")"));
-        }
-        Tp = usable - H;
+    if (H > screenH) {
+        msngPicHeight -= float(H - screenH) / float(py);
+        H = screenH;
+        lblYmin->setText(QStringLiteral("(") + lblYmin->text() + QStringLiteral(")"));
     }
+    const QRect kept = forms::fitFrame(QRect(L / px, Tp / py, W / px, H / py), {}, screen, false);
+    L = kept.x() * px;
+    Tp = kept.y() * py;
     if (forms::WindowState(this) == forms::vbNormal) forms::Move(this, L, Tp, W, H);
     Form_Resize();
 }

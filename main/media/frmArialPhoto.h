@@ -48,7 +48,8 @@ public:
     int16_t Rows() const { return mintRows; }
     int16_t TileSize() const { return mintTileWidth; }
     float MaxY() const { return msngMaxY; }
-    // The screen size in pixels used for the scale (0: the real screen).
+    // The screen size in pixels used for the scale and the fit, as an
+    // available area at 0, 0 (invalid: the real screen's available area).
     void setScreenSizeForTest(QSize size) { screenForTest_ = size; }
 
     QWidget* picFinal;
@@ -69,7 +70,7 @@ protected:
 
 private:
     void setCounts();
-    QSize screenPixels() const;
+    QRect screenArea() const;
     // Copies the top-left of a tile picture into the surface.
     void loadTile(const QString& file, int32_t px, int32_t py, int32_t w, int32_t h);
     void useFont(double points);

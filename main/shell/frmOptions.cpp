@@ -3,6 +3,7 @@
 #include "main/data/Records.h"
 #include "main/shell/Text.h"
 
+#include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 
@@ -108,9 +109,11 @@ void frmOptions::Form_Load()
 {
     QString states[5];
     for (int s = 0; s < 5; ++s) states[s] = shell::TranslateStr(QString::fromUtf8(kStates[s]));
-    // Centred with the designed size.
-    move((forms::Screen().Width() - forms::Width(this)) / 2 / std::max(1, forms::Screen().TwipsPerPixelX()),
-         (forms::Screen().Height() - forms::Height(this)) / 2 / std::max(1, forms::Screen().TwipsPerPixelY()));
+    // Centred with the designed size on the available area of the screen
+    // (without panels and docks).
+    const QRect area = forms::availableArea(this);
+    move(area.x() + (area.width() - forms::twipsToPixelsX(forms::Width(this))) / 2,
+         area.y() + (area.height() - forms::twipsToPixelsY(forms::Height(this))) / 2);
     const int32_t w = forms::Width(chkType(0)), h = forms::Height(chkType(0));
     int32_t top = 300;
     if (gstrTypeDescriptions.isDimensioned() && gstrTypeDescriptions.size() > 0)

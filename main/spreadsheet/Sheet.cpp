@@ -19,6 +19,7 @@
 #include "forms/Chart.h"
 #include "forms/Events.h"
 #include "forms/FlexGrid.h"
+#include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "vb/Conversion.h"
@@ -546,6 +547,12 @@ void Sheet::openDetails(float x, float y, int32_t row, int32_t displayColumn)
     w->setCaption(forms::App().Title() + QStringLiteral(" - ") + T(QStringLiteral("details voor project")) + QStringLiteral(" ")
                   + g.TextMatrix(row, display(colCode)));
     w->Show(forms::vbModeless);
+    // Moved, at its size, with its whole frame onto the available area of
+    // the screen it lies on: a cell near the screen's bottom or right edge
+    // puts it beyond. Once shown, so that a frame the platform draws at once
+    // counts; a window manager's frame comes later, and the form's frame
+    // keeper fits the window again once it is there.
+    w->setGeometry(forms::keptOnScreen(w->geometry(), forms::windowFrame(w), false));
     w->raise();
     lastDetails_ = w;
 }
@@ -585,8 +592,6 @@ void Sheet::ShowCellDetails(frmDetails& window, int32_t row, int32_t colNr)
     fit(0, d.TextMatrix(0, 0));
     const int32_t gridWidth = d.ColWidth(0) + d.ColWidth(1) + d.ColWidth(2);
     forms::setWidth(&window, gridWidth + 100);
-    const int32_t screenWidth = forms::Screen().Width();
-    if (forms::Left(&window) + forms::Width(&window) > screenWidth) forms::setLeft(&window, screenWidth - forms::Width(&window));
     forms::Move(&d, 0, 0, gridWidth, forms::ScaleHeight(&window));
 }
 

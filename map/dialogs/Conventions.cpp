@@ -8,6 +8,7 @@
 #include "forms/Events.h"
 #include "forms/Help.h"
 #include "forms/Prompts.h"
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 #include "language/KVTlng.h"
 #include "vb/Conversion.h"
@@ -73,8 +74,17 @@ void reportUnexpected(const std::function<void()>& body)
     });
 }
 
-int32_t centredLeft(const QWidget& window) { return vb::CLng((forms::Screen().Width() - forms::Width(&window)) * 0.5); }
-int32_t centredTop(const QWidget& window) { return vb::CLng((forms::Screen().Height() - forms::Height(&window)) * 0.5); }
+int32_t centredLeft(const QWidget& window)
+{
+    const QRect area = forms::availableArea(&window);
+    return vb::CLng(forms::pixelsToTwipsX(area.x()) + (forms::pixelsToTwipsX(area.width()) - forms::Width(&window)) * 0.5);
+}
+
+int32_t centredTop(const QWidget& window)
+{
+    const QRect area = forms::availableArea(&window);
+    return vb::CLng(forms::pixelsToTwipsY(area.y()) + (forms::pixelsToTwipsY(area.height()) - forms::Height(&window)) * 0.5);
+}
 
 void showWithOwner(forms::Form& window, int32_t mode, QWidget* owner)
 {

@@ -42,7 +42,8 @@ int32_t helpContextOf(KVTlng* language, const QString& key);
 // description in a box "Unexpected error" and the window stays open.
 void reportUnexpected(const std::function<void()>& body);
 
-// The left and top (twips) that centre the window on the screen.
+// The left and top (twips) that centre the window on the available area of
+// its screen (without panels and docks).
 int32_t centredLeft(const QWidget& window);
 int32_t centredTop(const QWidget& window);
 

@@ -5,6 +5,7 @@
 #include "forms/ControlFactory.h"
 #include "forms/Events.h"
 #include "forms/PointerPosition.h"
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 #include "map/classify/SystemColors.h"
 #include "map/gridwizard/Resources.h"
@@ -421,8 +422,10 @@ void frmWizard::LayoutFrame()
         const QRect before = frameGeometry();
         setFixedSize(W, H);
         if (frameGeometry() != before) {
-            forms::setLeft(this, forms::Screen().Width() / 2 - forms::Width(this) / 2);
-            forms::setTop(this, forms::Screen().Height() / 2 - forms::Height(this) / 2);
+            // Centred on the available area of the screen (without panels and docks).
+            const QRect area = forms::availableArea(this);
+            forms::setLeft(this, forms::pixelsToTwipsX(area.x() + area.width() / 2) - forms::Width(this) / 2);
+            forms::setTop(this, forms::pixelsToTwipsY(area.y() + area.height() / 2) - forms::Height(this) / 2);
             CentreCursorOnWindow(LastButtonWindow_);
         }
     }

@@ -7,6 +7,7 @@
 
 #include "forms/ControlEvents.h"
 #include "forms/Events.h"
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 #include "map/controls/SelectAllText.h"
 
@@ -316,9 +317,9 @@ void frmAbout::Form_Load()
 {
     passOver([&] {
         adjustSize();
-        const QSize screen(forms::Screen().Width() / forms::Screen().TwipsPerPixelX(),
-                           forms::Screen().Height() / forms::Screen().TwipsPerPixelY());
-        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+        // Centred on the available area of the screen (without panels and docks).
+        const QRect area = forms::availableArea(this);
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     });
     passOver([&] {
         lblName->setCursor(legendCursor("CURHOTSPOT"));

@@ -7,6 +7,7 @@
 
 #include "forms/Application.h"
 #include "forms/CommonDialogs.h"
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 
 #include <QApplication>
@@ -153,9 +154,15 @@ TEST_F(InteractionTest, GroupDialogSwitchesOffBeforeOn)
     const QPoint at = pixelOf(w);
     objChart_OnMouseDown(1, 0, at.x(), at.y());
     EXPECT_EQ(link->groupCodes.size(), static_cast<qsizetype>(members.size()));
-    // Placed inside the screen's right edge and 300 twips above its bottom.
-    EXPECT_EQ(link->groupPlace.x(), forms::Screen().Width() - 4000);
-    EXPECT_EQ(link->groupPlace.y(), forms::Screen().Height() - 3000 - 300);
+    // Near the pointer, which lies beyond the screen: moved with its whole
+    // frame onto the screen's available area, at its bottom right corner.
+    const QRect area = forms::availableArea();
+    const int32_t right = forms::pixelsToTwipsX(area.x() + area.width());
+    const int32_t bottom = forms::pixelsToTwipsY(area.y() + area.height());
+    EXPECT_LE(link->groupPlace.x() + 4000, right);
+    EXPECT_GT(link->groupPlace.x() + 4000, right - forms::Screen().TwipsPerPixelX());
+    EXPECT_LE(link->groupPlace.y() + 3000, bottom);
+    EXPECT_GT(link->groupPlace.y() + 3000, bottom - forms::Screen().TwipsPerPixelY());
     EXPECT_TRUE(recorder->changed.empty());
     EXPECT_FALSE(link->calls.contains("RecalcAlt 2"));
 

@@ -11,6 +11,8 @@
 #include "main/testsupport/WindowChecks.h"
 
 #include "forms/FlexGrid.h"
+#include "forms/Placement.h"
+#include "forms/Screen.h"
 #include "vb/Conversion.h"
 
 #include <QAction>
@@ -333,6 +335,24 @@ TEST_F(SheetOnDemo, DetailMarkerWhilePressedAndTheDetailsWindow)
     for (int32_t r = 0; r < 3; ++r)
         for (int32_t c = 0; c < 3; ++c)
             EXPECT_LE(forms::pixelsToTwipsX(metrics.horizontalAdvance(w->grdDetails->TextMatrix(r, c))), w->grdDetails->ColWidth(c));
+}
+
+// The details window of a cell opened near the screen's bottom right
+// corner comes, at its own size, with its whole frame onto the available
+// area of the screen.
+TEST_F(SheetOnDemo, DetailsWindowNearTheScreensCornerStaysOnTheAvailableArea)
+{
+    press(rowOf("WL_UV_01"), 12 + 4); // the grid knows the detail cell under the pointer
+    closeDetails();
+    const QRect area = forms::availableArea(main.get());
+    main->sheet().MouseDown(1, 0, float(forms::pixelsToTwipsX(area.right())), float(forms::pixelsToTwipsY(area.bottom())));
+    frmDetails* w = main->sheet().lastDetailsWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    const QRect frame = w->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                      << " on " << area.width() << "x" << area.height();
+    EXPECT_EQ(forms::ScaleHeight(w), 3 * w->grdDetails->RowHeight(0)) << "its size kept";
 }
 
 TEST_F(SheetOnDemo, FilledSheetShowsWholeHeadingsInBothLanguages)
