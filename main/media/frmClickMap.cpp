@@ -393,6 +393,8 @@ void frmClickMap::Form_Load()
             for (int32_t s = 0; s <= 4; ++s) gblnShowState(s) = true;
         }))
         return;
+    // The project layer is found anew after the map is opened (InitThematic).
+    mstrProjectLayerFile.clear();
     if (!step([&] { OpenMap(media::kClickMapFile); })) return;
     if (!step([&] { objMap->ZoomToExtent(extent[0], extent[2], extent[1], extent[3]); })) return;
     if (!step([&] { InitThematic(); })) return;
@@ -481,6 +483,11 @@ void frmClickMap::OpenMap(const QString& path)
         }))
         return;
     if (chosen) progress.Hide();
+    // A document opened after the load: its project layer shows the
+    // polygons' states as the load left them, and the overview, hidden
+    // while the view changed, its frame.
+    if (!mstrProjectLayerFile.isEmpty() && !showStatesOnMap(onError)) return;
+    ShowZoomExtent();
 }
 
 QString frmClickMap::overviewFileOf(const QString& mapFile)

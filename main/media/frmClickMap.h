@@ -9,6 +9,7 @@
 #include "forms/ControlArray.h"
 #include "forms/Form.h"
 #include "vb/Array.h"
+#include "vb/Steps.h"
 
 #include <QString>
 
@@ -122,6 +123,11 @@ private:
     void editCommand(int index);
     void showDisplayOptions();
     int32_t handToMap();
+    // Hands the polygons' values and classes to the main map's project layer
+    // (its file as found at the load), makes that layer selectable and its
+    // hidden polygons transparent, and redraws. The load and every map
+    // opened later go through here. False when a step was aborted.
+    bool showStatesOnMap(const vb::StepErrorHandler& onError);
     void hideWindow();
 
     bool mblnAdminMode = false;

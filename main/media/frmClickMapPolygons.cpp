@@ -143,10 +143,18 @@ void frmClickMap::InitThematic()
         mvarClassLabels.push_back(T(QString::fromUtf8(labels[k])));
         mvarClassColours.push_back(colourSlots[k] < 0 ? 0xFFFFFF : glngColours[size_t(colourSlots[k])]);
     }
-    if (!step([&] { mlngProjectLayer = handToMap(); })) return;
+    showStatesOnMap(onError);
+}
+
+bool frmClickMap::showStatesOnMap(const vb::StepErrorHandler& onError)
+{
+    const auto step = [&](const std::function<void()>& f) { return vb::runStep(f, onError) != vb::StepResult::Aborted; };
+    if (!step([&] { mlngProjectLayer = handToMap(); })) return false;
     if (!step([&] {
             const auto layers = objMap->Layers();
             if (mlngProjectLayer < 1 || mlngProjectLayer > layers->Count()) return;
+            // A document opened after the load made every layer unselectable.
+            layers->Item(mlngProjectLayer)->setSelectable(true);
             auto* vector = dynamic_cast<CVectorLayer*>(layers->Item(mlngProjectLayer).get());
             if (!vector || !vector->Data() || !vector->Data()->Properties()) return;
             const auto noData = vector->Data()->Properties()->NoDataValue();
@@ -155,8 +163,8 @@ void frmClickMap::InitThematic()
             noData->setMax(-998.5);
             noData->setTransparent(true);
         }))
-        return;
-    step([&] { objMap->Redraw(); });
+        return false;
+    return step([&] { objMap->Redraw(); });
 }
 
 int32_t frmClickMap::handToMap()
