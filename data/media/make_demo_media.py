@@ -18,9 +18,10 @@
   before and after it is carried out, for the measures that have both;
 
 and writes every measure's whole-kilometre bounds and contour path, the
-visualisations' paths, the map's "Polygons" table and the photos'
-positions in kilometres into ../database/reference.sql. Needs ImageMagick's
-convert. Run it from any folder after changing the geography (after
+visualisations' paths, every measure's number of photos (its rows of
+"Photos"), the map's "Polygons" table and the photos' positions in
+kilometres into ../database/reference.sql. Needs ImageMagick's convert.
+Run it from any folder after changing the geography (after
 ../map/make_demo_map.py).
 """
 import importlib.util
@@ -352,6 +353,11 @@ def update_sql(bounds):
         text = f.read()
     text = re.sub(r'(INSERT INTO "Polygons" VALUES\n)(?:  \(.*\n)*?(?:  \(.*;\n)', lambda m: m.group(1) + polygon_rows() + "\n",
                   text, count=1)
+    # The spreadsheet shows a measure's photo icon by its count, the photo
+    # window lists its rows of "Photos": the count is those rows.
+    photos = {}
+    for row in geo.sql_rows("Photos"):
+        photos[row[3].upper()] = photos.get(row[3].upper(), 0) + 1
     lines = text.split("\n")
     table = None
     for k, line in enumerate(lines):
@@ -364,6 +370,7 @@ def update_sql(bounds):
             continue
         if table == "Projects":
             code = m.group(1)
+            lines[k] = line = replace_fields(line, {11: str(photos.get(code.upper(), 0))})
             if code in bounds:
                 x0, x1, y0, y1 = bounds[code]
                 values = {12: str(x0), 13: str(x1), 14: str(y0), 15: str(y1), 16: "'..\\Contours\\%s.gen'" % code}

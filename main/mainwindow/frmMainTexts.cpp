@@ -5,6 +5,7 @@
 #include "main/data/Records.h"
 #include "main/data/ScenarioData.h"
 #include "main/mainwindow/MainGlobals.h"
+#include "main/media/frmClickMap.h"
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Globals.h"
 #include "main/shell/HelpContexts.h"
@@ -121,6 +122,9 @@ void frmMain::ChangeLanguage(bool init)
             UpdateCostPanels();
         }))
         return;
+    // So does the map window, loaded and kept for its next use: the texts
+    // its code and its map documents show.
+    if (!init && clickMapLoaded() && !step([] { ClickMapWindow().showTextsInLanguage(); })) return;
     vsFlexArray->setVisible(hideCount_ == 0);
     objChart->setVisible(hideCount_ == 0);
 }

@@ -393,6 +393,8 @@ void frmClickMap::Form_Load()
             for (int32_t s = 0; s <= 4; ++s) gblnShowState(s) = true;
         }))
         return;
+    // The project layer is found anew after the map is opened (InitThematic).
+    mstrProjectLayerFile.clear();
     if (!step([&] { OpenMap(media::kClickMapFile); })) return;
     if (!step([&] { objMap->ZoomToExtent(extent[0], extent[2], extent[1], extent[3]); })) return;
     if (!step([&] { InitThematic(); })) return;
@@ -458,7 +460,9 @@ void frmClickMap::OpenMap(const QString& path)
         return;
     if (!step([&] {
             QString name = mstrMapFile;
-            objMap->LoadMap(name, 0, true);
+            objMap->LoadMap(name, 0, false);
+            mapTexts_.show(*objMap->Map(), &T);
+            objMap->Redraw();
         }))
         return;
     if (!step([&] {
@@ -469,7 +473,9 @@ void frmClickMap::OpenMap(const QString& path)
     if (!step([&] { progress.setValue(7); })) return;
     if (!step([&] {
             QString overview = overviewFileOf(mstrMapFile);
-            objOverviewMap->LoadMap(overview, 0, true);
+            objOverviewMap->LoadMap(overview, 0, false);
+            overviewTexts_.show(*objOverviewMap->Map(), &T);
+            objOverviewMap->Redraw();
         }))
         return;
     if (!step([&] { progress.setValue(12); })) return;
@@ -481,6 +487,11 @@ void frmClickMap::OpenMap(const QString& path)
         }))
         return;
     if (chosen) progress.Hide();
+    // A document opened after the load: its project layer shows the
+    // polygons' states as the load left them, and the overview, hidden
+    // while the view changed, its frame.
+    if (!mstrProjectLayerFile.isEmpty() && !showStatesOnMap(onError)) return;
+    ShowZoomExtent();
 }
 
 QString frmClickMap::overviewFileOf(const QString& mapFile)
@@ -500,7 +511,24 @@ void frmClickMap::SaveMapAs()
                                             QStringLiteral("map"), objMap->FolderProposal(mapcontrol::MapControl::FileUse::Maps));
     if (!file) return;
     objMap->RememberFolder(mapcontrol::MapControl::FileUse::Maps, *file);
-    objMap->SaveMap(*file);
+    saveMap(*file);
+}
+
+void frmClickMap::saveMap(const QString& file)
+{
+    mapTexts_.withOwnTexts([&] { objMap->SaveMap(file); });
+}
+
+void frmClickMap::showTextsInLanguage()
+{
+    mapTexts_.retranslate(&T);
+    overviewTexts_.retranslate(&T);
+    translateClassLabels();
+    if (!objectID_.isEmpty()) lblObject->setText(objectLabelText(objectText_, objectID_));
+    // The labels go to the map with the polygons' values.
+    if (!mstrProjectLayerFile.isEmpty()) SetInvisible();
+    objMap->Redraw();
+    objOverviewMap->Redraw();
 }
 
 void frmClickMap::ExportBitmap()
@@ -518,7 +546,7 @@ void frmClickMap::mnuFile_Click(int index)
 {
     switch (index) {
     case 1: OpenMap(QString()); break;
-    case 3: objMap->SaveMap(mstrMapFile); break;
+    case 3: saveMap(mstrMapFile); break;
     case 4: SaveMapAs(); break;
     case 5: ExportBitmap(); break;
     case 7: objMap->Dialog().AddLayers(objMap->hWnd(), true); break;

@@ -6,9 +6,12 @@
 // coloured by the state of their projects; a click on one lets the user
 // switch its projects, and the alternative is recomputed. Closing only
 // hides the window: it stays loaded (and recoloured) for the rest of the run.
+#include "main/media/DocumentTexts.h"
+
 #include "forms/ControlArray.h"
 #include "forms/Form.h"
 #include "vb/Array.h"
+#include "vb/Steps.h"
 
 #include <QString>
 
@@ -62,8 +65,13 @@ public:
     void mapCommand(int16_t code);
 
     // What the object label shows for a clicked polygon: its codes (at
-    // most 50 characters of them) and its identifier.
+    // most 50 characters of them) and its identifier, in the language.
     static QString objectLabelText(const QString& objectText, const QString& objectID);
+
+    // After the user chose another language: what the window's code and its
+    // map documents show (the legend's caption, the layers' names and the
+    // states' labels, the clicked polygon's text) in that language.
+    void showTextsInLanguage();
 
     // The overview file of a map document: "<name up to the first .map>.overview"
     // beside it when that exists, else the document itself.
@@ -122,10 +130,22 @@ private:
     void editCommand(int index);
     void showDisplayOptions();
     int32_t handToMap();
+    // Hands the polygons' values and classes to the main map's project layer
+    // (its file as found at the load), makes that layer selectable and its
+    // hidden polygons transparent, and redraws. The load and every map
+    // opened later go through here. False when a step was aborted.
+    bool showStatesOnMap(const vb::StepErrorHandler& onError);
+    // The states' labels (mvarClassLabels) in the language.
+    void translateClassLabels();
+    // Saves the main map's document with its own texts.
+    void saveMap(const QString& file);
     void hideWindow();
 
     bool mblnAdminMode = false;
     bool arranging_ = false;
+    media::DocumentTexts mapTexts_, overviewTexts_;
+    // The polygon last clicked, for the object label.
+    QString objectText_, objectID_;
 };
 
 // The program's map window, created on first use.

@@ -134,19 +134,25 @@ void frmClickMap::InitThematic()
         SetPolygonStatus(i);
     }
     const int32_t colourSlots[5] = {-1, 9, 10, 11, 12};
-    const char* const labels[5] = {"Onbekend", "Inactief", "Actief", "Actief, lopend", "Uitgesloten"};
     mvarClassValues.clear();
-    mvarClassLabels.clear();
     mvarClassColours.clear();
     for (int k = 0; k < 5; ++k) {
         mvarClassValues.push_back(k);
-        mvarClassLabels.push_back(T(QString::fromUtf8(labels[k])));
         mvarClassColours.push_back(colourSlots[k] < 0 ? 0xFFFFFF : glngColours[size_t(colourSlots[k])]);
     }
-    if (!step([&] { mlngProjectLayer = handToMap(); })) return;
+    translateClassLabels();
+    showStatesOnMap(onError);
+}
+
+bool frmClickMap::showStatesOnMap(const vb::StepErrorHandler& onError)
+{
+    const auto step = [&](const std::function<void()>& f) { return vb::runStep(f, onError) != vb::StepResult::Aborted; };
+    if (!step([&] { mlngProjectLayer = handToMap(); })) return false;
     if (!step([&] {
             const auto layers = objMap->Layers();
             if (mlngProjectLayer < 1 || mlngProjectLayer > layers->Count()) return;
+            // A document opened after the load made every layer unselectable.
+            layers->Item(mlngProjectLayer)->setSelectable(true);
             auto* vector = dynamic_cast<CVectorLayer*>(layers->Item(mlngProjectLayer).get());
             if (!vector || !vector->Data() || !vector->Data()->Properties()) return;
             const auto noData = vector->Data()->Properties()->NoDataValue();
@@ -155,8 +161,15 @@ void frmClickMap::InitThematic()
             noData->setMax(-998.5);
             noData->setTransparent(true);
         }))
-        return;
-    step([&] { objMap->Redraw(); });
+        return false;
+    return step([&] { objMap->Redraw(); });
+}
+
+void frmClickMap::translateClassLabels()
+{
+    static const char* const labels[5] = {"Onbekend", "Inactief", "Actief", "Actief, lopend", "Uitgesloten"};
+    mvarClassLabels.clear();
+    for (const char* label : labels) mvarClassLabels.push_back(T(QString::fromUtf8(label)));
 }
 
 int32_t frmClickMap::handToMap()
@@ -212,6 +225,8 @@ void frmClickMap::objMap_SelectedObject(const QString& first, int32_t second, co
 {
     (void)second;
     shell::LogLine(QStringLiteral("objMap_SelectedObject()"));
+    objectText_ = objectText;
+    objectID_ = objectID;
     lblObject->setText(objectLabelText(objectText, objectID));
     lblInfo->setText(first.left(20));
     if (objMap->DataSetCount() < 1) {
@@ -233,9 +248,9 @@ void frmClickMap::objMap_SelectedObject(const QString& first, int32_t second, co
 
 QString frmClickMap::objectLabelText(const QString& objectText, const QString& objectID)
 {
-    const QString shown = objectText.size() > 50 ? objectText.left(50) + QStringLiteral(".... ( polygoon ")
-                                                 : objectText + QStringLiteral(" ( polygoon ");
-    return QStringLiteral("Project(en): ") + shown + objectID + QStringLiteral(")");
+    const QString shown = objectText.size() > 50 ? objectText.left(50) + QStringLiteral("....") : objectText;
+    // In one pass: a "%2" in the object's text stays as it is.
+    return T(QStringLiteral("Project(en): %1 ( polygoon %2)")).arg(shown, objectID);
 }
 
 void frmClickMap::ChangeProjectStateFromPolygon(int32_t i)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace testsupport;
 
@@ -136,7 +137,10 @@ TEST_P(ClickMapOnScreen, SavesTheShownExtentShowsTheBoxesAndPrintsThem)
     text.start("pdftotext", {root + "/kaart.pdf", "-"});
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString page = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char* word : {"Legenda", "Plaatsen", "Rivieren", "Maatregelen", "Vivorived", "Demonstratiekaart"})
+    const auto words = english ? std::vector<const char*>{"Legend", "Places", "Rivers", "Measures", "Vivorived", "Demonstratiekaart"}
+                               : std::vector<const char*>{"Legenda", "Plaatsen", "Rivieren", "Maatregelen", "Vivorived",
+                                                          "Demonstratiekaart"};
+    for (const char* word : words)
         EXPECT_TRUE(page.contains(QLatin1String(word))) << word << " is not on the page:\n" << page.toStdString();
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
         QProcess render;

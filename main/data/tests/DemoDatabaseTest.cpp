@@ -14,6 +14,13 @@ using vb::Variant;
 
 namespace {
 QString text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
+
+// A file the reference data name relative to the program folder, in the
+// staged tree.
+QString stagedFile(const QString& name)
+{
+    return QDir::cleanPath(QStringLiteral(VK_STAGE_DIR "/bin/") + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
 } // namespace
 
 TEST_F(DataFixture, DemoDatabaseReadsWholeWithoutAMessage)
@@ -267,9 +274,6 @@ TEST_F(DataFixture, EveryMeasureHasItsAreaOnTheMapAndItsMedia)
     openReference();
     openAlternatives();
     readEverything();
-    const auto staged = [&](const QString& name) {
-        return QDir::cleanPath(stage + "/bin/" + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    };
 
     std::set<QString> onTheMap;
     auto polygons = source->OpenRecordset(QStringLiteral("Polygons"), dao::dbOpenSnapshot);
@@ -302,7 +306,7 @@ TEST_F(DataFixture, EveryMeasureHasItsAreaOnTheMapAndItsMedia)
         EXPECT_TRUE(onTheMap.count(m.Code)) << "no polygon";
         ASSERT_TRUE(m.Xmin > 0 && m.Ymin > 0 && m.Xmax > m.Xmin && m.Ymax > m.Ymin) << "no bounds";
         ASSERT_TRUE(m.HasContour);
-        QFile contour(staged(m.Contour));
+        QFile contour(stagedFile(m.Contour));
         ASSERT_TRUE(contour.open(QIODevice::ReadOnly)) << contour.fileName().toStdString();
         EXPECT_EQ(contour.readLine().trimmed(), m.Code.toLatin1());
         // Every kilometre of the picture lies under a tile the window loads.
@@ -317,12 +321,42 @@ TEST_F(DataFixture, EveryMeasureHasItsAreaOnTheMapAndItsMedia)
                     ASSERT_TRUE(covered) << folder.toStdString() << ": no tile over km " << x << "," << y;
                 }
         if (m.HasVisualisation) {
-            EXPECT_TRUE(QFileInfo(staged(m.VisVoor)).isFile()) << m.VisVoor.toStdString();
-            EXPECT_TRUE(QFileInfo(staged(m.VisNa)).isFile()) << m.VisNa.toStdString();
+            EXPECT_TRUE(QFileInfo(stagedFile(m.VisVoor)).isFile()) << m.VisVoor.toStdString();
+            EXPECT_TRUE(QFileInfo(stagedFile(m.VisNa)).isFile()) << m.VisNa.toStdString();
         }
     }
     EXPECT_EQ(measures, 36);
     EXPECT_EQ(onTheMap.size(), size_t(measures)) << "a polygon names a study";
+}
+
+// The spreadsheet shows the photo icon of a measure by its NrPhotos and the
+// photo window lists the rows of "Photos" for its code: the two agree for
+// every measure, every photo belongs to a measure and its file is staged
+// where the window looks for it.
+TEST_F(DataFixture, EveryMeasureCountsThePhotosItHas)
+{
+    const QString stage = QStringLiteral(VK_STAGE_DIR);
+    if (!QFileInfo::exists(stage + "/Database/ZRV_tarnel.mdb")) GTEST_SKIP() << "the demo data are not staged in this tree";
+    openReference();
+    openAlternatives();
+    readEverything();
+    std::map<QString, QStringList> held;
+    auto photos = source->OpenRecordset(QStringLiteral("Photos"), dao::dbOpenSnapshot);
+    for (; !photos->IsEOF(); photos->MoveNext()) {
+        const QString code = text(photos->Value(QStringLiteral("ProjCode")));
+        const QString file = text(photos->Value(QStringLiteral("FileName")));
+        EXPECT_GE(GetProjectIndex(code), 0) << "a photo of no measure: " << file.toStdString();
+        held[code.toUpper()] << file;
+    }
+    ASSERT_FALSE(held.empty());
+    for (int32_t p = 0; p <= gudtProjects.UBound(); ++p) {
+        const ProjectRecord& m = gudtProjects(p);
+        SCOPED_TRACE(m.Code.toStdString());
+        const QStringList files = held[m.Code.toUpper()];
+        EXPECT_EQ(m.NrPhotos, files.size());
+        for (const QString& file : files)
+            EXPECT_TRUE(QFileInfo(stagedFile(file)).isFile()) << file.toStdString();
+    }
 }
 
 TEST_F(DataFixture, StagedDatabaseMatchesItsSource)

@@ -228,6 +228,58 @@ TEST_F(ClickMap, AClickOnTheMapSwitchesAndTheMapShowsTheNewState)
     EXPECT_EQ(w.objMap->Map()->Selections()->Count(), 0);
 }
 
+// Bestand › Kaart openen (administrator mode) loads the document anew: the
+// measures show their states at once, as after the window's load (colours,
+// the legend's entries by state, hidden polygons left out, a click on one
+// answered), and the overview its frame, without waiting for a switch in the
+// main window or a change of the view.
+TEST_F(ClickMap, KaartOpenenShowsTheStatesAndTheOverviewFrameAtOnce)
+{
+    RegSetString(HKEY_CURRENT_USER, "Toolbar", "MapAdmin", "True");
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    w.resize(900, 700);
+    QApplication::processEvents();
+    const QStringList entries = legendEntries(w);
+    ASSERT_TRUE(entries.contains("Inactief")) << entries.join(", ").toStdString();
+    const auto hiddenColour = [&] {
+        gblnShowState(media::psInactive) = false;
+        w.SetInvisible();
+        const int32_t c = colourAt(w, 196000, 430400);
+        gblnShowState(media::psInactive) = true;
+        w.SetInvisible();
+        return c;
+    };
+    const int32_t hidden = hiddenColour();
+    ASSERT_NE(hidden, glngColours[9]);
+    w.objMap->ZoomToExtent(85000, 408000, 240000, 514000);
+
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(dir.path() + "/map/Vivorived.map");
+    QTest::mouseClick(w.cmdOpenMap, Qt::LeftButton);
+    ASSERT_EQ(dialogs.records().size(), 1u);
+    QApplication::processEvents();
+    EXPECT_EQ(w.mstrMapFile, dir.path() + "/map/Vivorived.map");
+    // The frame first: a zoom would draw it anew.
+    EXPECT_TRUE(w.picZoomextent->isVisibleTo(&w)) << "the overview's frame";
+    EXPECT_TRUE(w.picZoomBox->isVisibleTo(&w));
+    EXPECT_TRUE(w.objOverviewMap->geometry().contains(w.picZoomextent->geometry()));
+    EXPECT_EQ(legendEntries(w).join(", ").toStdString(), entries.join(", ").toStdString());
+    EXPECT_EQ(colourAt(w, 196000, 430400), glngColours[9]) << "inactive";
+    EXPECT_EQ(colourAt(w, 204200, 430800), glngColours[11]) << "active in an on/off group";
+    EXPECT_EQ(hiddenColour(), hidden) << "a hidden polygon is not drawn";
+
+    w.resize(900, 700);
+    QApplication::processEvents();
+    w.objMap->ZoomToExtent(192000, 427000, 200000, 432000);
+    w.objMap->Redraw();
+    prompts.acceptDefaults(); // the notices of the group rules
+    answerPolygonWindow({true, false});
+    QTest::mouseClick(w.objMap, Qt::LeftButton, {}, w.objMap->toPixel(196000, 430400));
+    prompts.acceptDefaults(false);
+    EXPECT_EQ(gudtProjects(project("WL_NG_01")).State, kStateActive) << "a click on a measure's area switches it";
+}
+
 TEST_F(ClickMap, CountMismatchIsReportedAndTheCodesGoOn)
 {
     frmClickMap& w = ClickMapWindow();

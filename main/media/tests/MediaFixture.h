@@ -11,7 +11,9 @@
 #include "main/media/frmClickMap.h"
 #include "main/shell/Globals.h"
 
+#include "map/document/LayerLegend.h"
 #include "map/mapcontrol/MapControl.h"
+#include "map/objects/DataProperties.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,6 +53,24 @@ protected:
         w.objMap->Redraw();
         const QRgb c = w.objMap->image().pixel(w.objMap->toPixel(x, y));
         return qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16);
+    }
+    // What the main map's legend lists, as it draws it: its caption, then
+    // for every visible layer in the legend, the top one first, the layer's
+    // name and the labels of its classes.
+    static QStringList legendEntries(frmClickMap& w)
+    {
+        QStringList out;
+        const auto map = w.objMap->Map();
+        if (map->Legends()->Count() >= 1 && map->Legends()->Item(1)->Visible()) out << map->Legends()->Item(1)->Caption();
+        const auto layers = map->Layers();
+        for (int32_t i = layers->Count(); i >= 1; --i) {
+            const auto layer = layers->Item(i);
+            if (!layer->Visible() || !layer->InLegend()) continue;
+            out << layer->Name();
+            if (const auto classes = LegendClassification(*layer, mplLOText))
+                for (int32_t k = 1; k <= classes->NrOfClasses(); ++k) out << classes->Label(k);
+        }
+        return out;
     }
     static QString traceLog()
     {
