@@ -7,9 +7,7 @@
 #include "main/shell/Settings.h"
 #include "main/shell/Text.h"
 #include "main/shell/TraceLog.h"
-#include "main/shell/Utilities.h"
 
-#include "dao/Dao.h"
 #include "forms/Application.h"
 #include "forms/Events.h"
 #include "forms/Prompts.h"
@@ -19,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -178,10 +177,13 @@ std::optional<SaveChoice> frmAltInfo::askSave(const QString& defaultExt, const c
         request.filterIndex = 1;
         request.mustExist = false;
         request.overwritePrompt = true;
-        request.initDir = gdbAlternatives ? GetDirectoryPart(gdbAlternatives->Name()) : QString();
+        // Both saves share the folder last chosen in either.
+        static QString lastFolder;
+        request.initDir = forms::proposedFolder(lastFolder);
         std::optional<SaveChoice> choice = saveHook()(request);
         if (!choice || choice->path.trimmed().isEmpty()) return std::nullopt;
         choice->path = choice->path.trimmed();
+        lastFolder = QFileInfo(choice->path).absolutePath();
         return choice;
     } catch (const forms::UnexpectedPrompt&) {
         throw;

@@ -327,8 +327,8 @@ private:
     // Panels 1 to 5 at the layout's shares, widened where a text needs more.
     void fitStatusPanels();
     // The exchange and export file dialogs: they open in the folder the user
-    // last chose in one of them (while it exists), at first in the
-    // alternatives database's folder.
+    // last chose in one of them (while it exists), at first in the documents
+    // folder (forms::proposedFolder).
     std::optional<QString> askFile(const QString& title, const QString& filter, const QString& ext, bool save);
 
     bool mblnChangingRiver = false;

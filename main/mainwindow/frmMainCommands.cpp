@@ -450,9 +450,7 @@ std::optional<QString> frmMain::askFile(const QString& title, const QString& fil
     r.title = T(title);
     r.filter = T(filter);
     r.defaultExt = ext;
-    r.initDir = !lastFileFolder_.isEmpty() && QFileInfo(lastFileFolder_).isDir()
-                    ? lastFileFolder_
-                    : (gdbAlternatives ? GetDirectoryPart(gdbAlternatives->Name()) : QString());
+    r.initDir = forms::proposedFolder(lastFileFolder_);
     if (save) r.fileName = gstrAltName;
     r.mustExist = !save;
     r.overwritePrompt = save;

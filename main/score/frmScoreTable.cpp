@@ -4,9 +4,7 @@
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Globals.h"
 #include "main/shell/Text.h"
-#include "main/shell/Utilities.h"
 
-#include "dao/Dao.h"
 #include "forms/CommonDialogs.h"
 #include "forms/FlexGrid.h"
 #include "forms/Prompts.h"
@@ -14,6 +12,7 @@
 #include "vb/DateTime.h"
 #include "vb/Locale.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,16 +111,18 @@ void frmScoreTable::PrintScoreTable()
 void frmScoreTable::SaveScoreTable()
 {
     const QString separator = score::CsvSeparator();
-    const QString database = gdbAlternatives ? gdbAlternatives->Name() : QString();
-    const QString proposed = GetDirectoryPart(database) + QStringLiteral("scoretabel.csv");
+    // The folder of the table last saved, kept while the program runs
+    // (the window itself is made anew for every table).
+    static QString lastFolder;
     forms::FileDialogRequest request;
-    request.fileName = GetFileNamePart(proposed);
-    request.initDir = GetDirectoryPart(proposed);
+    request.fileName = QStringLiteral("scoretabel.csv");
+    request.initDir = forms::proposedFolder(lastFolder);
     request.filter = QStringLiteral("CSV Files (*.csv)|*.csv");
     request.mustExist = false;
     request.overwritePrompt = true;
     const std::optional<QString> chosen = forms::ShowSave(request);
     if (!chosen || chosen->isEmpty()) return;
+    lastFolder = QFileInfo(*chosen).absolutePath();
     const QByteArray bytes = score::ScoreTableCsv(*grdScoreTable, separator);
     for (;;) {
         // Written beside the old file and renamed over it: a failed save

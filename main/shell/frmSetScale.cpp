@@ -79,8 +79,10 @@ void frmSetScale::Form_Load()
     chkFixedAxis->setChecked(gblnFixedLeftAxis);
     txtMin->setEnabled(gblnFixedLeftAxis);
     txtMax->setEnabled(gblnFixedLeftAxis);
-    shownMin_ = format(gsngLeftAxisMin, "0.0");
-    shownMax_ = format(gsngLeftAxisMax, "0.0");
+    // The range as stored, in the user's number format: one decimal would
+    // show a kept -0.25 .. 1.75 as -0.3 .. 1.8.
+    shownMin_ = vb::CStr(gsngLeftAxisMin);
+    shownMax_ = vb::CStr(gsngLeftAxisMax);
     txtMin->setText(shownMin_);
     txtMax->setText(shownMax_);
 }

@@ -30,8 +30,8 @@ protected:
     void Form_Load() override;
 
 private:
-    // The fields show the range with one decimal; a field whose text is the
-    // one shown at load stands for the stored value itself, so that OK on
-    // untouched fields keeps a range such as -0.25 .. 1.75 as it is.
+    // The texts shown at load. A field still showing its text stands for the
+    // stored value itself, so that OK on untouched fields keeps the range
+    // exactly, also where the shown text has fewer digits than the value.
     QString shownMin_, shownMax_;
 };

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace mapcontrol {
@@ -134,15 +136,34 @@ ILayerLegend* ownLegend(ILayer& layer)
     return dynamic_cast<ILayerLegend*>(&layer);
 }
 
+// The line last written to the log for each layer whose legend failed.
+using LoggedFailures = std::map<std::weak_ptr<ILayer>, QString, std::owner_less<std::weak_ptr<ILayer>>>;
+
+LoggedFailures& loggedFailures()
+{
+    static LoggedFailures logged;
+    return logged;
+}
+
 // A layer whose legend block cannot be measured or drawn is left out of the
 // legend, on the screen, in the bitmap and on paper alike; its error
-// becomes the map's pending error, as a layer's that fails to draw, and is
-// written to the log with the layer's name.
-void legendFailed(ILayer& layer, const vb::Error& e)
+// becomes the map's pending error, as a layer's that fails to draw, at
+// every drawing. It is written to the log with the layer's name once: the
+// legend is drawn at every repaint, and the same line each time would bury
+// the log. Another error of that layer is written again.
+void legendFailed(const std::shared_ptr<ILayer>& layer, const vb::Error& e)
 {
     ovnMap::setPendingError(e);
-    qWarning("%s: the legend block of layer \"%s\" is left out: %s", qPrintable(ovnMap::Title()),
-             qPrintable(layer.Name()), qPrintable(e.description()));
+    const QString line = QStringLiteral("%1: the legend block of layer \"%2\" is left out: error %3: %4")
+                             .arg(ovnMap::Title(), layer->Name())
+                             .arg(e.number())
+                             .arg(e.description());
+    LoggedFailures& logged = loggedFailures();
+    std::erase_if(logged, [](const auto& entry) { return entry.first.expired(); });
+    QString& last = logged[layer];
+    if (last == line) return;
+    last = line;
+    qWarning("%s", qPrintable(line));
 }
 
 void measureBlock(ILayer& layer, int32_t hDC, int32_t& width, int32_t& height)
@@ -168,7 +189,7 @@ std::vector<LegendBlock> legendBlocks(CMap& map, int32_t hDC)
         try {
             measureBlock(*b.layer, hDC, b.width, b.height);
         } catch (const vb::Error& e) {
-            legendFailed(*b.layer, e);
+            legendFailed(b.layer, e);
             continue;
         }
         if (b.height > 0) blocks.push_back(b);
@@ -210,7 +231,7 @@ gdi::RECT drawLegend(CMap& map, const CLegend& box, int32_t hDC, const BoxFrame&
         try {
             drawBlock(*b.layer, hDC, r.left + padding, y, sample, line, spacing);
         } catch (const vb::Error& e) {
-            legendFailed(*b.layer, e);
+            legendFailed(b.layer, e);
         }
         y += b.height + spacing;
     }

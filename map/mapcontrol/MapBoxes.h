@@ -20,7 +20,8 @@
 // takes the box's font with its bold, italic, underline and strike-through;
 // the legend's layer entries take its face and size, upright and regular.
 // A layer whose legend block fails is left out of the legend; its error is
-// left as the map's pending error (MapLib.h) and written to the log.
+// left as the map's pending error (MapLib.h) and written to the log, once
+// for as long as the layer fails with that error.
 #include "gdi/Gdi.h"
 #include "map/contracts/Records.h"
 

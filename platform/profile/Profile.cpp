@@ -22,26 +22,34 @@ QString trimBlanks(const QString& s)
     return s.mid(b, e - b);
 }
 
-thread_local quint64 comparisons = 0;
+thread_local quint64 work = 0;
 
 bool sameName(const QString& a, const QString& b)
 {
-    ++comparisons;
+    ++work;
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
 // The name of a "[name]" line, or nullopt when the line is no section header.
 std::optional<QString> headerName(const QString& line)
 {
+    ++work;
     const QString t = trimBlanks(line);
     if (!t.startsWith(u'[')) return std::nullopt;
     const qsizetype close = t.indexOf(u']', 1);
     return trimBlanks(close < 0 ? t.mid(1) : t.mid(1, close - 1));
 }
 
+bool blankLine(const QString& line)
+{
+    ++work;
+    return trimBlanks(line).isEmpty();
+}
+
 // The key name of a "key=value" line, or nullopt for any other line.
 std::optional<QString> keyName(const QString& line)
 {
+    ++work;
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0) return std::nullopt;
     return trimBlanks(line.left(eq));
@@ -67,7 +75,7 @@ QString stripQuotes(const QString& v)
 
 } // namespace
 
-quint64 nameComparisons() { return comparisons; }
+quint64 lookupWork() { return work; }
 
 QStringList splitLines(const QString& text)
 {
@@ -171,7 +179,7 @@ IniDocument::WriteIndex* IniDocument::indexFor(const QString& section)
     const auto r = findSection(wanted);
     if (!r) return nullptr;
     index_ = WriteIndex{wanted, r->end, {}};
-    while (index_->insertAt > r->header + 1 && trimBlanks(lines_[index_->insertAt - 1]).isEmpty()) --index_->insertAt;
+    while (index_->insertAt > r->header + 1 && blankLine(lines_[index_->insertAt - 1])) --index_->insertAt;
     for (int j = r->header + 1; j < r->end; ++j) indexKeyLine(j);
     return &*index_;
 }

@@ -86,9 +86,12 @@ private:
     QStringList lines_;
 };
 
-// How many section and key names this thread has compared so far: the
-// measure of a look-up's work, which tests and benchmarks read.
-quint64 nameComparisons();
+// The work this thread's documents have done so far in finding sections and
+// keys: one step for every line read as a possible header or key line and
+// for every two names compared. Whatever makes a write go over lines it went
+// over before (a scan for the key, an index built anew) adds here, so tests
+// and benchmarks read it as the cost of a run of writes.
+quint64 lookupWork();
 
 // Splits text into lines at CR LF, CR or LF; a last line without a line end
 // counts, an empty text has no lines.

@@ -278,7 +278,7 @@ TEST_F(ExchangeFiles, ExportRefusesATextThatDoesNotFitBeforeTheFileIsTouched)
     EXPECT_EQ(dialogs.records()[0].file.title, "Exporteer inrichtingsalternatief");
     EXPECT_EQ(dialogs.records()[0].file.defaultExt, "rvr");
     EXPECT_EQ(dialogs.records()[0].file.fileName, "Demo");
-    EXPECT_EQ(dialogs.records()[0].file.initDir, GetDirectoryPart(gdbAlternatives->Name()));
+    EXPECT_EQ(dialogs.records()[0].file.initDir, forms::proposedFolder(QString()));
 }
 
 TEST_F(ExchangeFiles, CancelledDialogsChangeNothing)

@@ -10,6 +10,8 @@
 #include "main/report/ShowReport.h"
 #include "main/testsupport/WindowChecks.h"
 
+#include "forms/Application.h"
+#include "forms/CommonDialogs.h"
 #include "forms/RichTextBox.h"
 #include "forms/Printers.h"
 #include "forms/Screen.h"
@@ -18,11 +20,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
+
+#include <utility>
 
 class DialogsTest : public ReportFixture {
 protected:
@@ -189,6 +194,39 @@ TEST_F(DialogsTest, ViewerFilledSavedAndCopied)
     EXPECT_EQ(bytes(dir.filePath("copy.csv")), QByteArray(";All\r\nKosten;\r\nTotale kosten;164.8      \r\nLaatste;1\xe9\r\n"));
     EXPECT_EQ(asked.back().defaultExt, "csv");
     EXPECT_EQ(asked.back().title, "Bewaar document als CSV");
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+// Both saves of the viewer propose the documents folder, also with no
+// alternatives database open (the folder of none was an empty name, which
+// opened the dialog in the program's own folder); then the folder last
+// chosen in either while it exists. A database open elsewhere changes
+// nothing.
+TEST_F(DialogsTest, ViewerSavesProposeTheDocumentsFolderThenTheFolderLastUsed)
+{
+    const QString start = QDir(forms::proposedFolder(QString())).absolutePath();
+    ASSERT_NE(start, QDir(forms::App().Path()).absolutePath());
+    const QString chosen = dir.filePath("uitvoer");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    std::vector<std::string> proposed;
+    std::optional<SaveChoice> answer = SaveChoice{chosen + "/rapport.rtf", 1};
+    setSaveDialogHook([&](const forms::FileDialogRequest& r) {
+        proposed.push_back(QDir(r.initDir).absolutePath().toStdString());
+        return std::exchange(answer, std::nullopt); // then cancelled
+    });
+    frmAltInfo& v = AltInfoWindow();
+    v.Load();
+    gdbAlternatives.reset();
+    v.cmdSaveToFile_Click();
+    EXPECT_TRUE(QFile::exists(chosen + "/rapport.rtf"));
+    v.cmdASCII_Click();
+    gdbAlternatives = CreateAlternativesDatabase(dir.filePath("alts.mdb"));
+    v.cmdSaveToFile_Click();
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    v.cmdASCII_Click();
+    const std::vector<std::string> expected = {start.toStdString(), chosen.toStdString(), chosen.toStdString(),
+                                               start.toStdString()};
+    EXPECT_EQ(proposed, expected);
     EXPECT_EQ(prompts.count(), 0u);
 }
 

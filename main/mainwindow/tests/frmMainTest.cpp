@@ -10,6 +10,7 @@
 #include "main/testsupport/StagedStart.h"
 #include "main/testsupport/WindowChecks.h"
 
+#include "forms/Application.h"
 #include "forms/Chart.h"
 #include "forms/Printers.h"
 #include "forms/ClippedText.h"
@@ -35,6 +36,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -454,13 +457,24 @@ TEST_F(MainWindowOnDemo, TheEyeOfAMeasureShowsItsVisualisation)
 
 TEST_F(MainWindowOnDemo, TheFileDialogsOpenInTheFolderLastChosen)
 {
-    // The first dialog proposes the alternatives database's folder; after a
+    // The first dialog proposes the documents folder, with or without an
+    // alternatives database (whose folder is the program's data, and
+    // without one an empty name opened the program's own folder); after a
     // file was chosen elsewhere, every export and import dialog opens there
     // while that folder exists.
+    const QString start = forms::proposedFolder(QString());
+    ASSERT_NE(QDir(start).absolutePath(), QDir(forms::App().Path()).absolutePath());
     const QString exports = dir.path() + "/uitvoer";
     ASSERT_TRUE(QDir().mkpath(exports));
     forms::DialogRecorder dialogs;
-    dialogs.answerFile(exports + "/standen.brs").cancel().cancel().cancel().cancel().cancel();
+    dialogs.cancel().answerFile(exports + "/standen.brs").cancel().cancel().cancel().cancel().cancel();
+    {
+        struct Closed {
+            std::shared_ptr<dao::Database> database = std::exchange(gdbAlternatives, nullptr);
+            ~Closed() { gdbAlternatives = database; }
+        } closed;
+        main->ExportDikeInfo();
+    }
     main->ExportWaterLevels();
     EXPECT_TRUE(QFile::exists(exports + "/standen.brs"));
     main->ExportDikeInfo();
@@ -470,12 +484,12 @@ TEST_F(MainWindowOnDemo, TheFileDialogsOpenInTheFolderLastChosen)
     ASSERT_TRUE(QDir(exports).removeRecursively());
     main->ExportDikeInfo();
     const auto& r = dialogs.records();
-    ASSERT_EQ(r.size(), 6u);
-    const QString database = QFileInfo(gdbAlternatives->Name()).absolutePath();
+    ASSERT_EQ(r.size(), 7u);
     const auto folder = [&](size_t i) { return QDir(r[i].file.initDir).absolutePath().toStdString(); };
-    EXPECT_EQ(folder(0), database.toStdString());
-    for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(folder(i), exports.toStdString()) << r[i].file.title.toStdString();
-    EXPECT_EQ(folder(5), database.toStdString()) << "a folder that is gone: the database's again";
+    EXPECT_EQ(folder(0), QDir(start).absolutePath().toStdString()) << "no alternatives database";
+    EXPECT_EQ(folder(1), QDir(start).absolutePath().toStdString()) << "the database's folder is not proposed";
+    for (size_t i = 2; i <= 5; ++i) EXPECT_EQ(folder(i), exports.toStdString()) << r[i].file.title.toStdString();
+    EXPECT_EQ(folder(6), QDir(start).absolutePath().toStdString()) << "a folder that is gone: the documents folder again";
 }
 
 TEST(MainLayoutArithmetic, StatusPanelsAndCheckBoxMakeRoomForTheirTexts)

@@ -8,6 +8,7 @@
 #include "main/report/PrintRTF.h"
 #include "main/testsupport/WindowChecks.h"
 
+#include "forms/Application.h"
 #include "forms/ClippedText.h"
 #include "forms/CommonDialogs.h"
 #include "forms/FlexGrid.h"
@@ -15,6 +16,7 @@
 #include "vb/Locale.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -78,8 +80,6 @@ TEST_F(ScoreWindowsTest, CsvUsesTheLocaleSeparatorAndQuotesOnlyWhereNeeded)
     };
     frmScoreTable& w = ScoreTableWindow();
     smallTable(*w.grdScoreTable);
-    QDir(dir.path()).mkdir(QStringLiteral("sub"));
-    gdbAlternatives = CreateAlternativesDatabase(dir.filePath(QStringLiteral("sub/alts.mdb")));
     for (const Case& c : cases) {
         vb::LocaleScope locale{QString::fromLatin1(c.locale)};
         EXPECT_EQ(CsvSeparator(), QString::fromLatin1(c.separator));
@@ -90,7 +90,6 @@ TEST_F(ScoreWindowsTest, CsvUsesTheLocaleSeparatorAndQuotesOnlyWhereNeeded)
         ASSERT_EQ(dialogs.records().size(), 1u);
         const forms::FileDialogRequest& asked = dialogs.records().front().file;
         EXPECT_EQ(asked.fileName, QStringLiteral("scoretabel.csv"));
-        EXPECT_EQ(QDir(asked.initDir).absolutePath(), QDir(dir.filePath(QStringLiteral("sub"))).absolutePath());
         EXPECT_EQ(asked.filter, QStringLiteral("CSV Files (*.csv)|*.csv"));
         EXPECT_EQ(readFile(path), c.expected) << c.locale;
         const auto rows = parseCsv(path, QString::fromLatin1(c.separator));
@@ -108,6 +107,38 @@ TEST_F(ScoreWindowsTest, CsvUsesTheLocaleSeparatorAndQuotesOnlyWhereNeeded)
     dialogs.cancel();
     w.SaveScoreTable();
     EXPECT_EQ(prompts.count(), 0u);
+}
+
+// The CSV dialog proposes the documents folder, also with no alternatives
+// database open (the folder of none was an empty name, which opened the
+// dialog in the program's own folder); then the folder of the table last
+// saved while it exists, also in the next score table's window. A database
+// open elsewhere changes nothing.
+TEST_F(ScoreWindowsTest, SaveProposesTheDocumentsFolderThenTheFolderLastUsed)
+{
+    const QString start = QDir(forms::proposedFolder(QString())).absolutePath();
+    ASSERT_NE(start, QDir(forms::App().Path()).absolutePath());
+    const QString chosen = dir.filePath(QStringLiteral("uitvoer"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    gdbAlternatives.reset();
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(chosen + QStringLiteral("/score.csv")).cancel().cancel().cancel();
+    smallTable(*ScoreTableWindow().grdScoreTable);
+    ScoreTableWindow().SaveScoreTable();
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/score.csv")));
+    ScoreTableWindow().Unload(); // the next table comes in a new window
+    ScoreTableWindow().SaveScoreTable();
+    gdbAlternatives = CreateAlternativesDatabase(dir.filePath(QStringLiteral("alts.mdb")));
+    ScoreTableWindow().SaveScoreTable();
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    ScoreTableWindow().SaveScoreTable();
+    const auto& r = dialogs.records();
+    ASSERT_EQ(r.size(), 4u);
+    const auto folder = [&](size_t i) { return QDir(r[i].file.initDir).absolutePath().toStdString(); };
+    EXPECT_EQ(folder(0), start.toStdString()) << "no alternatives database";
+    EXPECT_EQ(folder(1), chosen.toStdString());
+    EXPECT_EQ(folder(2), chosen.toStdString()) << "not the database's folder";
+    EXPECT_EQ(folder(3), start.toStdString()) << "a folder that is gone: the documents folder again";
 }
 
 TEST_F(ScoreWindowsTest, PrintoutThroughPdf)

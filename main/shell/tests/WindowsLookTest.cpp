@@ -132,7 +132,7 @@ TEST_F(WindowsBehaviourTest, ChartScaleAnswersEnterAndEscape)
     EXPECT_FLOAT_EQ(gsngLeftAxisMax, 50.0f);
 
     w.Show();
-    EXPECT_EQ(w.txtMax->text(), QStringLiteral("50.0")) << "loaded anew from the settings";
+    EXPECT_EQ(w.txtMax->text(), QStringLiteral("50")) << "loaded anew from the settings";
     w.txtMax->selectAll();
     QTest::keyClicks(w.txtMax, QStringLiteral("9"));
     QTest::keyClick(&w, Qt::Key_Escape);

@@ -244,9 +244,37 @@ TEST_F(WindowsTest, ScaleWindowShowsTheSettings)
     EXPECT_TRUE(w.txtMax->isEnabled());
 }
 
-// The fields show the range with one decimal; OK on fields the user left
-// alone keeps the stored range, in the user's number format as in "C". A
-// field the user typed in is read as typed.
+// The fields show the range as it is kept, in the user's number format: a
+// kept -0.25 .. 1.75 reopens as -0,25 .. 1,75 on a Dutch desktop, not
+// rounded to one decimal.
+TEST_F(WindowsTest, ScaleWindowShowsTheStoredRangeInTheUsersFormat)
+{
+    struct Case {
+        float min, max;
+        const char *cMin, *cMax, *dutchMin, *dutchMax;
+    } cases[] = {
+        {-0.25f, 1.75f, "-0.25", "1.75", "-0,25", "1,75"},
+        {-0.04f, 0.04f, "-0.04", "0.04", "-0,04", "0,04"},
+        {2.125f, 3.0f, "2.125", "3", "2,125", "3"},
+        {-12.5f, 1250.5f, "-12.5", "1250.5", "-12,5", "1250,5"},
+    };
+    for (const bool dutch : {false, true}) {
+        vb::LocaleScope scope(dutch ? QLocale(QLocale::Dutch, QLocale::Netherlands) : QLocale::c());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(dutch ? "nl " : "C ") + c.cMin);
+            gblnFixedLeftAxis = true;
+            gsngLeftAxisMin = c.min;
+            gsngLeftAxisMax = c.max;
+            frmSetScale w;
+            w.Load();
+            EXPECT_EQ(w.txtMin->text(), QString::fromLatin1(dutch ? c.dutchMin : c.cMin));
+            EXPECT_EQ(w.txtMax->text(), QString::fromLatin1(dutch ? c.dutchMax : c.cMax));
+        }
+    }
+}
+
+// OK on fields the user left alone keeps the stored range, in the user's
+// number format as in "C". A field the user typed in is read as typed.
 TEST_F(WindowsTest, ScaleWindowKeepsTheStoredRangeOfUntouchedFields)
 {
     struct Case {

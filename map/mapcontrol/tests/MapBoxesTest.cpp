@@ -359,6 +359,20 @@ protected:
     }
 };
 
+// Vector layers added from now on are such layers, named "kapot" (until
+// ovnMap::registerVectorLayerKinds puts the real ones back).
+void registerFailingLegendLayers(bool failOnDraw)
+{
+    ovnMap::registerLayerKind(mplLTVectorGIS, [failOnDraw](const QString& file, mplLayerType, CMap*) {
+        auto layer = std::make_shared<FailingLegendLayer>();
+        layer->failOnDraw = failOnDraw;
+        layer->setFile(file);
+        layer->setName(QStringLiteral("kapot"));
+        layer->setExtentFromFigures();
+        return std::shared_ptr<ILayer>(layer);
+    });
+}
+
 // A layer whose legend block fails is left out of the legend, which still
 // lists the other layers; its error is left as the map's pending error
 // instead of being passed over without a trace.
@@ -366,14 +380,7 @@ TEST_F(MapBoxes, ALayerWhoseLegendFailsIsLeftOutAndItsErrorKept)
 {
     for (const bool failOnDraw : {false, true}) {
         SCOPED_TRACE(failOnDraw ? "drawing" : "measuring");
-        ovnMap::registerLayerKind(mplLTVectorGIS, [failOnDraw](const QString& file, mplLayerType, CMap*) {
-            auto layer = std::make_shared<FailingLegendLayer>();
-            layer->failOnDraw = failOnDraw;
-            layer->setFile(file);
-            layer->setName(QStringLiteral("kapot"));
-            layer->setExtentFromFigures();
-            return std::shared_ptr<ILayer>(layer);
-        });
+        registerFailingLegendLayers(failOnDraw);
         const QString file = dir.filePath("kapot.mos");
         QFile(file).open(QIODevice::WriteOnly);
         ASSERT_TRUE(control.Layers()->Add(file)) << control.Layers()->LastAddError().toStdString();
@@ -389,6 +396,60 @@ TEST_F(MapBoxes, ALayerWhoseLegendFailsIsLeftOutAndItsErrorKept)
         control.Layers()->Remove(control.Layers()->Count());
     }
     ovnMap::registerVectorLayerKinds();
+}
+
+// The lines Qt's log receives while it lives.
+class LogCapture {
+public:
+    LogCapture() : previous_(qInstallMessageHandler(&LogCapture::receive)) { received().clear(); }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    QStringList linesWith(const QString& text) const { return received().filter(text); }
+
+private:
+    static QStringList& received()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    static void receive(QtMsgType, const QMessageLogContext&, const QString& line) { received() << line; }
+    QtMessageHandler previous_;
+};
+
+// The legend is drawn at every repaint. A layer whose legend block fails
+// leaves its error as the map's pending error each time, but the log has
+// its line once (it had one at every repaint); another error of the same
+// layer is written again.
+TEST_F(MapBoxes, ALegendFailureIsLoggedOnceNotAtEveryRepaint)
+{
+    registerFailingLegendLayers(false);
+    const QString file = dir.filePath("kapot.mos");
+    QFile(file).open(QIODevice::WriteOnly);
+    const auto failing = std::dynamic_pointer_cast<FailingLegendLayer>(control.Layers()->Add(file));
+    ovnMap::registerVectorLayerKinds();
+    ASSERT_TRUE(failing) << control.Layers()->LastAddError().toStdString();
+    show(1, QStringLiteral("Legenda"), kYellow);
+
+    LogCapture log;
+    // What a repaint of the control draws over the map.
+    const auto repaint = [&] {
+        QImage picture;
+        test::drawnBoxes(*control.Map(), picture);
+        const auto error = ovnMap::pendingError();
+        ovnMap::clearPendingError();
+        return error ? error->number() : 0;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(repaint(), 6) << "repaint " << i;
+    const QStringList once = log.linesWith(QStringLiteral("\"kapot\""));
+    ASSERT_EQ(once.size(), 1) << once.join('\n').toStdString();
+    EXPECT_TRUE(once[0].contains(QStringLiteral("no legend to measure"))) << once[0].toStdString();
+
+    failing->failOnDraw = true;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(repaint(), 7) << "repaint " << i;
+    const QStringList twice = log.linesWith(QStringLiteral("\"kapot\""));
+    ASSERT_EQ(twice.size(), 2) << twice.join('\n').toStdString();
+    EXPECT_TRUE(twice[1].contains(QStringLiteral("no legend to draw"))) << twice[1].toStdString();
 }
 
 // A grid layer's block in the legend is the grid's own: its name and, for

@@ -140,16 +140,24 @@ TEST(IniDocument, HeaderWithoutClosingBracketAndValueWithEquals)
 
 // Writing a section key by key, as a legend of many classes is saved: each
 // write finds its key without going over the keys written before, so the
-// work grows with the number of keys, not with its square.
-TEST(IniDocument, WritingManyKeysOfASectionComparesFewNames)
+// work grows with the number of keys, not with its square. The work counts
+// every line read in search of a section or key and every two names
+// compared, so it grows with the square whatever the writer goes over
+// again. A writer that scanned the section for each key, or that built its
+// index of the section anew at every write (10 s for a legend of 10,000
+// classes, while it compared two names a write), reads all keys written
+// before at each write: an index built anew comes to 11.6 million steps for
+// these 3000 keys, where the bound is 60,000 and the writer takes about
+// 10,000.
+TEST(IniDocument, WritingManyKeysOfASectionGoesOverEachLineOnce)
 {
     constexpr int n = 3000;
     profile::IniDocument doc = profile::IniDocument::fromBytes("[Other]\r\nA=1\r\n\r\n[Z-Data]\r\nVersion=3\r\n");
-    const quint64 before = profile::nameComparisons();
+    const quint64 before = profile::lookupWork();
     for (int i = 0; i < n; ++i) doc.setValue("Z-Data", QStringLiteral("Range%1").arg(i), QString::number(i));
     for (int i = 0; i < n; i += 7) doc.setValue("z-data", QStringLiteral("RANGE%1").arg(i), "x"); // rewrites
-    const quint64 used = profile::nameComparisons() - before;
-    EXPECT_LT(used, quint64(20 * n)) << "names compared for " << n << " keys";
+    const quint64 used = profile::lookupWork() - before;
+    EXPECT_LT(used, quint64(20 * n)) << "lines read and names compared for " << n << " keys";
     ASSERT_EQ(doc.keyNames("Z-Data").size(), n + 1);
     EXPECT_EQ(doc.value("Z-Data", "Range7").value_or("-"), "x");
     EXPECT_EQ(doc.value("Z-Data", "Range8").value_or("-"), "8");
