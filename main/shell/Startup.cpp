@@ -121,6 +121,14 @@ void registerComponents()
     ovnMap::registerLayerKinds();
     ovnGrid::registerClasses();
     ovnGrid::registerGridLayerKind();
+    // What the map library passes over belongs in the program's trace log
+    // (and on stderr while that is not open yet).
+    ovnMap::setTraceHandler([](const QString& line) {
+        if (LogFileIsOpen())
+            LogLine(line);
+        else
+            qWarning("%s", qPrintable(line));
+    });
 }
 
 frmSplash& splashWindow()

@@ -50,6 +50,12 @@ MessageHandler& handlerSlot()
     static MessageHandler h;
     return h;
 }
+
+TraceHandler& traceSlot()
+{
+    static TraceHandler h;
+    return h;
+}
 } // namespace
 
 void setPendingError(const vb::Error& e) { g_pending = e; }
@@ -61,6 +67,21 @@ MessageHandler setMessageHandler(MessageHandler handler)
     MessageHandler old = std::move(handlerSlot());
     handlerSlot() = std::move(handler);
     return old;
+}
+
+TraceHandler setTraceHandler(TraceHandler handler)
+{
+    TraceHandler old = std::move(traceSlot());
+    traceSlot() = std::move(handler);
+    return old;
+}
+
+void trace(const QString& line)
+{
+    if (const auto& h = traceSlot())
+        h(line);
+    else
+        qWarning("%s", qPrintable(line));
 }
 
 void showMessage(const QString& text) { showMessage(text, Title()); }

@@ -100,6 +100,14 @@ void showMessage(const QString& text);
 // The same with a title of its own (a warning box of the library).
 void showMessage(const QString& text, const QString& title);
 
+// ---- the trace ---------------------------------------------------------------
+// A line about something the library passed over (a legend block left out)
+// goes to the host's trace log where the host installs a handler, else to
+// Qt's message log.
+using TraceHandler = std::function<void(const QString& line)>;
+TraceHandler setTraceHandler(TraceHandler handler);
+void trace(const QString& line);
+
 // Registers the creatable classes ("ovnMap.CMap", ...); idempotent. Loading
 // the library registers them as well.
 void registerClasses();

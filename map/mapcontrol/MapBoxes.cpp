@@ -163,7 +163,7 @@ void legendFailed(const std::shared_ptr<ILayer>& layer, const vb::Error& e)
     QString& last = logged[layer];
     if (last == line) return;
     last = line;
-    qWarning("%s", qPrintable(line));
+    ovnMap::trace(line);
 }
 
 void measureBlock(ILayer& layer, int32_t hDC, int32_t& width, int32_t& height)

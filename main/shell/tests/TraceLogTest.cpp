@@ -2,9 +2,11 @@
 
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Shutdown.h"
+#include "main/shell/Startup.h"
 #include "main/shell/TraceLog.h"
 
 #include "language/KVTlng.h"
+#include "map/document/MapLib.h"
 #include "vb/Codec.h"
 #include "vb/Files.h"
 
@@ -50,6 +52,19 @@ TEST_F(TraceLogTest, LogSwitchKeepsDbgInProgramFolder)
                                                "SetGlobals()\r\n"
                                                "\r\n"
                                                "Logfile closed at 2026-03-14 09:05:07\r\n");
+}
+
+// What the map library passes over (a legend block left out of the legend at
+// every repaint, written once) is a line of the program's trace log.
+TEST_F(TraceLogTest, TheMapLibrarysTraceLinesGoToTheTraceLog)
+{
+    shell::registerComponents();
+    shell::OpenLogFile("/LOG");
+    shell::WriteLogHeader();
+    ovnMap::trace("ovnMap: the legend block of layer \"Rivieren\" is left out: error 438: x");
+    vb::Close();
+    EXPECT_EQ(readFile(gstrLogFile), kHeader + "ovnMap: the legend block of layer \"Rivieren\" is left out: error 438: x\r\n");
+    ovnMap::setTraceHandler({});
 }
 
 TEST_F(TraceLogTest, ASecondLogRunEmptiesTheFile)
