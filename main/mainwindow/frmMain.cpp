@@ -184,8 +184,7 @@ frmMain::frmMain()
     QSize size(forms::twipsToPixelsX(11900), forms::twipsToPixelsY(9000));
     if (const QRect free = forms::availableArea(this); !free.isEmpty()) {
         size = size.expandedTo(QSize(free.width() * 9 / 10, free.height() * 9 / 10));
-        resize(size);
-        move(free.center() - rect().center());
+        setGeometry(QRect(free.center() - QRect(QPoint(), size).center(), size));
     } else {
         resize(size);
     }

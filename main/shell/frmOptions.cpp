@@ -112,8 +112,8 @@ void frmOptions::Form_Load()
     // Centred with the designed size on the available area of the screen
     // (without panels and docks).
     const QRect area = forms::availableArea(this);
-    move(area.x() + (area.width() - forms::twipsToPixelsX(forms::Width(this))) / 2,
-         area.y() + (area.height() - forms::twipsToPixelsY(forms::Height(this))) / 2);
+    forms::moveWindowFrameTo(this, QPoint(area.x() + (area.width() - forms::twipsToPixelsX(forms::Width(this))) / 2,
+                                          area.y() + (area.height() - forms::twipsToPixelsY(forms::Height(this))) / 2));
     const int32_t w = forms::Width(chkType(0)), h = forms::Height(chkType(0));
     int32_t top = 300;
     if (gstrTypeDescriptions.isDimensioned() && gstrTypeDescriptions.size() > 0)

@@ -319,7 +319,7 @@ void frmAbout::Form_Load()
         adjustSize();
         // Centred on the available area of the screen (without panels and docks).
         const QRect area = forms::availableArea(this);
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        forms::moveWindowFrameTo(this, QPoint(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2));
     });
     passOver([&] {
         lblName->setCursor(legendCursor("CURHOTSPOT"));

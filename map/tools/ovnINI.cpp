@@ -167,10 +167,10 @@ void WidgetPlacementWindow::Move(float left, std::optional<float> top, std::opti
                                  std::optional<float> height)
 {
     const int x = windowUnits(left);
-    const int y = top ? windowUnits(*top) : widget_->y();
+    const int y = top ? windowUnits(*top) : widget_->geometry().top() - forms::windowFrame(widget_).top();
     const int cx = width ? windowUnits(*width) : widget_->width();
     const int cy = height ? windowUnits(*height) : widget_->height();
-    widget_->move(x, y);
+    forms::moveWindowFrameTo(widget_, QPoint(x, y));
     if (width || height) widget_->resize(cx, cy);
 }
 

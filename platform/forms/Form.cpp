@@ -324,7 +324,7 @@ void Form::setBorderStyle(int32_t style)
 void Form::applyFlags()
 {
     const bool visible = isVisible();
-    setWindowFlags(flagsOf(borderStyle_));
+    setWindowFlagsKeepingPlace(this, flagsOf(borderStyle_));
     if (visible) show();
 }
 
@@ -394,7 +394,7 @@ void Form::Show(int32_t modal, QWidget* owner)
         vb::raise(errAlreadyDisplayed, QStringLiteral("Show"), QStringLiteral("Form already displayed; can't show modally"));
     // A modal window cannot be minimised away from the program it blocks,
     // and it stays above its owner.
-    setWindowFlags(flagsOf(borderStyle_) & ~Qt::WindowMinMaxButtonsHint);
+    setWindowFlagsKeepingPlace(this, flagsOf(borderStyle_) & ~Qt::WindowMinMaxButtonsHint);
     QWidget* o = owner ? owner : mainWindow();
     if (o && o != this && !parentWidget()) {
         create();
@@ -410,7 +410,7 @@ void Form::Show(int32_t modal, QWidget* owner)
     auto& stack = modalForms();
     stack.erase(std::remove_if(stack.begin(), stack.end(), [this](const QPointer<Form>& f) { return !f || f == this; }),
                 stack.end());
-    if (!isVisible()) setWindowFlags(flagsOf(borderStyle_));
+    if (!isVisible()) setWindowFlagsKeepingPlace(this, flagsOf(borderStyle_));
     rethrowPendingFailure();
 }
 
@@ -489,6 +489,16 @@ void Form::showEvent(QShowEvent* event)
     }
     keepFrameOnScreen(this);
     activated();
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // A window hidden and shown again comes back where it was, as it does
+    // where the user moved it: a dialog that Qt placed itself (centred on
+    // its owner) would otherwise be placed anew at every showing, a frame's
+    // offset away from where it stood.
+    if (isWindow() && !event->spontaneous()) setAttribute(Qt::WA_Moved);
 }
 
 void Form::activated()

@@ -24,6 +24,9 @@ FrameKeeping::Decision FrameKeeping::stop()
 {
     phase_ = Phase::Idle;
     awaiting_ = false;
+    exact_ = false;
+    wanted_.reset();
+    wantedFrame_.reset();
     return {Act::Stop, {}};
 }
 
@@ -31,10 +34,13 @@ FrameKeeping::Decision FrameKeeping::settle()
 {
     phase_ = Phase::Settled;
     awaiting_ = false;
+    exact_ = false;
+    wanted_.reset();
+    wantedFrame_.reset();
     return {};
 }
 
-FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const FrameView& v)
+FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const FrameView& v, bool positioned)
 {
     framing_ = framing;
     if (framing == Framing::Never) return stop();
@@ -57,6 +63,11 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
     phase_ = Phase::Waiting;
     start_ = now;
     exposedAt_ = -1;
+    wantedFrame_.reset();
+    if (positioned)
+        wanted_ = v.client;
+    else
+        wanted_.reset();
     return {};
 }
 
@@ -65,6 +76,11 @@ FrameKeeping::Decision FrameKeeping::placed(qint64 now, Framing framing, const F
     framing_ = framing;
     if (framing == Framing::Never) return stop();
     grewItself_ = false;
+    // The window manager may map the window with what it read before this
+    // placement, or read the position otherwise: the placement is what the
+    // window is held to once its frame is known.
+    wanted_ = v.client;
+    wantedFrame_.reset();
     if (!v.framed()) {
         if (phase_ != Phase::Waiting) {
             phase_ = Phase::Waiting;
@@ -78,11 +94,38 @@ FrameKeeping::Decision FrameKeeping::placed(qint64 now, Framing framing, const F
     return frameKnown(now, v);
 }
 
+FrameKeeping::Decision FrameKeeping::placedFrame(qint64 now, Framing framing, const FrameView& v, const QMargins& expected)
+{
+    const Decision d = placed(now, framing, v);
+    if (phase_ == Phase::Waiting) wantedFrame_ = expected;
+    return d;
+}
+
+void FrameKeeping::programSet(const QRect& client)
+{
+    if (phase_ == Phase::Waiting && wanted_) wanted_ = client;
+}
+
 FrameKeeping::Decision FrameKeeping::hidden()
 {
     phase_ = Phase::Idle;
     awaiting_ = false;
+    exact_ = false;
+    wanted_.reset();
+    wantedFrame_.reset();
     return {};
+}
+
+FrameKeeping::Decision FrameKeeping::ask(qint64 now, const FrameView& v, const QRect& target, const QRect& request)
+{
+    ++fits_;
+    awaiting_ = true;
+    lastChange_ = now;
+    beforeFit_ = v.client;
+    asked_ = target;
+    requested_ = request;
+    known_ = target;
+    return {request.size() == v.client.size() ? Act::Move : Act::Fit, request};
 }
 
 FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
@@ -95,13 +138,19 @@ FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
     // the frame known: that is not the user.
     awaiting_ = true;
     lastChange_ = now;
-    const QRect target = fitFrame(v.client, v.frame, v.area, !grewItself_);
+    // Where the program put it, not where the window manager mapped it.
+    exact_ = wanted_.has_value() && phase_ == Phase::Placing;
+    QRect base = wanted_.value_or(v.client);
+    if (wanted_ && wantedFrame_) base.translate(v.frame.left() - wantedFrame_->left(), v.frame.top() - wantedFrame_->top());
+    wanted_.reset();
+    wantedFrame_.reset();
+    const QRect target = fitFrame(base, v.frame, v.area, !grewItself_);
     beforeFit_ = v.client;
     asked_ = target;
+    requested_ = target;
     known_ = target;
     if (target == v.client) return {};
-    ++fits_;
-    return {target.size() == v.client.size() ? Act::Move : Act::Fit, target};
+    return ask(now, v, target, target);
 }
 
 FrameKeeping::Decision FrameKeeping::refit(qint64 now, const FrameView& v)
@@ -113,13 +162,30 @@ FrameKeeping::Decision FrameKeeping::refit(qint64 now, const FrameView& v)
     known_ = v.client;
     if (target == v.client) return {};
     if (fits_ >= kMostFits) return settle();
-    ++fits_;
-    awaiting_ = true;
-    lastChange_ = now;
-    beforeFit_ = v.client;
-    asked_ = target;
-    known_ = target;
-    return {target.size() == v.client.size() ? Act::Move : Act::Fit, target};
+    exact_ = false;
+    return ask(now, v, target, target);
+}
+
+bool FrameKeeping::offTarget(const FrameView& v) const
+{
+    if (!v.framed() || v.client.size() != asked_.size() || v.client.topLeft() == asked_.topLeft()) return false;
+    const QPoint off = v.client.topLeft() - asked_.topLeft();
+    return std::abs(off.x()) <= v.frame.left() + v.frame.right() && std::abs(off.y()) <= v.frame.top() + v.frame.bottom();
+}
+
+FrameKeeping::Decision FrameKeeping::misplaced(qint64 now, const FrameView& v)
+{
+    if (fits_ >= kMostFits) return settle();
+    // The window manager put the client area off by what it added to the
+    // request: the next request is the target less that.
+    const QPoint added = v.client.topLeft() - requested_.topLeft();
+    return ask(now, v, asked_, QRect(asked_.topLeft() - added, asked_.size()));
+}
+
+FrameKeeping::Decision FrameKeeping::askAgain(qint64 now, const FrameView& v)
+{
+    if (fits_ >= kMostFits) return settle();
+    return ask(now, v, asked_, asked_);
 }
 
 FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& before, const FrameView& v)
@@ -135,17 +201,28 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
         awaiting_ = false;
         const bool resized = v.client.size() != before.client.size();
         const bool moved = v.client.topLeft() != before.client.topLeft();
-        const QPoint off = v.client.topLeft() - asked_.topLeft();
+        const QPoint off = v.client.topLeft() - requested_.topLeft();
         const QMargins m = v.framed() ? v.frame : QMargins();
         const bool answer = recent
                             && (resized || v.client == beforeFit_
-                                || (std::abs(off.x()) <= m.left() + m.right() && std::abs(off.y()) <= m.top() + m.bottom()));
+                                || (std::abs(off.x()) <= m.left() + m.right() && std::abs(off.y()) <= m.top() + m.bottom())
+                                || offTarget(v));
         // A move that is no answer, of a window just fitted or lying whole
         // on the screen: the user dragged it.
         if (!answer && moved && !resized && (recent || before.whole())) return settle();
         lastChange_ = now;
         known_ = v.client;
-        if (!v.framed() || v.whole()) return {};
+        if (!v.framed()) return {};
+        // Put elsewhere than the program put it (a notice of the rectangle
+        // before may still be followed by the answer): a small offset is the
+        // window manager's reading of the position; another size, answering
+        // the request, is what the window manager read before it (it mapped
+        // the window with its first size while the placement was on its way).
+        if (exact_ && v.client != beforeFit_ && v.client != asked_) {
+            if (offTarget(v)) return misplaced(now, v);
+            if (answer && v.client.size() != asked_.size()) return askAgain(now, v);
+        }
+        if (v.whole()) return {};
         return refit(now, v);
     }
     case Phase::Idle:
@@ -159,6 +236,7 @@ FrameKeeping::Decision FrameKeeping::grewItself(qint64 now, const FrameView& bef
 {
     if (phase_ != Phase::Placing && phase_ != Phase::Settled) return {};
     grewItself_ = true;
+    exact_ = false;
     // Only a frame that lay whole on the screen is moved back: one the user
     // put partly off it stays there.
     known_ = v.client;
@@ -171,6 +249,7 @@ FrameKeeping::Decision FrameKeeping::grewItself(qint64 now, const FrameView& bef
         lastChange_ = now;
         beforeFit_ = v.client;
         asked_ = target;
+        requested_ = target;
     }
     return {Act::Move, target};
 }
@@ -212,6 +291,9 @@ FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
             if (std::abs(drift.x()) > v.frame.left() + v.frame.right() || std::abs(drift.y()) > v.frame.top() + v.frame.bottom())
                 return settle();
         }
+        // A request the window manager left unanswered, or answered with
+        // the client area off where the program put it.
+        if (exact_ && offTarget(v)) return misplaced(now, v);
         if (v.framed() && !v.whole()) {
             const Decision d = refit(now, v);
             if (d.act != Act::Nothing) return d;

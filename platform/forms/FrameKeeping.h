@@ -10,18 +10,23 @@
 // by answering the program's requests; until then the frame is unknown
 // (polled every 50 ms: at most half a minute before the window is on screen,
 // two seconds after). Once the frame is known the window is fitted (moved
-// onto the screen and made smaller where the screen is smaller). While the
-// window manager is still placing it (until a second passes without a
-// change, at most four fits) a frame its answer leaves partly off the screen
-// is fitted again. A press on the window, or a move that is no answer to the
-// keeper's fit (far from where it put the window, or of a window lying
-// whole on the screen, also one the keeper's clock finds before its event),
-// is the user's, and from then on the keeper never
-// moves the window for a move or a resize of the window system. Afterwards
-// it reacts only to the window growing itself (a resize handler keeping its
-// minimum size): a frame that lay whole on the screen and now passes its edge
-// is moved back, its size kept. A window too big for the screen keeps its
-// title bar on it.
+// onto the screen and made smaller where the screen is smaller). A window
+// the program put somewhere (a placement restored, or a window shown again
+// where it was hidden) is held to that place: window managers read a
+// requested position in their own ways (the frame's corner instead of the
+// client area's, or not at all while they map the window), so where the
+// client area lands elsewhere it is asked for again, less the offset the
+// window manager added the last time. While the window manager is still
+// placing it (until a second passes without a change, at most four fits) a
+// frame its answer leaves partly off the screen is fitted again. A press on
+// the window, or a move that is no answer to the keeper's fit (far from
+// where it put the window, or of a window lying whole on the screen, also
+// one the keeper's clock finds before its event), is the user's, and from
+// then on the keeper never moves the window for a move or a resize of the
+// window system. Afterwards it reacts only to the window growing itself (a
+// resize handler keeping its minimum size): a frame that lay whole on the
+// screen and now passes its edge is moved back, its size kept. A window too
+// big for the screen keeps its title bar on it.
 #include <QMargins>
 #include <QRect>
 #include <QtGlobal>
@@ -59,8 +64,8 @@ public:
     };
     enum class Act {
         Nothing,
-        Fit,  // give the client area the target (it may be smaller)
-        Move, // move the client area to the target, its size kept
+        Fit,  // ask the window system for the target client area (it may be smaller)
+        Move, // ask for the client area at the target, its size kept
         Stop, // the keeper stops watching (until the window is shown again)
     };
     struct Decision {
@@ -81,10 +86,19 @@ public:
     static constexpr qint64 kSettleMs = 1000;
     static constexpr int kMostFits = 4;
 
-    // The window is being shown.
-    Decision shown(qint64 now, Framing framing, const FrameView& v);
+    // The window is being shown; positioned: where the program put it (or
+    // where it was when it was hidden), so it is held there.
+    Decision shown(qint64 now, Framing framing, const FrameView& v, bool positioned = false);
     // The program gave the window a placement: v.client is what it set.
     Decision placed(qint64 now, Framing framing, const FrameView& v);
+    // The program put the outer corner of the window's frame somewhere
+    // before its frame was known: v.client is the client area it set with
+    // the frame it expected; once the frame is known the client area moves
+    // by what the frame differs from that.
+    Decision placedFrame(qint64 now, Framing framing, const FrameView& v, const QMargins& expected);
+    // The program moved or resized the window itself while its frame is
+    // awaited: that is where it wants it now.
+    void programSet(const QRect& client);
     Decision hidden();
     // The window system moved or resized the window: the window manager
     // placing it, or the user moving it.
@@ -103,6 +117,18 @@ public:
 private:
     Decision frameKnown(qint64 now, const FrameView& v);
     Decision refit(qint64 now, const FrameView& v);
+    // The client area landed a small offset away from where it was asked
+    // for: asked for again, less that offset.
+    Decision misplaced(qint64 now, const FrameView& v);
+    // The window manager answered with a rectangle of its own: the target
+    // asked for once more.
+    Decision askAgain(qint64 now, const FrameView& v);
+    // Asks for the client area at target (the window system is handed
+    // `request`, the target less the window manager's last offset).
+    Decision ask(qint64 now, const FrameView& v, const QRect& target, const QRect& request);
+    // The client area lies a small offset (at most a frame's size) from
+    // where it was asked for, its size kept.
+    bool offTarget(const FrameView& v) const;
     Decision stop();
     Decision settle();
 
@@ -113,7 +139,11 @@ private:
     qint64 lastChange_ = 0; // the last fit or change while placing
     int fits_ = 0;
     bool awaiting_ = false; // a fit the window manager has not answered yet
-    QRect asked_;           // what the last fit asked for
+    QRect asked_;           // where the last fit wants the client area
+    QRect requested_;       // what was handed to the window system for it
+    std::optional<QRect> wanted_; // where the program put the window before its frame was known
+    std::optional<QMargins> wantedFrame_; // the frame expected when it was put there by its frame's corner
+    bool exact_ = false;    // the window is held to asked_ (the program gave its place)
     QRect beforeFit_;       // the client area before it
     QRect known_;           // where the keeper last knew or put the client area
     bool grewItself_ = false;

@@ -46,6 +46,10 @@ public:
     {
         if (!w->isWindow()) return {};
         if (const auto margins = x11Frame(w)) return *margins;
+        // Elsewhere the platform's own reading, known as soon as it made the
+        // native window where it draws the frame itself (the off-screen
+        // platform); the widget's reading waits until it is shown.
+        if (const QWindow* handle = w->windowHandle(); handle && handle->handle()) return handle->frameMargins();
         const QRect frame = w->frameGeometry();
         const QRect client = w->geometry();
         if (!w->isWindow() || frame == client) return {};
@@ -56,13 +60,15 @@ public:
     bool exposed(const QWidget* w) const override { return w->windowHandle() && w->windowHandle()->isExposed(); }
 
 private:
-    // Under X11 the frame as the X server has it now: the window manager's
-    // window that holds the client (the client's ancestor below the root)
-    // against the client. Qt keeps its reading of the frame until the next
-    // configure notice, and a reading taken before the window manager
-    // reparented the window stayed empty for good where no notice followed
-    // (twm on a busy machine): the keeper then took the window for one
-    // without a window manager. Null margins: the client is not framed (yet).
+    // Under X11 the frame as the X server has it now: as an EWMH window
+    // manager declares it, else the window manager's window that holds the
+    // client (the client's ancestor below the root) against the client. Qt
+    // keeps its reading of the frame until the next configure notice, and a
+    // reading taken before the window manager reparented the window stayed
+    // empty for good where no notice followed (twm on a busy machine): the
+    // keeper then took the window for one without a window manager. Null
+    // margins: the client is not framed (yet), or the frame cannot be told
+    // now.
     static std::optional<QMargins> x11Frame(const QWidget* w)
     {
         const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -81,10 +87,24 @@ private:
             top = parent;
         }
         if (top == client) return QMargins();
-        auto geometry = [c](xcb_window_t win) -> std::optional<QRect> {
+        // Qt's pixels are device-independent; the server's are the device's.
+        const qreal ratio = w->devicePixelRatioF();
+        auto scaled = [ratio](const QMargins& m) {
+            if (ratio == 1.0) return m;
+            return QMargins(qRound(m.left() / ratio), qRound(m.top() / ratio), qRound(m.right() / ratio), qRound(m.bottom() / ratio));
+        };
+        // An EWMH window manager says what frame it draws (left, right, top,
+        // bottom): taken as it is, also while the window manager is half-way
+        // through resizing the frame and the client.
+        if (const auto extents = frameExtents(c, client)) return scaled(*extents);
+        struct Geometry {
+            QRect outer;
+            QSize inner; // without the border
+        };
+        auto geometry = [c](xcb_window_t win) -> std::optional<Geometry> {
             xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
             if (!g) return std::nullopt;
-            const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+            const Geometry r{QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width), QSize(g->width, g->height)};
             free(g);
             return r;
         };
@@ -96,14 +116,40 @@ private:
             free(at);
             return std::nullopt;
         }
-        const QRect onRoot(at->dst_x, at->dst_y, inner->width(), inner->height());
+        const QRect onRoot(at->dst_x, at->dst_y, inner->outer.width(), inner->outer.height());
         free(at);
-        const QMargins m(onRoot.left() - frame->left(), onRoot.top() - frame->top(), frame->right() - onRoot.right(),
-                         frame->bottom() - onRoot.bottom());
-        // Qt's pixels are device-independent; the server's are the device's.
-        const qreal ratio = w->devicePixelRatioF();
-        if (ratio == 1.0) return m;
-        return QMargins(qRound(m.left() / ratio), qRound(m.top() / ratio), qRound(m.right() / ratio), qRound(m.bottom() / ratio));
+        // The window manager has not followed a change of the window's size
+        // yet (it may resize the frame before the client, or the client
+        // before the frame): the two windows tell nothing of the frame until
+        // it has.
+        if (inner->inner != (QSizeF(w->size()) * ratio).toSize()) return QMargins();
+        const QRect& outer = frame->outer;
+        return scaled(QMargins(onRoot.left() - outer.left(), onRoot.top() - outer.top(), outer.right() - onRoot.right(),
+                               outer.bottom() - onRoot.bottom()));
+    }
+
+    // _NET_FRAME_EXTENTS of the client, where the window manager set it.
+    static std::optional<QMargins> frameExtents(xcb_connection_t* c, xcb_window_t client)
+    {
+        static xcb_connection_t* atomFor = nullptr;
+        static xcb_atom_t atom = XCB_ATOM_NONE;
+        if (atomFor != c) {
+            static const char name[] = "_NET_FRAME_EXTENTS";
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+            atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            free(reply);
+            atomFor = c;
+        }
+        if (atom == XCB_ATOM_NONE) return std::nullopt;
+        xcb_get_property_reply_t* p =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, client, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        std::optional<QMargins> out;
+        if (p && p->type == XCB_ATOM_CARDINAL && p->format == 32 && xcb_get_property_value_length(p) == 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p));
+            out = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        free(p);
+        return out;
     }
 };
 
@@ -147,6 +193,8 @@ QMargins knownFrame(const QWidget* w)
     return v.framed() ? v.frame : QMargins();
 }
 
+} // namespace
+
 // The frame a window will get: its own once the window manager has framed
 // it; before that (a placement restored as the window is first shown) the
 // frame of another framed window of the program, which the same window
@@ -161,6 +209,8 @@ QMargins expectedFrame(const QWidget* w)
     }
     return {};
 }
+
+namespace {
 
 const QString kKeeperName = QStringLiteral("forms_frameKeeper");
 
@@ -208,7 +258,10 @@ public:
     void shown()
     {
         last_ = view();
-        act(rules_.shown(keeperNow(), frames().framing(window_), last_));
+        // A window the program put somewhere (or one shown again, which Qt
+        // shows where it was) is held to that place; one it left to the
+        // window manager is placed by the window manager.
+        act(rules_.shown(keeperNow(), frames().framing(window_), last_, window_->testAttribute(Qt::WA_Moved)));
     }
 
     // The program's placement (fitted already with the frame expected).
@@ -216,6 +269,14 @@ public:
     {
         setClient(client);
         act(rules_.placed(keeperNow(), frames().framing(window_), last_));
+    }
+
+    // The program put the frame's outer corner somewhere before the frame
+    // was known: client is placed with the frame expected.
+    void placeFrame(const QRect& client, const QMargins& expected)
+    {
+        setClient(client);
+        act(rules_.placedFrame(keeperNow(), frames().framing(window_), last_, expected));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -250,6 +311,7 @@ public:
                 // its minimum size) or making it smaller.
                 const auto* e = static_cast<const QResizeEvent*>(event);
                 const FrameView v = view();
+                rules_.programSet(v.client);
                 if (!configurePending_) last_ = v;
                 // (The first resize of a window being shown has no old size.)
                 if (e->oldSize().isValid()
@@ -258,8 +320,9 @@ public:
                     before.client.setSize(e->oldSize());
                     act(rules_.grewItself(keeperNow(), before, v));
                 }
-            } else if (!configurePending_) {
-                last_ = view();
+            } else {
+                rules_.programSet(window_->geometry());
+                if (!configurePending_) last_ = view();
             }
             break;
         default:
@@ -305,6 +368,10 @@ private:
             explicit Applying(bool& f) : flag(f) { flag = true; }
             ~Applying() { flag = false; }
         } applying(applying_);
+        // Qt turns a client rectangle into the position the window manager
+        // expects by the frame it last read, and hands it on unchanged while
+        // its reading is out of date: have it read the frame afresh.
+        if (QWindow* handle = window_->windowHandle(); handle && handle->handle()) (void)handle->frameMargins();
         window_->setGeometry(client);
         last_ = view();
     }
@@ -434,7 +501,46 @@ void setWindowPlacement(QWidget* window, const WindowPlacement& placement)
 
 QMargins windowFrame(const QWidget* window)
 {
-    return window && window->isWindow() ? frames().frame(window) : QMargins();
+    return window && window->isWindow() ? knownFrame(window) : QMargins();
+}
+
+void setWindowFlagsKeepingPlace(QWidget* window, Qt::WindowFlags flags)
+{
+    if (!window) vb::raise(vb::err::ObjectVariableNotSet);
+    if (window->windowFlags() == flags) return;
+    // A window that stays a window keeps its native window: its flags are
+    // told to the window system as they are (Qt would otherwise make the
+    // native window anew and put it back by its frame's corner).
+    QWindow* handle = window->windowHandle();
+    if (handle && handle->handle() && window->isWindow() && (flags & Qt::Window)) {
+        window->overrideWindowFlags(flags);
+        handle->setFlags(flags);
+        return;
+    }
+    const QRect client = window->geometry();
+    const bool placed = window->isWindow() && window->testAttribute(Qt::WA_Moved);
+    window->setWindowFlags(flags);
+    if (placed && window->isWindow()) window->setGeometry(client);
+}
+
+void moveWindowFrameTo(QWidget* window, const QPoint& outer)
+{
+    if (!window) vb::raise(vb::err::ObjectVariableNotSet);
+    // A control, and a window the frame keeper does not watch (a tool
+    // window, one without a frame), as Qt places it by its corner.
+    if (!window->isWindow() || frames().framing(window) == Framing::Never) {
+        window->move(outer);
+        return;
+    }
+    if (const QMargins frame = windowFrame(window); !frame.isNull()) {
+        window->setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), window->size()));
+        return;
+    }
+    // Not framed yet: placed with the frame it will likely get, and moved by
+    // what its real frame differs from that once the window manager has
+    // framed it.
+    const QMargins expected = expectedFrame(window);
+    keeperOf(window)->placeFrame(QRect(outer + QPoint(expected.left(), expected.top()), window->size()), expected);
 }
 
 std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source)

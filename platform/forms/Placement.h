@@ -85,10 +85,32 @@ public:
     virtual bool exposed(const QWidget* window) const = 0;
 };
 
-// The frame around a window's client area as the frame source has it now
-// (null where it is not framed, or not yet): what the VB sizes and places
-// of a form (Left, Top, Width, Height) include.
+// The frame around a window's client area once it is known, as the frame
+// keeper takes it (null where the window is not framed, not yet, or while a
+// reading does not fit the window's size): what the VB sizes and places of a
+// form (Left, Top, Width, Height) include.
 QMargins windowFrame(const QWidget* window);
+
+// The frame a window has, or before it has one the frame it will likely get
+// (that of another framed window of the program): what the VB places of a
+// form (Left, Top) count, so that a place read and set before the window is
+// framed agree, and the frame's corner stays where it was set once the
+// window manager has framed it.
+QMargins expectedFrame(const QWidget* window);
+
+// Positions of top-level windows are always handed on as client areas, so
+// that Qt asks the window manager to keep the client area where it is put
+// (static gravity), and no window manager reads a stored client position as
+// the corner of its frame: a window set by its frame's corner before it had
+// a native window would get that reading for good, and come back a title
+// bar lower at every start.
+//
+// Changes a window's flags (which makes Qt create its native window anew),
+// keeping the client area where the program put it.
+void setWindowFlagsKeepingPlace(QWidget* window, Qt::WindowFlags flags);
+// Puts the outer corner of a window's frame (of a control: its corner) at
+// the point, by the frame as windowFrame reads it.
+void moveWindowFrameTo(QWidget* window, const QPoint& outer);
 
 // Replaces the frame source for the whole process (nullptr: the window
 // system's); returns the previous one.

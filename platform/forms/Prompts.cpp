@@ -197,7 +197,7 @@ public:
             edit->setMinimumWidth(std::min(std::max(needed, edit->sizeHint().width()), room));
         }
         if (r.xPos && r.yPos)
-            dialog.move(twipsToPixelsX(*r.xPos), twipsToPixelsY(*r.yPos));
+            moveWindowFrameTo(&dialog, QPoint(twipsToPixelsX(*r.xPos), twipsToPixelsY(*r.yPos)));
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();

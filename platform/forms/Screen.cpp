@@ -95,6 +95,15 @@ namespace {
 // frame not known yet grew past the screen the keeper had fitted it to.
 QRect outer(const QWidget* w) { return w->isWindow() ? w->geometry().marginsAdded(windowFrame(w)) : w->geometry(); }
 
+// The outer corner: for a window not framed yet with the frame it will
+// likely get, as moveWindowFrameTo places it.
+QPoint outerCorner(const QWidget* w)
+{
+    if (!w->isWindow()) return w->pos();
+    const QMargins frame = expectedFrame(w);
+    return w->geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
 // Sets the outer size; a window's frame is added to its inner size.
 void setOuterSize(QWidget* w, int outerWidth, int outerHeight)
 {
@@ -123,21 +132,21 @@ const QWidget* checked(const QWidget* w)
 
 } // namespace
 
-int32_t Left(const QWidget* w) { return pixelsToTwipsX(outer(checked(w)).x()); }
-int32_t Top(const QWidget* w) { return pixelsToTwipsY(outer(checked(w)).y()); }
+int32_t Left(const QWidget* w) { return pixelsToTwipsX(outerCorner(checked(w)).x()); }
+int32_t Top(const QWidget* w) { return pixelsToTwipsY(outerCorner(checked(w)).y()); }
 int32_t Width(const QWidget* w) { return pixelsToTwipsX(outer(checked(w)).width()); }
 int32_t Height(const QWidget* w) { return pixelsToTwipsY(outer(checked(w)).height()); }
 int32_t ScaleWidth(const QWidget* w) { return pixelsToTwipsX(checked(w)->width()); }
 int32_t ScaleHeight(const QWidget* w) { return pixelsToTwipsY(checked(w)->height()); }
 
-void setLeft(QWidget* w, int32_t twips) { checked(w)->move(twipsToPixelsX(twips), outer(w).y()); }
-void setTop(QWidget* w, int32_t twips) { checked(w)->move(outer(w).x(), twipsToPixelsY(twips)); }
+void setLeft(QWidget* w, int32_t twips) { moveWindowFrameTo(checked(w), QPoint(twipsToPixelsX(twips), outerCorner(w).y())); }
+void setTop(QWidget* w, int32_t twips) { moveWindowFrameTo(checked(w), QPoint(outerCorner(w).x(), twipsToPixelsY(twips))); }
 void setWidth(QWidget* w, int32_t twips) { setOuterSize(checked(w), twipsToPixelsX(twips), outer(w).height()); }
 void setHeight(QWidget* w, int32_t twips) { setOuterSize(checked(w), outer(w).width(), twipsToPixelsY(twips)); }
 
 void Move(QWidget* w, int32_t left, int32_t top, int32_t width, int32_t height)
 {
-    checked(w)->move(twipsToPixelsX(left), twipsToPixelsY(top));
+    moveWindowFrameTo(checked(w), QPoint(twipsToPixelsX(left), twipsToPixelsY(top)));
     if (width >= 0 || height >= 0)
         setOuterSize(w, width >= 0 ? twipsToPixelsX(width) : outer(w).width(),
                      height >= 0 ? twipsToPixelsY(height) : outer(w).height());

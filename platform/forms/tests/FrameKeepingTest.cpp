@@ -48,6 +48,7 @@ struct KeeperStep {
     KeeperPhase phase = KeeperPhase::Placing;
     bool exposed = true;
     Framing framing = Framing::Later;
+    bool positioned = false; // Shown: where the program put it
 };
 
 struct KeeperScenario {
@@ -186,6 +187,55 @@ TEST(FrameKeeping, DecisionsStepByStep)
           {.on = On::Configured, .at = 70, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
           {.on = On::Configured, .at = 80, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
           {.on = On::Configured, .at = 90, .client = kBigClient, .before = kFittedClient, .phase = P::Settled}}},
+        {"a window manager that maps the window as it read it before the placement (its first size elsewhere): the "
+         "placement, once the frame is known",
+         {{.on = On::Shown, .at = 0, .client = QRect(60, 40, 900, 700), .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Placed, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = QRect(60, 40, 900, 700), .act = A::Fit, .target = kSmallClient},
+          {.on = On::Configured, .at = 70, .client = kSmallClient, .before = QRect(60, 40, 900, 700)},
+          {.on = On::Tick, .at = 1070, .client = kSmallClient, .phase = P::Settled}}},
+        {"a placement given to a framed window, answered with the size it had before (the window manager mapped it "
+         "with what it read before the placement): asked for again",
+         {{.on = On::Shown, .at = 0, .client = QRect(40, 30, 720, 540), .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 50, .client = QRect(40, 30, 720, 540)},
+          {.on = On::Placed, .at = 100, .client = kFittedClient},
+          {.on = On::Configured, .at = 120, .client = QRect(40, 30, 720, 540), .before = kFittedClient, .act = A::Fit,
+           .target = kFittedClient},
+          {.on = On::Configured, .at = 140, .client = kFittedClient, .before = QRect(40, 30, 720, 540)},
+          {.on = On::Tick, .at = 1140, .client = kFittedClient, .phase = P::Settled}}},
+        {"a window manager that takes the position asked for as its frame's corner: asked again, less what it added, "
+         "whether it answers or not",
+         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = kSmallClient},
+          // The request left it where it was: no answer comes.
+          {.on = On::Tick, .at = 1050, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = QRect(98, 79, 600, 400)},
+          {.on = On::Configured, .at = 1060, .client = kSmallClient, .before = QRect(102, 121, 600, 400)},
+          {.on = On::Tick, .at = 2060, .client = kSmallClient, .phase = P::Settled}}},
+        {"the same, answered a frame's corner off each time",
+         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 60, .client = QRect(102, 121, 600, 400), .before = kSmallClient, .act = A::Move,
+           .target = QRect(98, 79, 600, 400)},
+          {.on = On::Configured, .at = 70, .client = kSmallClient, .before = QRect(102, 121, 600, 400)},
+          {.on = On::Tick, .at = 1070, .client = kSmallClient, .phase = P::Settled}}},
+        {"a window shown again where it was hidden comes back there, not a title bar lower",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Tick, .at = 1050, .client = kSmallClient, .phase = P::Settled},
+          {.on = On::Hidden, .at = 3000, .phase = P::Idle},
+          {.on = On::Shown, .at = 4000, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 4050, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = kSmallClient}}},
+        {"a window the window manager placed itself stays where it put it",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = QRect(102, 121, 600, 400)},
+          {.on = On::Tick, .at = 1050, .client = QRect(102, 121, 600, 400), .phase = P::Settled}}},
+        {"a window manager that puts it in one place whatever it is asked is asked a few times, no more",
+         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = kSmallClient},
+          {.on = On::Tick, .at = 1050, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = QRect(98, 79, 600, 400)},
+          {.on = On::Tick, .at = 2050, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = QRect(96, 58, 600, 400)},
+          {.on = On::Tick, .at = 3050, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = QRect(94, 37, 600, 400)},
+          {.on = On::Tick, .at = 4050, .client = QRect(102, 121, 600, 400), .phase = P::Settled}}},
         {"a placement given to a framed window waits for the window manager's answer",
          {{.on = On::Placed, .at = 0, .client = kFittedClient},
           {.on = On::Configured, .at = 50, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
@@ -201,7 +251,7 @@ TEST(FrameKeeping, DecisionsStepByStep)
             const FrameView before = keeperView(step.before, step.frame);
             FrameKeeping::Decision d;
             switch (step.on) {
-            case On::Shown: d = keeper.shown(step.at, step.framing, v); break;
+            case On::Shown: d = keeper.shown(step.at, step.framing, v, step.positioned); break;
             case On::Placed: d = keeper.placed(step.at, step.framing, v); break;
             case On::Configured: d = keeper.configured(step.at, before, v); break;
             case On::Grew: d = keeper.grewItself(step.at, before, v); break;

@@ -77,14 +77,16 @@ TEST(Placement, AWindowIsPlacedOnTheScreen)
 {
     At96Dpi dpi;
     QWidget window;
-    Move(&window, 1500, 3000, 10000, 9200);
+    // Set by its frame's corner before the window has a frame: the frame's
+    // corner is there once it has one.
+    Move(&window, 1500, 3000, 10000, 5200);
     window.show();
     EXPECT_EQ(window.pos(), QPoint(100, 200));
     // Whatever frame the platform draws, the outer size is what was set
     // when it has none, and never smaller than the inner size.
     EXPECT_GE(Width(&window), ScaleWidth(&window));
     EXPECT_EQ(ScaleWidth(&window), 10005) << "10000 twips are 667 pixels";
-    EXPECT_EQ(ScaleHeight(&window), 9195);
+    EXPECT_EQ(ScaleHeight(&window), 5205);
     EXPECT_EQ(Left(&window), 1500);
     EXPECT_EQ(Top(&window), 3000);
 }
