@@ -62,8 +62,9 @@ if(VK_BUILD_TESTS AND NOT TARGET vk_test_main)
 endif()
 
 # CTest's limit for a whole test program, and for one that starts the staged
-# program: each of its scripts has a limit of its own well below it
-# (StagedCopy::kScriptLimit), so a hung script costs that test alone.
+# program: each of its scripts has a limit of its own (StagedCopy::
+# kScriptLimit), cut to what is left of the program's, so a hung script costs
+# that test alone.
 set(VK_TEST_TIMEOUT 900 CACHE STRING "CTest's limit in seconds for one test program")
 set(VK_STAGED_TEST_TIMEOUT 1800 CACHE STRING "CTest's limit in seconds for a test program that starts the staged program")
 
@@ -105,6 +106,13 @@ function(vk_add_tests name)
   if(A_STAGED)
     set(_timeout ${VK_STAGED_TEST_TIMEOUT})
     set(_labels LABELS staged)
+  endif()
+  # A test that runs a script under a virtual X server keeps each script
+  # within what is left of this (cmake/testmain/VirtualDisplay.h).
+  if(VK_TEST_PER_CASE)
+    target_compile_definitions(${name} PRIVATE VK_TEST_LIMIT_SECONDS=300)
+  else()
+    target_compile_definitions(${name} PRIVATE VK_TEST_LIMIT_SECONDS=${_timeout})
   endif()
   if(VK_TEST_PER_CASE)
     gtest_discover_tests(${name}

@@ -103,8 +103,7 @@ TEST_P(ClickMapOnScreen, SavesTheShownExtentShowsTheBoxesAndPrintsThem)
     const QImage bitmap(root + "/kaart.bmp");
     ASSERT_FALSE(screen.isNull()) << log;
     ASSERT_FALSE(bitmap.isNull()) << log;
-    QDir().mkpath(QStringLiteral("pictures"));
-    screen.save(QStringLiteral("pictures/clickmap-window-%1.png").arg(english ? "en" : "nl"));
+    screen.save(picturePath(QStringLiteral("clickmap-window-%1").arg(english ? "en" : "nl")));
 
     // The extent saved at once is the one shown: the default view fitted to
     // the map's shape (it was a band of 543 by 5 km).
@@ -145,7 +144,7 @@ TEST_P(ClickMapOnScreen, SavesTheShownExtentShowsTheBoxesAndPrintsThem)
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
         QProcess render;
         render.start("pdftoppm", {"-png", "-r", "60", "-singlefile", root + "/kaart.pdf",
-                                  QDir::current().filePath(QStringLiteral("pictures/clickmap-page-%1").arg(english ? "en" : "nl"))});
+                                  picturePath(QStringLiteral("clickmap-page-%1").arg(english ? "en" : "nl")).chopped(4)});
         render.waitForFinished(60000);
     }
     EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << log;

@@ -215,9 +215,7 @@ TEST_F(RealStart, WindowsKeptOnABigScreenComeBackWholeOnASmallerOne)
             const Frame f = Frame::parse(line);
             EXPECT_TRUE(f.inside(c.screen)) << f << " on " << screen.toStdString() << "\n" << copy.log();
         }
-        const QString picture = QDir::currentPath() + QStringLiteral("/placement-%1-%2.png").arg(n).arg(screen);
-        QFile::remove(picture);
-        QFile::copy(copy.root + "/shot.png", picture);
+        copy.keepPicture(QStringLiteral("shot.png"), QStringLiteral("main-and-map-windows-%1-%2").arg(n).arg(screen));
     }
 }
 
@@ -245,8 +243,7 @@ TEST_F(RealStart, TheVisualisationFitsAnEightHundredBySixHundredScreen)
         "stop_program\n"),
         {}, QStringLiteral("800x600")))
         << copy.error.toStdString() << copy.log();
-    QFile::remove(QDir::currentPath() + "/visualisation-800x600.png");
-    QFile::copy(root + "/shot.png", QDir::currentPath() + "/visualisation-800x600.png");
+    copy.keepPicture(QStringLiteral("shot.png"), QStringLiteral("visualisation-800x600"));
     const Frame f = Frame::parse(readAll(root + "/frames.txt"));
     EXPECT_TRUE(f.inside({800, 600})) << f << "\n" << copy.log();
 }

@@ -4,6 +4,9 @@
 // virtual X server by a shell script built on StagedScript.h.
 #include "main/testsupport/StagedScript.h"
 
+#include "cmake/testmain/TestPictures.h"
+#include "cmake/testmain/VirtualDisplay.h"
+
 #include "main/data/ScenarioData.h"
 #include "main/shell/Globals.h"
 #include "main/shell/Settings.h"
@@ -90,14 +93,13 @@ public:
     // $1 the program and $2 the folder (a script begins with kStagedScript,
     // main/testsupport/StagedScript.h); extra variables for the program's
     // environment. The script, its X server and everything it started are
-    // ended after limitSeconds (then KILLed ten seconds later), well within
-    // CTest's limit for the whole test program, so a hung step costs one
-    // test and never the results of the others. False also when a step
-    // noted that it failed (log()).
+    // ended after limitSeconds, or sooner where less is left of CTest's limit
+    // for the whole test program (cmake/testmain/VirtualDisplay.h), so a hung
+    // step costs one test and never the results of the others. False also
+    // when a step noted that it failed (log()).
     bool runScript(const QString& script, const QList<QPair<QString, QString>>& extra = {},
                    const QString& screen = QStringLiteral("1280x1024"), int limitSeconds = kScriptLimit)
     {
-        QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VK_REGISTRY_DIR", root + "/registry");
         env.insert("XDG_DATA_HOME", root + "/xdg");
@@ -107,25 +109,21 @@ public:
         // string checks report; that check is not about this program.
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         for (const auto& [name, value] : extra) env.insert(name, value);
-        run.setProcessEnvironment(env);
-        // Test programs that run side by side look for a free display from
-        // numbers of their own, so two X servers never race for one.
-        const QString display = QString::number(100 + QCoreApplication::applicationPid() % 800 * 10);
-        // -noreset: the script's X tools come and go before the window
-        // manager and the program connect; the server stays as it is
-        // between them instead of resetting whenever its last client leaves.
-        run.start(QStringLiteral("timeout"),
-                  {"-k", "10", QString::number(limitSeconds), QStandardPaths::findExecutable("xvfb-run"), "-a", "-n", display,
-                   "-s", "-screen 0 " + screen + "x24 -noreset", "bash", "-c", script, "start", root + "/bin/VlietkompasZRV_tnl", root});
-        if (!run.waitForFinished((limitSeconds + 30) * 1000)) {
-            run.kill();
-            run.waitForFinished(10000);
-        }
-        if (run.exitStatus() == QProcess::NormalExit && (run.exitCode() == 124 || run.exitCode() == 137))
-            return fail(QStringLiteral("the script was ended after %1 s").arg(limitSeconds));
-        if (run.exitStatus() != QProcess::NormalExit) return fail(QStringLiteral("the script did not end"));
+        const DisplayRun run =
+            runUnderVirtualDisplay(script, {root + "/bin/VlietkompasZRV_tnl", root}, env, screen, limitSeconds);
+        if (!run.ended) return fail(run.error);
         // Every step found what it waited for.
         return readAll(root + "/log.txt").isEmpty() || fail(QStringLiteral("a step of the script failed"));
+    }
+
+    // Keeps a picture the script left in the copy (file, relative to the
+    // copy's folder) as the test's picture that shows `name`
+    // (cmake/testmain/TestPictures.h).
+    bool keepPicture(const QString& file, const QString& name) const
+    {
+        const QString kept = picturePath(name);
+        QFile::remove(kept);
+        return QFile::copy(root + "/" + file, kept);
     }
 
     // What the script's steps noted and the end of the program's error

@@ -1,7 +1,9 @@
 #pragma once
 // The shell side of the tests that start the staged program under a virtual
 // X server (StagedCopy::runScript runs a script as `bash -c SCRIPT start
-// PROGRAM FOLDER` inside xvfb-run). A script begins with kStagedScript and
+// PROGRAM FOLDER` under the virtual display of cmake/testmain/
+// VirtualDisplay.h, whose shell functions come first). A script begins with
+// kStagedScript and
 // then drives the program through the functions it defines. Every step waits
 // for the window it acts on by a bounded poll, never by the clock: a key or a
 // click goes to a named window only once that window is on the screen and
@@ -21,10 +23,9 @@
 // (60), $start_limit for the main window after a start (240, the sanitizer
 // tree on a busy machine).
 //
-//   note TEXT...                  a line in $work/log.txt
 //   running                       the program is still running
-//   start_window_manager          twm with the X server's own font, once it
-//                                 manages windows (nothing without twm)
+//   start_window_manager [WM], wm_running, note: the virtual display's own
+//                                 (cmake/testmain/VirtualDisplay.h)
 //   start_program [ARGS...]       starts the program, waits for its main
 //                                 window and for the program to go idle
 //   wait_for_window TITLE [LIMIT] a window of that title is viewable; the
@@ -81,8 +82,6 @@ pid=
 wm_pid=
 window_limit=${window_limit:-60}
 start_limit=${start_limit:-240}
-
-note() { echo "$*" >> "$work/log.txt"; }
 
 running() { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; }
 
@@ -220,8 +219,6 @@ frame() {
     /Border width/{b=$3} /Width:/{w=$2} /Height:/{h=$2} END{print n"|"x"|"y"|"w+2*b"|"h+2*b}'
 }
 
-wm_running() { [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; }
-
 settled_frame() {
   local title=$1 limit=${2:-$window_limit} end last= now same=0 id
   end=$((SECONDS + limit))
@@ -295,22 +292,6 @@ wait_for_change() {
     sleep 0.25
   done
   wait_for_file "$file" "$limit"
-}
-
-start_window_manager() {
-  command -v twm >/dev/null || return 0
-  local before end
-  printf 'TitleFont "fixed"\nResizeFont "fixed"\nMenuFont "fixed"\nIconFont "fixed"\nIconManagerFont "fixed"\nRandomPlacement\n' > "$work/twmrc"
-  before=$(xwininfo -root -children | grep -c '^ *0x')
-  twm -f "$work/twmrc" >"$work/twm.txt" 2>&1 &
-  wm_pid=$!
-  # twm takes over the root first and then makes its own windows.
-  end=$((SECONDS + window_limit))
-  while [ "$(xwininfo -root -children | grep -c '^ *0x')" -le "$before" ]; do
-    kill -0 "$wm_pid" 2>/dev/null || { note "the window manager did not start: $(tail -c 500 "$work/twm.txt")"; wm_pid=; return 1; }
-    if [ $SECONDS -ge $end ]; then note "the window manager made no window in $window_limit s"; return 1; fi
-    sleep 0.1
-  done
 }
 
 start_program() {

@@ -10,6 +10,7 @@
 #include "map/dialogs/tests/ModalTestSupport.h"
 
 #include "cmake/testmain/TestPictures.h"
+#include "cmake/testmain/VirtualDisplay.h"
 #include "forms/ClippedText.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -73,25 +75,29 @@ TEST(MapHostOnScreen, TheMapSettingsHideALayerOfTheDemoMap)
 TEST(MapHostOnScreen, RunsUnderAVirtualXServer)
 {
     if (qEnvironmentVariableIsSet(kUnderXvfb)) GTEST_SKIP() << "already under the virtual X server";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const char* tool : {"xvfb-run", "xwininfo", "openbox", "wmctrl"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
     QFile::remove(screenPicture());
-    QProcess run;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kUnderXvfb), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // The X keyboard library reads a string in a way the sanitizer's strict
     // string checks report; that check is not about this program.
     env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                     QCoreApplication::applicationFilePath(),
-                     QStringLiteral("--gtest_filter=MapHostOnScreen.TheMapSettingsHideALayerOfTheDemoMap")});
-    ASSERT_TRUE(run.waitForFinished(300000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    // The first test once more, under a window manager as a user's desktop
+    // has.
+    const testsupport::DisplayRun run = testsupport::runUnderVirtualDisplay(
+        QStringLiteral("work=$1; shift\nstart_window_manager openbox || exit 3\n\"$@\"\n"),
+        {work.path(), QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=MapHostOnScreen.TheMapSettingsHideALayerOfTheDemoMap")},
+        env, QStringLiteral("1024x768"), 300, true);
+    const QString log = QDir(work.path()).filePath(QStringLiteral("log.txt"));
+    QFile notes(log);
+    const QString noted = notes.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(notes.readAll()) : QString();
+    ASSERT_TRUE(run.ended) << run.error.toStdString() << "\n" << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << noted.toStdString() << run.output.toStdString();
     const QImage screen(screenPicture());
-    ASSERT_FALSE(screen.isNull()) << output.toStdString();
+    ASSERT_FALSE(screen.isNull()) << run.output.toStdString();
     EXPECT_EQ(screen.size(), QSize(1024, 768)) << "the whole screen";
 }
