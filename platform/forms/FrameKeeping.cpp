@@ -20,13 +20,18 @@ bool FrameView::whole() const
     return framed() && (area.isEmpty() || area.contains(client.marginsAdded(frame)));
 }
 
+void FrameKeeping::forgetPlace()
+{
+    exact_ = false;
+    wanted_.reset();
+    wantedFrame_.reset();
+}
+
 FrameKeeping::Decision FrameKeeping::stop()
 {
     phase_ = Phase::Idle;
     awaiting_ = false;
-    exact_ = false;
-    wanted_.reset();
-    wantedFrame_.reset();
+    forgetPlace();
     return {Act::Stop, {}};
 }
 
@@ -34,9 +39,7 @@ FrameKeeping::Decision FrameKeeping::settle()
 {
     phase_ = Phase::Settled;
     awaiting_ = false;
-    exact_ = false;
-    wanted_.reset();
-    wantedFrame_.reset();
+    forgetPlace();
     return {};
 }
 
@@ -110,9 +113,7 @@ FrameKeeping::Decision FrameKeeping::hidden()
 {
     phase_ = Phase::Idle;
     awaiting_ = false;
-    exact_ = false;
-    wanted_.reset();
-    wantedFrame_.reset();
+    forgetPlace();
     return {};
 }
 

@@ -130,6 +130,9 @@ private:
     // where it was asked for, its size kept.
     bool offTarget(const FrameView& v) const;
     Decision stop();
+    // The program's place is no longer held (the window settled, hidden,
+    // or left to the user).
+    void forgetPlace();
     Decision settle();
 
     Phase phase_ = Phase::Idle;
