@@ -149,6 +149,9 @@ void releaseMainWindow()
 
 void installMainWindow(const std::shared_ptr<frmMain>& window)
 {
+    // The owner of every modal window: it stays above the main window and
+    // opens centred on it.
+    forms::setMainWindow(window.get());
     shell::setMainWindowLink(window);
     data::setHooks(window);
     hydro::setHooks(window);

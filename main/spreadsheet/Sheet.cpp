@@ -549,10 +549,10 @@ void Sheet::openDetails(float x, float y, int32_t row, int32_t displayColumn)
     w->Show(forms::vbModeless);
     // Moved, at its size, with its whole frame onto the available area of
     // the screen it lies on: a cell near the screen's bottom or right edge
-    // puts it beyond. Once shown, so that a frame the platform draws at once
-    // counts; a window manager's frame comes later, and the form's frame
-    // keeper fits the window again once it is there.
-    w->setGeometry(forms::keptOnScreen(w->geometry(), forms::windowFrame(w), false));
+    // puts it beyond. By the frame it has or, before the window manager has
+    // framed it, the one it will get; the form's frame keeper fits the
+    // window again once its real frame is known.
+    w->setGeometry(forms::keptOnScreen(w->geometry(), forms::expectedFrame(w), false));
     w->raise();
     lastDetails_ = w;
 }

@@ -405,8 +405,10 @@ void Form::Show(int32_t modal, QWidget* owner)
     }
     modalForms().emplace_back(this);
     inModal_ = true;
+    modalOwner_ = o && o != this ? o->window() : nullptr;
     exec();
     inModal_ = false;
+    modalOwner_ = nullptr;
     auto& stack = modalForms();
     stack.erase(std::remove_if(stack.begin(), stack.end(), [this](const QPointer<Form>& f) { return !f || f == this; }),
                 stack.end());
@@ -477,6 +479,9 @@ void Form::showEvent(QShowEvent* event)
     assignLabelBuddies();
     QDialog::showEvent(event);
     if (!loaded_) return;
+    // Qt centred a dialog the program did not place by a guess of its
+    // frame: centred by the frame it will get instead.
+    if (isWindow() && !testAttribute(Qt::WA_Moved)) centreWindowFrame(this, modalOwner_);
     if (placementPending_) {
         placementPending_ = false;
         if (rememberPlacement_ && placementStore()) {

@@ -207,6 +207,7 @@ private:
     bool translatable_ = true;
     bool placementPending_ = false;
     bool inModal_ = false;
+    QPointer<QWidget> modalOwner_; // the window a modal showing stays above
     // The key event last shown to the form through KeyPreview, so that it
     // is not shown again as it travels up to the form.
     struct Previewed {

@@ -19,7 +19,9 @@
 // window manager added the last time. While the window manager is still
 // placing it (until a second passes without a change, at most four fits) a
 // frame its answer leaves partly off the screen is fitted again. A press on
-// the window, or a move that is no answer to the keeper's fit (far from
+// the window (or a change the window system reports while a mouse button is
+// held down: the user dragging or resizing the window by its frame, however
+// little), or a move that is no answer to the keeper's fit (far from
 // where it put the window, or of a window lying whole on the screen, also
 // one the keeper's clock finds before its event), is the user's, and from
 // then on the keeper never moves the window for a move or a resize of the

@@ -1,6 +1,7 @@
 #include "forms/Placement.h"
 
 #include "forms/Screen.h"
+#include "forms/X11Frames.h"
 #include "vb/Error.h"
 
 #include <QApplication>
@@ -11,12 +12,11 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace forms {
 namespace {
@@ -27,9 +27,10 @@ public:
     Framing framing(const QWidget* w) const override
     {
         if (!w || !w->isWindow()) return Framing::Never;
-        // Windows and dialogs get a frame; tool windows, pop-ups and windows
-        // that ask for none get none.
-        if (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog) return Framing::Never;
+        // Windows, dialogs and tool windows (a small title bar) get a frame;
+        // pop-ups, tool tips and windows that ask for none get none.
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) return Framing::Never;
         if (w->windowFlags() & (Qt::FramelessWindowHint | Qt::BypassWindowManagerHint)) return Framing::Never;
         const QString platform = QGuiApplication::platformName();
         // The off-screen platform draws its frame as it shows a window.
@@ -45,7 +46,12 @@ public:
     QMargins frame(const QWidget* w) const override
     {
         if (!w->isWindow()) return {};
-        if (const auto margins = x11Frame(w)) return *margins;
+        // Under X11 the frame as the X server has it now: Qt keeps its
+        // reading until the next configure notice, and a reading taken
+        // before the window manager reparented the window stayed empty for
+        // good where no notice followed (twm on a busy machine): the keeper
+        // then took the window for one without a window manager.
+        if (const auto margins = x11::frameOnServer(w)) return *margins;
         // Elsewhere the platform's own reading, known as soon as it made the
         // native window where it draws the frame itself (the off-screen
         // platform); the widget's reading waits until it is shown.
@@ -59,98 +65,13 @@ public:
 
     bool exposed(const QWidget* w) const override { return w->windowHandle() && w->windowHandle()->isExposed(); }
 
-private:
-    // Under X11 the frame as the X server has it now: as an EWMH window
-    // manager declares it, else the window manager's window that holds the
-    // client (the client's ancestor below the root) against the client. Qt
-    // keeps its reading of the frame until the next configure notice, and a
-    // reading taken before the window manager reparented the window stayed
-    // empty for good where no notice followed (twm on a busy machine): the
-    // keeper then took the window for one without a window manager. Null
-    // margins: the client is not framed (yet), or the frame cannot be told
-    // now.
-    static std::optional<QMargins> x11Frame(const QWidget* w)
+    QMargins announced(const QWidget* w) const override
     {
-        const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-        if (!c || !w->windowHandle() || !w->windowHandle()->handle()) return std::nullopt;
-        const auto client = xcb_window_t(w->winId());
-        xcb_window_t top = client;
-        xcb_window_t root = XCB_WINDOW_NONE;
-        for (int depth = 0; depth < 32; ++depth) {
-            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
-            if (!tree) return std::nullopt;
-            root = tree->root;
-            const xcb_window_t parent = tree->parent;
-            free(tree);
-            if (parent == root || parent == XCB_WINDOW_NONE) break;
-            top = parent;
-        }
-        if (top == client) return QMargins();
-        // Qt's pixels are device-independent; the server's are the device's.
-        const qreal ratio = w->devicePixelRatioF();
-        auto scaled = [ratio](const QMargins& m) {
-            if (ratio == 1.0) return m;
-            return QMargins(qRound(m.left() / ratio), qRound(m.top() / ratio), qRound(m.right() / ratio), qRound(m.bottom() / ratio));
-        };
-        // An EWMH window manager says what frame it draws (left, right, top,
-        // bottom): taken as it is, also while the window manager is half-way
-        // through resizing the frame and the client.
-        if (const auto extents = frameExtents(c, client)) return scaled(*extents);
-        struct Geometry {
-            QRect outer;
-            QSize inner; // without the border
-        };
-        auto geometry = [c](xcb_window_t win) -> std::optional<Geometry> {
-            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
-            if (!g) return std::nullopt;
-            const Geometry r{QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width), QSize(g->width, g->height)};
-            free(g);
-            return r;
-        };
-        const auto frame = geometry(top);
-        const auto inner = geometry(client);
-        xcb_translate_coordinates_reply_t* at =
-            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
-        if (!frame || !inner || !at) {
-            free(at);
-            return std::nullopt;
-        }
-        const QRect onRoot(at->dst_x, at->dst_y, inner->outer.width(), inner->outer.height());
-        free(at);
-        // The window manager has not followed a change of the window's size
-        // yet (it may resize the frame before the client, or the client
-        // before the frame): the two windows tell nothing of the frame until
-        // it has.
-        if (inner->inner != (QSizeF(w->size()) * ratio).toSize()) return QMargins();
-        const QRect& outer = frame->outer;
-        return scaled(QMargins(onRoot.left() - outer.left(), onRoot.top() - outer.top(), outer.right() - onRoot.right(),
-                               outer.bottom() - onRoot.bottom()));
+        if (framing(w) != Framing::Later) return {};
+        return x11::announcedFrame(w).value_or(QMargins());
     }
 
-    // _NET_FRAME_EXTENTS of the client, where the window manager set it.
-    static std::optional<QMargins> frameExtents(xcb_connection_t* c, xcb_window_t client)
-    {
-        static xcb_connection_t* atomFor = nullptr;
-        static xcb_atom_t atom = XCB_ATOM_NONE;
-        if (atomFor != c) {
-            static const char name[] = "_NET_FRAME_EXTENTS";
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
-            atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            free(reply);
-            atomFor = c;
-        }
-        if (atom == XCB_ATOM_NONE) return std::nullopt;
-        xcb_get_property_reply_t* p =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, client, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-        std::optional<QMargins> out;
-        if (p && p->type == XCB_ATOM_CARDINAL && p->format == 32 && xcb_get_property_value_length(p) == 16) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p));
-            out = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-        }
-        free(p);
-        return out;
-    }
+    bool buttonHeld() const override { return x11::pointerButtonHeld().value_or(false); }
 };
 
 std::shared_ptr<FrameSource>& installedFrameSource()
@@ -197,12 +118,15 @@ QMargins knownFrame(const QWidget* w)
 
 // The frame a window will get: its own once the window manager has framed
 // it; before that (a placement restored as the window is first shown) the
-// frame of another framed window of the program, which the same window
-// manager drew.
+// one the window manager announces for it, else the frame of another framed
+// window of the program, which the same window manager drew.
 QMargins expectedFrame(const QWidget* w)
 {
     if (const QMargins own = knownFrame(w); !own.isNull()) return own;
     if (frames().framing(w) == Framing::Never) return {};
+    FrameView announced;
+    announced.frame = frames().announced(w);
+    if (announced.framed()) return announced.frame;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == w || !other->isVisible() || frames().framing(other) == Framing::Never) continue;
         if (const QMargins frame = knownFrame(other); !frame.isNull()) return frame;
@@ -253,10 +177,19 @@ public:
         connect(timer_, &QTimer::timeout, this, [this] { act(rules_.tick(keeperNow(), view())); });
         window->installEventFilter(this);
         last_ = view();
+        rememberNormal();
     }
 
     void shown()
     {
+        // A window manager that let go of the hidden window may have put it
+        // elsewhere: metacity puts the client where its frame's corner was,
+        // a title bar higher, so a window shown again walked up at every
+        // showing.
+        if (hiddenClient_ && movedWhileHidden_ && window_->geometry() != *hiddenClient_) apply(*hiddenClient_);
+        movedWhileHidden_ = false;
+        hiddenClient_.reset();
+        fitBeforeFramed();
         last_ = view();
         // A window the program put somewhere (or one shown again, which Qt
         // shows where it was) is held to that place; one it left to the
@@ -287,20 +220,41 @@ public:
             shown();
             break;
         case QEvent::Hide:
+            hiddenClient_ = window_->geometry();
+            movedWhileHidden_ = false;
             act(rules_.hidden());
             break;
         case QEvent::Move:
         case QEvent::Resize:
+            rememberNormal();
+            if (!window_->isVisible() && hiddenClient_) {
+                // Hidden: the window system's changes are the window
+                // manager letting go of it; the program's are where it wants
+                // the window when it shows it again (Qt repeats a change it
+                // got while the window was hidden as the window is shown).
+                if (event->spontaneous()) {
+                    movedWhileHidden_ = true;
+                    letGoAt_ = window_->geometry();
+                } else if (!applying_ && window_->geometry() != letGoAt_) {
+                    hiddenClient_ = window_->geometry();
+                    movedWhileHidden_ = false;
+                }
+                break;
+            }
             if (applying_) break;
             if (event->spontaneous()) {
                 // From the window system: the window manager, or the user
                 // through it. A move and a resize of one change come as two
                 // events: they are answered together, once Qt has also
-                // taken the frame from the same notification.
+                // taken the frame from the same notification. A change
+                // while the user holds a mouse button down is the user
+                // dragging or resizing the window by its frame, however
+                // small, and never the window manager's answer.
                 if (!configurePending_) {
                     configurePending_ = true;
                     QTimer::singleShot(0, this, [this] {
                         configurePending_ = false;
+                        if (frames().buttonHeld()) rules_.pressed();
                         const FrameView before = last_;
                         last_ = view();
                         act(rules_.configured(keeperNow(), before, last_));
@@ -331,7 +285,61 @@ public:
         return false;
     }
 
+    // The client area the window returns to from maximised or full-screen:
+    // the last one it had as a normal window before the window manager
+    // enlarged it. Window managers report the new state and the new size in
+    // either order, and a size reported first was taken for the normal one
+    // (xfwm4 resizes the window, then moves it, then reports the state: the
+    // whole screen was stored as the main window's normal size). So a size
+    // that fills the screen with its frame, or is the one the window has
+    // now, counts only where the window had no other.
+    std::optional<QRect> normalGeometry() const
+    {
+        const QSize now = window_->size();
+        for (const bool filling : {false, true})
+            for (auto it = normals_.rbegin(); it != normals_.rend(); ++it)
+                if (it->client.size() != now && (filling || !it->fills)) return it->client;
+        return std::nullopt;
+    }
+
+    // The program restores a maximised window: the client area it returns to.
+    void setNormal(const QRect& client)
+    {
+        normals_.clear();
+        normals_.push_back({client, false});
+    }
+
 private:
+    void rememberNormal()
+    {
+        if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+        const QRect now = window_->geometry();
+        if (!normals_.empty() && normals_.back().client == now) return;
+        const QRect outer = now.marginsAdded(expectedFrame(window_));
+        const QRect area = availableAreaFor(outer);
+        normals_.push_back({now, !area.isEmpty() && outer.width() >= area.width() && outer.height() >= area.height()});
+        if (normals_.size() > 6) normals_.erase(normals_.begin());
+    }
+
+    // Before the window manager maps a window being shown, its whole frame
+    // goes onto the screen by the frame it will get: a window manager may
+    // take a window mapped larger than the screen for one to maximise
+    // (xfwm4), and one the size of the screen at its corner for a
+    // full-screen one (metacity).
+    void fitBeforeFramed()
+    {
+        if (frames().framing(window_) != Framing::Later || !knownFrame(window_).isNull()) return;
+        if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+        const QMargins frame = expectedFrame(window_);
+        if (frame.isNull()) return;
+        const QRect client = window_->geometry();
+        const QRect fitted = keptOnScreen(client, frame);
+        if (fitted == client) return;
+        // A window the window manager is to place keeps that: only its size
+        // changes.
+        apply(window_->testAttribute(Qt::WA_Moved) ? fitted : QRect(client.topLeft(), fitted.size()));
+    }
+
     FrameView view() const
     {
         FrameView v;
@@ -402,6 +410,14 @@ private:
     bool applying_ = false;
     bool configurePending_ = false;
     bool watchingPresses_ = false;
+    std::optional<QRect> hiddenClient_; // where the window was when it was hidden
+    bool movedWhileHidden_ = false;
+    QRect letGoAt_; // where the window system put it while it was hidden
+    struct Normal {
+        QRect client;
+        bool fills; // with its frame it fills the available area of its screen
+    };
+    std::vector<Normal> normals_; // the last client areas as a normal window, the newest last
 };
 
 FrameKeeper* keeperOf(QWidget* window)
@@ -419,7 +435,12 @@ WindowPlacement windowPlacement(const QWidget* window)
     WindowPlacement p;
     p.state = WindowState(window);
     if (p.state == vbMinimized) return p;
-    const QRect r = p.state == vbMaximized ? window->normalGeometry() : window->geometry();
+    QRect r = window->geometry();
+    if (p.state == vbMaximized) {
+        const auto* keeper = window->findChild<const FrameKeeper*>(kKeeperName, Qt::FindDirectChildrenOnly);
+        const auto normal = keeper ? keeper->normalGeometry() : std::nullopt;
+        r = normal ? *normal : window->normalGeometry();
+    }
     p.left = pixelsToTwipsX(r.x());
     p.top = pixelsToTwipsY(r.y());
     p.width = pixelsToTwipsX(r.width());
@@ -481,6 +502,20 @@ void keepFrameOnScreen(QWidget* window)
 void setWindowPlacement(QWidget* window, const WindowPlacement& placement)
 {
     if (!window) vb::raise(vb::err::ObjectVariableNotSet);
+    if (placement.state == vbMaximized && placement.width > 0 && placement.height > 0 && window->isWindow()
+        && WindowState(window) != vbMaximized) {
+        // The client area it returns to when the user un-maximises it: set
+        // before it is maximised, so that the window manager keeps it as the
+        // size to return to, not the size the window had before.
+        const QSize size = QSize(twipsToPixelsX(placement.width), twipsToPixelsY(placement.height))
+                               .expandedTo(window->minimumSize())
+                               .boundedTo(window->maximumSize());
+        const QRect normal = keptOnScreen(QRect(QPoint(twipsToPixelsX(placement.left), twipsToPixelsY(placement.top)), size),
+                                          expectedFrame(window));
+        if (WindowState(window) == vbMinimized) setWindowState(window, vbNormal);
+        if (frames().framing(window) != Framing::Never) keeperOf(window)->setNormal(normal);
+        window->setGeometry(normal);
+    }
     setWindowState(window, placement.state);
     if (WindowState(window) != vbNormal) return;
     const QSize size(placement.width > 0 ? twipsToPixelsX(placement.width) : window->width(),
@@ -541,6 +576,25 @@ void moveWindowFrameTo(QWidget* window, const QPoint& outer)
     // framed it.
     const QMargins expected = expectedFrame(window);
     keeperOf(window)->placeFrame(QRect(outer + QPoint(expected.left(), expected.top()), window->size()), expected);
+}
+
+void centreWindowFrame(QWidget* window, const QWidget* owner)
+{
+    if (!window) vb::raise(vb::err::ObjectVariableNotSet);
+    if (!window->isWindow()) return;
+    const QMargins frame = expectedFrame(window);
+    if (!owner && window->parentWidget()) owner = window->parentWidget();
+    if (owner) owner = owner->window();
+    QRect over;
+    if (owner && owner->isVisible() && !(owner->windowState() & Qt::WindowMinimized))
+        over = owner->geometry().marginsAdded(expectedFrame(owner));
+    const QRect area = over.isEmpty() ? availableArea(window) : availableAreaFor(over);
+    if (over.isEmpty()) over = area;
+    if (over.isEmpty()) return;
+    const QSize outer = window->size().grownBy(frame);
+    const QPoint corner(over.left() + (over.width() - outer.width()) / 2, over.top() + (over.height() - outer.height()) / 2);
+    const QRect client(corner + QPoint(frame.left(), frame.top()), window->size());
+    window->setGeometry(fitFrame(client, frame, area, false));
 }
 
 std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source)

@@ -28,17 +28,22 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
-// The window's placement; a minimised window answers its state and zeros.
+// The window's placement; a minimised window answers its state and zeros, a
+// maximised one the client area it returns to (as it was before the window
+// manager enlarged it, whichever of the new state and the new size the
+// window manager reported first).
 WindowPlacement windowPlacement(const QWidget* window);
 
 // Gives the window the placement: first the state (error 380 for another
 // value); a normal window then gets the client rectangle, no larger than
 // the available area of the screen it lies most on and moved onto it with
 // its whole frame, title bar and bottom border included: the window's own
-// frame once it is framed, before that the frame of another framed window
-// of the program; the window's frame keeper fits it again once the window
-// manager has framed and placed it. A width or height of 0 or less keeps
-// the window's own size.
+// frame once it is framed, before that the frame it will likely get
+// (expectedFrame); the window's frame keeper fits it again once the window
+// manager has framed and placed it. A maximised window first gets the client
+// rectangle it returns to when it is un-maximised, fitted the same way, so
+// that the window manager keeps that and not the size the window had. A
+// width or height of 0 or less keeps the window's own size.
 void setWindowPlacement(QWidget* window, const WindowPlacement& placement);
 
 // The client rectangle fitted into the area: moved (and, with shrink, made
@@ -65,12 +70,17 @@ QRect keptOnScreen(const QRect& client, const QMargins& frame = {}, bool shrink 
 // screen's available area less the frame the window has or will get.
 QSize roomOnScreen(const QWidget* window);
 
-// A window being shown gets its whole frame onto the screen once the window
-// manager has framed it (made smaller where the screen is smaller, as a
-// window manager may put a window taller than the screen with its title bar
-// above it), by the rules of FrameKeeping.h. One keeper per window, a child
-// of the window: showing the window again or restoring a placement uses
-// the one it has. Nothing watches where frames are never reported.
+// A window being shown gets its whole frame onto the screen: before the
+// window manager maps it by the frame it will likely get (a window manager
+// may maximise a window mapped larger than the screen, or make one the size
+// of the screen full-screen), and once the window manager has framed it by
+// its own frame (made smaller where the screen is smaller, as a window
+// manager may put a window taller than the screen with its title bar above
+// it), by the rules of FrameKeeping.h. A window shown again comes back where
+// it was hidden, also where the window manager moved it as it let go of it
+// (metacity puts it where its frame's corner was). One keeper per window, a
+// child of the window: showing the window again or restoring a placement
+// uses the one it has. Nothing watches where frames are never reported.
 void keepFrameOnScreen(QWidget* window);
 
 // Where the frame keeper learns about frames: the window system, or a
@@ -83,6 +93,12 @@ public:
     virtual QMargins frame(const QWidget* window) const = 0;
     // The window system shows the window.
     virtual bool exposed(const QWidget* window) const = 0;
+    // The frame the window manager says it will draw around the window
+    // before it has framed it; null where it says nothing.
+    virtual QMargins announced(const QWidget*) const { return {}; }
+    // A mouse button is held down now, wherever the pointer is (on a window
+    // manager's frame too, whose presses never reach the program).
+    virtual bool buttonHeld() const { return false; }
 };
 
 // The frame around a window's client area once it is known, as the frame
@@ -91,26 +107,43 @@ public:
 // form (Left, Top, Width, Height) include.
 QMargins windowFrame(const QWidget* window);
 
-// The frame a window has, or before it has one the frame it will likely get
-// (that of another framed window of the program): what the VB places of a
-// form (Left, Top) count, so that a place read and set before the window is
-// framed agree, and the frame's corner stays where it was set once the
-// window manager has framed it.
+// The frame a window has, or before it has one the frame it will likely
+// get: the one the window manager announces for it (EWMH; asked once per
+// window, the answer awaited for at most two seconds), else that of another
+// framed window of the program. What the VB sizes and places of a form
+// (Left, Top, Width, Height) count, so that a place read and set before the
+// window is framed agree, and the frame's corner stays where it was set
+// once the window manager has framed it; and what a window is fitted to the
+// screen by before the window manager maps it.
 QMargins expectedFrame(const QWidget* window);
 
-// Positions of top-level windows are always handed on as client areas, so
-// that Qt asks the window manager to keep the client area where it is put
+// Positions of the top-level windows a window manager frames (windows,
+// dialogs and tool windows) are always handed on as client areas, so that
+// Qt asks the window manager to keep the client area where it is put
 // (static gravity), and no window manager reads a stored client position as
 // the corner of its frame: a window set by its frame's corner before it had
 // a native window would get that reading for good, and come back a title
-// bar lower at every start.
+// bar lower at every start. A window without a frame has no corner to tell
+// apart from its client area.
 //
-// Changes a window's flags (which makes Qt create its native window anew),
-// keeping the client area where the program put it.
+// Changes a window's flags keeping the client area where the program put
+// it: a window that has a native window keeps it, its new flags told to the
+// window system as they are (Qt would make it anew and put it back by its
+// frame's corner); one that has none gets them as Qt sets them.
 void setWindowFlagsKeepingPlace(QWidget* window, Qt::WindowFlags flags);
 // Puts the outer corner of a window's frame (of a control: its corner) at
-// the point, by the frame as windowFrame reads it.
+// the point, by the frame the window has, or before it is framed by the
+// frame it will likely get (expectedFrame), the client area moved by what
+// the real frame differs from that once the window manager has framed it.
 void moveWindowFrameTo(QWidget* window, const QPoint& outer);
+
+// Centres the window's frame on its owner's frame (the owner given, else its
+// parent's window), or on the available area of its screen where it has no
+// owner on the screen, by the frame it has or will likely get, its whole
+// frame kept on that area: where Qt centres a dialog the program did not
+// place, it guesses the frame (10 by 40 pixels where it knows none), which
+// put the splash window off the screen's centre.
+void centreWindowFrame(QWidget* window, const QWidget* owner = nullptr);
 
 // Replaces the frame source for the whole process (nullptr: the window
 // system's); returns the previous one.

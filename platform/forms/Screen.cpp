@@ -90,10 +90,12 @@ int32_t twipsToPixelsY(int32_t twips) { return roundToInt(twipsToPixelsYF(twips)
 namespace {
 
 // The outer rectangle: the frame for a window, the geometry for a control.
-// A window's frame as the frame keeper reads it: Qt's own reading can lag
-// the window manager, and a form that enforced its least height against a
-// frame not known yet grew past the screen the keeper had fitted it to.
-QRect outer(const QWidget* w) { return w->isWindow() ? w->geometry().marginsAdded(windowFrame(w)) : w->geometry(); }
+// A window's frame as the frame keeper reads it, and before the window is
+// framed the frame it will likely get: Qt's own reading can lag the window
+// manager, and a form that enforced its least height against a frame not
+// known yet grew past the screen the keeper had fitted it to (by its client
+// area alone, before it was framed).
+QRect outer(const QWidget* w) { return w->isWindow() ? w->geometry().marginsAdded(expectedFrame(w)) : w->geometry(); }
 
 // The outer corner: for a window not framed yet with the frame it will
 // likely get, as moveWindowFrameTo places it.
@@ -109,7 +111,7 @@ void setOuterSize(QWidget* w, int outerWidth, int outerHeight)
 {
     int dw = 0, dh = 0;
     if (w->isWindow()) {
-        const QMargins frame = windowFrame(w);
+        const QMargins frame = expectedFrame(w);
         dw = frame.left() + frame.right();
         dh = frame.top() + frame.bottom();
     }

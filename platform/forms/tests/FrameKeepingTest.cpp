@@ -319,13 +319,17 @@ class FakeFrames final : public FrameSource {
 public:
     Framing framingOf = Framing::Later;
     QMargins frameOf;
+    QMargins announcedOf; // what the window manager says before it frames a window
     bool exposedOf = true;
+    bool buttonHeldOf = false;
     Framing framing(const QWidget* w) const override
     {
         return w->windowFlags() & Qt::FramelessWindowHint ? Framing::Never : framingOf;
     }
     QMargins frame(const QWidget*) const override { return frameOf; }
     bool exposed(const QWidget*) const override { return exposedOf; }
+    QMargins announced(const QWidget*) const override { return announcedOf; }
+    bool buttonHeld() const override { return buttonHeldOf; }
 };
 
 // Installs the stand-ins for the window system and the clock for a test.
@@ -531,4 +535,219 @@ TEST(FrameKeeper, AFormsSizeAndPlaceIncludeTheFrameTheKeeperReads)
     EXPECT_EQ(w.geometry().height(), 477);
     standIns.frames->frameOf = QMargins();
     EXPECT_EQ(Height(&w), pixelsToTwipsY(477));
+}
+
+// metacity lets go of a hidden window by putting its client area where its
+// frame's corner was: a window shown again walked up a title bar at every
+// showing. Shown again, it is where it was hidden, or where the program put
+// it while it was hidden.
+TEST(FrameKeeper, AWindowMovedByTheWindowManagerWhileHiddenIsShownAgainWhereItWas)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QRect where(screen.left() + 200, screen.top() + 150, 300, 200);
+    auto letGo = [](const QRect& client) { return client.translated(-kWmFrame.left(), -kWmFrame.top()); };
+    QWidget w;
+    w.setGeometry(where);
+    w.show();
+    keepFrameOnScreen(&w);
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 100;
+    keeperTimerRunsOut(w);
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE(showing);
+        w.hide();
+        standIns.frames->frameOf = QMargins();
+        windowSystemConfigures(w, letGo(w.geometry()));
+        w.show();
+        keepFrameOnScreen(&w);
+        EXPECT_EQ(w.geometry(), where);
+        standIns.frames->frameOf = kWmFrame;
+        standIns.now += 5000;
+        keeperTimerRunsOut(w);
+    }
+    // Placed by the program while hidden: shown there.
+    const QRect elsewhere = where.translated(120, 80);
+    w.hide();
+    standIns.frames->frameOf = QMargins();
+    windowSystemConfigures(w, letGo(where));
+    w.setGeometry(elsewhere);
+    w.show();
+    keepFrameOnScreen(&w);
+    EXPECT_EQ(w.geometry(), elsewhere);
+}
+
+// Before a window manager has framed a window, the frame it announces for it
+// is the one the window will get; a window larger than the screen is fitted
+// by it before the window manager maps it (xfwm4 maximised a main window
+// mapped too big for a small screen, metacity made one the size of the
+// screen full-screen).
+TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QMargins announced(5, 37, 5, 5);
+    QWidget other;
+    other.show();
+    standIns.frames->frameOf = QMargins();
+    QWidget w;
+    EXPECT_TRUE(expectedFrame(&w).isNull()) << "nothing said and no other window framed";
+    standIns.frames->announcedOf = announced;
+    EXPECT_EQ(expectedFrame(&w), announced);
+    standIns.frames->frameOf = kWmFrame;
+    EXPECT_EQ(expectedFrame(&w), kWmFrame) << "its own frame once it has one";
+    standIns.frames->frameOf = QMargins();
+
+    struct Case {
+        const char* what;
+        QRect client;
+        bool placed;
+        QRect fitted;
+    };
+    const QRect fittedWhole = screen.marginsRemoved(announced);
+    const Case cases[] = {
+        {"the size of the screen at its corner", screen, true, fittedWhole},
+        {"larger than the screen", QRect(screen.topLeft() + QPoint(20, 10), screen.size() + QSize(300, 200)), true, fittedWhole},
+        {"left to the window manager to place: only its size changes", QRect(screen.topLeft(), screen.size() + QSize(0, 50)), false,
+         QRect(screen.topLeft(), fittedWhole.size())},
+        {"on the screen with its frame: left as it is", QRect(screen.topLeft() + QPoint(100, 100), QSize(300, 200)), true,
+         QRect(screen.topLeft() + QPoint(100, 100), QSize(300, 200))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.setGeometry(c.client);
+        if (!c.placed) window.setAttribute(Qt::WA_Moved, false);
+        window.show();
+        keepFrameOnScreen(&window);
+        EXPECT_EQ(window.size(), c.fitted.size());
+        // (The off-screen platform may shift a shown window by its own frame.)
+        if (c.placed) {
+            EXPECT_LE((window.pos() - c.fitted.topLeft()).manhattanLength(), 4);
+        }
+    }
+}
+
+// Window managers report a window's new state and its new size in either
+// order: the normal placement of a maximised window is the one it had
+// before, whichever came first (xfwm4 resizes the window first, and the
+// whole screen was kept as the main window's normal size).
+TEST(FrameKeeper, AMaximisedWindowKeepsTheNormalPlacementItHadBefore)
+{
+    const QRect screen = testScreen();
+    const QRect normal(screen.left() + 140, screen.top() + 90, 570, 350);
+    for (const bool sizeFirst : {false, true}) {
+        SCOPED_TRACE(sizeFirst ? "the size reported first" : "the state reported first");
+        QWidget w;
+        w.setGeometry(normal);
+        w.show();
+        keepFrameOnScreen(&w);
+        if (sizeFirst) {
+            windowSystemConfigures(w, QRect(normal.topLeft(), screen.size()));
+            windowSystemConfigures(w, screen);
+            w.setWindowState(Qt::WindowMaximized);
+        } else {
+            w.setWindowState(Qt::WindowMaximized);
+            windowSystemConfigures(w, screen);
+        }
+        const WindowPlacement p = windowPlacement(&w);
+        EXPECT_EQ(p.state, vbMaximized);
+        EXPECT_EQ(QRect(twipsToPixelsX(p.left), twipsToPixelsY(p.top), twipsToPixelsX(p.width), twipsToPixelsY(p.height)), normal);
+    }
+}
+
+// A placement kept maximised gives the window the size it returns to before
+// it is maximised: a window manager keeps that, not the size the window had
+// before (the main window un-maximised to the size of a first start).
+TEST(FrameKeeper, AMaximisedPlacementGivesTheSizeToReturnToFirst)
+{
+    const QRect screen = testScreen();
+    const QRect normal(screen.left() + 140, screen.top() + 90, 570, 350);
+    const WindowPlacement kept{vbMaximized, pixelsToTwipsX(normal.x()), pixelsToTwipsY(normal.y()), pixelsToTwipsX(normal.width()),
+                               pixelsToTwipsY(normal.height())};
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown at its first size before" : "not shown yet");
+        QWidget w;
+        w.setGeometry(screen.left() + 10, screen.top() + 10, 200, 150);
+        if (shown) w.show();
+        std::vector<std::pair<Qt::WindowStates, QRect>> seen;
+        struct Watch final : QObject {
+            std::vector<std::pair<Qt::WindowStates, QRect>>& seen;
+            QWidget& w;
+            Watch(std::vector<std::pair<Qt::WindowStates, QRect>>& s, QWidget& window) : seen(s), w(window) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::WindowStateChange) seen.emplace_back(w.windowState(), w.geometry());
+                return false;
+            }
+        } watch(seen, w);
+        w.installEventFilter(&watch);
+        setWindowPlacement(&w, kept);
+        w.removeEventFilter(&watch);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front().second, normal) << "the size to return to, given before the window was maximised";
+        EXPECT_EQ(windowPlacement(&w), kept);
+    }
+}
+
+// Tool windows (the spreadsheet's cell details) get a frame from the window
+// manager like any window, and the keeper fits theirs onto the screen too.
+TEST(FrameKeeper, ToolWindowsAreWatchedToo)
+{
+    QWidget tool(nullptr, Qt::Tool);
+    tool.setGeometry(100, 100, 300, 200);
+    tool.show();
+    keepFrameOnScreen(&tool);
+    EXPECT_TRUE(tool.findChild<QObject*>(QStringLiteral("forms_frameKeeper")));
+}
+
+// A dialog the program did not place is centred by the frame it will get:
+// on its owner's frame, or on the available area where it has no owner on
+// the screen (Qt centres it by a guess of 10 by 40 pixels of frame).
+TEST(Placement, ADialogIsCentredByItsFrame)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QMargins frame(5, 37, 5, 5);
+    standIns.frames->announcedOf = frame;
+    auto centreOf = [](const QRect& r) { return QPoint(2 * r.x() + r.width(), 2 * r.y() + r.height()); }; // twice, for half pixels
+    QWidget dialog;
+    dialog.resize(347, 409);
+    dialog.winId();
+    centreWindowFrame(&dialog);
+    EXPECT_LE((centreOf(dialog.geometry().marginsAdded(frame)) - centreOf(screen)).manhattanLength(), 2) << "on the screen";
+
+    QWidget owner;
+    owner.setGeometry(screen.left() + 80, screen.top() + 50, 600, 500);
+    owner.show();
+    standIns.frames->frameOf = kWmFrame; // the owner's and the dialog's, once framed
+    const QRect ownerFrame = owner.geometry().marginsAdded(kWmFrame);
+    centreWindowFrame(&dialog, &owner);
+    EXPECT_LE((centreOf(dialog.geometry().marginsAdded(kWmFrame)) - centreOf(ownerFrame)).manhattanLength(), 2) << "on its owner";
+}
+
+// A window the program placed, moved a little by the window system within
+// the first second: the window manager's reading of the request, asked
+// again; but while a mouse button is held it is the user dragging it by its
+// frame (whose presses never reach the program), and it stays.
+TEST(FrameKeeper, ASmallDragRightAfterAPlacementIsTheUsers)
+{
+    const QRect screen = testScreen();
+    const QRect placed(screen.left() + 200, screen.top() + 150, 300, 200);
+    const QRect nudged = placed.translated(3, 6);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "a button held" : "no button held");
+        KeeperStandIns standIns;
+        standIns.frames->frameOf = kWmFrame;
+        QWidget w;
+        w.show();
+        keepFrameOnScreen(&w);
+        setWindowPlacement(&w, {vbNormal, pixelsToTwipsX(placed.x()), pixelsToTwipsY(placed.y()), pixelsToTwipsX(placed.width()),
+                                pixelsToTwipsY(placed.height())});
+        EXPECT_EQ(w.geometry(), placed);
+        standIns.now = 300;
+        standIns.frames->buttonHeldOf = held;
+        windowSystemConfigures(w, nudged);
+        EXPECT_EQ(w.geometry(), held ? nudged : placed.translated(-3, -6)) << "asked again less the offset, or left to the user";
+    }
 }

@@ -1,0 +1,222 @@
+#include "forms/X11Frames.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace forms::x11 {
+namespace {
+
+// How long a window waits for an EWMH window manager's announcement of its
+// frame: answered in a few milliseconds, far longer only on a machine that
+// is very busy, where the window is then placed with the frame it has once
+// the window manager frames it.
+constexpr int kAnnouncementMs = 2000;
+
+xcb_connection_t* connection()
+{
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The window's native window, where it has one.
+bool native(const QWidget* w) { return w && w->windowHandle() && w->windowHandle()->handle(); }
+
+// An atom of the connection, asked once.
+class Atom {
+public:
+    explicit Atom(const char* name) : name_(name) {}
+    xcb_atom_t of(xcb_connection_t* c)
+    {
+        if (for_ != c) {
+            xcb_intern_atom_reply_t* reply =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name_)), name_), nullptr);
+            atom_ = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            free(reply);
+            for_ = c;
+        }
+        return atom_;
+    }
+
+private:
+    const char* name_;
+    xcb_connection_t* for_ = nullptr;
+    xcb_atom_t atom_ = XCB_ATOM_NONE;
+};
+
+Atom frameExtentsAtom("_NET_FRAME_EXTENTS");
+Atom requestAtom("_NET_REQUEST_FRAME_EXTENTS");
+Atom supportedAtom("_NET_SUPPORTED");
+
+// Qt's pixels are device-independent; the server's are the device's.
+QMargins scaled(const QWidget* w, const QMargins& m)
+{
+    const qreal ratio = w->devicePixelRatioF();
+    if (ratio == 1.0) return m;
+    return QMargins(qRound(m.left() / ratio), qRound(m.top() / ratio), qRound(m.right() / ratio), qRound(m.bottom() / ratio));
+}
+
+// _NET_FRAME_EXTENTS of the client (left, right, top, bottom), where the
+// window manager set it.
+std::optional<QMargins> frameExtents(xcb_connection_t* c, xcb_window_t client)
+{
+    const xcb_atom_t atom = frameExtentsAtom.of(c);
+    if (atom == XCB_ATOM_NONE) return std::nullopt;
+    xcb_get_property_reply_t* p = xcb_get_property_reply(c, xcb_get_property(c, 0, client, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QMargins> out;
+    if (p && p->type == XCB_ATOM_CARDINAL && p->format == 32 && xcb_get_property_value_length(p) == 16) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p));
+        out = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    free(p);
+    return out;
+}
+
+xcb_window_t rootOf(xcb_connection_t* c)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// The window manager says it answers _NET_REQUEST_FRAME_EXTENTS (asked
+// anew each time: a window manager may be started or replaced).
+bool offersAnnouncements(xcb_connection_t* c, xcb_window_t root)
+{
+    const xcb_atom_t supported = supportedAtom.of(c), request = requestAtom.of(c);
+    if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool offered = false;
+    if (p && p->type == XCB_ATOM_ATOM && p->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
+        const int n = xcb_get_property_value_length(p) / 4;
+        for (int i = 0; i < n && !offered; ++i) offered = atoms[i] == request;
+    }
+    free(p);
+    return offered;
+}
+
+const char* const kAskedProperty = "forms_frameAnnouncementAsked";
+// The frame read last from the window tree, and the native window it was
+// read of.
+const char* const kLastFrame = "forms_lastFrame";
+const char* const kLastFrameOf = "forms_lastFrameOf";
+
+} // namespace
+
+std::optional<QMargins> frameOnServer(const QWidget* w)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !native(w)) return std::nullopt;
+    const auto client = xcb_window_t(w->winId());
+    xcb_window_t top = client;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    for (int depth = 0; depth < 32; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+        if (!tree) return std::nullopt;
+        root = tree->root;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE) break;
+        top = parent;
+    }
+    if (top == client) return QMargins();
+    // An EWMH window manager says what frame it draws: taken as it is, also
+    // while the window manager is half-way through resizing the frame and
+    // the client.
+    if (const auto extents = frameExtents(c, client)) return scaled(w, *extents);
+    struct Geometry {
+        QRect outer;
+        QSize inner; // without the border
+    };
+    auto geometry = [c](xcb_window_t win) -> std::optional<Geometry> {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
+        if (!g) return std::nullopt;
+        const Geometry r{QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width), QSize(g->width, g->height)};
+        free(g);
+        return r;
+    };
+    const auto frame = geometry(top);
+    const auto inner = geometry(client);
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
+    if (!frame || !inner || !at) {
+        free(at);
+        return std::nullopt;
+    }
+    const QRect onRoot(at->dst_x, at->dst_y, inner->outer.width(), inner->outer.height());
+    free(at);
+    // The window manager has not followed a change of the window's size
+    // yet (it may resize the frame before the client, or the client before
+    // the frame): the two windows tell nothing of the frame until it has,
+    // and the frame read last stands for it. Without it, a window that kept
+    // its least size while its own resize was on its way counted no frame
+    // and grew past the screen it had just been fitted to (twm on a busy
+    // machine).
+    QWindow* handle = w->windowHandle();
+    if (inner->inner != (QSizeF(w->size()) * w->devicePixelRatioF()).toSize()) {
+        if (handle->property(kLastFrameOf).toULongLong() == client) return handle->property(kLastFrame).value<QMargins>();
+        return QMargins();
+    }
+    const QRect& outer = frame->outer;
+    const QMargins read = scaled(w, QMargins(onRoot.left() - outer.left(), onRoot.top() - outer.top(), outer.right() - onRoot.right(),
+                                             outer.bottom() - onRoot.bottom()));
+    handle->setProperty(kLastFrame, QVariant::fromValue(read));
+    handle->setProperty(kLastFrameOf, qulonglong(client));
+    return read;
+}
+
+std::optional<QMargins> announcedFrame(const QWidget* w)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !native(w)) return std::nullopt;
+    const auto client = xcb_window_t(w->winId());
+    if (const auto extents = frameExtents(c, client)) return scaled(w, *extents);
+    // Asked once for each native window: a window manager that did not
+    // answer then is not waited for at every placement.
+    QWindow* handle = w->windowHandle();
+    if (handle->property(kAskedProperty).toULongLong() == client) return std::nullopt;
+    handle->setProperty(kAskedProperty, qulonglong(client));
+    const xcb_window_t root = rootOf(c);
+    if (root == XCB_WINDOW_NONE || !offersAnnouncements(c, root)) return std::nullopt;
+    xcb_client_message_event_t request;
+    std::memset(&request, 0, sizeof request);
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = client;
+    request.type = requestAtom.of(c);
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(c);
+    // The answer is a property of the window, read from the server: the
+    // notice of its change reaches Qt's event queue, not this wait.
+    const QDeadlineTimer deadline(kAnnouncementMs);
+    while (!deadline.hasExpired()) {
+        if (const auto extents = frameExtents(c, client)) return scaled(w, *extents);
+        QThread::msleep(2);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> pointerButtonHeld()
+{
+    xcb_connection_t* c = connection();
+    if (!c) return std::nullopt;
+    const xcb_window_t root = rootOf(c);
+    if (root == XCB_WINDOW_NONE) return std::nullopt;
+    xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+    if (!p) return std::nullopt;
+    const bool held = p->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
+    free(p);
+    return held;
+}
+
+} // namespace forms::x11

@@ -1,0 +1,33 @@
+#pragma once
+// What the X server and an EWMH window manager say about a window's frame
+// asked directly: Qt's own readings follow the server's
+// notifications and can lag behind it (see Placement.cpp). Every function
+// answers nothing where the program does not run on X11 or the window has
+// no native window.
+#include <QMargins>
+
+#include <optional>
+
+class QWidget;
+
+namespace forms::x11 {
+
+// The frame around the window's client area as the X server has it now: as
+// an EWMH window manager declares it (_NET_FRAME_EXTENTS) once it has framed
+// the window, else the window manager's window that holds the client against
+// the client. Null margins: the client is not framed (yet), or the frame
+// cannot be told now (the window manager is half-way through following a
+// change of the window's size).
+std::optional<QMargins> frameOnServer(const QWidget* window);
+
+// The frame an EWMH window manager will draw around the window, before it
+// has framed it: asked once per native window (_NET_REQUEST_FRAME_EXTENTS),
+// the answer awaited for a short bounded time, later calls reading what it
+// set. Nothing where the window manager does not offer it or did not answer.
+std::optional<QMargins> announcedFrame(const QWidget* window);
+
+// A mouse button is held down now, wherever the pointer is: on a window
+// manager's frame too, whose presses never reach the program.
+std::optional<bool> pointerButtonHeld();
+
+} // namespace forms::x11
