@@ -10,12 +10,13 @@
 // Shell functions (they write to "$work/log.txt", so a script sets $work):
 //
 //   note TEXT...              a line in $work/log.txt: a failed step
-//   start_window_manager [WM] the window manager WM (twm, the default, with
-//                             the X server's own font; or openbox, an EWMH
-//                             window manager as GNOME's, KDE's and Xfce's
-//                             are), once it manages windows: twm once it
-//                             has made its own windows, openbox once it
-//                             answers as an EWMH window manager (wmctrl -m).
+//   start_window_manager [WM] the window manager WM, once it manages
+//                             windows: twm (the default, with the X server's
+//                             own font) once it has made its own windows;
+//                             the EWMH window managers of users' desktops
+//                             once they answer as one (wmctrl -m): openbox,
+//                             metacity (GNOME's family) and xfwm4 (Xfce's,
+//                             on a session bus of its own).
 //                             Its output goes to $work/wm.txt and is quoted
 //                             where it did not start. Sets $wm_pid. Nothing
 //                             where twm is not installed.
@@ -67,6 +68,16 @@ start_window_manager() {
     openbox)
       wm_ready() { wmctrl -m >/dev/null 2>&1; }
       openbox --sm-disable >"$work/wm.txt" 2>&1 &
+      ;;
+    metacity)
+      wm_ready() { wmctrl -m >/dev/null 2>&1; }
+      metacity --sm-disable --no-composite >"$work/wm.txt" 2>&1 &
+      ;;
+    xfwm4)
+      # xfwm4 reads its settings over a session bus of its own.
+      command -v dbus-run-session >/dev/null || { note "no dbus-run-session for xfwm4"; return 1; }
+      wm_ready() { wmctrl -m >/dev/null 2>&1; }
+      dbus-run-session -- xfwm4 --compositor=off >"$work/wm.txt" 2>&1 &
       ;;
     *) note "unknown window manager $wm"; return 1 ;;
   esac

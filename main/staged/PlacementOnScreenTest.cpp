@@ -1,11 +1,15 @@
-// Window placements under the window managers users' desktops run (openbox,
-// an EWMH window manager as GNOME's, KDE's and Xfce's are) and under twm,
-// which places and frames windows otherwise: placements kept on a big screen
-// (1600 x 1000 pixels) and restored on smaller ones leave the whole frame of
-// the main window, the report chooser and the report viewer, the bottom
-// border included, inside the screen, in every start, so that the status bar
-// and the viewer's buttons can be reached; and a window the user drags past
-// the screen's edge as soon as it is shown stays where it was dropped.
+// Window placements under the window managers of users' desktops: openbox,
+// metacity (GNOME's family) and xfwm4 (Xfce's), each an EWMH window manager
+// with its own reading of a window's size and place, and twm, which knows
+// nothing of EWMH: placements kept on a big screen (1600 x 1000 pixels) and
+// restored on smaller ones leave the whole frame of the main window, the
+// report chooser and the report viewer, the bottom border included, inside
+// the screen, the same in every start, so that the status bar and the
+// viewer's buttons can be reached; the main window then is an ordinary
+// decorated window whose frame fills the screen (metacity took a window the
+// size of the screen at its corner for a full-screen one, xfwm4 one larger
+// than the screen for one to maximise); and a window the user drags past the
+// screen's edge as soon as it is shown stays where it was dropped.
 // Skipped where the X tools, the window manager or the built program are
 // missing.
 #include "main/shell/Settings.h"
@@ -26,21 +30,15 @@ const char* const kOpenChooser = "key_to 'Vlietkompas - ZRV - []' alt+b && wait_
 const char* const kChooserToViewer = "key_to 'Rapportage' Return\n"
                                      "wait_for_window 'Vlietkompas - Alternatief informatie'\n";
 
-QList<Frame> framesIn(const QString& file)
-{
-    QList<Frame> out;
-    for (const QString& line : readAll(file).split('\n', Qt::SkipEmptyParts)) out << Frame::parse(line);
-    return out;
-}
-
 } // namespace
 
 class PlacementOnScreen : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        if (const auto missing = StagedCopy::missing({QString::fromLatin1(GetParam()), "wmctrl"})) GTEST_SKIP() << *missing;
+        if (const auto missing = StagedCopy::missingWindowManager(wm())) GTEST_SKIP() << *missing;
     }
+    bool ewmh() const { return wm() != QLatin1String("twm"); }
     QString wm() const { return QString::fromLatin1(GetParam()); }
 };
 
@@ -48,11 +46,12 @@ protected:
 // report viewer 650 x 640 at 940,330 (client areas, in twips). Both windows'
 // least sizes fit even the smallest screen, so their whole frames must, and
 // the main window comes back at its stored size fitted to the screen, not at
-// the size it takes without a placement. Each start begins from the same
-// stored placements.
+// the size it takes without a placement. Each of four starts begins from the
+// same stored placements and brings every window to the same place.
 TEST_P(PlacementOnScreen, PlacementsFromABigScreenKeepTheWholeFrameOnASmallerOne)
 {
     const QList<QPair<QString, QString>> big = {{"frmMain", "0,3765,3300,19500,11400"}, {"frmAltInfo", "0,14100,4950,9750,9600"}};
+    constexpr int kStarts = 4;
     for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
         SCOPED_TRACE(size.toStdString());
@@ -62,11 +61,14 @@ TEST_P(PlacementOnScreen, PlacementsFromABigScreenKeepTheWholeFrameOnASmallerOne
         ASSERT_TRUE(copy.runScript(QString::fromLatin1(kStagedScript)
                                        + QStringLiteral("start_window_manager %1\n"
                                                         "cp -r \"$work/registry\" \"$work/registry.big\"\n"
-                                                        "for start in 1 2; do\n"
+                                                        "for start in $(seq 1 %2); do\n"
                                                         "  rm -rf \"$work/registry\"; cp -r \"$work/registry.big\" \"$work/registry\"\n"
                                                         "  start_program\n"
-                                                        "  settled_frame 'Vlietkompas - ZRV - []' >> \"$work/main.txt\"\n")
+                                                        "  settled_frame 'Vlietkompas - ZRV - []' >> \"$work/main.txt\"\n"
+                                                        "  client_area 'Vlietkompas - ZRV - []' >> \"$work/main-client.txt\"\n"
+                                                        "  echo \"$(window_states 'Vlietkompas - ZRV - []' | tr '\\n' ' ')\" >> \"$work/main-states.txt\"\n")
                                              .arg(wm())
+                                             .arg(kStarts)
                                        + QString::fromLatin1(kOpenChooser)
                                        + QStringLiteral("  settled_frame 'Rapportage' >> \"$work/chooser.txt\"\n")
                                        + QString::fromLatin1(kChooserToViewer)
@@ -74,17 +76,30 @@ TEST_P(PlacementOnScreen, PlacementsFromABigScreenKeepTheWholeFrameOnASmallerOne
                                                         "  [ $start = 1 ] && import -window root \"$work/shot.png\"\n"
                                                         "  stop_program\n"
                                                         "done\n"),
-                                   {}, size, 2 * StagedCopy::kScriptLimit))
+                                   {}, size, kStarts * StagedCopy::kScriptLimit))
             << copy.error.toStdString() << copy.log();
         copy.keepPicture(QStringLiteral("shot.png"), QStringLiteral("placement-%1-%2").arg(wm(), size));
         for (const char* window : {"main", "chooser", "viewer"}) {
+            SCOPED_TRACE(window);
             const QList<Frame> frames = framesIn(copy.root + "/" + window + ".txt");
-            ASSERT_EQ(frames.size(), 2) << window << copy.log();
-            for (const Frame& f : frames) EXPECT_TRUE(f.inside(screen)) << f << " on " << size.toStdString();
+            ASSERT_EQ(frames.size(), kStarts) << copy.log();
+            for (const Frame& f : frames) {
+                EXPECT_TRUE(f.inside(screen)) << f << " on " << size.toStdString();
+                EXPECT_EQ(f.rect, frames[0].rect) << "another start: " << f << ", the first " << frames[0];
+            }
         }
-        for (const Frame& f : framesIn(copy.root + "/main.txt"))
-            EXPECT_EQ(f.rect.size(), screen) << "the stored size, fitted to the screen: " << f;
-        EXPECT_EQ(readAll(copy.root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(2, "0")) << copy.log();
+        const QList<Frame> main = framesIn(copy.root + "/main.txt"), client = framesIn(copy.root + "/main-client.txt");
+        ASSERT_EQ(client.size(), kStarts);
+        const QStringList states = readAll(copy.root + "/main-states.txt").split('\n');
+        for (int start = 0; start < kStarts; ++start) {
+            EXPECT_EQ(main[start].rect.size(), screen) << "the stored size, fitted to the screen: " << main[start];
+            // Decorated: a title bar above the client area.
+            EXPECT_GT(client[start].rect.top(), main[start].rect.top()) << "frame " << main[start] << ", client " << client[start];
+            if (ewmh()) {
+                EXPECT_EQ(states.value(start).trimmed().toStdString(), "") << "an ordinary window, not maximised or full-screen";
+            }
+        }
+        EXPECT_EQ(readAll(copy.root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(kStarts, "0")) << copy.log();
     }
 }
 
@@ -135,5 +150,5 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
     EXPECT_EQ(readAll(copy.root + "/exit.txt").trimmed().toStdString(), "0") << copy.log();
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, PlacementOnScreen, ::testing::Values("openbox", "twm"),
+INSTANTIATE_TEST_SUITE_P(WindowManagers, PlacementOnScreen, ::testing::Values("openbox", "metacity", "xfwm4", "twm"),
                          [](const auto& info) { return std::string(info.param); });

@@ -1,13 +1,21 @@
-// Windows come back where they were: five sessions on one screen under
-// openbox (an EWMH window manager as users' desktops run), nothing moved by
-// hand, each opening the report chooser and the report viewer twice (the
-// second time both are hidden windows shown again) and quitting through the
-// program's close path. Every session shows the main window, the chooser and
-// the viewer where the first one did, within a pixel, and a window shown
-// again in a session comes back where it was: the placement a window stores
-// is the one it is restored to, whatever gravity the window manager reads
-// into a requested position. Skipped where the X tools, openbox or the
-// built program are missing.
+// Windows come back where they were, under the window managers of users'
+// desktops: openbox, metacity (GNOME's family) and xfwm4 (Xfce's), each of
+// which frames a window, reads a requested position and lets go of a hidden
+// window its own way.
+// - Five sessions on one screen, nothing moved by hand, each opening the
+//   report chooser four times (three times a hidden window shown again) and
+//   the report viewer twice, and quitting through the program's close path:
+//   every session shows the main window, the chooser and the viewer where the
+//   first one did, within a pixel, and a window shown again comes back where
+//   it was (metacity lets go of a hidden window a title bar higher).
+// - A main window quit maximised comes back maximised, and un-maximised goes
+//   back to the user's own size and place (the window manager's maximised
+//   size was kept as the normal one, or the size of a first start was
+//   restored).
+// - The splash window is centred on the screen by its frame.
+// Skipped where the X tools, the window manager or the built program are
+// missing.
+#include "main/shell/Settings.h"
 #include "main/testsupport/StagedCopy.h"
 #include "main/testsupport/StagedPictures.h"
 
@@ -17,65 +25,82 @@ using namespace testsupport;
 
 namespace {
 
-QList<Frame> framesIn(const QString& file)
-{
-    QList<Frame> out;
-    for (const QString& line : readAll(file).split('\n', Qt::SkipEmptyParts)) out << Frame::parse(line);
-    return out;
-}
-
 // Within a pixel in each direction, the size the same.
 bool near(const QRect& a, const QRect& b)
 {
     return a.size() == b.size() && std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
 }
 
-} // namespace
-
-TEST(PlacementSessions, FiveSessionsBringEveryWindowBackWhereItWas)
-{
-    if (const auto missing = StagedCopy::missing({"openbox", "wmctrl"})) GTEST_SKIP() << *missing;
-    StagedCopy copy;
-    ASSERT_TRUE(copy.prepare()) << copy.error.toStdString();
-    ASSERT_TRUE(copy.runScript(QString::fromLatin1(kStagedScript) + QStringLiteral(R"SH(
+const char* const kWindows = R"SH(
 main='Vlietkompas - ZRV - []'
 viewer='Vlietkompas - Alternatief informatie'
 open_chooser() { key_to "$main" alt+b && wait_for_menus 1 && xdotool key r r Return && wait_for_window Rapportage; }
-start_window_manager openbox
+)SH";
+
+} // namespace
+
+class PlacementSessions : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = StagedCopy::missingWindowManager(wm())) GTEST_SKIP() << *missing;
+        ASSERT_TRUE(copy.prepare()) << copy.error.toStdString();
+    }
+    QString wm() const { return QString::fromLatin1(GetParam()); }
+    bool run(const QString& steps, int limit = StagedCopy::kScriptLimit)
+    {
+        return copy.runScript(QString::fromLatin1(kStagedScript) + QString::fromLatin1(kWindows)
+                                  + QStringLiteral("start_window_manager %1\n").arg(wm()) + steps,
+                              {}, QStringLiteral("1600x1000"), limit);
+    }
+    QList<Frame> frames(const char* file) const { return framesIn(copy.root + "/" + file + ".txt"); }
+    StagedCopy copy;
+};
+
+TEST_P(PlacementSessions, FiveSessionsBringEveryWindowBackWhereItWas)
+{
+    ASSERT_TRUE(run(QStringLiteral(R"SH(
 for session in 1 2 3 4 5; do
   start_program
   settled_frame "$main" >> "$work/main.txt"
   open_chooser && settled_frame Rapportage >> "$work/chooser.txt"
-  key_to Rapportage alt+a && wait_gone Rapportage
-  open_chooser && settled_frame Rapportage >> "$work/chooser-again.txt"
+  for again in 1 2 3; do
+    key_to Rapportage alt+a && wait_gone Rapportage
+    open_chooser && settled_frame Rapportage >> "$work/chooser-again.txt"
+  done
   key_to Rapportage Return && settled_frame "$viewer" >> "$work/viewer.txt"
   key_to "$viewer" alt+s && wait_gone "$viewer"
   open_chooser && key_to Rapportage Return && settled_frame "$viewer" >> "$work/viewer-again.txt"
+  [ $session = 5 ] && import -window root "$work/shot.png"
   key_to "$viewer" alt+s && wait_gone "$viewer"
   stop_program
   grep -E '"frm(Main|AltInfo)"' "$work/registry/HKEY_CURRENT_USER.reg" >> "$work/stored.txt"
 done
 )SH"),
-                               {}, QStringLiteral("1600x1000"), 4 * StagedCopy::kScriptLimit))
+                    5 * StagedCopy::kScriptLimit))
         << copy.error.toStdString() << copy.log();
+    copy.keepPicture(QStringLiteral("shot.png"), QStringLiteral("sessions-%1-1600x1000").arg(wm()));
 
-    for (const char* window : {"main", "chooser", "chooser-again", "viewer", "viewer-again"}) {
+    for (const char* window : {"main", "chooser", "viewer", "viewer-again"}) {
         SCOPED_TRACE(window);
-        const QList<Frame> frames = framesIn(copy.root + "/" + window + ".txt");
-        ASSERT_EQ(frames.size(), 5) << copy.log();
+        const QList<Frame> f = frames(window);
+        ASSERT_EQ(f.size(), 5) << copy.log();
         for (int session = 0; session < 5; ++session) {
-            EXPECT_FALSE(frames[session].rect.isNull()) << frames[session];
-            EXPECT_TRUE(near(frames[session].rect, frames[0].rect))
-                << "session " << session + 1 << ": " << frames[session] << "; the first: " << frames[0];
+            EXPECT_FALSE(f[session].rect.isNull()) << f[session];
+            EXPECT_TRUE(near(f[session].rect, f[0].rect)) << "session " << session + 1 << ": " << f[session] << "; the first: " << f[0];
         }
     }
     // Shown again in a session, where it was the first time.
-    const QList<Frame> chooser = framesIn(copy.root + "/chooser.txt"), chooserAgain = framesIn(copy.root + "/chooser-again.txt");
-    const QList<Frame> viewer = framesIn(copy.root + "/viewer.txt"), viewerAgain = framesIn(copy.root + "/viewer-again.txt");
+    const QList<Frame> chooser = frames("chooser"), chooserAgain = frames("chooser-again");
+    const QList<Frame> viewer = frames("viewer"), viewerAgain = frames("viewer-again");
+    ASSERT_EQ(chooserAgain.size(), 15) << copy.log();
     for (int session = 0; session < 5; ++session) {
-        EXPECT_EQ(chooserAgain[session].rect, chooser[session].rect)
-            << "session " << session + 1 << ": " << chooser[session] << ", then " << chooserAgain[session];
-        EXPECT_EQ(viewerAgain[session].rect, viewer[session].rect)
+        for (int again = 0; again < 3; ++again) {
+            const Frame& f = chooserAgain[session * 3 + again];
+            EXPECT_TRUE(near(f.rect, chooser[session].rect))
+                << "session " << session + 1 << ", shown again " << again + 1 << ": " << f << "; first " << chooser[session];
+        }
+        EXPECT_TRUE(near(viewerAgain[session].rect, viewer[session].rect))
             << "session " << session + 1 << ": " << viewer[session] << ", then " << viewerAgain[session];
     }
     const QStringList stored = readAll(copy.root + "/stored.txt").split('\n', Qt::SkipEmptyParts);
@@ -83,3 +108,88 @@ done
     for (int i = 2; i < 10; ++i) EXPECT_EQ(stored[i], stored[i % 2]) << "the stored placement moved";
     EXPECT_EQ(readAll(copy.root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(5, "0"));
 }
+
+// The user's main window, 1140 x 700 at 140,90, maximised by the user
+// through the window manager and the program quit; started again it is
+// maximised, and un-maximised it has the user's size and place, which the
+// next quit stores.
+TEST_P(PlacementSessions, AMainWindowQuitMaximisedUnmaximisesToTheUsersOwnSize)
+{
+    const QString user = QStringLiteral("0,2100,1350,17100,10500");
+    ASSERT_TRUE(copy.storeText(RegSubKey("Windows"), "frmMain", user));
+    ASSERT_TRUE(run(QStringLiteral(R"SH(
+stored() { grep '"frmMain"' "$work/registry/HKEY_CURRENT_USER.reg" | cut -d'"' -f4 >> "$work/stored.txt"; }
+# Waits (bounded) until the window manager has the main window in the state.
+wait_state() {
+  local end=$((SECONDS + window_limit))
+  until [ "$(window_states "$main" | grep -c "_NET_WM_STATE_MAXIMIZED_[HV]")" = "$1" ]; do
+    if [ $SECONDS -ge $end ]; then note "the main window did not come to $1 maximised states"; return 1; fi
+    sleep 0.1
+  done
+}
+start_program
+settled_frame "$main" > /dev/null
+client_area "$main" >> "$work/client.txt"
+wmctrl -r "$main" -b add,maximized_vert,maximized_horz
+wait_state 2 && settled_frame "$main" > /dev/null
+stop_program
+stored
+start_program
+wait_state 2 && settled_frame "$main" > /dev/null
+window_states "$main" | sort | tr '\n' ' ' >> "$work/states.txt"; echo >> "$work/states.txt"
+wmctrl -r "$main" -b remove,maximized_vert,maximized_horz
+wait_state 0 && settled_frame "$main" > /dev/null
+client_area "$main" >> "$work/client.txt"
+stop_program
+stored
+)SH")))
+        << copy.error.toStdString() << copy.log();
+    const QStringList stored = readAll(copy.root + "/stored.txt").split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(stored, QStringList({"2,2100,1350,17100,10500", user})) << "quit maximised, then quit un-maximised";
+    EXPECT_EQ(readAll(copy.root + "/states.txt").trimmed().toStdString(), "_NET_WM_STATE_MAXIMIZED_HORZ _NET_WM_STATE_MAXIMIZED_VERT")
+        << "started again maximised";
+    const QList<Frame> client = frames("client");
+    ASSERT_EQ(client.size(), 2) << copy.log();
+    EXPECT_EQ(client[0].rect, QRect(140, 90, 1140, 700)) << client[0];
+    EXPECT_EQ(client[1].rect, client[0].rect) << "un-maximised: " << client[1];
+}
+
+// The splash window, shown with its disclaimer until the user presses OK, is
+// centred on the screen by its frame, within a pixel.
+TEST_P(PlacementSessions, TheSplashWindowIsCentredByItsFrame)
+{
+    ASSERT_TRUE(copy.storeText(RegSubKey("Windows"), "Disclaimer", "True"));
+    ASSERT_TRUE(run(QStringLiteral(R"SH(
+"$program" 2>> "$work/stderr.txt" &
+pid=$!
+end=$((SECONDS + start_limit))
+splash=
+until [ -n "$splash" ] || [ $SECONDS -ge $end ] || ! running; do splash=$(managed_windows | head -n 1); sleep 0.2; done
+[ -z "$splash" ] && note "no splash window"
+# Settled: framed, the program idle and the frame the same over a second.
+last= same=0
+while [ -n "$splash" ] && [ $same -lt 4 ] && [ $SECONDS -lt $end ]; do
+  outer=$(outer_window "$(printf '0x%x' "$splash")")
+  now=$(geometry_of splash "$outer")
+  [ "$outer" != "$(printf '0x%x' "$splash")" ] && [ "$now" = "$last" ] && same=$((same + 1)) || same=0
+  last=$now
+  sleep 0.25
+done
+wait_idle
+echo "$(geometry_of splash "$(outer_window "$(printf '0x%x' "$splash")")")" >> "$work/splash.txt"
+xdotool windowfocus --sync "$splash" key Return
+wait_for_window "$main" && wait_idle
+stop_program
+)SH")))
+        << copy.error.toStdString() << copy.log();
+    const QList<Frame> splash = frames("splash");
+    ASSERT_EQ(splash.size(), 1) << copy.log();
+    const QRect f = splash[0].rect;
+    ASSERT_FALSE(f.isNull());
+    // Twice the centres, so that half pixels count.
+    EXPECT_LE(std::abs(2 * f.x() + f.width() - 1600), 2) << splash[0] << " on 1600x1000";
+    EXPECT_LE(std::abs(2 * f.y() + f.height() - 1000), 2) << splash[0] << " on 1600x1000";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, PlacementSessions, ::testing::Values("openbox", "metacity", "xfwm4"),
+                         [](const auto& info) { return std::string(info.param); });

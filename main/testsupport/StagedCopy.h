@@ -143,6 +143,17 @@ public:
         return std::nullopt;
     }
 
+    // Why a script cannot start the window manager here (start_window_manager
+    // of cmake/testmain/VirtualDisplay.h), or nothing: with it the X tools,
+    // the built program, wmctrl for an EWMH one and a session bus for xfwm4.
+    static std::optional<std::string> missingWindowManager(const QString& wm)
+    {
+        QStringList tools{wm};
+        if (wm != QLatin1String("twm")) tools << QStringLiteral("wmctrl");
+        if (wm == QLatin1String("xfwm4")) tools << QStringLiteral("dbus-run-session");
+        return missing(tools);
+    }
+
     // The environment of a Dutch desktop: the C library then writes and
     // reads a decimal comma.
     static QList<QPair<QString, QString>> dutchDesktop() { return {{"LC_ALL", "nl_NL.UTF-8"}, {"LANG", "nl_NL.UTF-8"}}; }

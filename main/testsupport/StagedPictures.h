@@ -7,7 +7,9 @@
 // pixelExtent of cmake/testmain/TestPictures.h.
 #include "cmake/testmain/TestPictures.h"
 
+#include <QFile>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QSet>
 #include <QSize>
@@ -81,6 +83,16 @@ struct Frame {
     }
     bool inside(QSize screen) const { return !rect.isNull() && QRect(QPoint(0, 0), screen).contains(rect); }
 };
+
+// The frames a script wrote to a file, a line each.
+inline QList<Frame> framesIn(const QString& file)
+{
+    QList<Frame> out;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) out << Frame::parse(line);
+    return out;
+}
 
 inline std::ostream& operator<<(std::ostream& os, const Frame& f)
 {

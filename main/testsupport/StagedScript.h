@@ -47,10 +47,17 @@
 //   frame TITLE                   "TITLE|x|y|width|height" of the window's
 //                                 outermost frame (border included), or
 //                                 "TITLE|missing"
+//   client_area TITLE             the same of the window's client area
+//   geometry_of NAME ID           the same of the window with the id
+//   outer_window ID               the window manager's frame of the window
+//   window_states TITLE           the window manager's states of the window
+//                                 (maximised, full-screen...), a line each
+//   managed_windows               the ids of the program's windows that the
+//                                 window manager manages (no menus)
 //   settled_frame TITLE [LIMIT]   frame, once the window manager has framed
-//                                 the window (where one runs), the program
-//                                 is idle and the frame stays the same over
-//                                 a second of polls
+//                                 the window (where one runs) and over a
+//                                 second of polls the frame stays the same
+//                                 and the program idle
 //   shot TITLE FILE               a picture of the window
 //   settled_shot TITLE FILE       shot, once two pictures in a row are the
 //                                 same (the window is drawn)
@@ -202,36 +209,77 @@ wait_idle() {
 outer_window() {
   local id=$1 parent root
   while :; do
-    parent=$(xwininfo -tree -id "$id" 2>/dev/null | awk '/Parent window id/{print $4}')
-    root=$(xwininfo -tree -id "$id" 2>/dev/null | awk '/Root window id/{print $4}')
+    read -r root parent < <(xwininfo -tree -id "$id" 2>/dev/null | awk '/Root window id/{r=$4} /Parent window id/{p=$4} END{print r, p}')
     [ -z "$parent" ] || [ "$parent" = "$root" ] && break
     id=$parent
   done
   echo "$id"
 }
 
-frame() {
-  local id outer
-  id=$(window_id "$1")
-  [ -z "$id" ] && { echo "$1|missing"; return; }
-  outer=$(outer_window "$(printf '0x%x' "$id")")
-  xwininfo -id "$outer" 2>/dev/null | awk -v n="$1" '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+# "NAME|x|y|width|height" of the window with the id (border included).
+geometry_of() {
+  xwininfo -id "$2" 2>/dev/null | awk -v n="$1" '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
     /Border width/{b=$3} /Width:/{w=$2} /Height:/{h=$2} END{print n"|"x"|"y"|"w+2*b"|"h+2*b}'
 }
 
+frame() {
+  local id
+  id=$(window_id "$1")
+  [ -z "$id" ] && { echo "$1|missing"; return; }
+  geometry_of "$1" "$(outer_window "$(printf '0x%x' "$id")")"
+}
+
+client_area() {
+  local id
+  id=$(window_id "$1")
+  [ -z "$id" ] && { echo "$1|missing"; return; }
+  geometry_of "$1" "$id"
+}
+
+# The window manager's states of the window (_NET_WM_STATE), a line each.
+window_states() {
+  local id
+  id=$(window_id "$1")
+  [ -n "$id" ] && xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -o '_NET_WM_STATE_[A-Z_]*' | grep -v '^_NET_WM_STATE_FOCUSED$'
+}
+
+# The ids of the program's windows that the window manager manages (menus
+# and popups left out), in the order the X server lists them.
+managed_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --class "$(basename "$program")" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || echo "$w"
+  done
+}
+
+# Settled: framed (where a window manager runs), and over four polls in a
+# row, a quarter of a second apart, the frame the same and the program idle
+# (at most one tick of processor time between two polls).
 settled_frame() {
-  local title=$1 limit=${2:-$window_limit} end last= now same=0 id
+  local title=$1 limit=${2:-$window_limit} end last= now same=0 id outer ticks lastTicks quiet
   end=$((SECONDS + limit))
   wait_for_window "$title" "$limit" || { echo "$title|missing"; return 1; }
+  lastTicks=$(cpu_ticks)
   while :; do
-    now=$(frame "$title")
     id=$(window_id "$title")
-    if [ -n "$id" ] && wm_running && [ "$(outer_window "$(printf '0x%x' "$id")")" = "$(printf '0x%x' "$id")" ]; then
-      now=unframed # the window manager has not framed it yet
+    if [ -z "$id" ]; then
+      now="$title|missing"
+    else
+      id=$(printf '0x%x' "$id")
+      outer=$(outer_window "$id")
+      now=$(geometry_of "$title" "$outer")
+      # The window manager has not framed it yet.
+      [ "$outer" = "$id" ] && wm_running && now=unframed
     fi
-    if [ "$now" = "$last" ] && [ "$now" != unframed ]; then same=$((same + 1)); else same=0; fi
+    quiet=1
+    if running; then
+      ticks=$(cpu_ticks)
+      [ -n "$ticks" ] && [ -n "$lastTicks" ] && [ $((ticks - lastTicks)) -gt 1 ] && quiet=0
+      lastTicks=$ticks
+    fi
+    if [ "$now" = "$last" ] && [ "$now" != unframed ] && [ $quiet = 1 ]; then same=$((same + 1)); else same=0; fi
     last=$now
-    if [ $same -ge 4 ] && { ! running || wait_idle 10; } && [ "$(frame "$title")" = "$now" ]; then
+    if [ $same -ge 4 ]; then
       echo "$now"
       return 0
     fi
