@@ -15,10 +15,15 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -305,6 +310,42 @@ TEST_F(ChartFixture, PreviewHookAndPrintingToPdf)
     p.start(pdftotext, {dir.filePath("chart.pdf"), "-"});
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("Afgedrukt grafiek"));
+}
+
+// The preview opens at a size where its toolbar shows every button, page
+// set-up and print included, none behind the toolbar's extension button,
+// and the window fits the screen.
+TEST_F(ChartFixture, PreviewShowsItsWholeToolbarAtItsFirstSize)
+{
+    chart.HeaderClear();
+    chart.HeaderAdd("Voorbeeld van de grafiek");
+    ChartPreviewer previewer;
+    previewer.setChart(&chart);
+    previewer.setTitle("Voorbeeld");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        QApplication::processEvents();
+        auto* toolbar = dialog->findChild<QToolBar*>();
+        ASSERT_NE(toolbar, nullptr);
+        QStringList hidden;
+        for (QAction* action : toolbar->actions()) {
+            if (action->isSeparator() || !action->isVisible()) continue;
+            const QWidget* button = toolbar->widgetForAction(action);
+            if (!button || !button->isVisible()) hidden << (action->text().isEmpty() ? action->objectName() : action->text());
+        }
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(", ").toStdString();
+        const auto* extension = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        EXPECT_FALSE(extension && extension->isVisible()) << "buttons behind the extension button";
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(area.contains(dialog->geometry())) << dialog->width() << "x" << dialog->height();
+        testsupport::keepPicture(dialog->grab().toImage(), QStringLiteral("ChartPreview"));
+        dialog->reject();
+    });
+    previewer.Execute();
+    EXPECT_TRUE(seen) << "no preview window";
 }
 
 TEST_F(ChartFixture, CancelMouseStopsTheZoomDrag)
