@@ -3,7 +3,7 @@
 // landscape window's pictures and legend; and all three opened from the
 // main window's launchers on the demo data with real pictures.
 #include "main/media/tests/MediaFixture.h"
-#include "main/media/tests/ScreenOfItsOwn.h"
+#include "cmake/testmain/ScreenOfItsOwn.h"
 
 #include "main/media/AerialPhoto.h"
 #include "main/media/MediaLaunchers.h"

@@ -1,6 +1,7 @@
 // The chart control: pixel <-> value mapping on an inverted kilometre axis
 // and on the right axis, null points, axis writes one at a time, drawing,
 // pictures and printing.
+#include "cmake/testmain/ScreenOfItsOwn.h"
 #include "cmake/testmain/TestPictures.h"
 
 #include "forms/Chart.h"
@@ -312,11 +313,22 @@ TEST_F(ChartFixture, PreviewHookAndPrintingToPdf)
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("Afgedrukt grafiek"));
 }
 
-// The preview opens at a size where its toolbar shows every button, page
-// set-up and print included, none behind the toolbar's extension button,
-// and the window fits the screen.
+// On a small screen the preview opens at a size where its toolbar shows
+// every button, page set-up and print included, none behind the toolbar's
+// extension button (on the smallest with smaller icons), and the window
+// fits the screen.
 TEST_F(ChartFixture, PreviewShowsItsWholeToolbarAtItsFirstSize)
 {
+    if (!testsupport::onScreenOfItsOwn()) {
+        for (const QSize screen : {QSize(800, 600), QSize(640, 480)}) testsupport::runOnScreen(screen);
+        return;
+    }
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.size(), testsupport::screenOfItsOwn());
+    // As the program opens it: over the chart's window on the screen.
+    chart.resize(600, 400);
+    chart.show();
+    QApplication::processEvents();
     chart.HeaderClear();
     chart.HeaderAdd("Voorbeeld van de grafiek");
     ChartPreviewer previewer;
@@ -339,9 +351,11 @@ TEST_F(ChartFixture, PreviewShowsItsWholeToolbarAtItsFirstSize)
         EXPECT_TRUE(hidden.isEmpty()) << hidden.join(", ").toStdString();
         const auto* extension = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
         EXPECT_FALSE(extension && extension->isVisible()) << "buttons behind the extension button";
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_TRUE(area.contains(dialog->geometry())) << dialog->width() << "x" << dialog->height();
-        testsupport::keepPicture(dialog->grab().toImage(), QStringLiteral("ChartPreview"));
+        // Where it stands is the window manager's; its size fits.
+        EXPECT_TRUE(dialog->frameGeometry().width() <= area.width() && dialog->frameGeometry().height() <= area.height())
+            << dialog->width() << "x" << dialog->height();
+        testsupport::keepPicture(dialog->grab().toImage(),
+                                 QStringLiteral("ChartPreview-%1x%2").arg(area.width()).arg(area.height()));
         dialog->reject();
     });
     previewer.Execute();
