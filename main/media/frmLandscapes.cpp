@@ -6,6 +6,7 @@
 
 #include "forms/Application.h"
 #include "forms/Picture.h"
+#include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "map/tools/Paths.h"
@@ -15,9 +16,16 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 using clickmap::T;
 
 namespace {
+
+// The window's designed size (twips), also its smallest where the screen
+// holds it.
+constexpr int32_t kDesignWidth = 14200;
+constexpr int32_t kDesignHeight = 8500;
 
 // The legend of the measures picture: a colour swatch per kind of area.
 QWidget* legendPicture(QWidget* parent)
@@ -87,7 +95,9 @@ frmLandscapes::frmLandscapes(QWidget* parent) : forms::Form(QStringLiteral("frmL
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     setCancelButton(cmdClose);
     forms::on(cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] { cmdClose_Click(); });
-    resize(forms::twipsToPixelsX(14200), forms::twipsToPixelsY(8500));
+    for (int i = 0; i < 3; ++i) picLandscape(i)->setScaledContents(true);
+    resize(forms::twipsToPixelsX(kDesignWidth), forms::twipsToPixelsY(kDesignHeight));
+    resize(size().boundedTo(forms::roomOnScreen(this)));
 }
 
 bool frmLandscapes::LoadPictures(const QString& code)
@@ -160,21 +170,39 @@ void frmLandscapes::Form_Resize()
 {
     if (forms::WindowState(this) == forms::vbMinimized) return;
     if (forms::WindowState(this) != forms::vbMaximized) {
-        if (forms::Height(this) < forms::pixelsToTwipsY(forms::twipsToPixelsY(8500))) {
-            forms::setHeight(this, 8500);
+        // The designed minimum, compared on whole pixels so that a size the
+        // pixels cannot match exactly does not come back forever; on a
+        // screen smaller than the design no more than the screen holds with
+        // the frame, so that the legend, the buttons and the title bar stay
+        // on it.
+        const QSize room = forms::roomOnScreen(this);
+        const int32_t wantHeight =
+            std::min(kDesignHeight, forms::pixelsToTwipsY(room.height()) + forms::Height(this) - forms::ScaleHeight(this));
+        const int32_t wantWidth =
+            std::min(kDesignWidth, forms::pixelsToTwipsX(room.width()) + forms::Width(this) - forms::ScaleWidth(this));
+        if (forms::Height(this) < forms::pixelsToTwipsY(forms::twipsToPixelsY(wantHeight))) {
+            forms::setHeight(this, wantHeight);
             return;
         }
-        if (forms::Width(this) < forms::pixelsToTwipsX(forms::twipsToPixelsX(14200))) {
-            forms::setWidth(this, 14200);
+        if (forms::Width(this) < forms::pixelsToTwipsX(forms::twipsToPixelsX(wantWidth))) {
+            forms::setWidth(this, wantWidth);
             return;
         }
     }
     const int32_t innerW = forms::ScaleWidth(this), innerH = forms::ScaleHeight(this);
     const int32_t bw = forms::Width(cmdSwitch(0)), bh = forms::Height(cmdSwitch(0));
     const int32_t top = innerH - bh - 100;
+    // Each picture has its own size where the window holds it beside the
+    // legend column and above the buttons; in a smaller window it is made
+    // smaller, its shape kept.
+    const QSize box(std::max(1, forms::twipsToPixelsX(innerW - 100 - forms::Width(picLegend) - 200)),
+                    std::max(1, forms::twipsToPixelsY(top - 200)));
     for (int i = 0; i < 3; ++i) {
         forms::Move(cmdSwitch(i), 100 + i * (bw + 100), top, bw, bh);
-        forms::Move(picLandscape(i), 100, 100);
+        QSize size = picLandscape(i)->pixmap().size();
+        if (size.isEmpty()) size = picLandscape(i)->size();
+        if (size.width() > box.width() || size.height() > box.height()) size = size.scaled(box, Qt::KeepAspectRatio);
+        forms::Move(picLandscape(i), 100, 100, forms::pixelsToTwipsX(size.width()), forms::pixelsToTwipsY(size.height()));
     }
     forms::Move(cmdClose, innerW - 100 - bw, top, bw, bh);
     int32_t column = innerW - 100 - forms::Width(picLegend);

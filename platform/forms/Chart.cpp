@@ -2,6 +2,7 @@
 
 #include "forms/CommonDialogs.h"
 #include "forms/Events.h"
+#include "forms/Placement.h"
 #include "forms/PrintSetup.h"
 #include "forms/Printers.h"
 #include "vb/Error.h"
@@ -10,13 +11,16 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStyle>
 #include <QSvgGenerator>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +94,32 @@ ChartPreviewHook::Handler& previewHandler()
 {
     static ChartPreviewHook::Handler handler;
     return handler;
+}
+
+// The preview's toolbar ends with page set-up and print: at the size Qt
+// gives the window by itself (two thirds of the screen's area) they would
+// stand behind the toolbar's extension button on a small screen. The window
+// opens that high and wide enough for the whole toolbar, as far as the
+// screen holds it, with smaller icons where the screen is too narrow for the
+// usual ones.
+void fitPreviewToItsToolbar(QPrintPreviewDialog& dialog)
+{
+    auto* toolbar = dialog.findChild<QToolBar*>();
+    // It opens over the window it belongs to, on that window's screen.
+    const QWidget* owner = dialog.parentWidget() && dialog.parentWidget()->isVisible() ? dialog.parentWidget() : &dialog;
+    const QRect area = availableArea(owner);
+    const QSize room = roomOnScreen(owner);
+    if (!toolbar || area.isEmpty() || room.isEmpty()) return;
+    const auto needed = [&] {
+        const QMargins m = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        return toolbar->sizeHint().width() + m.left() + m.right();
+    };
+    if (needed() > room.width()) {
+        const int small = toolbar->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, toolbar);
+        toolbar->setIconSize(QSize(small, small));
+    }
+    dialog.resize(std::min(std::max(area.width() * 2 / 3, needed()), room.width()),
+                  std::min(area.height() * 2 / 3, room.height()));
 }
 
 } // namespace
@@ -1012,6 +1042,7 @@ void ChartPreviewer::Execute()
     printer.setPageOrientation(chart_->PrintSettings().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintPreviewDialog dialog(&printer, chart_->window());
     dialog.setWindowTitle(title_);
+    fitPreviewToItsToolbar(dialog);
     Chart* chart = chart_;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [chart](QPrinter* target) { runGuarded(QStringLiteral("ChartPreviewer"), [&] { chart->printOn(*target); }); });

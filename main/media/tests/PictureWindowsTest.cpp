@@ -3,6 +3,7 @@
 // landscape window's pictures and legend; and all three opened from the
 // main window's launchers on the demo data with real pictures.
 #include "main/media/tests/MediaFixture.h"
+#include "cmake/testmain/ScreenOfItsOwn.h"
 
 #include "main/media/AerialPhoto.h"
 #include "main/media/MediaLaunchers.h"
@@ -11,6 +12,7 @@
 #include "main/media/frmLandscapes.h"
 #include "main/spreadsheet/SheetLink.h"
 
+#include "forms/Placement.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
 
@@ -130,6 +132,19 @@ protected:
         forms::Screen().setTwipsPerPixel(0, 0);
         MediaOnDemo::TearDown();
     }
+    // The landscape window of a project as the program opens it: its main
+    // window framed on the screen first.
+    frmLandscapes& openLandscapes(const char* code)
+    {
+        main->Show();
+        QApplication::processEvents();
+        frmLandscapes& w = forms::defaultInstance<frmLandscapes>();
+        w.Load();
+        EXPECT_TRUE(w.LoadPictures(QString::fromLatin1(code)));
+        w.Show();
+        QApplication::processEvents();
+        return w;
+    }
     // Seven photos of one project in a folder of their own.
     void sevenPhotos()
     {
@@ -229,10 +244,63 @@ TEST_F(PictureWindows, LandscapeWindowSwitchesPicturesAndTheLegend)
     keepPicture(w, "frmLandscapes");
 
     EXPECT_FALSE(w.LoadPictures("WL_KV_01")) << "no picture at all";
+}
+
+// The window on a screen of 800 x 600, smaller than its design, takes what
+// the screen holds, also at its smallest: its frame on the screen, the
+// legend, the disclaimer and every button in the window, each picture made
+// smaller (its shape kept) to leave the legend its room. As large as the
+// design, each picture has its own size.
+TEST_F(PictureWindows, LandscapeWindowFitsASmallScreen)
+{
+    if (!testsupport::onScreenOfItsOwn()) return testsupport::runOnScreen(QSize(800, 600));
+    const QRect area = forms::availableArea();
+    ASSERT_EQ(area.size(), QSize(800, 600));
+    frmLandscapes& w = openLandscapes("WL_NG_01");
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QRect frame = w.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.width() << "x" << frame.height() << "+" << frame.x() << "+" << frame.y();
+        QList<QWidget*> inside = {w.cmdClose, w.lblLegend, w.picLegend, w.lblDisclaimer};
+        for (int i = 0; i < 3; ++i) inside << w.cmdSwitch(i) << w.picLandscape(i);
+        for (const QWidget* c : inside)
+            EXPECT_TRUE(w.rect().contains(c->geometry())) << c->objectName().toStdString();
+        for (int i = 0; i < 3; ++i) {
+            const QLabel* pic = w.picLandscape(i);
+            const QSize own = pic->pixmap().size();
+            EXPECT_LT(pic->geometry().right(), w.picLegend->x()) << i;
+            EXPECT_LE(pic->geometry().bottom(), w.cmdSwitch(0)->y()) << i;
+            EXPECT_NEAR(double(pic->width()) / pic->height(), double(own.width()) / own.height(), 0.02) << i;
+        }
+    };
+    check("as opened");
+    w.resize(100, 100);
+    QApplication::processEvents();
+    check("at its smallest");
+    keepPicture(w, "frmLandscapes-800x600");
+    w.cmdSwitch(2)->click();
+    check("the visualisation");
+
+    w.cmdClose->click();
+}
+
+// On a screen larger than its design the window keeps its designed
+// minimum size, and each picture its own size.
+TEST_F(PictureWindows, LandscapeWindowKeepsItsDesignOnALargeScreen)
+{
+    if (!testsupport::onScreenOfItsOwn()) return testsupport::runOnScreen(QSize(1600, 1000));
+    ASSERT_EQ(forms::availableArea().size(), QSize(1600, 1000));
+    frmLandscapes& w = openLandscapes("WL_NG_01");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(w.picLandscape(i)->size(), w.picLandscape(i)->pixmap().size()) << i;
     forms::Screen().setTwipsPerPixel(15, 15);
     forms::setWidth(&w, 12000);
     QApplication::processEvents();
     EXPECT_NEAR(forms::Width(&w), 14200, 15);
+    forms::setHeight(&w, 6000);
+    QApplication::processEvents();
+    EXPECT_NEAR(forms::Height(&w), 8500, 15);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(w.picLandscape(i)->size(), w.picLandscape(i)->pixmap().size()) << i;
+    w.cmdClose->click();
 }
 
 TEST_F(PictureWindows, TheMainWindowOpensTheThreePictureWindowsWithRealPictures)

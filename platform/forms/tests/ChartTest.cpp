@@ -1,6 +1,7 @@
 // The chart control: pixel <-> value mapping on an inverted kilometre axis
 // and on the right axis, null points, axis writes one at a time, drawing,
 // pictures and printing.
+#include "cmake/testmain/ScreenOfItsOwn.h"
 #include "cmake/testmain/TestPictures.h"
 
 #include "forms/Chart.h"
@@ -15,10 +16,15 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -305,6 +311,55 @@ TEST_F(ChartFixture, PreviewHookAndPrintingToPdf)
     p.start(pdftotext, {dir.filePath("chart.pdf"), "-"});
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("Afgedrukt grafiek"));
+}
+
+// On a small screen the preview opens at a size where its toolbar shows
+// every button, page set-up and print included, none behind the toolbar's
+// extension button (on the smallest with smaller icons), and the window
+// fits the screen.
+TEST_F(ChartFixture, PreviewShowsItsWholeToolbarAtItsFirstSize)
+{
+    if (!testsupport::onScreenOfItsOwn()) {
+        for (const QSize screen : {QSize(800, 600), QSize(640, 480)}) testsupport::runOnScreen(screen);
+        return;
+    }
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.size(), testsupport::screenOfItsOwn());
+    // As the program opens it: over the chart's window on the screen.
+    chart.resize(600, 400);
+    chart.show();
+    QApplication::processEvents();
+    chart.HeaderClear();
+    chart.HeaderAdd("Voorbeeld van de grafiek");
+    ChartPreviewer previewer;
+    previewer.setChart(&chart);
+    previewer.setTitle("Voorbeeld");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        QApplication::processEvents();
+        auto* toolbar = dialog->findChild<QToolBar*>();
+        ASSERT_NE(toolbar, nullptr);
+        QStringList hidden;
+        for (QAction* action : toolbar->actions()) {
+            if (action->isSeparator() || !action->isVisible()) continue;
+            const QWidget* button = toolbar->widgetForAction(action);
+            if (!button || !button->isVisible()) hidden << (action->text().isEmpty() ? action->objectName() : action->text());
+        }
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(", ").toStdString();
+        const auto* extension = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        EXPECT_FALSE(extension && extension->isVisible()) << "buttons behind the extension button";
+        // Where it stands is the window manager's; its size fits.
+        EXPECT_TRUE(dialog->frameGeometry().width() <= area.width() && dialog->frameGeometry().height() <= area.height())
+            << dialog->width() << "x" << dialog->height();
+        testsupport::keepPicture(dialog->grab().toImage(),
+                                 QStringLiteral("ChartPreview-%1x%2").arg(area.width()).arg(area.height()));
+        dialog->reject();
+    });
+    previewer.Execute();
+    EXPECT_TRUE(seen) << "no preview window";
 }
 
 TEST_F(ChartFixture, CancelMouseStopsTheZoomDrag)
