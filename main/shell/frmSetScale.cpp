@@ -56,7 +56,7 @@ frmSetScale::frmSetScale(QWidget* parent) : forms::Form(QStringLiteral("frmSetSc
     txtMax->setObjectName(QStringLiteral("txtMax"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel = new QPushButton(QStringLiteral("&Annuleer"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     forms::Move(chkFixedAxis, 120, 120, 3600, 300);
