@@ -23,12 +23,13 @@ QString format(float value, const char* mask)
 
 // The field's number in the user's format (the stored value while the field
 // shows the text it was loaded with); none (after a message) when the text
-// is not a number.
+// is not a number, also when its group signs do not group its digits in
+// threes: "-0.3" typed on a Dutch desktop is no -3.
 std::optional<float> fieldValue(QLineEdit* field, const QString& shown, float stored)
 {
     if (field->text() == shown) return stored;
     try {
-        return vb::CSng(vb::Variant(field->text()));
+        return vb::CSngTyped(field->text());
     } catch (const vb::Error&) {
         forms::MsgBox(shell::LangFormat(shell::TranslateStr(QStringLiteral("'%1' is geen geldig getal.")), {field->text()}),
                       forms::vbExclamation, shell::programTitle());
@@ -55,7 +56,7 @@ frmSetScale::frmSetScale(QWidget* parent) : forms::Form(QStringLiteral("frmSetSc
     txtMax->setObjectName(QStringLiteral("txtMax"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel = new QPushButton(QStringLiteral("&Annuleer"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     forms::Move(chkFixedAxis, 120, 120, 3600, 300);

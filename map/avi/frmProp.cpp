@@ -169,8 +169,8 @@ bool frmProp::ValidateNumber(QLineEdit* box)
 {
     box->setFocus();
     QString message;
-    if (!vb::IsNumeric(box->text())) message = QStringLiteral("Value must be numeric");
-    else if (vb::CDbl(vb::Variant(box->text())) < 1.0) message = QStringLiteral("Value must be larger than 0");
+    if (!vb::IsNumericTyped(box->text())) message = QStringLiteral("Value must be numeric");
+    else if (vb::CDblTyped(box->text()) < 1.0) message = QStringLiteral("Value must be larger than 0");
     if (message.isEmpty()) return true;
     forms::MsgBox(message, forms::vbInformation, QStringLiteral("Invalid value"));
     box->setFocus();
@@ -185,9 +185,9 @@ bool frmProp::ValidateInput()
 void frmProp::cmdOK_Click()
 {
     if (!ValidateInput()) return;
-    frameRate_ = vb::CLng(vb::Variant(txtFrameRate->text()));
-    fixedHeight_ = vb::CLng(vb::Variant(txtFixedHeight->text()));
-    fixedWidth_ = vb::CLng(vb::Variant(txtFixedWidth->text()));
+    frameRate_ = vb::CLngTyped(txtFrameRate->text());
+    fixedHeight_ = vb::CLngTyped(txtFixedHeight->text());
+    fixedWidth_ = vb::CLngTyped(txtFixedWidth->text());
     fixSize_ = chkFixSize->checkState() != Qt::Unchecked;
     showOptionDialog_ = chkShowDialog->checkState() != Qt::Unchecked;
     SaveToAvi();

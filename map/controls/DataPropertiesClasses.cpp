@@ -108,7 +108,7 @@ void DataProperties::showClassCount(int32_t n)
 
 void DataProperties::ApplyClassification(bool force)
 {
-    if (!dataSet_ || !props_ || !vb::IsNumeric(cboClasses->currentText())) return;
+    if (!dataSet_ || !props_ || !isPageNumber(cboClasses->currentText())) return;
     FillingScope filling(filling_, true);
     const int32_t n = vb::CLngFinite(readNumber(cboClasses->currentText()));
     if (cboRamps->currentIndex() < 0) cboRamps->setCurrentIndex(0);
@@ -209,7 +209,7 @@ void DataProperties::cboClasses_GotFocus()
 
 void DataProperties::cboClasses_Click()
 {
-    if (filling_ || !vb::IsNumeric(cboClasses->currentText())) return;
+    if (filling_ || !isPageNumber(cboClasses->currentText())) return;
     ApplyClassification(false);
     classCountText_ = cboClasses->currentText().trimmed();
 }
@@ -255,13 +255,13 @@ void DataProperties::treeClasses_ItemClick(int row, int column, int area, int, i
 void DataProperties::treeClasses_EditEnd(bool& cancel, QString& text, int row, int column)
 {
     if (column == 2) {
-        if (!vb::IsNumeric(text)) {
+        if (!vb::IsNumericTyped(text)) {
             forms::Beep();
             cancel = true;
             return;
         }
         // The limit as the cell shows it: in the user's number format.
-        const double value = vb::CDbl(vb::Variant(text));
+        const double value = vb::CDblTyped(text);
         if (props_ && value != props_->Limit(row + 1).toDouble()) {
             props_->setLimit(row + 1, value);
             ResetClassLabel(row + 1);

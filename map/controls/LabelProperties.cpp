@@ -368,7 +368,7 @@ void LabelProperties::txtValue_LostFocus(int index)
     if (box->text().trimmed() == entryText_) return;
     if (!optBorder(0)->isChecked()) return;
     skipOnError([&] {
-        if (!vb::IsNumeric(box->text())) box->setText(QStringLiteral("0"));
+        if (!isPageNumber(box->text())) box->setText(QStringLiteral("0"));
     });
     skipOnError([&] {
         const auto font = label_->Font();

@@ -527,7 +527,7 @@ void Properties::cmbWidth_LostFocus(int index)
     if (entryText_.contains(QLatin1String("PX")))
         entryText_ = QStringLiteral("-") + QString(entryText_).remove(QStringLiteral("PX"));
     double value = 0;
-    if (!vb::IsNumeric(entryText_)) box->setEditText(QStringLiteral("0"));
+    if (!isPageNumber(entryText_)) box->setEditText(QStringLiteral("0"));
     else value = readNumber(entryText_);
     if (index == 0 && line_) {
         line_->setWidth(value);
@@ -542,7 +542,7 @@ void Properties::txtValue_LostFocus(int index)
 {
     QLineEdit* box = txtValue(index);
     if (box->text().trimmed() == entryText_) return;
-    if (!vb::IsNumeric(box->text())) box->setText(QStringLiteral("0"));
+    if (!isPageNumber(box->text())) box->setText(QStringLiteral("0"));
     if (index == 2 || index == 3) {
         if (zoom_) {
             zoom_->setMin(readNumber(txtValue(2)->text()));

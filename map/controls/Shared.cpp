@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace ovnmctrl {
 
@@ -175,12 +176,23 @@ void fillStep(const std::function<void()>& step)
     if (unanswered) std::rethrow_exception(unanswered);
 }
 
+namespace {
+// The pages' own form: a number with "." as decimal separator and nothing
+// after it, as the leading-number reading reads it whole.
+bool isPointNumberText(const QString& text)
+{
+    static const QRegularExpression pointNumber(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
+    return pointNumber.match(text.trimmed()).hasMatch();
+}
+} // namespace
+
 double readNumber(const QString& text)
 {
-    const QString decimal = vb::decimalSeparator();
-    if (decimal != QLatin1String(".") && text.contains(decimal) && vb::IsNumeric(text)) return vb::CDbl(vb::Variant(text));
+    if (!isPointNumberText(text) && vb::IsNumericTyped(text)) return vb::CDblTyped(text);
     return vb::Val(text);
 }
+
+bool isPageNumber(const QString& text) { return isPointNumberText(text) || vb::IsNumericTyped(text); }
 
 QString generalNumber(double value) { return vb::Format(vb::Variant(value), QStringLiteral("General Number")); }
 

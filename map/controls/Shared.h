@@ -79,10 +79,16 @@ void placeNoneLabel(QLabel* label);
 
 // How the pages read a typed number: the number at the start of the text
 // with "." as decimal separator (0 when there is none). A text that is a
-// number in the user's locale written with its own decimal separator (a
-// comma on a Dutch desktop) reads as that number, so that "2,5", as the
-// pages show 2.5 there, reads back as 2.5 and not as 2.
+// number in the user's locale in another form (written with a decimal
+// comma, or grouped as the locale groups) reads as that number, so that
+// "2,5", as the pages show 2.5 on a Dutch desktop, reads back as 2.5 and not
+// as 2, and "1,234.5" on an English one as 1234.5 and not as 1.
 double readNumber(const QString& text);
+// Whether the pages take a typed text as a number: a plain number with "."
+// as decimal separator, or a number in the user's locale whose group signs
+// stand where the locale puts them. "1,7" on an English desktop is none
+// (readNumber would make 1 of it), nor is "1.2.3" on a Dutch one.
+bool isPageNumber(const QString& text);
 // A number as the pages show it: the general number format in the user's
 // locale.
 QString generalNumber(double value);

@@ -16,10 +16,13 @@ namespace ovnmdlg {
 inline QString wholeText(int32_t value) { return QString::number(value); }
 inline QString doubleText(double value) { return vb::CStr(value); }
 
-// A box's text as a number in the user's locale: a double, or a 32-bit whole
-// number rounded half to even (13 for no number, 6 beyond the range).
-inline double textAsDouble(const QString& text) { return vb::CDbl(vb::Variant(text)); }
-inline int32_t textAsLong(const QString& text) { return vb::CLng(vb::Variant(text)); }
+// A box's text as a number in the user's locale, as the user types it (group
+// signs where the locale puts them): a double, or a 32-bit whole number
+// rounded half to even (13 for no number, 6 beyond the range). A box is
+// checked with textIsNumber before it is read.
+inline bool textIsNumber(const QString& text) { return vb::IsNumericTyped(text); }
+inline double textAsDouble(const QString& text) { return vb::CDblTyped(text); }
+inline int32_t textAsLong(const QString& text) { return vb::CLngTyped(text); }
 
 // The boxes that refuse a typed number (not translated): "Valid number
 // required." titled "Invalid number", and "Number not within range."

@@ -1,5 +1,6 @@
 #include "map/dialogs/frmDataClassify.h"
 
+#include "map/dialogs/DialogValues.h"
 #include "map/dialogs/DialogWidgets.h"
 
 #include "map/controls/PropertyControl.h"
@@ -320,8 +321,8 @@ void frmDataClassify::cboClasses_Click()
 {
     if (busy_) return;
     const QString text = cboClasses->currentText();
-    if (!vb::IsNumeric(text)) return;
-    const double value = vb::CDbl(vb::Variant(text));
+    if (!textIsNumber(text)) return;
+    const double value = textAsDouble(text);
     if (value > 0 && value != count_) {
         count_ = vb::CLng(value);
         UpdateControls();
@@ -339,13 +340,13 @@ void frmDataClassify::valueLostFocus(QLineEdit* field)
     ovnmctrl::skipOnError([&] {
         const QString text = field->text();
         if (ovnmctrl::readNumber(text) == valueAtFocus_) return;
-        if (!vb::IsNumeric(text)) {
+        if (!textIsNumber(text)) {
             forms::Beep();
             UpdateControls();
             field->setFocus();
             return;
         }
-        const double v = vb::CDbl(vb::Variant(text));
+        const double v = textAsDouble(text);
         if (field == txtMin) {
             // The range keeps its width when the minimum passes the maximum.
             if (v >= max_) max_ = vb::checkFinite(max_ + (v - min_));
@@ -365,7 +366,7 @@ double frmDataClassify::fieldValue(const QLineEdit* field, const QString& shown,
     // A text the user did not touch stands for the working value itself, not
     // for the rounded number the format shows.
     if (field->text() == shown) return working;
-    return vb::CDbl(vb::Variant(field->text()));
+    return textAsDouble(field->text());
 }
 
 void frmDataClassify::cmdOK_Click()
@@ -374,7 +375,7 @@ void frmDataClassify::cmdOK_Click()
             if (!settings_) vb::raise(vb::err::ObjectVariableNotSet, Name());
             for (const QString& text : {txtMin->text(), txtMax->text(), txtStep->text(), cboClasses->currentText(),
                                         txtSizeFirst->text(), txtSizeLast->text()}) {
-                if (!vb::IsNumeric(text)) {
+                if (!textIsNumber(text)) {
                     wrongValue("Invalid number!");
                     return;
                 }
@@ -386,15 +387,15 @@ void frmDataClassify::cmdOK_Click()
                 return;
             }
             step_ = fieldValue(txtStep, shownStep_, step_);
-            count_ = vb::CLng(vb::Variant(cboClasses->currentText()));
+            count_ = textAsLong(cboClasses->currentText());
             if (count_ < 1) {
                 wrongValue("Number of classes invalid!");
                 return;
             }
             valueFormat_ = cboFormat->currentText();
             rangeFormat_ = cboRangeFormat->currentData().toInt();
-            sizeFirst_ = vb::CDbl(vb::Variant(txtSizeFirst->text()));
-            sizeLast_ = vb::CDbl(vb::Variant(txtSizeLast->text()));
+            sizeFirst_ = textAsDouble(txtSizeFirst->text());
+            sizeLast_ = textAsDouble(txtSizeLast->text());
             ShowValues();
 
             CDataProperties& s = *settings_;

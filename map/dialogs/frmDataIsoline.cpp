@@ -222,7 +222,7 @@ bool frmDataIsoline::CheckInput()
                                                          {txtLineWidth, txtLineWidth->text()},
                                                          {txtLineMaxWidth, txtLineMaxWidth->text()}};
     for (const auto& [box, text] : wholeNumbers) {
-        if (!vb::IsNumeric(text)) {
+        if (!textIsNumber(text)) {
             box->setFocus();
             invalidNumber();
             return false;
@@ -240,7 +240,7 @@ bool frmDataIsoline::CheckInput()
         invalidRange();
         return false;
     }
-    if (!vb::IsNumeric(cmbLabelDistance->currentText())) {
+    if (!textIsNumber(cmbLabelDistance->currentText())) {
         cmbLabelDistance->setFocus();
         invalidNumber();
         return false;

@@ -179,7 +179,7 @@ void frmDataOptions::checkClicked(int index, bool TDataValue::*field, bool check
 
 void frmDataOptions::boundChanged(int index, double TDataValue::*field, const QString& text)
 {
-    if (filling_ || !vb::IsNumeric(text)) return;
+    if (filling_ || !textIsNumber(text)) return;
     records_[static_cast<std::size_t>(index)].*field = textAsDouble(text);
     dirty_ = true;
 }
@@ -231,7 +231,7 @@ void frmDataOptions::cmdOK_Click()
     reportUnexpected([&] {
         if (!m_DataProperties) vb::raise(vb::err::ObjectVariableNotSet, Name());
         for (QLineEdit* box : {txtMinValue(0), txtMaxValue(0), txtMinValue(1)}) {
-            if (!vb::IsNumeric(box->text())) {
+            if (!textIsNumber(box->text())) {
                 box->setFocus();
                 invalidNumber();
                 return;

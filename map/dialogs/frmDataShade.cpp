@@ -55,7 +55,7 @@ struct ShadeCheck {
     bool range;
 };
 
-bool isNumberText(const QLineEdit* box) { return vb::IsNumeric(box->text()); }
+bool isNumberText(const QLineEdit* box) { return textIsNumber(box->text()); }
 bool longWithin(const QLineEdit* box, int32_t low, int32_t high)
 {
     const int32_t v = textAsLong(box->text());

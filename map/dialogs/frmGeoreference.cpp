@@ -103,7 +103,7 @@ bool frmGeoreference::txtInput_LostFocus(int index)
     const QString text = field->text().trimmed();
     if (text == textAtFocus_) return true;
     double left = mLeft, right = mRight, bottom = mBottom;
-    bool valid = vb::IsNumeric(text);
+    bool valid = ovnmctrl::isPageNumber(text);
     if (valid) {
         const double v = ovnmctrl::readNumber(text);
         if (index == 0) left = v;

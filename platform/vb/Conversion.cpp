@@ -298,7 +298,15 @@ QString CStr(double value) { return numberText(value, 15, locale().decimalPoint(
 QString CStr(float value) { return numberText(value, 7, locale().decimalPoint().at(0)); }
 QString CStr(int32_t value) { return QString::number(value); }
 
-bool parseNumber(const QString& text, double& result)
+namespace {
+
+// A number in the locale's format. Loosely, as the runtime read it, a group
+// separator right after a digit is dropped wherever it stands before the
+// decimal separator ("1.7" is 17 under a Dutch locale). With groupsOfThree
+// the separators must group the whole part as the locale writes it: one to
+// three digits (not starting with 0) before the first, exactly three after
+// each, none elsewhere.
+bool parseLocaleNumber(const QString& text, double& result, bool groupsOfThree)
 {
     result = 0;
     QString s = text.trimmed();
@@ -324,22 +332,54 @@ bool parseNumber(const QString& text, double& result)
     QByteArray ascii;
     ascii.reserve(s.size());
     bool seenDecimal = false;
+    bool inExponent = false;
+    int separators = 0;    // group separators in the whole part so far
+    int groupDigits = 0;   // digits since the last of them (or the start)
+    bool leadingZero = false;
+    bool grouped = true;   // so far as groupsOfThree asks
+    // The whole part ends at the decimal separator, the exponent or the end:
+    // its last group then holds three digits.
+    auto endWholePart = [&] {
+        if (separators > 0 && groupDigits != 3)
+            grouped = false;
+    };
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
+        const bool wholePart = !seenDecimal && !inExponent;
         if (!seenDecimal && !dec.isEmpty() && QStringView(s).mid(i).startsWith(dec)) {
+            if (wholePart)
+                endWholePart();
             ascii.append('.');
             seenDecimal = true;
             i += dec.size() - 1;
-        } else if (!seenDecimal && !grp.isEmpty() && QStringView(s).mid(i).startsWith(grp) && !ascii.isEmpty()
-                   && (ascii.back() >= '0' && ascii.back() <= '9')) {
+        } else if (!grp.isEmpty() && QStringView(s).mid(i).startsWith(grp)
+                   && (groupsOfThree || (!seenDecimal && !ascii.isEmpty() && ascii.back() >= '0' && ascii.back() <= '9'))) {
             // A group separator between digits is dropped.
+            if (!wholePart || groupDigits == 0 || (separators == 0 ? groupDigits > 3 || leadingZero : groupDigits != 3))
+                grouped = false;
+            ++separators;
+            groupDigits = 0;
             i += grp.size() - 1;
         } else if (c.unicode() < 128) {
-            ascii.append(static_cast<char>(c.unicode()));
+            const char a = static_cast<char>(c.unicode());
+            if (wholePart && a >= '0' && a <= '9') {
+                if (separators == 0 && groupDigits == 0 && a == '0')
+                    leadingZero = true;
+                ++groupDigits;
+            } else if (!inExponent && (a == 'e' || a == 'E' || a == 'd' || a == 'D')) {
+                if (wholePart)
+                    endWholePart();
+                inExponent = true;
+            }
+            ascii.append(a);
         } else {
             return false;
         }
     }
+    if (!seenDecimal && !inExponent)
+        endWholePart();
+    if (groupsOfThree && !grouped)
+        return false;
     static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?$"));
     if (!re.match(QString::fromLatin1(ascii)).hasMatch())
         return false;
@@ -352,6 +392,30 @@ bool parseNumber(const QString& text, double& result)
     result = v;
     return true;
 }
+
+} // namespace
+
+bool parseNumber(const QString& text, double& result) { return parseLocaleNumber(text, result, false); }
+
+bool parseTypedNumber(const QString& text, double& result) { return parseLocaleNumber(text, result, true); }
+
+bool IsNumericTyped(const QString& text)
+{
+    double d;
+    return parseTypedNumber(text, d);
+}
+
+double CDblTyped(const QString& text)
+{
+    double d = 0;
+    if (!parseTypedNumber(text, d))
+        raise(err::TypeMismatch);
+    return d;
+}
+
+float CSngTyped(const QString& text) { return Variant(CDblTyped(text)).toSingle(); }
+
+int32_t CLngTyped(const QString& text) { return CLng(CDblTyped(text)); }
 
 double CDbl(const Variant& value) { return value.toDouble(); }
 float CSng(const Variant& value) { return value.toSingle(); }

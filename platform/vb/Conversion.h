@@ -4,7 +4,8 @@
 // Two families:
 // - Val and Str use the fixed '.' decimal point, whatever the locale.
 // - CStr, CDbl, CSng, IsNumeric and Format follow the user's locale
-//   (vb::locale(), see Locale.h).
+//   (vb::locale(), see Locale.h); the ...Typed forms read what the user
+//   typed in it, with the group separators where the locale writes them.
 //
 // CInt/CLng/CByte round half to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2) and
 // raise 6 (Overflow) outside their range; a text argument is first converted
@@ -56,8 +57,26 @@ QString numberText(double value, int significantDigits, QChar decimalPoint);
 
 // Parses a number in the user's locale as CDbl did: blanks around it, a sign,
 // group separators, the locale's decimal separator, an exponent, "&H"/"&O"
-// prefixes. Returns false when the text is no number.
+// prefixes. Returns false when the text is no number. A group separator
+// after a digit is dropped wherever it stands before the decimal separator,
+// so under a Dutch locale "1.7" is 17: stored text (database values, grid
+// files, keys) keeps being read so.
 bool parseNumber(const QString& text, double& result);
+
+// ---- numbers the user types ------------------------------------------------
+// A number typed into a window, in the user's format, with its group
+// separators where the locale writes them: one to three digits (not starting
+// with 0) before the first, exactly three after each, none after the decimal
+// separator or in the exponent. A decimal typed with the other language's
+// sign ("1.7" or "-0.3" under a Dutch locale, "1,7" under an English one) is
+// then no number, where parseNumber reads 17 or -3; "1.234,5" is 1234.5 in
+// both. Windows read what the user typed through these and refuse what is
+// no number as they refuse a word.
+bool parseTypedNumber(const QString& text, double& result);
+bool IsNumericTyped(const QString& text);
+double CDblTyped(const QString& text);  // 13 when the text is no number
+float CSngTyped(const QString& text);   // 13; 6 when it does not fit a Single
+int32_t CLngTyped(const QString& text); // 13; 6 outside the Long range, rounded half to even
 
 double CDbl(const Variant& value);
 float CSng(const Variant& value);   // 6 when the value does not fit a Single

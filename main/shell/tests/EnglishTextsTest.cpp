@@ -63,7 +63,7 @@ const QStringList kSameInEnglish = {
     "Boven-Rijn", "Pannerdensch Kanaal", "Waal", "IJssel", "Neder-Rijn", "Maas", "IJsseldelta", "Zwarte Meer",
     "Zwarte Water", "Overijsselse Vecht", "Lek", "Merwede", "Bergsche Maas",
     // windows designed in English, and placeholders their code replaces
-    "OK", "Cancel", "&OK", "&Cancel", "&Password:", "Company", "Version", "Layer0", "Status0", "Type0",
+    "OK", "&OK", "&Cancel", "&Password:", "Company", "Version", "Layer0", "Status0", "Type0",
     "details about type and area",
     "&1", "&2", "&3", "&4",
     // the column letters of the dike information

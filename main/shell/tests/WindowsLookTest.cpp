@@ -10,6 +10,7 @@
 #include "main/shell/frmVisualisation.h"
 #include "main/shell/Text.h"
 #include "main/testsupport/WindowChecks.h"
+#include "vb/tests/QtPrint.h"
 
 #include "forms/Events.h"
 #include "forms/Form.h"
@@ -65,6 +66,8 @@ TEST_P(WindowsLookTest, ChartScale)
 {
     frmSetScale w;
     look(w, "frmSetScale");
+    // One language in the window: its Cancel button too.
+    EXPECT_EQ(w.cmdCancel->text(), GetParam() == 1 ? QStringLiteral("&Annuleer") : QStringLiteral("&Cancel"));
 }
 
 TEST_P(WindowsLookTest, Progress)

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <string>
+
 namespace {
 
 class WindowsTest : public ShellFixture {
@@ -307,6 +309,54 @@ TEST_F(WindowsTest, ScaleWindowKeepsTheStoredRangeOfUntouchedFields)
         }
     }
     EXPECT_EQ(prompts.count(), 0u);
+}
+
+// A decimal typed with the other language's sign is refused as a word is,
+// not read as a number ten or a hundred times as large; a number grouped as
+// the user's format groups it is read.
+TEST_F(WindowsTest, ScaleWindowRefusesADecimalTypedWithTheOtherSign)
+{
+    struct Case {
+        const char* locale;
+        const char *typedMin, *typedMax;
+        const char* refused; // nullptr: stored
+        float wantMin, wantMax;
+    } cases[] = {
+        {"nl_NL", "-0.3", "1.7", "-0.3", 0, 0},
+        {"nl_NL", "-0,3", "1.7", "1.7", 0, 0},
+        {"nl_NL", "0.300", "2", "0.300", 0, 0},
+        {"nl_NL", "-0,3", "1,7", nullptr, -0.3f, 1.7f},
+        {"nl_NL", "-1.234,5", "12.345", nullptr, -1234.5f, 12345.0f},
+        {"C", "-0,3", "1,7", "-0,3", 0, 0},
+        {"en_US", "-0.3", "1,7", "1,7", 0, 0},
+        {"en_US", "-1,234.5", "1.7", nullptr, -1234.5f, 1.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typedMin + " .. " + c.typedMax);
+        vb::LocaleScope scope{QString::fromLatin1(c.locale)};
+        gblnFixedLeftAxis = true;
+        gsngLeftAxisMin = 0;
+        gsngLeftAxisMax = 0;
+        frmSetScale w;
+        w.Show();
+        w.txtMin->setText(QString::fromLatin1(c.typedMin));
+        w.txtMax->setText(QString::fromLatin1(c.typedMax));
+        const std::size_t before = prompts.count();
+        if (c.refused) prompts.answer(forms::vbOK);
+        w.cmdOK->click();
+        EXPECT_FLOAT_EQ(gsngLeftAxisMin, c.wantMin);
+        EXPECT_FLOAT_EQ(gsngLeftAxisMax, c.wantMax);
+        if (c.refused) {
+            ASSERT_EQ(prompts.count(), before + 1);
+            EXPECT_EQ(prompts.last().text, QStringLiteral("'%1' is geen geldig getal.").arg(QString::fromLatin1(c.refused)));
+            EXPECT_EQ(forms::iconOf(prompts.last().buttons), forms::vbExclamation);
+            EXPECT_TRUE(w.IsLoaded());
+            w.Unload();
+        } else {
+            EXPECT_EQ(prompts.count(), before);
+            EXPECT_FALSE(w.IsLoaded());
+        }
+    }
 }
 
 TEST_F(WindowsTest, ScaleWindowSwapsAReversedRange)

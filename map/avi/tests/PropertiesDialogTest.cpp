@@ -8,6 +8,7 @@
 
 #include "forms/ClippedText.h"
 #include "forms/Prompts.h"
+#include "vb/Locale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace ovnavi;
 
@@ -98,6 +101,7 @@ TEST(PropertiesDialog, TheCompressorDialogOffersTheList)
 
 TEST(PropertiesDialog, ChecksNumbersInOrderWithTheirMessages)
 {
+    const vb::LocaleScope inC{QLocale::c()}; // the texts below are in the C format, under every desktop
     struct Case {
         const char* rate;
         const char* height;
@@ -127,8 +131,43 @@ TEST(PropertiesDialog, ChecksNumbersInOrderWithTheirMessages)
     }
 }
 
+// A rate typed with the other language's decimal sign is no number: not 25
+// frames a second for "2.5" on a Dutch desktop or "2,5" on an English one.
+TEST(PropertiesDialog, ARateWithTheOtherDecimalSignIsNoNumber)
+{
+    struct Case {
+        const char* locale;
+        const char* rate;
+        int32_t expectedRate; // 0: refused as no number
+    } cases[] = {
+        {"nl_NL", "2.5", 0},   {"nl_NL", "12.5", 0},  {"nl_NL", "2,5", 2},       {"nl_NL", "1.500", 1500},
+        {"C", "2,5", 0},       {"en_US", "12,5", 0},  {"en_US", "2.5", 2},       {"en_US", "1,500", 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.rate);
+        vb::LocaleScope scope{QString::fromLatin1(c.locale)};
+        CAvi avi;
+        Dialog d(avi);
+        forms::PromptRecorder prompts;
+        if (!c.expectedRate) prompts.answer(forms::vbOK);
+        d.form.txtFrameRate->setText(QString::fromLatin1(c.rate));
+        d.form.cmdOK_Click();
+        if (c.expectedRate) {
+            EXPECT_EQ(prompts.count(), 0u);
+            EXPECT_FALSE(d.form.IsLoaded());
+            EXPECT_EQ(avi.FrameRate(), c.expectedRate);
+        } else {
+            ASSERT_EQ(prompts.count(), 1u);
+            EXPECT_EQ(prompts.last().text, QStringLiteral("Value must be numeric"));
+            EXPECT_TRUE(d.form.IsLoaded());
+            EXPECT_EQ(avi.FrameRate(), 15);
+        }
+    }
+}
+
 TEST(PropertiesDialog, HandsBackOnlyChangedSettings)
 {
+    const vb::LocaleScope inC{QLocale::c()}; // the texts below are in the C format, under every desktop
     struct Case {
         const char* rate;
         int32_t expectedRate;

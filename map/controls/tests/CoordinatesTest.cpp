@@ -139,6 +139,7 @@ TEST(CoordinatesPage, TypingTheUnitEditsTheMap)
 
 TEST(CoordinatesPage, TheHostAnswersTheGeoreferenceRequest)
 {
+    const vb::LocaleScope inC{QLocale::c()}; // the texts below are in the C format, under every desktop
     auto image = std::make_shared<FakeLayer>();
     image->type = mplLTImage;
     image->extent = extentOf(0, 200, 0, 100);

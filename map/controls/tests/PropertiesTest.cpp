@@ -16,6 +16,8 @@
 #include "map/vector/VectorLayer.h"
 #include "vb/Locale.h"
 
+#include <string>
+
 using namespace ovnmctrl;
 using namespace controls_test;
 
@@ -88,6 +90,7 @@ TEST(PropertiesPage, TheGroupsEachKindOfClientShows)
 
 TEST(PropertiesPage, WidthsInMapUnitsOrPixels)
 {
+    const vb::LocaleScope inC{QLocale::c()}; // the texts below are in the C format, under every desktop
     auto layer = vectorLayer();
     layer->Line()->setWidth(-2);
     layer->Symbol()->setSize(1.23456789);
@@ -169,6 +172,35 @@ TEST(PropertiesPage, ZoomTypedOnADutchDesktopKeepsItsDecimals)
     page->txtValue_LostFocus(2);
     EXPECT_EQ(layer->zoom->Max(), 2.5) << "the other field read back as shown";
     EXPECT_EQ(layer->zoom->Min(), 1000);
+}
+
+// A zoom bound typed as no number in the user's format and no plain number
+// with a point is refused as a word is ("0"), not cut to its leading digits;
+// the page's point still reads as the decimal sign on a Dutch desktop.
+TEST(PropertiesPage, ZoomWithGroupSignsOutOfPlaceIsNoNumber)
+{
+    struct Case {
+        const char* locale;
+        const char* typed;
+        const char* shown; // the field after the commit
+        double min;
+    } cases[] = {
+        {"C", "1,7", "0", 0},           {"en_US", "2,50", "0", 0},        {"nl_NL", "1.2.3", "0", 0},
+        {"nl_NL", "1.7", "1.7", 1.7},   {"nl_NL", "1,7", "1,7", 1.7},     {"nl_NL", "1.234,5", "1.234,5", 1234.5},
+        {"C", "1.7", "1.7", 1.7},       {"en_US", "1,234.5", "1,234.5", 1234.5}, {"C", "25,000", "25,000", 25000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        vb::LocaleScope scope{QString::fromLatin1(c.locale)};
+        auto layer = std::make_shared<FakeLayer>();
+        layer->zoom = std::make_shared<CZoomRange>();
+        layer->zoom->setMin(9);
+        auto page = pageOn<Properties>(layer);
+        page->txtValue(2)->setText(QString::fromLatin1(c.typed));
+        page->txtValue_LostFocus(2);
+        EXPECT_EQ(page->txtValue(2)->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(layer->zoom->Min(), c.min);
+    }
 }
 
 TEST(PropertiesPage, PointStylesByItemDataAndTheTrueTypeSymbol)

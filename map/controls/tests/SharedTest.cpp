@@ -79,6 +79,8 @@ TEST(ControlsShared, TypedNumbersReadAsTheyAreShown)
     const Case cases[] = {
         {"12.5", 12.5, 12.5}, {"2,5", 2, 2.5},  {"3px", 3, 3},    {"", 0, 0},     {"abc", 0, 0},
         {"  -7 ", -7, -7},    {"1e3", 1000, 1000}, {"0,3048", 0, 0.3048}, {"8 pt", 8, 8},
+        // Grouped as the locale groups: the number it stands for.
+        {"1,234.5", 1234.5, 1}, {"1.234,5", 1.234, 1234.5}, {"1.234", 1.234, 1.234},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -88,6 +90,29 @@ TEST(ControlsShared, TypedNumbersReadAsTheyAreShown)
         }
         vb::LocaleScope scope{QStringLiteral("nl_NL")};
         EXPECT_DOUBLE_EQ(readNumber(c.text), c.inDutch);
+    }
+}
+
+// What the pages take as a typed number: a plain number with a point, or a
+// number in the user's format with its group signs in place.
+TEST(ControlsShared, APageNumberHasItsGroupSignsInPlace)
+{
+    struct Case {
+        const char* text;
+        bool c, en, nl;
+    } cases[] = {
+        {"1.7", true, true, true},      {"-0.3", true, true, true},   {"1,7", false, false, true},
+        {"1,234.5", true, true, false}, {"1.234,5", false, false, true}, {"1.2.3", false, false, false},
+        {"12,5", false, false, true},   {"2,50", false, false, true}, {"1e3", true, true, true},
+        {"abc", false, false, false},   {"", false, false, false},     {"3px", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        for (const auto& [locale, want] : {std::pair{"C", c.c}, std::pair{"en_US", c.en}, std::pair{"nl_NL", c.nl}}) {
+            vb::LocaleScope scope{QString::fromLatin1(locale)};
+            EXPECT_EQ(isPageNumber(text), want) << locale;
+        }
     }
 }
 

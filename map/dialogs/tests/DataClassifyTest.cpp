@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <tuple>
+
 using namespace ovnmdlg;
 using namespace dialogs_test;
 
@@ -170,6 +172,34 @@ TEST(DataClassify, TextThatIsNoNumberBeepsAndShowsTheValueAgain)
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_EQ(c.w.txtMin->text(), QStringLiteral("0.00"));
     EXPECT_EQ(c.w.workingMin(), 0);
+}
+
+// A value typed with the other language's decimal sign beeps as a word does
+// and OK refuses it, where it was read ten times as large.
+TEST(DataClassify, AValueWithTheOtherDecimalSignIsNoNumber)
+{
+    for (const auto& [locale, other, own] : {std::tuple{"nl_NL", "2.5", "2,5"}, std::tuple{"C", "2,5", "2.5"}}) {
+        SCOPED_TRACE(locale);
+        const vb::LocaleScope scope{QString::fromLatin1(locale)};
+        forms::BeepRecorder beeps;
+        forms::PromptRecorder prompts;
+        Classify c(fiveIntervals());
+        c.type(c.w.txtMin, QString::fromLatin1(other));
+        EXPECT_EQ(beeps.count(), 1);
+        EXPECT_EQ(c.w.workingMin(), 0);
+        c.type(c.w.txtMin, QString::fromLatin1(own));
+        EXPECT_EQ(c.w.workingMin(), 2.5);
+
+        c.w.txtSizeLast->setText(QString::fromLatin1(other));
+        prompts.answer(forms::vbOK);
+        c.w.cmdOK_Click();
+        ASSERT_EQ(prompts.count(), 1u);
+        EXPECT_EQ(prompts.last().text, QStringLiteral("Invalid number!"));
+        EXPECT_FALSE(c.w.IsDirty());
+        c.w.txtSizeLast->setText(QString::fromLatin1(own));
+        c.w.cmdOK_Click();
+        EXPECT_EQ(c.settings->RangeSizeLast(), 2.5);
+    }
 }
 
 TEST(DataClassify, TheClassCountStaysWithinItsLimits)

@@ -125,6 +125,24 @@ TEST(DataIsoline, EveryBoxIsCheckedBeforeAnythingIsWritten)
     }
 }
 
+// A label distance typed with the other language's decimal sign is refused,
+// not written as 33.
+TEST(DataIsoline, ADistanceWithTheOtherDecimalSignIsNoNumber)
+{
+    expectTypedNumbers({{"nl_NL", "0.33", std::nullopt},
+                        {"C", "0,33", std::nullopt},
+                        {"en_US", "0,33", std::nullopt},
+                        {"nl_NL", "0,33", 0.33},
+                        {"en_US", "0.33", 0.33}},
+                       [](const QString& text) -> std::optional<double> {
+                           Isolines i;
+                           i.w.cmbLabelDistance->setEditText(text);
+                           i.w.cmdOK_Click();
+                           if (i.settings->writes.isEmpty()) return std::nullopt;
+                           return i.settings->distance;
+                       });
+}
+
 TEST(DataIsoline, OkWritesWhatDiffersInItsOrder)
 {
     forms::DialogRecorder dialogs;

@@ -175,6 +175,24 @@ TEST(DataOptions, OkChecksTheBoundsInOrder)
     EXPECT_EQ(o.settings->MissingValue()->Max(), 5);
 }
 
+// A bound typed with the other language's decimal sign is refused, not read
+// ten times as large.
+TEST(DataOptions, ABoundWithTheOtherDecimalSignIsNoNumber)
+{
+    expectTypedNumbers({{"nl_NL", "-999.5", std::nullopt},
+                        {"C", "-999,5", std::nullopt},
+                        {"nl_NL", "-1.000,5", -1000.5},
+                        {"en_US", "-1,000.5", -1000.5},
+                        {"nl_NL", "-1000,25", -1000.25}},
+                       [](const QString& text) -> std::optional<double> {
+                           Options o;
+                           o.w.txtMinValue(0)->setText(text);
+                           o.w.cmdOK_Click();
+                           if (o.changes.isEmpty()) return std::nullopt;
+                           return o.settings->MissingValue()->Min();
+                       });
+}
+
 TEST(DataOptions, TheZeroValueIsABandAroundZero)
 {
     for (const char* typed : {"-0.5", "0.5"}) {

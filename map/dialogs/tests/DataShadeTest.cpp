@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <string>
+
 using namespace ovnmdlg;
 using namespace dialogs_test;
 
@@ -167,6 +169,45 @@ TEST(DataShade, WholeDegreesRoundHalfToEvenInTheUsersLocale)
             s.w.cmdOK_Click();
             EXPECT_EQ(s.settings->altitude, written);
             EXPECT_TRUE(s.settings->writes.contains(QStringLiteral("Altitude=%1").arg(written)));
+        }
+    }
+}
+
+// A number typed with the other language's decimal sign is refused as a
+// word is, not read ten times as large; one grouped as the user's format
+// groups it is read.
+TEST(DataShade, ADecimalWithTheOtherSignIsNoNumber)
+{
+    struct Case {
+        const char* locale;
+        const char* box;
+        const char* text;
+        const char* written; // nullptr: refused as no number
+    } cases[] = {
+        {"nl_NL", "txtScaleFactor", "0.5", nullptr},
+        {"nl_NL", "txtAltitude", "44.5", nullptr},
+        {"C", "txtScaleFactor", "0,5", nullptr},
+        {"en_US", "txtScaleMultiplier", "2,5", nullptr},
+        {"nl_NL", "txtScaleFactor", "0,5", "ScaleFactor=0.5"},
+        {"en_US", "txtScaleMultiplier", "1,000", "ScaleMultiplier=1000"},
+        {"nl_NL", "txtScaleMultiplier", "1.000", "ScaleMultiplier=1000"},
+    };
+    forms::PromptRecorder prompts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.box + " " + c.text);
+        const vb::LocaleScope scope{QString::fromLatin1(c.locale)};
+        Shading<FakeShade2> s;
+        s.w.findChild<QLineEdit*>(QString::fromLatin1(c.box))->setText(QString::fromLatin1(c.text));
+        const std::size_t before = prompts.count();
+        if (!c.written) prompts.answer(forms::vbOK);
+        s.w.cmdOK_Click();
+        if (c.written) {
+            EXPECT_EQ(prompts.count(), before);
+            EXPECT_TRUE(s.settings->writes.contains(QString::fromLatin1(c.written))) << s.settings->writes.join(QLatin1Char(' ')).toStdString();
+        } else {
+            ASSERT_EQ(prompts.count(), before + 1);
+            EXPECT_EQ(prompts.last().text, QStringLiteral("Valid number required."));
+            EXPECT_TRUE(s.settings->writes.isEmpty()) << s.settings->writes.join(QLatin1Char(' ')).toStdString();
         }
     }
 }

@@ -9,17 +9,21 @@
 
 #include "cmake/testmain/TestPictures.h"
 #include "forms/ClippedText.h"
+#include "forms/Prompts.h"
 #include "map/contracts/NullContracts.h"
 #include "map/objects/FontLabelSymbol.h"
 #include "map/objects/LineFillBorder.h"
 #include "vb/Codec.h"
+#include "vb/Locale.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace dialogs_test {
 
@@ -216,6 +220,38 @@ struct Opened {
     std::shared_ptr<Settings> settings = std::make_shared<Settings>();
     Window w;
 };
+
+// A number typed under a locale, and the value the window writes for it;
+// none: the window refuses it as no number.
+struct TypedNumber {
+    const char* locale;
+    const char* text;
+    std::optional<double> written;
+};
+
+// Runs each case under its locale through `typeAndOK`, which types the text
+// into a new window, presses OK and answers the value written (none when
+// nothing was). A refused text brings the one message "Valid number
+// required." and writes nothing.
+template <class TypeAndOK>
+void expectTypedNumbers(std::initializer_list<TypedNumber> cases, TypeAndOK&& typeAndOK)
+{
+    forms::PromptRecorder prompts;
+    for (const TypedNumber& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+        const vb::LocaleScope scope{QString::fromLatin1(c.locale)};
+        const std::size_t before = prompts.count();
+        if (!c.written) prompts.answer(forms::vbOK);
+        const std::optional<double> written = typeAndOK(QString::fromLatin1(c.text));
+        EXPECT_EQ(written, c.written);
+        if (c.written) {
+            EXPECT_EQ(prompts.count(), before);
+        } else {
+            ASSERT_EQ(prompts.count(), before + 1);
+            EXPECT_EQ(prompts.last().text, QStringLiteral("Valid number required."));
+        }
+    }
+}
 
 // Loads the window in the language, shows it, keeps its picture
 // (cmake/testmain/TestPictures.h; a run with QT_SCALE_FACTOR keeps its

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
+
 using namespace ovnmdlg;
 using namespace dialogs_test;
 
@@ -107,6 +109,37 @@ TEST(Georeference, TextThatIsNoNumberIsRefused)
     EXPECT_EQ(g.w.txtInput(0)->text(), QStringLiteral("0"));
     EXPECT_EQ(QApplication::focusWidget(), g.w.txtInput(0));
     EXPECT_EQ(g.w.mLeft, 0);
+}
+
+// A side whose group signs stand out of place is refused as a word is, not
+// cut to its leading digits; a plain number with a point is taken on a Dutch
+// desktop too.
+TEST(Georeference, ASideWithGroupSignsOutOfPlaceIsRefused)
+{
+    struct Case {
+        const char* locale;
+        const char* typed;
+        double left; // 0: refused
+    } cases[] = {
+        {"C", "12,5", 0},       {"en_US", "1,5", 0},           {"nl_NL", "1.2.3", 0},
+        {"nl_NL", "12.5", 12.5}, {"nl_NL", "12,5", 12.5},       {"en_US", "12,345.5", 12345.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        const vb::LocaleScope scope{QString::fromLatin1(c.locale)};
+        forms::PromptRecorder prompts;
+        Georeference g(0, 200000, 0, 100000);
+        if (!c.left) prompts.answer(forms::vbOK);
+        g.type(0, QString::fromLatin1(c.typed));
+        EXPECT_EQ(g.w.mLeft, c.left);
+        if (c.left) {
+            EXPECT_EQ(prompts.count(), 0u);
+        } else {
+            ASSERT_EQ(prompts.count(), 1u);
+            EXPECT_EQ(prompts.last().text, QStringLiteral("Input not valid."));
+            EXPECT_EQ(g.w.txtInput(0)->text(), QStringLiteral("0"));
+        }
+    }
 }
 
 TEST(Georeference, OkNeedsTheRightSideRightOfTheLeft)

@@ -5,6 +5,9 @@
 #include "VbTestSupport.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 using namespace vb;
 
@@ -168,6 +171,101 @@ TEST(IsNumeric, TextsInBothLocales)
     EXPECT_TRUE(IsNumeric(Variant()));
     EXPECT_FALSE(IsNumeric(Variant(Null{})));
     EXPECT_TRUE(IsNumeric(Variant(true)));
+}
+
+// What a user types: a decimal written with the other language's sign is no
+// number (the stored-text reading makes 17 of "1.7" on a Dutch desktop); a
+// number grouped as the locale groups it reads as before.
+TEST(TypedNumbers, GroupSeparatorsStandInThrees)
+{
+    const std::optional<double> none;
+    struct Case {
+        const char* text;
+        std::optional<double> c, en, nl;
+    } cases[] = {
+        {"1.7", 1.7, 1.7, none},
+        {"-0.3", -0.3, -0.3, none},
+        {"1,7", none, none, 1.7},
+        {"-0,3", none, none, -0.3},
+        {"1.234,5", none, none, 1234.5},
+        {"1,234.5", 1234.5, 1234.5, none},
+        {" -2.500,75 ", none, none, -2500.75},
+        {"12.345.678", none, none, 12345678},
+        {"12,345,678", 12345678, 12345678, none},
+        {"1.234", 1.234, 1.234, 1234},
+        {"1,234", 1234, 1234, 1.234},
+        {"1234,567", none, none, 1234.567},
+        {"1234.567", 1234.567, 1234.567, none}, // four digits before the first group
+        {"0.300", 0.3, 0.3, none},              // no grouped number starts with 0
+        {"0,300", none, none, 0.3},
+        {"12,34,567", none, none, none},
+        {"1.23,4", none, none, none},
+        {"1.", 1, 1, none},
+        {".5", 0.5, 0.5, none},
+        {",5", none, none, 0.5},
+        {"1.234e2", 123.4, 123.4, 123400},
+        {"1,234.5E2", 123450, 123450, none},
+        {"2e3.000", none, none, none},
+        {"1,5,0", none, none, none},
+        {"12", 12, 12, 12},
+        {" 1E3 ", 1000, 1000, 1000},
+        {"&HFF", 255, 255, 255},
+        {"1 234", none, none, none},
+        {"abc", none, none, none},
+        {"", none, none, none},
+    };
+    const std::pair<const char*, std::optional<double> Case::*> locales[] = {
+        {"C", &Case::c}, {"en_US", &Case::en}, {"nl_NL", &Case::nl}};
+    for (const auto& [name, column] : locales) {
+        LocaleScope l{QString::fromLatin1(name)};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " '" + c.text + "'");
+            const QString text = QString::fromUtf8(c.text);
+            const std::optional<double> want = c.*column;
+            double got = -1;
+            EXPECT_EQ(parseTypedNumber(text, got), want.has_value());
+            EXPECT_EQ(IsNumericTyped(text), want.has_value());
+            if (want) {
+                EXPECT_EQ(got, *want);
+                EXPECT_EQ(CDblTyped(text), *want);
+                EXPECT_EQ(CSngTyped(text), static_cast<float>(*want));
+            } else {
+                EXPECT_VB_ERROR(err::TypeMismatch, CDblTyped(text));
+                EXPECT_VB_ERROR(err::TypeMismatch, CSngTyped(text));
+                EXPECT_VB_ERROR(err::TypeMismatch, CLngTyped(text));
+            }
+            // Every number the user can type reads as the stored-text reading
+            // reads it.
+            double stored = -1;
+            if (want) {
+                EXPECT_TRUE(parseNumber(text, stored));
+                EXPECT_EQ(stored, *want);
+            }
+        }
+    }
+}
+
+TEST(TypedNumbers, WholeNumbersAndRanges)
+{
+    LocaleScope nl{QStringLiteral("nl_NL")};
+    EXPECT_EQ(CLngTyped(QStringLiteral("2,5")), 2);
+    EXPECT_EQ(CLngTyped(QStringLiteral("3,5")), 4);
+    EXPECT_EQ(CLngTyped(QStringLiteral("1.000.000")), 1000000);
+    EXPECT_VB_ERROR(err::Overflow, CLngTyped(QStringLiteral("3e10")));
+    EXPECT_VB_ERROR(err::Overflow, CSngTyped(QStringLiteral("1e300")));
+    EXPECT_VB_ERROR(err::TypeMismatch, CDblTyped(QStringLiteral("1e999")));
+}
+
+// Stored text (database values, grid files, keys) keeps the runtime's loose
+// reading of group separators.
+TEST(TypedNumbers, StoredTextKeepsTheLooseReading)
+{
+    LocaleScope nl{QStringLiteral("nl_NL")};
+    EXPECT_EQ(CDbl(Variant(QStringLiteral("1.7"))), 17);
+    EXPECT_EQ(CSng(Variant(QStringLiteral("-0.3"))), -3.0f);
+    EXPECT_TRUE(IsNumeric(QStringLiteral("0.300")));
+    LocaleScope en{QStringLiteral("en_US")};
+    EXPECT_EQ(CDbl(Variant(QStringLiteral("1,7"))), 17);
 }
 
 TEST(IntFixHexRound, WholeParts)
