@@ -9,10 +9,10 @@ namespace media {
 
 namespace {
 
-// A text of an object the document holds, read and written while the
-// object lives.
+// A value of an object the document holds, read and written as text while
+// the object lives.
 template <class Object, class Get, class Set>
-std::pair<std::function<std::optional<QString>()>, std::function<void(const QString&)>> textOf(
+std::pair<std::function<std::optional<QString>()>, std::function<void(const QString&)>> valueOf(
     const std::shared_ptr<Object>& object, Get get, Set set)
 {
     const std::weak_ptr<Object> weak = object;
@@ -25,58 +25,77 @@ std::pair<std::function<std::optional<QString>()>, std::function<void(const QStr
             }};
 }
 
+QString flag(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
+
 } // namespace
 
-void DocumentTexts::show(CMap& map, const Translate& translate)
+void DocumentTexts::show(const std::shared_ptr<CMap>& map, const Translate& translate)
 {
     texts_.clear();
-    const auto legends = map.Legends();
+    settings_.clear();
+    const auto legends = map->Legends();
     for (int32_t i = 1; legends && i <= legends->Count(); ++i) {
-        auto [get, set] = textOf(legends->Item(i), [](CLegend& l) { return l.Caption(); },
-                                 [](CLegend& l, const QString& t) { l.setCaption(t); });
+        auto [get, set] = valueOf(legends->Item(i), [](CLegend& l) { return l.Caption(); },
+                                  [](CLegend& l, const QString& t) { l.setCaption(t); });
         texts_.push_back({std::move(get), std::move(set), {}, {}});
     }
-    const auto layers = map.Layers();
+    const auto layers = map->Layers();
     for (int32_t i = 1; layers && i <= layers->Count(); ++i) {
-        auto [get, set] = textOf(layers->Item(i), [](ILayer& l) { return l.Name(); },
-                                 [](ILayer& l, const QString& t) { l.setName(t); });
+        auto [get, set] = valueOf(layers->Item(i), [](ILayer& l) { return l.Name(); },
+                                  [](ILayer& l, const QString& t) { l.setName(t); });
         texts_.push_back({std::move(get), std::move(set), {}, {}});
+        auto [getFlag, setFlag] = valueOf(layers->Item(i), [](ILayer& l) { return flag(l.Selectable()); },
+                                          [](ILayer& l, const QString& t) { l.setSelectable(t != flag(false)); });
+        settings_.push_back({std::move(getFlag), std::move(setFlag), {}, {}});
     }
-    for (Text& t : texts_) {
-        t.own = t.get().value_or(QString());
-        t.shown = t.own;
-    }
+    auto [get, set] = valueOf(map, [](CMap& m) { return flag(m.DataThematic()); },
+                              [](CMap& m, const QString& t) { m.setDataThematic(t != flag(false)); });
+    settings_.push_back({std::move(get), std::move(set), {}, {}});
+    for (auto* values : {&texts_, &settings_})
+        for (Value& v : *values) {
+            v.own = v.get().value_or(QString());
+            v.shown = v.own;
+        }
     retranslate(translate);
 }
 
-void DocumentTexts::forgetChanged()
+void DocumentTexts::settle()
 {
-    std::erase_if(texts_, [](const Text& t) {
-        const auto now = t.get();
-        return !now || *now != t.shown;
+    for (Value& v : settings_) v.shown = v.get().value_or(v.shown);
+}
+
+void DocumentTexts::forgetChanged(std::vector<Value>& values)
+{
+    std::erase_if(values, [](const Value& v) {
+        const auto now = v.get();
+        return !now || *now != v.shown;
     });
 }
 
 void DocumentTexts::retranslate(const Translate& translate)
 {
-    forgetChanged();
-    for (Text& t : texts_) {
+    forgetChanged(texts_);
+    for (Value& t : texts_) {
         t.shown = t.own.trimmed().isEmpty() ? t.own : translate(t.own);
         t.set(t.shown);
     }
 }
 
-void DocumentTexts::withOwnTexts(const std::function<void()>& save)
+void DocumentTexts::withDocumentAsRead(const std::function<void()>& save)
 {
-    forgetChanged();
-    for (Text& t : texts_) t.set(t.own);
+    forgetChanged(texts_);
+    forgetChanged(settings_);
     struct ShownAgain {
-        std::vector<Text>& texts;
+        std::vector<Value>& texts;
+        std::vector<Value>& settings;
         ~ShownAgain()
         {
-            for (Text& t : texts) t.set(t.shown);
+            for (auto* values : {&texts, &settings})
+                for (Value& v : *values) v.set(v.shown);
         }
-    } again{texts_};
+    } again{texts_, settings_};
+    for (auto* values : {&texts_, &settings_})
+        for (Value& v : *values) v.set(v.own);
     save();
 }
 

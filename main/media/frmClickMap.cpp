@@ -20,6 +20,7 @@
 #include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
+#include "map/document/MapLib.h"
 #include "map/mapcontrol/MapControl.h"
 #include "map/tools/Paths.h"
 #include "vb/Conversion.h"
@@ -456,12 +457,15 @@ void frmClickMap::OpenMap(const QString& path)
         chosen = true;
     }
     mstrMapFile = file;
+    // The overview may read the same document again (without an overview
+    // file beside it): what its layers tell, the user hears once.
+    const ovnMap::TellOnce tellOnce;
     if (!step([&] { setCaption(T(QStringLiteral("Vivorived")) + QStringLiteral(" [") + GetFileNamePart(mstrMapFile) + QStringLiteral("]")); }))
         return;
     if (!step([&] {
             QString name = mstrMapFile;
             objMap->LoadMap(name, 0, false);
-            mapTexts_.show(*objMap->Map(), &T);
+            mapTexts_.show(objMap->Map(), &T);
             objMap->Redraw();
         }))
         return;
@@ -474,7 +478,7 @@ void frmClickMap::OpenMap(const QString& path)
     if (!step([&] {
             QString overview = overviewFileOf(mstrMapFile);
             objOverviewMap->LoadMap(overview, 0, false);
-            overviewTexts_.show(*objOverviewMap->Map(), &T);
+            overviewTexts_.show(objOverviewMap->Map(), &T);
             objOverviewMap->Redraw();
         }))
         return;
@@ -487,10 +491,16 @@ void frmClickMap::OpenMap(const QString& path)
         }))
         return;
     if (chosen) progress.Hide();
-    // A document opened after the load: its project layer shows the
-    // polygons' states as the load left them, and the overview, hidden
-    // while the view changed, its frame.
-    if (!mstrProjectLayerFile.isEmpty() && !showStatesOnMap(onError)) return;
+    mapTexts_.settle();
+    // A document opened after the load: its own measures layer, found as
+    // at the load, shows the polygons' states as the load left them (a
+    // document without one shows none, and gets no layer added), and the
+    // overview, hidden while the view changed, its frame.
+    if (!mstrProjectLayerFile.isEmpty()) {
+        bool own = false;
+        if (!step([&] { own = findProjectLayer(); })) return;
+        if (own && !showStatesOnMap(onError)) return;
+    }
     ShowZoomExtent();
 }
 
@@ -516,7 +526,7 @@ void frmClickMap::SaveMapAs()
 
 void frmClickMap::saveMap(const QString& file)
 {
-    mapTexts_.withOwnTexts([&] { objMap->SaveMap(file); });
+    mapTexts_.withDocumentAsRead([&] { objMap->SaveMap(file); });
 }
 
 void frmClickMap::showTextsInLanguage()
@@ -707,5 +717,9 @@ void frmClickMap::Form_Unload(int16_t& Cancel)
                  mblnAdminMode ? QStringLiteral("True") : QStringLiteral("False"));
     objMap->setLanguage(nullptr);
     objOverviewMap->setLanguage(nullptr);
+    // The documents go with the window: what their layers made in the
+    // temporary folder is removed before the program ends.
+    objMap->CloseDocument();
+    objOverviewMap->CloseDocument();
     gblnClickMapOpen = false;
 }

@@ -130,14 +130,20 @@ private:
     void editCommand(int index);
     void showDisplayOptions();
     int32_t handToMap();
+    // The document's measures layer: the first layer whose file name, without
+    // folder, begins with "projects." (in any case), made selectable. False
+    // (and no layer position) when the document has none.
+    bool findProjectLayer();
     // Hands the polygons' values and classes to the main map's project layer
-    // (its file as found at the load), makes that layer selectable and its
-    // hidden polygons transparent, and redraws. The load and every map
-    // opened later go through here. False when a step was aborted.
+    // (the document's own, found by findProjectLayer), makes that layer
+    // selectable and its hidden polygons transparent, and redraws. The load
+    // and every map opened later with such a layer go through here. False
+    // when a step was aborted.
     bool showStatesOnMap(const vb::StepErrorHandler& onError);
     // The states' labels (mvarClassLabels) in the language.
     void translateClassLabels();
-    // Saves the main map's document with its own texts.
+    // Saves the main map's document with its own texts and the settings it
+    // was read with, where the user did not change them.
     void saveMap(const QString& file);
     void hideWindow();
 

@@ -41,7 +41,9 @@ void frmClickMap::ShowZoomExtent()
         if (w < 1 || h < 1 || !objOverviewMap->isVisibleTo(this)) return;
         QImage box(w, h, QImage::Format_RGB32);
         box.fill(QColor(0, 255, 0));
-        QImage under = objOverviewMap->image();
+        // As the overview is drawn now, not as it was last painted: a
+        // document just opened there may have hidden its legend since.
+        QImage under = objOverviewMap->currentImage();
         const int32_t dcBox = gdi::CreateImageDC(box);
         const int32_t dcUnder = gdi::CreateImageDC(under);
         const int32_t left = int32_t(std::lround((b.x1 - L) / float(px))), top = int32_t(std::lround((b.y1 - T) / float(py)));

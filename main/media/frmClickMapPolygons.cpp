@@ -90,22 +90,9 @@ void frmClickMap::InitThematic()
     const auto onError = inFunction(QStringLiteral("InitThematic"));
     const auto step = [&](const std::function<void()>& f) { return vb::runStep(f, onError) != vb::StepResult::Aborted; };
 
-    // The project layer: the first whose file name begins with "projects.".
     mstrProjectLayerFile.clear();
     mlngProjectLayer = 0;
-    if (!step([&] {
-            const auto layers = objMap->Layers();
-            for (int32_t i = 1; i <= layers->Count(); ++i) {
-                const auto layer = layers->Item(i);
-                if (GetFileNamePart(layer->File()).left(9).toLower() == QLatin1String("projects.")) {
-                    mstrProjectLayerFile = layer->File();
-                    mlngProjectLayer = i;
-                    layer->setSelectable(true);
-                    break;
-                }
-            }
-        }))
-        return;
+    if (!step([&] { findProjectLayer(); })) return;
     if (mlngProjectLayer < 1) {
         forms::MsgBox(T(QStringLiteral("Thematische kaart: kan de naam van de projecten laag niet bepalen.")), forms::vbCritical,
                       shell::programTitle());
@@ -144,6 +131,22 @@ void frmClickMap::InitThematic()
     showStatesOnMap(onError);
 }
 
+bool frmClickMap::findProjectLayer()
+{
+    const auto layers = objMap->Layers();
+    for (int32_t i = 1; i <= layers->Count(); ++i) {
+        const auto layer = layers->Item(i);
+        if (GetFileNamePart(layer->File()).left(9).toLower() == QLatin1String("projects.")) {
+            mstrProjectLayerFile = layer->File();
+            mlngProjectLayer = i;
+            layer->setSelectable(true);
+            return true;
+        }
+    }
+    mlngProjectLayer = 0;
+    return false;
+}
+
 bool frmClickMap::showStatesOnMap(const vb::StepErrorHandler& onError)
 {
     const auto step = [&](const std::function<void()>& f) { return vb::runStep(f, onError) != vb::StepResult::Aborted; };
@@ -162,6 +165,7 @@ bool frmClickMap::showStatesOnMap(const vb::StepErrorHandler& onError)
             noData->setTransparent(true);
         }))
         return false;
+    mapTexts_.settle();
     return step([&] { objMap->Redraw(); });
 }
 

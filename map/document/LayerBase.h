@@ -3,10 +3,11 @@
 // gives it once, its name and file, the three flags (each kind starts them
 // as it must: image layers hidden, unlisted and not selectable), its full
 // extent and zoom range (objects of the library's own classes, 13 for any
-// other), no symbol and no transparency of its own, and the uncounted link
-// to the map that owns it. A kind overrides what it does differently: a
-// vector layer's visibility removes its selections, an image layer watches
-// its extent, a grid layer names itself after its identifier and keeps a
+// other), no symbol, the transparency it was given (kept, not drawn with:
+// ILayer.Transparency reads -999), and the uncounted link to the map that
+// owns it. A kind overrides what it does differently: a vector layer's
+// visibility removes its selections, an image layer watches its extent, a
+// grid layer names itself after its identifier and draws with its
 // transparency.
 #include "map/contracts/Contracts.h"
 #include "map/objects/Geometry.h"
@@ -30,6 +31,10 @@ public:
     std::shared_ptr<CExtent> FullExtent() const { return FullExtent_; }
     std::shared_ptr<CZoomRange> ZoomRange() const { return ZoomRange_; }
     void setZoomRange(const std::shared_ptr<CZoomRange>& v) { ZoomRange_ = v; }
+    // The transparency the layer was given (ILayer.Transparency reads -999
+    // for every kind): only a grid layer draws with it, every kind keeps it
+    // for its map document, which is written back as it was read.
+    double GivenTransparency() const { return Transparency_; }
 
     // Library-internal: the map that owns the layer. Not counted; the owner
     // sets it when it adopts the layer and clears it before it goes.
@@ -52,7 +57,7 @@ protected:
     bool ILayer_Selectable() override { return Selectable_; }
     void ILayer_setSelectable(bool v) override { Selectable_ = v; }
     double ILayer_Transparency() override { return -999; }
-    void ILayer_setTransparency(double) override {}
+    void ILayer_setTransparency(double v) override { Transparency_ = v; }
     QString ILayer_Key() override { return Key_; }
     // Set once: later keys are ignored.
     void ILayer_setKey(const QString& v) override
@@ -73,6 +78,7 @@ protected:
     CMap* Map_ = nullptr; // the owning map; not counted
     QString Key_, Name_, Filename_;
     bool Visible_, InLegend_, Selectable_;
+    double Transparency_ = 0;
     std::shared_ptr<CExtent> FullExtent_ = std::make_shared<CExtent>();
     std::shared_ptr<CZoomRange> ZoomRange_ = std::make_shared<CZoomRange>();
 };

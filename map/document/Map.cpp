@@ -424,7 +424,20 @@ void CMap::DrawLayers(CDisplay& Display, int32_t StartLayer, int32_t& EndLayer, 
         if (StartLayer < i)
             if (auto* thematic = dynamic_cast<ThematicLayer*>(layer.get()))
                 if (thematic->ThematicDataValid()) thematic->ClearDataClassified();
+        // A layer whose file cannot be read whole draws what it can and
+        // leaves the error pending: the pass fails, and the trace names the
+        // layer's file once (not at every repaint).
+        const std::optional<vb::Error> before = ovnMap::pendingError();
+        ovnMap::clearPendingError();
         layer->Draw(Device_, Printing, DataThematic_);
+        if (const auto failed = ovnMap::pendingError())
+            ovnMap::traceLayerOnce(layer, QStringLiteral("draw"),
+                                   QStringLiteral("%1: layer \"%2\" (%3) is not drawn whole: error %4: %5")
+                                       .arg(ovnMap::Title(), layer->Name(), layer->File())
+                                       .arg(failed->number())
+                                       .arg(failed->description()));
+        else if (before)
+            ovnMap::setPendingError(*before);
         LayerDrawFinished(hdc, i, Printing, cancel);
         if (cancel) break;
     }

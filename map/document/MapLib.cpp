@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <map>
+#include <set>
+
 namespace ovnMap {
 
 QString Title() { return QStringLiteral("Orvana Map 2"); }
@@ -15,7 +18,7 @@ QString Title() { return QStringLiteral("Orvana Map 2"); }
 const ApplicationObject& App()
 {
     static const ApplicationInfo app = libraryInfo({
-        .revision = 0,
+        .revision = 311,
         .title = Title(),
         .exeName = QStringLiteral("ovnMap"),
         .productName = QStringLiteral("Orvana Map"),
@@ -56,7 +59,50 @@ TraceHandler& traceSlot()
     static TraceHandler h;
     return h;
 }
+
+struct ToldOnce {
+    int scopes = 0;
+    std::set<std::pair<QString, QString>> told;
+};
+
+ToldOnce& toldOnce()
+{
+    static ToldOnce t;
+    return t;
+}
+
+// The last line written for a layer, by kind of line.
+using LayerLine = std::pair<std::weak_ptr<ILayer>, QString>;
+struct LayerLineOrder {
+    bool operator()(const LayerLine& a, const LayerLine& b) const
+    {
+        const std::owner_less<std::weak_ptr<ILayer>> less;
+        if (less(a.first, b.first)) return true;
+        if (less(b.first, a.first)) return false;
+        return a.second < b.second;
+    }
+};
+using LayerLines = std::map<LayerLine, QString, LayerLineOrder>;
+
+LayerLines& layerLines()
+{
+    static LayerLines lines;
+    return lines;
+}
 } // namespace
+
+TellOnce::TellOnce() { ++toldOnce().scopes; }
+
+TellOnce::~TellOnce()
+{
+    if (--toldOnce().scopes == 0) toldOnce().told.clear();
+}
+
+bool tellingFirst(const QString& text, const QString& title)
+{
+    ToldOnce& t = toldOnce();
+    return t.scopes == 0 || t.told.insert({text, title}).second;
+}
 
 void setPendingError(const vb::Error& e) { g_pending = e; }
 std::optional<vb::Error> pendingError() { return g_pending; }
@@ -78,16 +124,28 @@ TraceHandler setTraceHandler(TraceHandler handler)
 
 void trace(const QString& line)
 {
+    if (!tellingFirst(line, QStringLiteral("trace"))) return;
     if (const auto& h = traceSlot())
         h(line);
     else
         qWarning("%s", qPrintable(line));
 }
 
+void traceLayerOnce(const std::shared_ptr<ILayer>& layer, const QString& kind, const QString& line)
+{
+    LayerLines& lines = layerLines();
+    std::erase_if(lines, [](const auto& entry) { return entry.first.first.expired(); });
+    QString& last = lines[{layer, kind}];
+    if (last == line) return;
+    last = line;
+    trace(line);
+}
+
 void showMessage(const QString& text) { showMessage(text, Title()); }
 
 void showMessage(const QString& text, const QString& title)
 {
+    if (!tellingFirst(text, title)) return;
     if (const auto& h = handlerSlot()) {
         h(text, title);
         return;

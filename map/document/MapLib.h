@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class ILayer;
+
 namespace tools {
 class ovnFileMan;
 }
@@ -107,6 +109,26 @@ void showMessage(const QString& text, const QString& title);
 using TraceHandler = std::function<void(const QString& line)>;
 TraceHandler setTraceHandler(TraceHandler handler);
 void trace(const QString& line);
+// A line about one layer that repeats at every drawing (its legend block
+// left out, its file not read whole): written once, and again only when
+// the layer's line of that kind changes.
+void traceLayerOnce(const std::shared_ptr<ILayer>& layer, const QString& kind, const QString& line);
+
+// ---- told once ------------------------------------------------------------------
+// While one lives, what the library tells about a document it reads (a
+// layer's message box, a line for the trace) is told once: a host that
+// reads one document twice (its map and, as the overview, the map again)
+// does not tell its user twice. Scopes nest.
+class TellOnce {
+public:
+    TellOnce();
+    ~TellOnce();
+    TellOnce(const TellOnce&) = delete;
+    TellOnce& operator=(const TellOnce&) = delete;
+};
+// Whether a message (text and title) is to be told now: always, unless a
+// TellOnce lives and it was told already; it counts as told from here on.
+bool tellingFirst(const QString& text, const QString& title = {});
 
 // Registers the creatable classes ("ovnMap.CMap", ...); idempotent. Loading
 // the library registers them as well.

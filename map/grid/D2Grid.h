@@ -362,7 +362,6 @@ public:
 
 protected:
     // ILayer (the rest is the shared layer's)
-    void ILayer_setTransparency(double v) override { Transparency_ = v; }
     QString ILayer_Name() override { return Name_.isEmpty() ? ID_ : Name_; }
     int32_t ILayer_LayerType() override { return 4; }
     com::ObjectPtr ILayer_Item() override;
@@ -434,7 +433,7 @@ private:
     dgCornerPosition CornerPosition_ = dgCPLeftTop;
     double HeaderNoData_ = 0;
     bool Valid_ = false, ShowInLegend_ = false, Changed_ = false, NeedsRedraw_ = false;
-    double Transparency_ = 0, UnitMeter_ = 0;
+    double UnitMeter_ = 0;
     double ArrowUnitFactor_ = 0.75, CircleUnitFactor_ = 0.75;
     vb::Variant Identifier_;
     std::shared_ptr<CFill> Fill_;

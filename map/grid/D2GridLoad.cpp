@@ -2,6 +2,7 @@
 #include "map/grid/D2Grid.h"
 
 #include "forms/Prompts.h"
+#include "map/document/MapLib.h"
 #include "map/grid/D2GridData.h"
 #include "map/grid/GridTiles.h"
 #include "map/grid/GridUtil.h"
@@ -28,7 +29,9 @@ void reportUnreadableHeader(const QString& fileName)
     else
         text += crlf + QStringLiteral("File: ") + lower + crlf + QStringLiteral("Might not be a valid ASCII PC file.") +
                 crlf + crlf + QStringLiteral("Operation cancelled.");
-    forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, QStringLiteral("Error: loading ") + lower);
+    const QString title = QStringLiteral("Error: loading ") + lower;
+    // A host reading the document a second time has told its user already.
+    if (ovnMap::tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
 }
 
 } // namespace

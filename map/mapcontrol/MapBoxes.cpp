@@ -136,15 +136,6 @@ ILayerLegend* ownLegend(ILayer& layer)
     return dynamic_cast<ILayerLegend*>(&layer);
 }
 
-// The line last written to the log for each layer whose legend failed.
-using LoggedFailures = std::map<std::weak_ptr<ILayer>, QString, std::owner_less<std::weak_ptr<ILayer>>>;
-
-LoggedFailures& loggedFailures()
-{
-    static LoggedFailures logged;
-    return logged;
-}
-
 // A layer whose legend block cannot be measured or drawn is left out of the
 // legend, on the screen, in the bitmap and on paper alike; its error
 // becomes the map's pending error, as a layer's that fails to draw, at
@@ -154,16 +145,11 @@ LoggedFailures& loggedFailures()
 void legendFailed(const std::shared_ptr<ILayer>& layer, const vb::Error& e)
 {
     ovnMap::setPendingError(e);
-    const QString line = QStringLiteral("%1: the legend block of layer \"%2\" is left out: error %3: %4")
-                             .arg(ovnMap::Title(), layer->Name())
-                             .arg(e.number())
-                             .arg(e.description());
-    LoggedFailures& logged = loggedFailures();
-    std::erase_if(logged, [](const auto& entry) { return entry.first.expired(); });
-    QString& last = logged[layer];
-    if (last == line) return;
-    last = line;
-    ovnMap::trace(line);
+    ovnMap::traceLayerOnce(layer, QStringLiteral("legend"),
+                           QStringLiteral("%1: the legend block of layer \"%2\" is left out: error %3: %4")
+                               .arg(ovnMap::Title(), layer->Name())
+                               .arg(e.number())
+                               .arg(e.description()));
 }
 
 void measureBlock(ILayer& layer, int32_t hDC, int32_t& width, int32_t& height)

@@ -181,6 +181,12 @@ int32_t MapControl::hWnd() const { return int32_t(reinterpret_cast<quintptr>(thi
 
 const QImage& MapControl::image() const { return buffer_->image(); }
 
+const QImage& MapControl::currentImage()
+{
+    if (stale_ || buffer_->size() != QSize(std::max(1, width()), std::max(1, height()))) drawNow();
+    return buffer_->image();
+}
+
 void MapControl::MapCommand(int16_t code)
 {
     switch (code) {
@@ -218,12 +224,19 @@ void MapControl::MapCommand(int16_t code)
     setCursor(tool_ == mcPan ? Qt::OpenHandCursor : tool_ == mcSelect ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
-bool MapControl::LoadMap(QString& path, int32_t options, bool redraw)
+void MapControl::CloseDocument()
 {
-    (void)options;
     map_->ClearSelection();
     while (map_->Layers()->Count() > 0) map_->Layers()->Remove(map_->Layers()->Count());
     for (int32_t i = map_->DataSets()->Count(); i >= 1; --i) map_->DataSets()->Remove(i);
+    stale_ = true;
+    update();
+}
+
+bool MapControl::LoadMap(QString& path, int32_t options, bool redraw)
+{
+    (void)options;
+    CloseDocument();
     const bool read = map_->LoadMap(path) != 0;
     history_.clear();
     historyAt_ = -1;
@@ -290,22 +303,23 @@ int32_t MapControl::SetThematicValues(QString& layerFile, const std::vector<QStr
     if (t.Limits.empty()) return 0;
 
     // Only a layer the map holds is coloured: one the user removed is not
-    // loaded again from its file. The no-data range of its present data is
-    // kept.
+    // loaded again from its file, and a file of the same name elsewhere
+    // (the layer of another copy of the document) is not added beside it.
+    // The no-data range of its present data is kept.
     std::optional<NoDataRange> noData;
-    bool held = false;
+    QString heldFile;
     const auto layers = map_->Layers();
     const QString wanted = QFileInfo(layerFile).fileName();
-    for (int32_t i = 1; i <= layers->Count() && !held; ++i) {
+    for (int32_t i = 1; i <= layers->Count() && heldFile.isEmpty(); ++i) {
         const auto layer = layers->Item(i);
         if (QFileInfo(layer->File()).fileName().compare(wanted, Qt::CaseInsensitive) != 0) continue;
-        held = true;
+        heldFile = layer->File();
         noData = noDataOf(*layer);
     }
-    if (!held) return 0;
+    if (heldFile.isEmpty()) return 0;
     int32_t index = 0;
     try {
-        index = LoadDataByValue(*map_, layerFile, t);
+        index = LoadDataByValue(*map_, heldFile, t);
     } catch (const vb::Error&) {
         index = 0;
     }

@@ -120,6 +120,9 @@ public:
     // stored view; `path` receives the name as opened. False when the
     // document could not be read.
     bool LoadMap(QString& path, int32_t options = 0, bool redraw = true);
+    // Closes the document shown: its layers and data sets go, and with them
+    // the files they made in the temporary folder (a grid's binary copy).
+    void CloseDocument();
     // Saves the document with the extent the window shows; false on failure.
     bool SaveMap(const QString& path);
     // Writes the picture shown as a BMP file; false when it cannot be written.
@@ -132,7 +135,8 @@ public:
     // as classLabels[k]. Values that fall into the layer's no-data range
     // keep the range set on it earlier. The layer's position (1..count), 0
     // when no vector layer answers; a file the map holds no layer of is not
-    // loaded (0).
+    // loaded (0), and the layer coloured is the map's own, wherever the
+    // file named lies.
     int32_t SetThematicValues(QString& layerFile, const std::vector<QString>& ids, const std::vector<double>& values,
                               const std::vector<double>& classValues, const std::vector<QString>& classLabels,
                               const std::vector<int32_t>& classColours);
@@ -161,6 +165,10 @@ public:
     const std::shared_ptr<CMap>& Map() const { return map_; }
     // The picture last drawn (the widget's size).
     const QImage& image() const;
+    // The picture of the document as it stands now: drawn anew first when
+    // something changed since it was last drawn (a box hidden, a new view)
+    // and the widget has not painted since.
+    const QImage& currentImage();
     // A map point of a widget pixel, and back.
     TPointDouble toMap(QPoint pixel) const;
     QPoint toPixel(double x, double y) const;

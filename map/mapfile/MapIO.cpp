@@ -4,6 +4,7 @@
 
 #include "map/classify/SystemColors.h"
 #include "map/document/Extents.h"
+#include "map/document/LayerBase.h"
 #include "map/document/Map.h"
 #include "map/document/MapDraw.h"
 #include "map/image/ImageLayer.h"
@@ -254,7 +255,11 @@ void writeLayers(MapFileWriter& w, CMap& map, const QString& folder)
         w.key(QStringLiteral("Visible="), boolText(layer->Visible()));
         w.key(QStringLiteral("Selectable="), boolText(layer->Selectable()));
         w.key(QStringLiteral("InLegend="), boolText(layer->InLegend()));
-        w.key(QStringLiteral("Transparency="), QString::number(vb::CLng(layer->Transparency())));
+        // The transparency the layer was given, not ILayer's -999 ("none"):
+        // a document is written back as it was read.
+        const auto* given = dynamic_cast<const LayerBase*>(layer.get());
+        w.key(QStringLiteral("Transparency="),
+              QString::number(vb::CLng(given ? given->GivenTransparency() : layer->Transparency())));
         WriteZoomRangeKeys(w, layer->ZoomRange().get());
         const int32_t type = layer->LayerType();
         if (isVectorKind(type)) {
@@ -336,7 +341,17 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
             readStep([&] { number = headerNumber(line); });
             const auto layer = path.isEmpty() ? nullptr : map.Layers()->Add(path);
             bySection[number] = layer; // null: its sub-sections have no layer
-            if (!layer) return;
+            if (!layer) {
+                // Missing or unreadable: the document opens without the
+                // layer, and the trace tells which file it was.
+                if (!path.isEmpty())
+                    ovnMap::trace(QStringLiteral("%1: map document \"%2\": layer %3 is left out, its file \"%4\" %5")
+                                      .arg(ovnMap::Title(), map.Filename())
+                                      .arg(number)
+                                      .arg(path, ovnMap::fileExists(path) ? QStringLiteral("cannot be read")
+                                                                          : QStringLiteral("does not exist")));
+                return;
+            }
             auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
             readStep([&] { layer->setVisible(readBool(key("Visible=", "-1"))); });
             readStep([&] { layer->setInLegend(readBool(key("InLegend=", "-1"))); });

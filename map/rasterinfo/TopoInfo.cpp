@@ -94,6 +94,11 @@ void CTopoInfo::removeCopyFiles(const TTopoHeaderExt& copy)
 
 void CTopoInfo::clearTiles()
 {
+    // The copies of the tiles that go are this object's: nothing else
+    // would ever remove them.
+    if (binaryCopies_.isDimensioned())
+        for (const TTopoHeaderExt& copy : binaryCopies_)
+            removeCopyFiles(copy);
     tileCount_ = 0;
     tiles_.ReDim(0, 0);
     binaryCopies_.ReDim(0, 0);

@@ -48,6 +48,11 @@ protected:
         main = startWithMainWindow();
         ASSERT_TRUE(gobjLanguage);
         ASSERT_EQ(gobjLanguage->Index(), GetParam().language);
+        // The map window opens from the main window on the screen, whose
+        // frame tells how much room a window's frame takes (not from a
+        // window an earlier test left open).
+        main->Show();
+        QCoreApplication::processEvents();
     }
     void TearDown() override
     {

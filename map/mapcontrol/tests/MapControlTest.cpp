@@ -20,6 +20,7 @@
 #include "forms/Printers.h"
 #include "forms/Prompts.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -161,6 +162,20 @@ TEST_F(MapControlTest, CategoricalColoursWithATransparentNoDataValue)
 
     QString other = QStringLiteral("nothing.mpl");
     EXPECT_EQ(control.SetThematicValues(other, {"1"}, {1}, {0, 1}, {"a", "b"}, {1, 2}), 0);
+
+    // The file of the same name in another folder (a copy of the document
+    // elsewhere): the map's own layer takes the values, none is added.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("elders")));
+    ASSERT_TRUE(QFile::copy(file, dir.filePath("elders/squares.mpl")));
+    QString elsewhere = dir.filePath("elders/squares.mpl");
+    EXPECT_EQ(control.SetThematicValues(elsewhere, {"1", "2", "3"}, {0, 0, 0}, {0, 1, 2}, {"Nul", "Een", "Twee"},
+                                        {green, 0xFFFFFF, red}),
+              1);
+    EXPECT_EQ(control.Layers()->Count(), 1);
+    EXPECT_EQ(control.Layers()->Item(1)->File(), file);
+    control.ThematicChanged();
+    control.Redraw();
+    EXPECT_EQ(pixelAt(20, 20) & 0xFFFFFF, 0x00FF00u) << "the map's own layer in the new values";
 }
 
 TEST_F(MapControlTest, SelectClickRaisesTheObjectAndSelectClearsIt)

@@ -1,7 +1,9 @@
 // The map document file: the text layer and its value notation, the reader's
 // rules for the "[Map]" and legend sections, layer sections with their
 // display keys, and whole maps saved and loaded again.
+#include "map/document/Display.h"
 #include "map/document/Map.h"
+#include "map/document/MapLib.h"
 #include "map/image/ImageLayer.h"
 #include "map/mapfile/MapFileText.h"
 #include "map/mapfile/MapIO.h"
@@ -9,6 +11,7 @@
 #include "map/vector/VectorLayer.h"
 #include "vb/Error.h"
 
+#include "map/document/tests/Canvas.h"
 #include "map/shape/tests/ShapeTestSupport.h"
 
 #include <QDir>
@@ -262,6 +265,16 @@ TEST_F(MapFileTest, LayerStyleKeys)
     EXPECT_EQ(b->Symbol()->Font()->AngleBaseLine(), 12);
     EXPECT_EQ(b->Label()->Style(), 67);
     EXPECT_EQ(b->Name(), b->File()); // a shape layer without "Name=" keeps its file name
+
+    // Saved again, each layer keeps the transparency it was given (written
+    // whole; none given is 0), and the file names the library that wrote it.
+    ASSERT_TRUE(m.SaveMap(dir.filePath("styles again.map")));
+    const QByteArray again = shapetest::readFile(dir.filePath("styles again.map"));
+    EXPECT_TRUE(again.contains("\r\nVersion=ovnMap 2.5.311\r\n")) << again.constData();
+    const qsizetype second = again.indexOf("[Layer2]");
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(again.left(second).contains("\r\nTransparency=38\r\n")) << again.constData();
+    EXPECT_TRUE(again.mid(second).contains("\r\nTransparency=0\r\n")) << again.constData();
 }
 
 // A map with layers of every kind we have, saved and loaded into a new map:
@@ -370,6 +383,51 @@ TEST_F(MapFileTest, RoundTrip)
     // A second save writes the same text.
     ASSERT_TRUE(r.SaveMap(dir.filePath("again.map")));
     EXPECT_EQ(shapetest::readFile(dir.filePath("again.map")), text);
+}
+
+// A layer file missing or damaged: the document opens without that layer
+// (a missing file, a file that is no shape file) or with what can be read
+// of it (a shape file cut short). The trace names each file once: also
+// when the document is read a second time while told once (a map and, as
+// its overview, the same map) and when it is drawn again and again.
+TEST_F(MapFileTest, ALayerFileMissingOrDamagedIsNamedInTheTraceOnce)
+{
+    shapetest::makeShape(dir.filePath("Cut"), 3, {{3, {{{0, 0}, {500, 50}}}}, {3, {{{0, 90}, {1000, 90}}}}});
+    {
+        QFile cut(dir.filePath("Cut.shp"));
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(cut.size() - 20));
+    }
+    write("Kapot.shp", "no shape file at all");
+    write("Kapot.shx", "nor an index");
+    const QString file = write("damaged.map", "[Map]\r\n\r\n"
+                                              "[Layer1]\r\nPath=Areas.shp\r\n\r\n"
+                                              "[Layer2]\r\nPath=Missing.shp\r\n\r\n"
+                                              "[Layer3]\r\nPath=Kapot.shp\r\n\r\n"
+                                              "[Layer4]\r\nPath=Cut.shp\r\nName=Afgebroken\r\n\r\n");
+    QStringList lines;
+    const auto previous = ovnMap::setTraceHandler([&](const QString& line) { lines << line; });
+    CMap map, overview;
+    {
+        const ovnMap::TellOnce once;
+        ASSERT_EQ(map.LoadMap(file), -1);
+        ASSERT_EQ(overview.LoadMap(file), -1);
+    }
+    ASSERT_EQ(map.Layers()->Count(), 2);
+    EXPECT_EQ(map.Layers()->Item(2)->Name(), "Afgebroken");
+    Canvas c(200, 200);
+    map.Display()->sethDC(c.dc);
+    map.Display()->SetDisplay(0, 0, 1000, 100, 0, 0, 200, 200);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(map.DrawMap()) << "the cut layer fails the drawing";
+    ovnMap::setTraceHandler(previous);
+    ASSERT_EQ(lines.size(), 3) << lines.join("\n").toStdString();
+    const auto about = [&](const char* name) { return lines.filter(QString::fromLatin1(name), Qt::CaseInsensitive); };
+    ASSERT_EQ(about("Missing.shp").size(), 1);
+    EXPECT_TRUE(about("Missing.shp").front().contains("does not exist"));
+    ASSERT_EQ(about("Kapot.shp").size(), 1);
+    EXPECT_TRUE(about("Kapot.shp").front().contains("cannot be read"));
+    ASSERT_EQ(about("Cut.shp").size(), 1);
+    EXPECT_TRUE(about("Cut.shp").front().contains("Afgebroken"));
 }
 
 TEST_F(MapFileTest, AFailingSaveRaisesAndKeepsTheMapsFile)

@@ -228,6 +228,24 @@ TEST(AreaRead, AsciiTilesDirectAndThroughBinaryCopies)
                                            QDir::Files)
                     .isEmpty());
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/keep_dem.txt")));
+
+    // An object opened on another grid no longer serves the first one: its
+    // copy goes at once, not left behind for good.
+    {
+        CTopoInfo info;
+        info.setPath(asc);
+        ASSERT_TRUE(info.SetBinaryForAscii(true, binBil16, 0, dir.path()));
+        setWindow(info, 15, 25, 35, 5);
+        AreaData area;
+        vb::Variant hi, lo;
+        ASSERT_TRUE(info.GetAreaData(area, hi, lo));
+        const QStringList copyFiles{QStringLiteral("*_dem.bil"), QStringLiteral("*_dem.hdr"), QStringLiteral("*_dem.stx")};
+        ASSERT_EQ(QDir(dir.path()).entryList(copyFiles, QDir::Files).size(), 3);
+        const QString other = dir.path() + QStringLiteral("/other.asc");
+        ASSERT_TRUE(QFile::copy(asc, other));
+        info.setPath(other);
+        EXPECT_EQ(QDir(dir.path()).entryList(copyFiles, QDir::Files).join(QLatin1Char(' ')).toStdString(), "");
+    }
     EXPECT_EQ(prompts.count(), 0u);
 }
 
