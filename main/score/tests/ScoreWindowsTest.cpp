@@ -93,7 +93,7 @@ TEST_F(ScoreWindowsTest, CsvUsesTheLocaleSeparatorAndQuotesOnlyWhereNeeded)
         ASSERT_EQ(dialogs.records().size(), 1u);
         const forms::FileDialogRequest& asked = dialogs.records().front().file;
         EXPECT_EQ(asked.fileName, QStringLiteral("scoretabel.csv"));
-        EXPECT_EQ(asked.filter, QStringLiteral("CSV Files (*.csv)|*.csv"));
+        EXPECT_EQ(asked.filter, QStringLiteral("CSV bestanden (*.csv)|*.csv"));
         EXPECT_EQ(readFile(path), c.expected) << c.locale;
         const auto rows = parseCsv(path, QString::fromLatin1(c.separator));
         if (!rows) continue; // no python3 here
@@ -110,6 +110,30 @@ TEST_F(ScoreWindowsTest, CsvUsesTheLocaleSeparatorAndQuotesOnlyWhereNeeded)
     dialogs.cancel();
     w.SaveScoreTable();
     EXPECT_EQ(prompts.count(), 0u);
+}
+
+// The save dialog proposes its file name and describes its filter in the
+// user's language, as the rest of the window.
+TEST_F(ScoreWindowsTest, TheSaveDialogSpeaksTheUsersLanguage)
+{
+    const struct Case {
+        int16_t language;
+        const char* fileName;
+        const char* filter;
+    } cases[] = {
+        {1, "scoretabel.csv", "CSV bestanden (*.csv)|*.csv"},
+        {2, "scoretable.csv", "CSV files (*.csv)|*.csv"},
+    };
+    smallTable(*ScoreTableWindow().grdScoreTable);
+    for (const Case& c : cases) {
+        useLanguage(c.language);
+        forms::DialogRecorder dialogs;
+        dialogs.cancel();
+        ScoreTableWindow().SaveScoreTable();
+        ASSERT_EQ(dialogs.records().size(), 1u);
+        EXPECT_EQ(dialogs.records().front().file.fileName.toStdString(), c.fileName) << c.language;
+        EXPECT_EQ(dialogs.records().front().file.filter.toStdString(), c.filter) << c.language;
+    }
 }
 
 // The CSV dialog proposes the documents folder, also with no alternatives
