@@ -70,10 +70,7 @@ std::shared_ptr<CommandLink>& installedCommandLink()
 
 void CommandLink::ShowAltScore(int32_t reportType)
 {
-    if (!shell::RequireAlternativesDatabase()) return;
-    frmAltScore& w = AltScoreWindow();
-    w.setReportType(reportType);
-    w.Show(forms::vbModal);
+    if (shell::RequireAlternativesDatabase()) score::ShowScoreBuilder(reportType);
 }
 
 void CommandLink::setAltScoreListOkay(bool okay) { AltScoreWindow().setListOkay(okay); }

@@ -162,16 +162,19 @@ void AddTargetsEffectsDischarges(QString& document, const ReportScope& scope, co
     Printdetails(document, values.retentionLines, scope.traject, textFile, detailsRequested);
 
     bool headed = false;
-    const TableColumns columns{{31, 11, 11, 11, 11}, {false, true, true, true, true}};
+    const QStringList tasks{"", "Taak", "Taak", "Debiet", "Debiet"};
+    const QStringList ends{"", "Bovenrand", "Benedenrand", "Bovenrand", "Benedenrand"};
+    const QStringList units{"Riviertak", "(m³/s)", "(m³/s)", "(m³/s)", "(m³/s)"};
+    const TableColumns columns = FitHeaders({{31, 11, 11, 11, 11}, {false, true, true, true, true}}, {tasks, ends, units});
     for (int32_t i = first; i <= last; ++i) {
         const auto b = static_cast<int16_t>(i);
         if (skippedInDischarges(i) || !RiverIsInArea(b, scope.branches)) continue;
         if (!headed) {
             document += QStringLiteral("\\par \\par \\par ");
             AddSubHeading(document, QStringLiteral("Debieten"));
-            AddTableRow(document, columns, {"", "Taak", "Taak", "Debiet", "Debiet"}, 0);
-            AddTableRow(document, columns, {"", "Bovenrand", "Benedenrand", "Bovenrand", "Benedenrand"}, 0);
-            AddTableHeader(document, columns, {"Riviertak", "(m³/s)", "(m³/s)", "(m³/s)", "(m³/s)"}, 0);
+            AddTableRow(document, columns, tasks, 0);
+            AddTableRow(document, columns, ends, 0);
+            AddTableHeader(document, columns, units, 0);
             headed = true;
         }
         const double q1 = QTaskUpward(b);

@@ -8,6 +8,7 @@
 #include "forms/RichTextWriter.h"
 #include "vb/Error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -41,6 +42,15 @@ void addHeading(QString& document, const char* start, const QString& title, cons
 }
 
 } // namespace
+
+TableColumns FitHeaders(TableColumns columns, std::initializer_list<QStringList> headerRows)
+{
+    for (const QStringList& row : headerRows)
+        for (std::size_t i = 0; i < columns.widths.size() && i < static_cast<std::size_t>(row.size()); ++i)
+            columns.widths[i] = std::max(columns.widths[i],
+                                         static_cast<int>(TranslateStr(row[static_cast<qsizetype>(i)]).size()));
+    return columns;
+}
 
 void AddTableRow(QString& document, const TableColumns& columns, const QStringList& texts, int indent)
 {

@@ -29,6 +29,12 @@ struct TableColumns {
     std::vector<bool> rightAligned;
 };
 
+// The columns widened where a translated header text is longer than its
+// column (a cell longer than its column is cut): every heading reads whole
+// in every language, and the rows written with the columns stay aligned
+// under it. Columns wide enough keep their width.
+TableColumns FitHeaders(TableColumns columns, std::initializer_list<QStringList> headerRows);
+
 void AddTableRow(QString& document, const TableColumns& columns, const QStringList& texts, int indent);
 // The same row with its cells underlined (the indent stays outside).
 void AddTableHeader(QString& document, const TableColumns& columns, const QStringList& texts, int indent);

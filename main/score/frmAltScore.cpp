@@ -89,6 +89,20 @@ void frmAltScore::Form_Activate()
     if (!listOkay_) listOkay_ = FillAlternativesList();
 }
 
+bool frmAltScore::HasAlternatives()
+{
+    if (!IsLoaded())
+        Load();
+    else if (!listOkay_)
+        listOkay_ = FillAlternativesList();
+    if (listOkay_) return true;
+    // Said once, by whoever opens the window, which then stays closed: an
+    // empty list with OK greyed out leaves nothing to do but cancel.
+    forms::MsgBox(TranslateStr(QStringLiteral("Geen alternatieven aanwezig in de database.")), forms::vbExclamation,
+                  shell::programTitle());
+    return false;
+}
+
 bool frmAltScore::FillAlternativesList()
 {
     bool any = false;
@@ -100,9 +114,6 @@ bool frmAltScore::FillAlternativesList()
         any = data.count() > 0;
     }
     cmdOK->setEnabled(any);
-    if (!any)
-        forms::MsgBox(QStringLiteral("Geen alternatieven aanwezig in de database."), forms::vbExclamation,
-                      shell::programTitle());
     return any;
 }
 
@@ -192,17 +203,15 @@ namespace score {
 
 void ShowScoreDialog(int32_t reportType, int32_t areaID)
 {
-    frmAltScore& w = AltScoreWindow();
-    w.setReportType(reportType);
-    w.setAreaID(areaID);
-    w.Show(forms::vbModal);
+    AltScoreWindow().setAreaID(areaID);
+    ShowScoreBuilder(reportType);
 }
 
-void ShowScoreForWholeRegion()
+void ShowScoreBuilder(int32_t reportType)
 {
     frmAltScore& w = AltScoreWindow();
-    w.setReportType(report::ALL);
-    w.Show(forms::vbModal);
+    w.setReportType(reportType);
+    if (w.HasAlternatives()) w.Show(forms::vbModal);
 }
 
 void AlternativesChanged() { AltScoreWindow().setListOkay(false); }

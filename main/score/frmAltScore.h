@@ -31,6 +31,11 @@ public:
     void setListOkay(bool okay) { listOkay_ = okay; }
     bool ListOkay() const { return listOkay_; }
 
+    // Loads the window and reads its list again where it is out of date.
+    // False, once the user was told that no alternative is stored: the
+    // caller then leaves the window closed.
+    bool HasAlternatives();
+
     bool GetScoreData(int32_t reportType, int32_t areaID);
     bool InitScoreTable();
 
@@ -57,10 +62,12 @@ private:
 frmAltScore& AltScoreWindow();
 
 namespace score {
-// The scope dialog's way in: sets the scope and shows the builder modally.
+// The scope dialog's way in: sets the scope and shows the builder modally
+// (when an alternative is stored to choose from).
 void ShowScoreDialog(int32_t reportType, int32_t areaID);
-// The main window's score button: the whole region.
-void ShowScoreForWholeRegion();
+// The main window's score button: the builder for a report type, the area
+// of its last use kept.
+void ShowScoreBuilder(int32_t reportType);
 // After an alternative was stored or deleted: the list is read again.
 void AlternativesChanged();
 } // namespace score

@@ -115,9 +115,9 @@ void frmScoreTable::SaveScoreTable()
     // (the window itself is made anew for every table).
     static QString lastFolder;
     forms::FileDialogRequest request;
-    request.fileName = QStringLiteral("scoretabel.csv");
+    request.fileName = TranslateStr(QStringLiteral("scoretabel.csv"));
     request.initDir = forms::proposedFolder(lastFolder);
-    request.filter = QStringLiteral("CSV Files (*.csv)|*.csv");
+    request.filter = TranslateStr(QStringLiteral("CSV bestanden (*.csv)|*.csv"));
     request.mustExist = false;
     request.overwritePrompt = true;
     const std::optional<QString> chosen = forms::ShowSave(request);

@@ -12,6 +12,7 @@
 
 #include "dao/Dao.h"
 #include "forms/ProgramEnd.h"
+#include "language/KVTlng.h"
 #include "vb/DateTime.h"
 #include "vb/Error.h"
 
@@ -91,6 +92,17 @@ protected:
         if (HasFatalFailure()) return;
         for (int g = 1; g <= kGroupCount; ++g) ReadOnOffGroup(static_cast<int16_t>(g));
         prompts.clear();
+    }
+
+    // The program's language file in Dutch (1) or English (2), as the
+    // language menu sets it; the run's reset puts it away.
+    static void useLanguage(int16_t index, const QString& file = QStringLiteral(VK_SOURCE_ROOT "/data/Vlietkompas.lng"))
+    {
+        gobjLanguage = std::make_shared<KVTlng>();
+        gobjLanguage->setFile(file);
+        gobjLanguage->setIndex(index);
+        gobjLanguage->Load();
+        gintLanguage = index;
     }
 
     // A private database holding the given script (for the details' chapter

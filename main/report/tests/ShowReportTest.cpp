@@ -11,6 +11,7 @@
 #include "main/report/ReportDocument.h"
 #include "main/report/ShowReport.h"
 
+#include "forms/RichTextBox.h"
 #include "vb/FileSystem.h"
 
 #include <QDir>
@@ -21,6 +22,31 @@ using namespace report;
 namespace {
 
 QString goldenPath(const QString& name) { return QStringLiteral(VK_SOURCE_ROOT "/main/report/tests/golden/") + name; }
+
+// A line of columns as a reader sees it: each cell's text and where it
+// ends. Cells stand at least two blanks apart; one blank stays inside.
+struct Cell {
+    QString text;
+    qsizetype end;
+};
+std::vector<Cell> cellsOf(const QString& line)
+{
+    std::vector<Cell> cells;
+    static const QRegularExpression cell(QStringLiteral("\\S+(?: \\S+)*"));
+    for (auto it = cell.globalMatch(line); it.hasNext();) {
+        const auto m = it.next();
+        cells.push_back({m.captured(), m.capturedEnd()});
+    }
+    return cells;
+}
+
+// The last `n` cells of a line (the table's value columns).
+std::vector<Cell> lastCells(const QString& line, std::size_t n)
+{
+    std::vector<Cell> cells = cellsOf(line);
+    if (cells.size() > n) cells.erase(cells.begin(), cells.end() - static_cast<std::ptrdiff_t>(n));
+    return cells;
+}
 
 } // namespace
 
@@ -257,4 +283,89 @@ TEST_F(ShowReportTest, TraceLinesAndTheUsersDecimalSign)
     ASSERT_GE(at, 0) << companion.toStdString();
     const QString value = companion.mid(at).section(QStringLiteral("\r\n"), 0, 0).section(QLatin1Char(';'), 1).trimmed();
     EXPECT_EQ(value, QStringLiteral("6,0")) << companion.mid(at, 60).toStdString();
+}
+
+// The discharge table in the plain text of the report (as the viewer saves
+// it as text, and as pandoc reads the RTF): the heading names of each of its
+// four value columns read whole, upper and lower boundary apart, right above
+// their numbers. In Dutch through the language file the report is the same
+// document as without one. A language whose words are longer than the
+// columns gets wider columns.
+TEST_F(ShowReportTest, DischargeHeadingsReadWholeInEveryLanguage)
+{
+    const QString file = QStringLiteral(VK_SOURCE_ROOT "/data/Vlietkompas.lng");
+    // The language file with long English names for the two boundaries.
+    const QString longWords = dir.filePath(QStringLiteral("long.lng"));
+    {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        static const QRegularExpression bovenrand(QStringLiteral("(\"Bovenrand\",\"\",)\"[^\"]*\""));
+        static const QRegularExpression benedenrand(QStringLiteral("(\"Benedenrand\",\"\",)\"[^\"]*\""));
+        QString text = QString::fromLatin1(bytes);
+        text.replace(bovenrand, QStringLiteral("\\1\"Upper boundary of the branch\""));
+        text.replace(benedenrand, QStringLiteral("\\1\"Lower boundary of the branch\""));
+        ASSERT_NE(text.toLatin1(), bytes);
+        QFile out(longWords);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toLatin1());
+    }
+    struct Case {
+        const char* name;
+        int16_t language;
+        QString file;
+        const char* heading;
+        QStringList ends;
+    } const cases[] = {
+        {"Dutch", 1, file, "Debieten", {"Bovenrand", "Benedenrand", "Bovenrand", "Benedenrand"}},
+        {"English", 2, file, "Discharges", {"Upstream", "Downstream", "Upstream", "Downstream"}},
+        {"long words", 2, longWords, "Discharges",
+         {"Upper boundary of the branch", "Lower boundary of the branch", "Upper boundary of the branch",
+          "Lower boundary of the branch"}},
+    };
+    loadAlternative("ZRV");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useLanguage(c.language, c.file);
+        ShowReport(ALL, true, -1);
+        const QString rtf = viewer().body;
+        // In Dutch the document the program writes through its language
+        // file stays as it was.
+        if (c.language == 1) checkGolden("report_all_nl.rtf", rtf);
+
+        // The four value columns: the heading rows' cells and the first
+        // branch's numbers, whose right ends a column shares.
+        auto check = [&](const char* reader, const QString& text, bool layoutKept) {
+            SCOPED_TRACE(reader);
+            QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r?\\n")));
+            lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+            const qsizetype at = lines.indexOf(QString::fromLatin1(c.heading));
+            ASSERT_GE(at, 0) << text.toStdString();
+            ASSERT_GT(lines.size(), at + 4);
+            std::vector<std::vector<Cell>> rows;
+            for (int row = 1; row <= 4; ++row) {
+                rows.push_back(lastCells(lines[at + row], 4));
+                ASSERT_EQ(rows.back().size(), 4u) << lines[at + row].toStdString();
+            }
+            for (std::size_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(rows[1][k].text.toStdString(), c.ends[static_cast<qsizetype>(k)].toStdString())
+                    << "column " << k + 1;
+                // (pandoc indents some paragraphs by four blanks)
+                if (!layoutKept) continue;
+                for (std::size_t row = 0; row < 3; ++row)
+                    EXPECT_EQ(rows[row][k].end, rows[3][k].end)
+                        << "heading row " << row + 1 << " above the numbers of column " << k + 1;
+            }
+        };
+        forms::RichTextBox box;
+        box.setTextRTF(rtf);
+        check("saved as text", box.Text(), true);
+        const auto pandoc = runTool("pandoc", {"-f", "rtf", "-t", "plain", "--wrap=none", writeTemp("report.rtf", rtf)});
+        if (pandoc) check("pandoc", *pandoc, false);
+    }
+    // A third reader sees the same words (it runs the blanks together).
+    const auto unrtf = runTool("unrtf", {"--text", writeTemp("report.rtf", viewer().body)});
+    if (!unrtf) GTEST_SKIP() << "unrtf is not installed";
+    EXPECT_TRUE(unrtf->contains(QStringLiteral("Upper boundary of the branch Lower boundary of the branch")))
+        << unrtf->toStdString();
 }

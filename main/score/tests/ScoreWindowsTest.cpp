@@ -2,10 +2,12 @@
 // stored alternatives, the finished table, its CSV file and its printout.
 #include "ScoreFixture.h"
 
+#include "main/dialogs/frmEffect.h"
 #include "main/score/ScoreOutput.h"
 #include "main/score/frmAltScore.h"
 #include "main/score/frmScoreTable.h"
 #include "main/report/PrintRTF.h"
+#include "main/shell/Text.h"
 #include "main/testsupport/WindowChecks.h"
 
 #include "forms/Application.h"
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace score;
@@ -90,7 +93,7 @@ TEST_F(ScoreWindowsTest, CsvUsesTheLocaleSeparatorAndQuotesOnlyWhereNeeded)
         ASSERT_EQ(dialogs.records().size(), 1u);
         const forms::FileDialogRequest& asked = dialogs.records().front().file;
         EXPECT_EQ(asked.fileName, QStringLiteral("scoretabel.csv"));
-        EXPECT_EQ(asked.filter, QStringLiteral("CSV Files (*.csv)|*.csv"));
+        EXPECT_EQ(asked.filter, QStringLiteral("CSV bestanden (*.csv)|*.csv"));
         EXPECT_EQ(readFile(path), c.expected) << c.locale;
         const auto rows = parseCsv(path, QString::fromLatin1(c.separator));
         if (!rows) continue; // no python3 here
@@ -107,6 +110,30 @@ TEST_F(ScoreWindowsTest, CsvUsesTheLocaleSeparatorAndQuotesOnlyWhereNeeded)
     dialogs.cancel();
     w.SaveScoreTable();
     EXPECT_EQ(prompts.count(), 0u);
+}
+
+// The save dialog proposes its file name and describes its filter in the
+// user's language, as the rest of the window.
+TEST_F(ScoreWindowsTest, TheSaveDialogSpeaksTheUsersLanguage)
+{
+    const struct Case {
+        int16_t language;
+        const char* fileName;
+        const char* filter;
+    } cases[] = {
+        {1, "scoretabel.csv", "CSV bestanden (*.csv)|*.csv"},
+        {2, "scoretable.csv", "CSV files (*.csv)|*.csv"},
+    };
+    smallTable(*ScoreTableWindow().grdScoreTable);
+    for (const Case& c : cases) {
+        useLanguage(c.language);
+        forms::DialogRecorder dialogs;
+        dialogs.cancel();
+        ScoreTableWindow().SaveScoreTable();
+        ASSERT_EQ(dialogs.records().size(), 1u);
+        EXPECT_EQ(dialogs.records().front().file.fileName.toStdString(), c.fileName) << c.language;
+        EXPECT_EQ(dialogs.records().front().file.filter.toStdString(), c.filter) << c.language;
+    }
 }
 
 // The CSV dialog proposes the documents folder, also with no alternatives
@@ -182,8 +209,7 @@ TEST_F(ScoreWindowsTest, BuilderListAndSelection)
     frmAltScore& w = AltScoreWindow();
     prompts.clear();
     w.Load();
-    ASSERT_EQ(prompts.count(), 1u);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Geen alternatieven aanwezig in de database."));
+    EXPECT_EQ(prompts.count(), 0u) << "whoever opens the window tells the user";
     EXPECT_FALSE(w.cmdOK->isEnabled());
     EXPECT_FALSE(w.ListOkay());
 
@@ -224,6 +250,75 @@ TEST_F(ScoreWindowsTest, BuilderListAndSelection)
     EXPECT_EQ(forms::clippedControls(&w), QStringList());
     testsupport::keepPicture(&w, QStringLiteral("frmAltScore-nl"));
     w.Hide();
+}
+
+// With no alternative stored, each way to the score table (the report
+// chooser in score mode, the main window's score button) says so once, in
+// the user's language, and opens no builder with an empty list; also when
+// the builder was loaded before. Once an alternative is stored, it opens.
+TEST_F(ScoreWindowsTest, WithNoStoredAlternativeOneMessageAndNoEmptyBuilder)
+{
+    // The report chooser hands its choice on as the main window does.
+    struct Forwarding : RecordingWindows {
+        void ShowScoreDialog(int32_t type, int32_t id) override { score::ShowScoreDialog(type, id); }
+    };
+    report::setReportWindows(std::make_shared<Forwarding>());
+    const struct Way {
+        const char* name;
+        std::function<void()> open;
+    } ways[] = {
+        {"report chooser, whole area",
+         [] {
+             frmEffect& chooser = EffectWindow();
+             chooser.setAction(2);
+             chooser.Load();
+             chooser.optReport[1]->setChecked(true);
+             chooser.cmdOK_Click();
+         }},
+        {"score button", [] { ShowScoreBuilder(report::ALL); }},
+    };
+    const struct Language {
+        int16_t index;
+        const char* text;
+    } languages[] = {{1, "Geen alternatieven aanwezig in de database."}, {2, "There are no alternatives in the database."}};
+    prompts.acceptDefaults();
+    // A builder on the screen is noted and closed at once. (An unloaded
+    // builder is replaced by a new one: always the program's current one.)
+    auto opened = [](const std::function<void()>& open) {
+        bool shown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (frmAltScore& w = AltScoreWindow(); w.isVisible()) shown = true, w.Hide();
+        });
+        watch.start(0);
+        open();
+        return shown;
+    };
+    for (const Language& language : languages) {
+        useLanguage(language.index);
+        for (const Way& way : ways) {
+            for (const bool loadedBefore : {false, true}) {
+                SCOPED_TRACE(std::string(way.name) + (loadedBefore ? ", builder loaded before" : "") + " in language "
+                             + std::to_string(language.index));
+                if (!loadedBefore) AltScoreWindow().Unload();
+                prompts.clear();
+                EXPECT_FALSE(opened(way.open)) << "an empty builder was shown";
+                ASSERT_EQ(prompts.count(), 1u);
+                EXPECT_EQ(prompts.last().text.toStdString(), language.text);
+                EXPECT_EQ(prompts.last().title, shell::programTitle());
+            }
+        }
+    }
+    store(QStringLiteral("Waal ruimer"), {"WL_NG_01"});
+    AlternativesChanged();
+    for (const Way& way : ways) {
+        prompts.clear();
+        EXPECT_TRUE(opened(way.open)) << way.name;
+        EXPECT_EQ(prompts.count(), 0u) << way.name;
+        EXPECT_EQ(AltScoreWindow().lstAltern->count(), 1);
+    }
+    report::setReportWindows(windows);
+    unloadEffectWindow();
 }
 
 TEST_F(ScoreWindowsTest, TheBuilderLabelReadsWholeInALargerDesktopFont)
