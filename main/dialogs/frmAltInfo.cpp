@@ -178,12 +178,11 @@ std::optional<SaveChoice> frmAltInfo::askSave(const QString& defaultExt, const c
         request.mustExist = false;
         request.overwritePrompt = true;
         // Both saves share the folder last chosen in either.
-        static QString lastFolder;
-        request.initDir = forms::proposedFolder(lastFolder);
+        request.initDir = forms::proposedFolderFor(QStringLiteral("report"));
         std::optional<SaveChoice> choice = saveHook()(request);
         if (!choice || choice->path.trimmed().isEmpty()) return std::nullopt;
         choice->path = choice->path.trimmed();
-        lastFolder = QFileInfo(choice->path).absolutePath();
+        forms::rememberChosenFile(QStringLiteral("report"), choice->path);
         return choice;
     } catch (const forms::UnexpectedPrompt&) {
         throw;

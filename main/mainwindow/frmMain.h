@@ -338,7 +338,6 @@ private:
     bool loadingRiverList_ = false;
     int32_t lastRiverIndex_ = -1;
     bool splitDragging_ = false;
-    QString lastFileFolder_;
     std::shared_ptr<chart::ChartLink> chartLink_;
     std::shared_ptr<report::ReportWindows> reportWindows_;
     std::unique_ptr<measures::Sheet> sheet_;

@@ -447,12 +447,12 @@ std::optional<QString> frmMain::askFile(const QString& title, const QString& fil
     r.title = T(title);
     r.filter = T(filter);
     r.defaultExt = ext;
-    r.initDir = forms::proposedFolder(lastFileFolder_);
+    r.initDir = forms::proposedFolderFor(QStringLiteral("alternatives"));
     if (save) r.fileName = gstrAltName;
     r.mustExist = !save;
     r.overwritePrompt = save;
     auto name = save ? forms::ShowSave(r) : forms::ShowOpen(r);
-    if (name && !name->isEmpty()) lastFileFolder_ = QFileInfo(*name).absolutePath();
+    if (name) forms::rememberChosenFile(QStringLiteral("alternatives"), *name);
     return name;
 }
 

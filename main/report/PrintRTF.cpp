@@ -44,12 +44,11 @@ std::unique_ptr<QPrinter> programPrinter(bool forOutput)
         request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
         request.defaultExt = QStringLiteral("pdf");
         request.fileName = gstrAltName.isEmpty() ? QStringLiteral("rapport.pdf") : gstrAltName + QStringLiteral(".pdf");
-        static QString lastFolder;
-        request.initDir = forms::proposedFolder(lastFolder);
+        request.initDir = forms::proposedFolderFor(QStringLiteral("pdf"));
         request.mustExist = false;
         const auto chosen = forms::ShowSave(request);
         if (!chosen) return nullptr;
-        lastFolder = QFileInfo(*chosen).absolutePath();
+        forms::rememberChosenFile(QStringLiteral("pdf"), *chosen);
         printer->setOutputFileName(*chosen);
     }
     return printer;

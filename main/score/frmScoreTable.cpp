@@ -113,16 +113,15 @@ void frmScoreTable::SaveScoreTable()
     const QString separator = score::CsvSeparator();
     // The folder of the table last saved, kept while the program runs
     // (the window itself is made anew for every table).
-    static QString lastFolder;
     forms::FileDialogRequest request;
     request.fileName = TranslateStr(QStringLiteral("scoretabel.csv"));
-    request.initDir = forms::proposedFolder(lastFolder);
+    request.initDir = forms::proposedFolderFor(QStringLiteral("scoretable"));
     request.filter = TranslateStr(QStringLiteral("CSV bestanden (*.csv)|*.csv"));
     request.mustExist = false;
     request.overwritePrompt = true;
     const std::optional<QString> chosen = forms::ShowSave(request);
     if (!chosen || chosen->isEmpty()) return;
-    lastFolder = QFileInfo(*chosen).absolutePath();
+    forms::rememberChosenFile(QStringLiteral("scoretable"), *chosen);
     const QByteArray bytes = score::ScoreTableCsv(*grdScoreTable, separator);
     for (;;) {
         // Written beside the old file and renamed over it: a failed save

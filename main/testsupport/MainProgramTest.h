@@ -12,6 +12,7 @@
 #include "main/shell/MainWindowLink.h"
 
 #include "forms/Application.h"
+#include "forms/CommonDialogs.h"
 #include "forms/Prompts.h"
 #include "registry/Registry.h"
 #include "vb/Files.h"
@@ -30,6 +31,7 @@ protected:
         qputenv("VK_REGISTRY_DIR", (dir.path() + "/registry").toLocal8Bit());
         reg::reload();
         resetRun();
+        forms::forgetChosenFolders();
         forms::App().setPath(dir.path());
         forms::App().setTitle(QStringLiteral("Vlietkompas"));
         forms::App().setVersion(2, 0, 10);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QFontDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -234,6 +235,25 @@ QString proposedFolder(const QString& lastFolder)
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
 }
+
+namespace {
+
+QHash<QString, QString>& chosenFolders()
+{
+    static QHash<QString, QString> folders;
+    return folders;
+}
+
+} // namespace
+
+QString proposedFolderFor(const QString& use) { return proposedFolder(chosenFolders().value(use)); }
+
+void rememberChosenFile(const QString& use, const QString& file)
+{
+    if (!file.trimmed().isEmpty()) chosenFolders().insert(use, QFileInfo(file.trimmed()).absolutePath());
+}
+
+void forgetChosenFolders() { chosenFolders().clear(); }
 
 std::optional<QString> ShowOpen(const FileDialogRequest& r)
 {

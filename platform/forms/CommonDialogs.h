@@ -93,6 +93,17 @@ QString qtFilter(const QString& oldFilter);
 // rights).
 QString proposedFolder(const QString& lastFolder);
 
+// The program's file dialogs remember, while the program runs, the folder
+// last chosen for each use (a name of the caller's own: "alternatives",
+// "scoretable"...), whichever window asks, also one made anew each time.
+// What a dialog of that use proposes: proposedFolder of that folder.
+QString proposedFolderFor(const QString& use);
+// A file chosen in a dialog of that use: its folder is the next proposal
+// (nothing for an empty name).
+void rememberChosenFile(const QString& use, const QString& file);
+// Forgets every use's folder (a test's fresh start).
+void forgetChosenFolders();
+
 std::optional<QString> ShowOpen(const FileDialogRequest& request);
 std::optional<QString> ShowSave(const FileDialogRequest& request);
 std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& request);

@@ -2,6 +2,8 @@
 #include "forms/Printers.h"
 #include "forms/Prompts.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -155,4 +157,25 @@ TEST(CommonDialogs, TheQtDialogsFailOffScreenInsteadOfWaiting)
     EXPECT_THROW(ShowColor(), UnexpectedPrompt);
     EXPECT_THROW(ShowFont(), UnexpectedPrompt);
     EXPECT_THROW(ShowPrinter(), UnexpectedPrompt);
+}
+
+// Each use of the file dialogs proposes the folder last chosen for it while
+// the program runs, whichever window asks, and never another use's: a file
+// chosen elsewhere, an empty name or a folder since gone leave it at the
+// documents folder.
+TEST(CommonDialogs, EachUseProposesTheFolderLastChosenForIt)
+{
+    forgetChosenFolders();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fresh = proposedFolder(QString());
+    EXPECT_EQ(proposedFolderFor("scoretable"), fresh);
+    rememberChosenFile("scoretable", dir.filePath("table.csv"));
+    rememberChosenFile("report", QString());
+    EXPECT_EQ(proposedFolderFor("scoretable"), dir.path());
+    EXPECT_EQ(proposedFolderFor("report"), fresh) << "another use, and an empty name chosen";
+    rememberChosenFile("report", dir.filePath("gone/report.rtf"));
+    EXPECT_EQ(proposedFolderFor("report"), fresh) << "a folder that does not exist";
+    forgetChosenFolders();
+    EXPECT_EQ(proposedFolderFor("scoretable"), fresh);
 }
