@@ -19,6 +19,8 @@
 #include "main/testsupport/StagedCopy.h"
 #include "main/testsupport/StagedPictures.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -71,7 +73,7 @@ for session in 1 2 3 4 5; do
   key_to Rapportage Return && settled_frame "$viewer" >> "$work/viewer.txt"
   key_to "$viewer" alt+s && wait_gone "$viewer"
   open_chooser && key_to Rapportage Return && settled_frame "$viewer" >> "$work/viewer-again.txt"
-  [ $session = 5 ] && import -window root "$work/shot.png"
+  [ $session = 5 ] && settled_shot "$viewer" "$work/viewer-again.png" && import -window root "$work/shot.png"
   key_to "$viewer" alt+s && wait_gone "$viewer"
   stop_program
   grep -E '"frm(Main|AltInfo)"' "$work/registry/HKEY_CURRENT_USER.reg" >> "$work/stored.txt"
@@ -80,6 +82,13 @@ done
                     5 * StagedCopy::kScriptLimit))
         << copy.error.toStdString() << copy.log();
     copy.keepPicture(QStringLiteral("shot.png"), QStringLiteral("sessions-%1-1600x1000").arg(wm()));
+    // The viewer opened again is drawn and laid out: its report and its
+    // buttons below it, not an empty grey window with its buttons stacked in
+    // its corner.
+    const QImage reopened(copy.root + "/viewer-again.png");
+    ASSERT_FALSE(reopened.isNull()) << copy.log();
+    const int lowerHalf = reopened.height() / 2;
+    EXPECT_GT(distinctColours(reopened.copy(0, lowerHalf, reopened.width(), reopened.height() - lowerHalf), 3), 4);
 
     for (const char* window : {"main", "chooser", "viewer", "viewer-again"}) {
         SCOPED_TRACE(window);

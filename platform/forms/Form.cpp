@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -205,7 +207,7 @@ void Form::restoreDesign()
 {
     if (!design_) return;
     setWindowTitle(design_->caption);
-    if (!isFixed(borderStyle_) || minimumSize() != maximumSize()) resize(design_->size);
+    const QSize before = size();
     for (const Design::Control& c : design_->controls) {
         QWidget* w = c.widget.data();
         if (!w) continue;
@@ -233,6 +235,13 @@ void Form::restoreDesign()
         w->setHidden(c.hidden);
         w->setEnabled(!c.disabled);
     }
+    // The controls back at their designed places, the window at its designed
+    // size lays them out as a resize does; also where it has that size
+    // already, which sends no resize: a window loaded again at the size it
+    // had (the report viewer reopened at its kept placement) showed its
+    // controls where they were built, stacked in its corner.
+    if (!isFixed(borderStyle_) || minimumSize() != maximumSize()) resize(design_->size);
+    relayoutPending_ = size() == before;
     for (const Design::TimerState& t : design_->timers) {
         if (!t.timer) continue;
         if (auto* timer = dynamic_cast<Timer*>(t.timer.data())) {
@@ -367,6 +376,10 @@ void Form::Load()
     try {
         if (loadHook()) loadHook()(*this);
         Form_Load();
+        if (std::exchange(relayoutPending_, false)) {
+            QResizeEvent relayout(size(), size());
+            QCoreApplication::sendEvent(this, &relayout);
+        }
     } catch (...) {
         // A load that failed leaves the form unloaded.
         loaded_ = false;

@@ -208,6 +208,7 @@ private:
     bool placementPending_ = false;
     bool inModal_ = false;
     QPointer<QWidget> modalOwner_; // the window a modal showing stays above
+    bool relayoutPending_ = false; // loaded again at the size it had: lay its controls out once loaded
     // The key event last shown to the form through KeyPreview, so that it
     // is not shown again as it travels up to the form.
     struct Previewed {

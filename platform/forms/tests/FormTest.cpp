@@ -411,6 +411,28 @@ TEST(Form, UnloadStopsTimersAndTheNextLoadStartsFromDesignTimeValues)
     EXPECT_EQ(frm.loads, 2);
 }
 
+// A window loaded again lays out the controls it put back at their designed
+// places, also when it has its designed size already (no resize comes then).
+TEST(Form, AFormLoadedAgainLaysOutItsControls)
+{
+    class LaidOut : public Form {
+    public:
+        QPushButton* cmdClose = new QPushButton(QStringLiteral("Sluiten"), this);
+        LaidOut() : Form(QStringLiteral("frmLaidOut")) { resize(400, 300); }
+
+    protected:
+        void Form_Resize() override { cmdClose->move(width() - cmdClose->width() - 10, height() - cmdClose->height() - 10); }
+    };
+    LaidOut frm;
+    frm.Show();
+    const QPoint laidOut = frm.cmdClose->pos();
+    ASSERT_NE(laidOut, QPoint(0, 0));
+    frm.Unload();
+    frm.Show();
+    EXPECT_EQ(frm.size(), QSize(400, 300));
+    EXPECT_EQ(frm.cmdClose->pos(), laidOut) << "laid out for its size, not where it was built";
+}
+
 TEST(Form, HandlersOfTheFormRunGuarded)
 {
     ReporterSpy spy;
