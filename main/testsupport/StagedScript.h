@@ -42,8 +42,9 @@
 //   open_menus                    how many menus or popups are open
 //   wait_for_menus N [LIMIT]      at least N menus or popups are open
 //   wait_menus_closed [LIMIT]     no menu or popup is open
-//   wait_idle [LIMIT]             the program uses no processor time for a
-//                                 moment: it has done what it was asked
+//   wait_idle [LIMIT]             the program uses next to no processor time
+//                                 for a second: it has done what it was
+//                                 asked
 //   frame TITLE                   "TITLE|x|y|width|height" of the window's
 //                                 outermost frame (border included), or
 //                                 "TITLE|missing"
@@ -188,8 +189,12 @@ menu_keys() {
 
 cpu_ticks() { sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{print $12 + $13}'; }
 
-# Idle: at most one tick of processor time in each of four polls in a row,
-# a quarter of a second apart.
+# Idle: at most $quiet_ticks ticks of processor time (a hundredth of a
+# second each) in each of four polls in a row, a quarter of a second apart.
+# An idle program still repaints its status bar's clock every second, which
+# on a busy machine takes two or three ticks; work it was asked for takes
+# twenty and more.
+quiet_ticks=3
 wait_idle() {
   local limit=${1:-$window_limit} end quiet=0 last now
   end=$((SECONDS + limit))
@@ -200,7 +205,7 @@ wait_idle() {
     sleep 0.25
     now=$(cpu_ticks)
     [ -z "$now" ] && return 1
-    if [ $((now - last)) -le 1 ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    if [ $((now - last)) -le $quiet_ticks ]; then quiet=$((quiet + 1)); else quiet=0; fi
     last=$now
   done
 }
@@ -254,7 +259,7 @@ managed_windows() {
 
 # Settled: framed (where a window manager runs), and over four polls in a
 # row, a quarter of a second apart, the frame the same and the program idle
-# (at most one tick of processor time between two polls).
+# (as wait_idle counts it).
 settled_frame() {
   local title=$1 limit=${2:-$window_limit} end last= now same=0 id outer ticks lastTicks quiet
   end=$((SECONDS + limit))
@@ -274,7 +279,7 @@ settled_frame() {
     quiet=1
     if running; then
       ticks=$(cpu_ticks)
-      [ -n "$ticks" ] && [ -n "$lastTicks" ] && [ $((ticks - lastTicks)) -gt 1 ] && quiet=0
+      [ -n "$ticks" ] && [ -n "$lastTicks" ] && [ $((ticks - lastTicks)) -gt $quiet_ticks ] && quiet=0
       lastTicks=$ticks
     fi
     if [ "$now" = "$last" ] && [ "$now" != unframed ] && [ $quiet = 1 ]; then same=$((same + 1)); else same=0; fi

@@ -25,6 +25,7 @@ void FrameKeeping::forgetPlace()
     exact_ = false;
     wanted_.reset();
     wantedFrame_.reset();
+    wantedCentred_ = false;
 }
 
 FrameKeeping::Decision FrameKeeping::stop()
@@ -97,10 +98,14 @@ FrameKeeping::Decision FrameKeeping::placed(qint64 now, Framing framing, const F
     return frameKnown(now, v);
 }
 
-FrameKeeping::Decision FrameKeeping::placedFrame(qint64 now, Framing framing, const FrameView& v, const QMargins& expected)
+FrameKeeping::Decision FrameKeeping::placedFrame(qint64 now, Framing framing, const FrameView& v, const QMargins& expected,
+                                                 bool centred)
 {
     const Decision d = placed(now, framing, v);
-    if (phase_ == Phase::Waiting) wantedFrame_ = expected;
+    if (phase_ == Phase::Waiting) {
+        wantedFrame_ = expected;
+        wantedCentred_ = centred;
+    }
     return d;
 }
 
@@ -142,7 +147,14 @@ FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
     // Where the program put it, not where the window manager mapped it.
     exact_ = wanted_.has_value() && phase_ == Phase::Placing;
     QRect base = wanted_.value_or(v.client);
-    if (wanted_ && wantedFrame_) base.translate(v.frame.left() - wantedFrame_->left(), v.frame.top() - wantedFrame_->top());
+    if (wanted_ && wantedFrame_) {
+        const QMargins& e = *wantedFrame_;
+        const QMargins& f = v.frame;
+        if (wantedCentred_)
+            base.translate(((e.right() - e.left()) - (f.right() - f.left())) / 2, ((e.bottom() - e.top()) - (f.bottom() - f.top())) / 2);
+        else
+            base.translate(f.left() - e.left(), f.top() - e.top());
+    }
     wanted_.reset();
     wantedFrame_.reset();
     const QRect target = fitFrame(base, v.frame, v.area, !grewItself_);

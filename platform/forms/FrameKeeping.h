@@ -93,11 +93,12 @@ public:
     Decision shown(qint64 now, Framing framing, const FrameView& v, bool positioned = false);
     // The program gave the window a placement: v.client is what it set.
     Decision placed(qint64 now, Framing framing, const FrameView& v);
-    // The program put the outer corner of the window's frame somewhere
-    // before its frame was known: v.client is the client area it set with
-    // the frame it expected; once the frame is known the client area moves
-    // by what the frame differs from that.
-    Decision placedFrame(qint64 now, Framing framing, const FrameView& v, const QMargins& expected);
+    // The program put the outer corner of the window's frame somewhere (or,
+    // centred, the frame's centre) before its frame was known: v.client is
+    // the client area it set with the frame it expected; once the frame is
+    // known the client area moves by what the frame differs from that, so
+    // that the corner (or the centre) stays where it was put.
+    Decision placedFrame(qint64 now, Framing framing, const FrameView& v, const QMargins& expected, bool centred = false);
     // The program moved or resized the window itself while its frame is
     // awaited: that is where it wants it now.
     void programSet(const QRect& client);
@@ -148,6 +149,7 @@ private:
     QRect requested_;       // what was handed to the window system for it
     std::optional<QRect> wanted_; // where the program put the window before its frame was known
     std::optional<QMargins> wantedFrame_; // the frame expected when it was put there by its frame's corner
+    bool wantedCentred_ = false;          // by its frame's centre
     bool exact_ = false;    // the window is held to asked_ (the program gave its place)
     QRect beforeFit_;       // the client area before it
     QRect known_;           // where the keeper last knew or put the client area

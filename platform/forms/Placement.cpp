@@ -206,10 +206,10 @@ public:
 
     // The program put the frame's outer corner somewhere before the frame
     // was known: client is placed with the frame expected.
-    void placeFrame(const QRect& client, const QMargins& expected)
+    void placeFrame(const QRect& client, const QMargins& expected, bool centred = false)
     {
         setClient(client);
-        act(rules_.placedFrame(keeperNow(), frames().framing(window_), last_, expected));
+        act(rules_.placedFrame(keeperNow(), frames().framing(window_), last_, expected, centred));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -593,8 +593,14 @@ void centreWindowFrame(QWidget* window, const QWidget* owner)
     if (over.isEmpty()) return;
     const QSize outer = window->size().grownBy(frame);
     const QPoint corner(over.left() + (over.width() - outer.width()) / 2, over.top() + (over.height() - outer.height()) / 2);
-    const QRect client(corner + QPoint(frame.left(), frame.top()), window->size());
-    window->setGeometry(fitFrame(client, frame, area, false));
+    const QRect client = fitFrame(QRect(corner + QPoint(frame.left(), frame.top()), window->size()), frame, area, false);
+    // Not framed yet: centred by the frame it will likely get, and moved by
+    // what its real frame differs from that once the window manager has
+    // framed it (a window manager too busy to announce its frame in time).
+    if (frames().framing(window) == Framing::Later && knownFrame(window).isNull())
+        keeperOf(window)->placeFrame(client, frame, true);
+    else
+        window->setGeometry(client);
 }
 
 std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source)

@@ -724,6 +724,22 @@ TEST(Placement, ADialogIsCentredByItsFrame)
     const QRect ownerFrame = owner.geometry().marginsAdded(kWmFrame);
     centreWindowFrame(&dialog, &owner);
     EXPECT_LE((centreOf(dialog.geometry().marginsAdded(kWmFrame)) - centreOf(ownerFrame)).manhattanLength(), 2) << "on its owner";
+
+    // A window manager too busy to announce the frame in time: centred by
+    // the client area, then by the frame once it is known.
+    standIns.frames->frameOf = QMargins();
+    standIns.frames->announcedOf = QMargins();
+    QWidget late;
+    late.resize(347, 409);
+    late.winId();
+    centreWindowFrame(&late);
+    late.show();
+    keepFrameOnScreen(&late);
+    standIns.frames->frameOf = frame;
+    standIns.now = 100;
+    keeperTimerRunsOut(late);
+    EXPECT_LE((centreOf(late.geometry().marginsAdded(frame)) - centreOf(screen)).manhattanLength(), 2)
+        << "centred by the frame it got";
 }
 
 // A window the program placed, moved a little by the window system within
