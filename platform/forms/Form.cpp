@@ -398,6 +398,7 @@ void Form::Show(int32_t modal, QWidget* owner)
         vb::raise(vb::err::InvalidProcedureCall, QStringLiteral("Show"));
     Load();
     if (modal != vbModal) {
+        centreIfUnplaced(parentWidget());
         show();
         raise();
         activateWindow();
@@ -419,6 +420,7 @@ void Form::Show(int32_t modal, QWidget* owner)
     modalForms().emplace_back(this);
     inModal_ = true;
     modalOwner_ = o && o != this ? o->window() : nullptr;
+    centreIfUnplaced(modalOwner_);
     exec();
     inModal_ = false;
     modalOwner_ = nullptr;
@@ -427,6 +429,18 @@ void Form::Show(int32_t modal, QWidget* owner)
                 stack.end());
     if (!isVisible()) setWindowFlagsKeepingPlace(this, flagsOf(borderStyle_));
     rethrowPendingFailure();
+}
+
+void Form::centreIfUnplaced(const QWidget* owner)
+{
+    if (!isWindow() || testAttribute(Qt::WA_Moved) || isVisible()) return;
+    // Centred by the program before Qt's dialog centres it: Qt moves a
+    // window that has no native window yet, and a window moved so is
+    // placed by its frame's corner for good (the window manager reads every
+    // later position so, and the splash stood a title bar low wherever the
+    // window manager was too busy for the keeper to put it right).
+    winId();
+    centreWindowFrame(this, owner);
 }
 
 void Form::Hide() { hide(); }

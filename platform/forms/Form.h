@@ -208,6 +208,9 @@ private:
     bool placementPending_ = false;
     bool inModal_ = false;
     QPointer<QWidget> modalOwner_; // the window a modal showing stays above
+    // A window the program has not placed, about to be shown, is centred on
+    // its owner or the screen by the frame it will get.
+    void centreIfUnplaced(const QWidget* owner);
     bool relayoutPending_ = false; // loaded again at the size it had: lay its controls out once loaded
     // The key event last shown to the form through KeyPreview, so that it
     // is not shown again as it travels up to the form.
