@@ -171,22 +171,8 @@ TEST_P(PlacementSessions, TheSplashWindowIsCentredByItsFrame)
     ASSERT_TRUE(run(QStringLiteral(R"SH(
 "$program" 2>> "$work/stderr.txt" &
 pid=$!
-end=$((SECONDS + start_limit))
-splash=
-until [ -n "$splash" ] || [ $SECONDS -ge $end ] || ! running; do splash=$(managed_windows | head -n 1); sleep 0.2; done
-[ -z "$splash" ] && note "no splash window"
-# Settled: framed, the program idle and the frame the same over a second.
-last= same=0
-while [ -n "$splash" ] && [ $same -lt 4 ] && [ $SECONDS -lt $end ]; do
-  outer=$(outer_window "$(printf '0x%x' "$splash")")
-  now=$(geometry_of splash "$outer")
-  [ "$outer" != "$(printf '0x%x' "$splash")" ] && [ "$now" = "$last" ] && same=$((same + 1)) || same=0
-  last=$now
-  sleep 0.25
-done
-wait_idle
-echo "$(geometry_of splash "$(outer_window "$(printf '0x%x' "$splash")")")" >> "$work/splash.txt"
-xdotool windowfocus --sync "$splash" key Return
+settled_first_window "$start_limit" >> "$work/splash.txt"
+xdotool windowfocus --sync "$first_window" key Return
 wait_for_window "$main" && wait_idle
 stop_program
 )SH")))

@@ -260,6 +260,33 @@ managed_windows() {
 # Settled: framed (where a window manager runs), and over four polls in a
 # row, a quarter of a second apart, the frame the same and the program idle
 # (as wait_idle counts it).
+# The frame of the program's first managed window (the splash, which has no
+# title to find it by) once framed and the same over a second, the program
+# idle; its id is left in first_window.
+settled_first_window() {
+  local limit=${1:-$window_limit} end outer now last= same=0
+  end=$((SECONDS + limit))
+  first_window=
+  until [ -n "$first_window" ]; do
+    first_window=$(managed_windows | head -n 1)
+    [ -n "$first_window" ] && break
+    running || { note "the program ended before it showed a window"; return 1; }
+    [ $SECONDS -ge $end ] && { note "no window of the program after $limit s"; return 1; }
+    sleep 0.2
+  done
+  first_window=$(printf '0x%x' "$first_window")
+  while [ $same -lt 4 ]; do
+    [ $SECONDS -ge $end ] && { note "the frame of the first window did not settle in $limit s (last: $now)"; return 1; }
+    outer=$(outer_window "$first_window")
+    now=$(geometry_of first "$outer")
+    if [ "$outer" != "$first_window" ] && [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    last=$now
+    sleep 0.25
+  done
+  wait_idle "$limit" || return 1
+  geometry_of first "$(outer_window "$first_window")"
+}
+
 settled_frame() {
   local title=$1 limit=${2:-$window_limit} end last= now same=0 id outer ticks lastTicks quiet
   end=$((SECONDS + limit))

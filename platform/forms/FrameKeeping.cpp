@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace forms {
 
@@ -47,6 +48,7 @@ FrameKeeping::Decision FrameKeeping::settle()
 FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const FrameView& v, bool positioned)
 {
     framing_ = framing;
+    const std::optional<Carried> carried = std::exchange(carried_, std::nullopt);
     if (framing == Framing::Never) return stop();
     switch (phase_) {
     case Phase::Placing:
@@ -61,6 +63,18 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
         break;
     }
     grewItself_ = false;
+    if (carried && positioned && v.client == carried->client) {
+        // Shown again where the program put it before its frame came: put
+        // right by the frame as it would have been.
+        start_ = now;
+        exposedAt_ = -1;
+        wanted_ = v.client;
+        wantedFrame_ = carried->frame;
+        wantedCentred_ = carried->centred;
+        if (v.framed()) return frameKnown(now, v);
+        phase_ = Phase::Waiting;
+        return {};
+    }
     // Framed as it is shown (shown again after it was minimised, or by a
     // platform that frames a window at once): it stays where it is.
     if (v.framed()) return settle();
@@ -78,6 +92,7 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
 FrameKeeping::Decision FrameKeeping::placed(qint64 now, Framing framing, const FrameView& v)
 {
     framing_ = framing;
+    carried_.reset();
     if (framing == Framing::Never) return stop();
     grewItself_ = false;
     // The window manager may map the window with what it read before this
@@ -116,6 +131,10 @@ void FrameKeeping::programSet(const QRect& client)
 
 FrameKeeping::Decision FrameKeeping::hidden()
 {
+    if (phase_ == Phase::Waiting && wanted_ && wantedFrame_)
+        carried_ = Carried{*wanted_, *wantedFrame_, wantedCentred_};
+    else
+        carried_.reset();
     phase_ = Phase::Idle;
     awaiting_ = false;
     forgetPlace();

@@ -102,6 +102,10 @@ public:
     // The program moved or resized the window itself while its frame is
     // awaited: that is where it wants it now.
     void programSet(const QRect& client);
+    // The window was hidden. One the program put by its frame's corner (or
+    // centre) and hid again before that frame came (the splash, shown and
+    // then shown again modally, on a busy machine) is still put right by
+    // the frame it gets when it is shown again where it was.
     Decision hidden();
     // The window system moved or resized the window: the window manager
     // placing it, or the user moving it.
@@ -116,6 +120,9 @@ public:
     // settled.
     std::optional<qint64> wakeIn(qint64 now) const;
     Phase phase() const { return phase_; }
+    // The window manager may still be placing the window: shown, and not
+    // yet settled.
+    bool placing() const { return phase_ == Phase::Waiting || phase_ == Phase::Placing; }
 
 private:
     Decision frameKnown(qint64 now, const FrameView& v);
@@ -150,6 +157,14 @@ private:
     std::optional<QRect> wanted_; // where the program put the window before its frame was known
     std::optional<QMargins> wantedFrame_; // the frame expected when it was put there by its frame's corner
     bool wantedCentred_ = false;          // by its frame's centre
+    // Where the program put a window by its frame that was hidden before
+    // the frame came: held again when it is shown there.
+    struct Carried {
+        QRect client;
+        QMargins frame;
+        bool centred = false;
+    };
+    std::optional<Carried> carried_;
     bool exact_ = false;    // the window is held to asked_ (the program gave its place)
     QRect beforeFit_;       // the client area before it
     QRect known_;           // where the keeper last knew or put the client area

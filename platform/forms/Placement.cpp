@@ -72,6 +72,12 @@ public:
     }
 
     bool buttonHeld() const override { return x11::pointerButtonHeld().value_or(false); }
+
+    bool enlarged(const QWidget* w) const override
+    {
+        if (framing(w) != Framing::Later) return false;
+        return x11::enlargedOnServer(w).value_or(false);
+    }
 };
 
 std::shared_ptr<FrameSource>& installedFrameSource()
@@ -219,6 +225,9 @@ public:
         case QEvent::Show:
             shown();
             break;
+        case QEvent::WindowStateChange:
+            if (event->spontaneous()) enlargedByWindowSystem(static_cast<const QWindowStateChangeEvent*>(event)->oldState());
+            break;
         case QEvent::Hide:
             hiddenClient_ = window_->geometry();
             movedWhileHidden_ = false;
@@ -310,6 +319,29 @@ public:
     }
 
 private:
+    // A window the program showed as a normal window, fitted to the screen,
+    // that the window system maximises or makes full-screen while it is
+    // being placed: the window manager's own reading of a window as big as
+    // the screen (xfwm4 maximises a window whose frame is as wide or as high
+    // as the screen as it maps it; metacity makes one the size of the screen
+    // at its corner full-screen), never the user's, who has not had it on
+    // the screen yet. It is given back its normal state, and the window
+    // manager its normal place. (Where the window manager was quick, the
+    // program's own placement after showing the main window undid it by
+    // chance; a busy one maximised it after that, for good.)
+    void enlargedByWindowSystem(Qt::WindowStates before)
+    {
+        const Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (!(window_->windowState() & enlarged) || (before & (enlarged | Qt::WindowMinimized)) || !rules_.placing()) return;
+        // The last normal size counts (a maximised window's frame is not
+        // the one it had: xfwm4 draws no side borders then).
+        if (normals_.empty() || !normals_.back().fills) return;
+        QTimer::singleShot(0, this, [this, before] {
+            if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || !rules_.placing()) return;
+            window_->setWindowState(before);
+        });
+    }
+
     void rememberNormal()
     {
         if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
@@ -344,7 +376,10 @@ private:
     {
         FrameView v;
         v.client = window_->geometry();
-        v.frame = frames().frame(window_);
+        // The frame of a window the window manager shows maximised (xfwm4
+        // draws no side borders then) is not the one to place it by: not
+        // known until it is a normal window again.
+        if (!frames().enlarged(window_)) v.frame = frames().frame(window_);
         v.area = availableAreaFor(v.client.marginsAdded(v.framed() ? v.frame : QMargins()));
         v.exposed = frames().exposed(window_);
         return v;

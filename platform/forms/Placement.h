@@ -99,6 +99,10 @@ public:
     // A mouse button is held down now, wherever the pointer is (on a window
     // manager's frame too, whose presses never reach the program).
     virtual bool buttonHeld() const { return false; }
+    // The window manager shows the window maximised or full-screen now,
+    // whatever the program has asked for: the frame it draws then is not
+    // the one the window has as a normal window.
+    virtual bool enlarged(const QWidget*) const { return false; }
 };
 
 // The frame around a window's client area once it is known, as the frame

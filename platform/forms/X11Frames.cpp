@@ -55,6 +55,10 @@ private:
 Atom frameExtentsAtom("_NET_FRAME_EXTENTS");
 Atom requestAtom("_NET_REQUEST_FRAME_EXTENTS");
 Atom supportedAtom("_NET_SUPPORTED");
+Atom stateAtom("_NET_WM_STATE");
+Atom maximisedVertAtom("_NET_WM_STATE_MAXIMIZED_VERT");
+Atom maximisedHorzAtom("_NET_WM_STATE_MAXIMIZED_HORZ");
+Atom fullScreenAtom("_NET_WM_STATE_FULLSCREEN");
 
 // Qt's pixels are device-independent; the server's are the device's.
 QMargins scaled(const QWidget* w, const QMargins& m)
@@ -86,11 +90,11 @@ xcb_window_t rootOf(xcb_connection_t* c)
     return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// The window manager says it answers _NET_REQUEST_FRAME_EXTENTS (asked
-// anew each time: a window manager may be started or replaced).
-bool offersAnnouncements(xcb_connection_t* c, xcb_window_t root)
+// The window manager says it supports the atom (_NET_SUPPORTED, asked anew
+// each time: a window manager may be started or replaced).
+bool offers(xcb_connection_t* c, xcb_window_t root, Atom& atom)
 {
-    const xcb_atom_t supported = supportedAtom.of(c), request = requestAtom.of(c);
+    const xcb_atom_t supported = supportedAtom.of(c), request = atom.of(c);
     if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* p =
         xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
@@ -186,7 +190,7 @@ std::optional<QMargins> announcedFrame(const QWidget* w)
     if (handle->property(kAskedProperty).toULongLong() == client) return std::nullopt;
     handle->setProperty(kAskedProperty, qulonglong(client));
     const xcb_window_t root = rootOf(c);
-    if (root == XCB_WINDOW_NONE || !offersAnnouncements(c, root)) return std::nullopt;
+    if (root == XCB_WINDOW_NONE || !offers(c, root, requestAtom)) return std::nullopt;
     xcb_client_message_event_t request;
     std::memset(&request, 0, sizeof request);
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -204,6 +208,29 @@ std::optional<QMargins> announcedFrame(const QWidget* w)
         QThread::msleep(2);
     }
     return std::nullopt;
+}
+
+std::optional<bool> enlargedOnServer(const QWidget* w)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !native(w)) return std::nullopt;
+    const xcb_atom_t state = stateAtom.of(c);
+    if (state == XCB_ATOM_NONE) return std::nullopt;
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(w->winId()), state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    if (!p) return std::nullopt;
+    bool vert = false, horz = false, full = false;
+    if (p->type == XCB_ATOM_ATOM && p->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
+        const int n = xcb_get_property_value_length(p) / 4;
+        for (int i = 0; i < n; ++i) {
+            vert = vert || atoms[i] == maximisedVertAtom.of(c);
+            horz = horz || atoms[i] == maximisedHorzAtom.of(c);
+            full = full || atoms[i] == fullScreenAtom.of(c);
+        }
+    }
+    free(p);
+    return (vert && horz) || full;
 }
 
 std::optional<bool> pointerButtonHeld()

@@ -26,6 +26,12 @@ std::optional<QMargins> frameOnServer(const QWidget* window);
 // set. Nothing where the window manager does not offer it or did not answer.
 std::optional<QMargins> announcedFrame(const QWidget* window);
 
+// The window manager shows the window maximised (in both directions) or
+// full-screen now (_NET_WM_STATE as the X server has it: Qt's own state
+// follows the notification of its change, and the program's request to
+// change it runs ahead of the window manager).
+std::optional<bool> enlargedOnServer(const QWidget* window);
+
 // A mouse button is held down now, wherever the pointer is: on a window
 // manager's frame too, whose presses never reach the program.
 std::optional<bool> pointerButtonHeld();

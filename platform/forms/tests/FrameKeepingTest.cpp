@@ -34,8 +34,12 @@ const QRect kBigClient(0, 0, 1024, 768);
 const QRect kFittedClient(2, 21, 1020, 745);
 const QRect kSmallClient(100, 100, 600, 400);
 const QRect kPartlyOff(700, 500, 600, 400);
+// A 600 x 400 window centred on the screen with no frame, and the same by
+// the frame of 2, 21, 2 and 2 (its centre half the title bar's excess lower).
+const QRect kCentredUnframed(212, 184, 600, 400);
+const QRect kCentredFramed(212, 193, 600, 400);
 
-enum class On { Shown, Placed, Configured, Grew, Pressed, Tick, Hidden };
+enum class On { Shown, Placed, PlacedFrame, Configured, Grew, Pressed, Tick, Hidden };
 
 struct KeeperStep {
     On on = On::Tick;
@@ -49,6 +53,8 @@ struct KeeperStep {
     bool exposed = true;
     Framing framing = Framing::Later;
     bool positioned = false; // Shown: where the program put it
+    QMargins expected = {};  // PlacedFrame: the frame the program expected
+    bool centred = false;    // PlacedFrame: by the frame's centre
 };
 
 struct KeeperScenario {
@@ -236,6 +242,25 @@ TEST(FrameKeeping, DecisionsStepByStep)
           {.on = On::Tick, .at = 2050, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = QRect(96, 58, 600, 400)},
           {.on = On::Tick, .at = 3050, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = QRect(94, 37, 600, 400)},
           {.on = On::Tick, .at = 4050, .client = QRect(102, 121, 600, 400), .phase = P::Settled}}},
+        {"centred before its frame was known, hidden and shown again before it came (the splash, shown again modally, "
+         "stood half a title bar high on a busy machine): centred by the frame it gets",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Hidden, .at = 100, .phase = P::Idle},
+          {.on = On::Shown, .at = 110, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 160, .client = kCentredUnframed, .act = A::Move, .target = kCentredFramed}}},
+        {"the same, the frame known already as it is shown again",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Hidden, .at = 100, .phase = P::Idle},
+          {.on = On::Shown, .at = 110, .client = kCentredUnframed, .act = A::Move, .target = kCentredFramed, .positioned = true}}},
+        {"placed anew while hidden: the new place holds, not the frame expected before",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Hidden, .at = 100, .phase = P::Idle},
+          {.on = On::Placed, .at = 105, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Shown, .at = 110, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 160, .client = kSmallClient}}},
         {"a placement given to a framed window waits for the window manager's answer",
          {{.on = On::Placed, .at = 0, .client = kFittedClient},
           {.on = On::Configured, .at = 50, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
@@ -253,6 +278,7 @@ TEST(FrameKeeping, DecisionsStepByStep)
             switch (step.on) {
             case On::Shown: d = keeper.shown(step.at, step.framing, v, step.positioned); break;
             case On::Placed: d = keeper.placed(step.at, step.framing, v); break;
+            case On::PlacedFrame: d = keeper.placedFrame(step.at, step.framing, v, step.expected, step.centred); break;
             case On::Configured: d = keeper.configured(step.at, before, v); break;
             case On::Grew: d = keeper.grewItself(step.at, before, v); break;
             case On::Pressed: d = keeper.pressed(); break;
@@ -625,6 +651,50 @@ TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
         if (c.placed) {
             EXPECT_LE((window.pos() - c.fitted.topLeft()).manhattanLength(), 4);
         }
+    }
+}
+
+// A window manager that maximises a window fitted to the screen as it maps
+// it (xfwm4 does so with a frame as big as the screen; a busy one after the
+// program's own placement, so that the main window stayed maximised): the
+// window gets its normal state back. A window smaller than the screen, or
+// one that has been placed already, is maximised by the user: it stays so.
+TEST(FrameKeeper, AWindowTheWindowManagerMaximisesWhilePlacingItStaysNormal)
+{
+    const QRect screen = testScreen();
+    struct Case {
+        const char* what;
+        QRect client;
+        bool settledFirst;
+        bool staysMaximised;
+    };
+    const Case cases[] = {
+        {"fitted to the screen, maximised as it is mapped", screen.marginsRemoved(kWmFrame), false, false},
+        {"smaller than the screen", QRect(screen.topLeft() + QPoint(100, 100), QSize(300, 200)), false, true},
+        {"fitted to the screen, maximised once placed", screen.marginsRemoved(kWmFrame), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeeperStandIns standIns;
+        standIns.frames->announcedOf = kWmFrame;
+        QWidget w;
+        w.setGeometry(c.client);
+        w.show();
+        keepFrameOnScreen(&w);
+        if (c.settledFirst) {
+            standIns.frames->frameOf = kWmFrame;
+            standIns.now = 100;
+            keeperTimerRunsOut(w);
+            standIns.now = 2000;
+            keeperTimerRunsOut(w);
+        }
+        // The window manager maximises it, as the window system reports.
+        w.overrideWindowState(Qt::WindowMaximized);
+        QWindowStateChangeEvent change(Qt::WindowNoState);
+        QSpontaneKeyEvent::setSpontaneous(&change);
+        qApp->notify(&w, &change);
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+        EXPECT_EQ(bool(w.windowState() & Qt::WindowMaximized), c.staysMaximised);
     }
 }
 
