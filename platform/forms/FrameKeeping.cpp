@@ -64,8 +64,9 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
     }
     grewItself_ = false;
     if (carried && positioned && v.client == carried->client) {
-        // Shown again where the program put it before its frame came: put
-        // right by the frame as it would have been.
+        // Shown again where the program put it before the keeper had put
+        // it there: held there, put right by the frame as it would have
+        // been.
         start_ = now;
         exposedAt_ = -1;
         wanted_ = v.client;
@@ -131,8 +132,10 @@ void FrameKeeping::programSet(const QRect& client)
 
 FrameKeeping::Decision FrameKeeping::hidden()
 {
-    if (phase_ == Phase::Waiting && wanted_ && wantedFrame_)
-        carried_ = Carried{*wanted_, *wantedFrame_, wantedCentred_};
+    if (phase_ == Phase::Waiting && wanted_)
+        carried_ = Carried{*wanted_, wantedFrame_, wantedCentred_};
+    else if (phase_ == Phase::Placing && exact_)
+        carried_ = Carried{asked_, std::nullopt, false};
     else
         carried_.reset();
     phase_ = Phase::Idle;
@@ -240,8 +243,13 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
                                 || (std::abs(off.x()) <= m.left() + m.right() && std::abs(off.y()) <= m.top() + m.bottom())
                                 || offTarget(v));
         // A move that is no answer, of a window just fitted or lying whole
-        // on the screen: the user dragged it.
-        if (!answer && moved && !resized && (recent || before.whole())) return settle();
+        // on the screen: the user dragged it. Not while its frame cannot be
+        // read: the window manager is still making it (metacity, mapping a
+        // window shown again, puts the client where the frame's corner was
+        // before it declares the frame), and no user drags a window by a
+        // frame that is not there yet; such a move is judged once the frame
+        // is known.
+        if (!answer && moved && !resized && v.framed() && (recent || before.whole())) return settle();
         lastChange_ = now;
         known_ = v.client;
         if (!v.framed()) return {};

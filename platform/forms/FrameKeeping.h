@@ -102,10 +102,12 @@ public:
     // The program moved or resized the window itself while its frame is
     // awaited: that is where it wants it now.
     void programSet(const QRect& client);
-    // The window was hidden. One the program put by its frame's corner (or
-    // centre) and hid again before that frame came (the splash, shown and
-    // then shown again modally, on a busy machine) is still put right by
-    // the frame it gets when it is shown again where it was.
+    // The window was hidden. One hidden while the keeper was still putting
+    // it where the program wanted it (the splash, shown and then shown again
+    // modally at once) is held there again when it is shown again there:
+    // put right by the frame it gets where the program put it by a frame not
+    // known yet, and a window manager's misreading of the place it maps it
+    // at is asked again.
     Decision hidden();
     // The window system moved or resized the window: the window manager
     // placing it, or the user moving it.
@@ -157,11 +159,11 @@ private:
     std::optional<QRect> wanted_; // where the program put the window before its frame was known
     std::optional<QMargins> wantedFrame_; // the frame expected when it was put there by its frame's corner
     bool wantedCentred_ = false;          // by its frame's centre
-    // Where the program put a window by its frame that was hidden before
-    // the frame came: held again when it is shown there.
+    // Where the program put a window that was hidden before the keeper had
+    // put it there: held again when it is shown there.
     struct Carried {
         QRect client;
-        QMargins frame;
+        std::optional<QMargins> frame; // put by its frame, not known then
         bool centred = false;
     };
     std::optional<Carried> carried_;
