@@ -21,24 +21,9 @@ bool FrameView::whole() const
     return framed() && (area.isEmpty() || area.contains(client.marginsAdded(frame)));
 }
 
-namespace {
-
-// The client area of a window put by its frame's corner (or centre) with
-// one frame, put by another.
-QRect byFrame(const QRect& client, const QMargins& from, const QMargins& to, bool centred)
-{
-    if (centred)
-        return client.translated(((from.right() - from.left()) - (to.right() - to.left())) / 2,
-                                 ((from.bottom() - from.top()) - (to.bottom() - to.top())) / 2);
-    return client.translated(to.left() - from.left(), to.top() - from.top());
-}
-
-} // namespace
-
 void FrameKeeping::forgetPlace()
 {
     exact_ = false;
-    placedBy_.reset();
     wanted_.reset();
     wantedFrame_.reset();
     wantedCentred_ = false;
@@ -78,14 +63,13 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
         break;
     }
     grewItself_ = false;
-    if (carried && positioned && (v.client == carried->client || v.client == carried->seen)) {
+    if (carried && positioned && v.client == carried->client) {
         // Shown again where the program put it before the keeper had put
-        // it there (or where the window manager had it while it was still
-        // making it): held where the program put it, put right by the frame
-        // as it would have been.
+        // it there: held there, put right by the frame as it would have
+        // been.
         start_ = now;
         exposedAt_ = -1;
-        wanted_ = carried->client;
+        wanted_ = v.client;
         wantedFrame_ = carried->frame;
         wantedCentred_ = carried->centred;
         if (v.framed()) return frameKnown(now, v);
@@ -146,12 +130,12 @@ void FrameKeeping::programSet(const QRect& client)
     if (phase_ == Phase::Waiting && wanted_) wanted_ = client;
 }
 
-FrameKeeping::Decision FrameKeeping::hidden(const FrameView& v)
+FrameKeeping::Decision FrameKeeping::hidden()
 {
     if (phase_ == Phase::Waiting && wanted_)
-        carried_ = Carried{*wanted_, v.client, wantedFrame_, wantedCentred_};
+        carried_ = Carried{*wanted_, wantedFrame_, wantedCentred_};
     else if (phase_ == Phase::Placing && exact_)
-        carried_ = Carried{asked_, v.client, placedBy_, placedBy_ && placedCentred_};
+        carried_ = Carried{asked_, std::nullopt, false};
     else
         carried_.reset();
     phase_ = Phase::Idle;
@@ -165,9 +149,7 @@ FrameKeeping::Decision FrameKeeping::ask(qint64 now, const FrameView& v, const Q
     ++fits_;
     awaiting_ = true;
     lastChange_ = now;
-    // What the window system had when it was asked: a notice of that is no
-    // answer yet (Qt's geometry is already the one asked for).
-    beforeFit_ = v.onServer.value_or(v.client);
+    beforeFit_ = v.client;
     asked_ = target;
     requested_ = request;
     known_ = target;
@@ -187,18 +169,18 @@ FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
     // Where the program put it, not where the window manager mapped it.
     exact_ = wanted_.has_value() && phase_ == Phase::Placing;
     QRect base = wanted_.value_or(v.client);
-    placedBy_.reset();
     if (wanted_ && wantedFrame_) {
-        base = byFrame(base, *wantedFrame_, v.frame, wantedCentred_);
-        if (exact_) {
-            placedBy_ = v.frame;
-            placedCentred_ = wantedCentred_;
-        }
+        const QMargins& e = *wantedFrame_;
+        const QMargins& f = v.frame;
+        if (wantedCentred_)
+            base.translate(((e.right() - e.left()) - (f.right() - f.left())) / 2, ((e.bottom() - e.top()) - (f.bottom() - f.top())) / 2);
+        else
+            base.translate(f.left() - e.left(), f.top() - e.top());
     }
     wanted_.reset();
     wantedFrame_.reset();
     const QRect target = fitFrame(base, v.frame, v.area, !grewItself_);
-    beforeFit_ = v.onServer.value_or(v.client);
+    beforeFit_ = v.client;
     asked_ = target;
     requested_ = target;
     known_ = target;
@@ -235,15 +217,6 @@ FrameKeeping::Decision FrameKeeping::misplaced(qint64 now, const FrameView& v)
     return ask(now, v, asked_, QRect(asked_.topLeft() - added, asked_.size()));
 }
 
-FrameKeeping::Decision FrameKeeping::reframed(qint64 now, const FrameView& v)
-{
-    if (fits_ >= kMostFits) return settle();
-    const QRect target = fitFrame(byFrame(asked_, *placedBy_, v.frame, placedCentred_), v.frame, v.area, !grewItself_);
-    placedBy_ = v.frame;
-    if (target == asked_) return {};
-    return ask(now, v, target, target);
-}
-
 FrameKeeping::Decision FrameKeeping::askAgain(qint64 now, const FrameView& v)
 {
     if (fits_ >= kMostFits) return settle();
@@ -260,9 +233,7 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
         // for, one a frame's width or title bar's height off (a gravity read
         // otherwise), another size, or a notice of the rectangle before.
         const bool recent = awaiting_ && now - lastChange_ < kSettleMs;
-        // A notice of where the window was when the keeper asked, on its way
-        // before the request was carried out: the answer is still to come.
-        awaiting_ = awaiting_ && v.client == beforeFit_ && v.client != asked_;
+        awaiting_ = false;
         const bool resized = v.client.size() != before.client.size();
         const bool moved = v.client.topLeft() != before.client.topLeft();
         const QPoint off = v.client.topLeft() - requested_.topLeft();
@@ -271,28 +242,17 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
                             && (resized || v.client == beforeFit_
                                 || (std::abs(off.x()) <= m.left() + m.right() && std::abs(off.y()) <= m.top() + m.bottom())
                                 || offTarget(v));
-        // A move of a window shown again before a busy window manager let
-        // go of it as it was hidden (metacity then puts the client where the
-        // frame's corner was, and maps it there): the window system does not
-        // show it yet, so no user moved it; the place the program gave it is
-        // asked for again as it is.
-        if (!v.exposed && exact_ && moved && v.framed() && v.client != asked_) return askAgain(now, v);
         // A move that is no answer, of a window just fitted or lying whole
         // on the screen: the user dragged it. Not while its frame cannot be
         // read: the window manager is still making it (metacity, mapping a
         // window shown again, puts the client where the frame's corner was
         // before it declares the frame), and no user drags a window by a
         // frame that is not there yet; such a move is judged once the frame
-        // is known. Nor one that lands where the keeper asked: the answer,
-        // late behind a notice of the rectangle before.
-        if (!answer && moved && !resized && v.framed() && (recent || before.whole()) && v.client != asked_) return settle();
+        // is known.
+        if (!answer && moved && !resized && v.framed() && (recent || before.whole())) return settle();
         lastChange_ = now;
         known_ = v.client;
         if (!v.framed()) return {};
-        if (exact_ && placedBy_ && v.frame != *placedBy_) {
-            const Decision d = reframed(now, v);
-            if (d.act != Act::Nothing) return d;
-        }
         // Put elsewhere than the program put it (a notice of the rectangle
         // before may still be followed by the answer): a small offset is the
         // window manager's reading of the position; another size, answering
@@ -360,12 +320,6 @@ FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
         return {};
     case Phase::Placing:
         if (now - lastChange_ < kSettleMs) return {};
-        // Shown, but not shown by the window system yet: a busy window
-        // manager has not mapped it, and may still move it as it does.
-        if (!v.exposed && now - start_ < kLateFrameMs) {
-            lastChange_ = now;
-            return {};
-        }
         // The window manager has gone quiet: a frame still partly off the
         // screen (a change that came without an event) is fitted once more.
         // Not a window that lies elsewhere than the keeper last knew it,
@@ -376,18 +330,6 @@ FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
             const QPoint drift = v.client.topLeft() - known_.topLeft();
             if (std::abs(drift.x()) > v.frame.left() + v.frame.right() || std::abs(drift.y()) > v.frame.top() + v.frame.bottom())
                 return settle();
-        }
-        // Nothing carried out since the keeper asked (the window system
-        // still has what it had then): a window manager too busy to answer
-        // yet, which carries out the requests in order, the last one last.
-        // Asked for the same once more, never less an offset it has not
-        // added (that request, carried out last, would be the place).
-        if (v.onServer && *v.onServer == beforeFit_ && beforeFit_ != asked_) return askAgain(now, v);
-        // A frame changed without a move of the client (a border dropped
-        // below it).
-        if (exact_ && placedBy_ && v.framed() && v.frame != *placedBy_) {
-            const Decision d = reframed(now, v);
-            if (d.act != Act::Nothing) return d;
         }
         // A request the window manager left unanswered, or answered with
         // the client area off where the program put it.

@@ -18,14 +18,7 @@
 // client area lands elsewhere it is asked for again, less the offset the
 // window manager added the last time. While the window manager is still
 // placing it (until a second passes without a change, at most four fits) a
-// frame its answer leaves partly off the screen is fitted again. A window
-// manager may be too busy to answer for seconds: while the window system
-// does not show the window yet, the placing goes on; a notice of where the
-// window was when the keeper asked is no answer; a request the window
-// system has not carried out is asked again as it was (a busy window manager
-// carries out the requests in order, so the last one is the place); and a
-// window put by its frame is put again by the frame the window manager
-// settles on. A press on
+// frame its answer leaves partly off the screen is fitted again. A press on
 // the window (or a change the window system reports while a mouse button is
 // held down: the user dragging or resizing the window by its frame, however
 // little), or a move that is no answer to the keeper's fit (far from
@@ -57,11 +50,6 @@ struct FrameView {
     QMargins frame;       // the frame around it; null while not known
     QRect area;           // the available area of the screen it lies most on
     bool exposed = false; // the window system shows it
-    // The client area as the window system has it now, where it can be
-    // asked: Qt's own geometry is what the program asked for as soon as it
-    // asks, before a busy window manager has carried it out. None: the
-    // client area above.
-    std::optional<QRect> onServer;
 
     bool framed() const;
     // The frame is known and lies whole inside the area.
@@ -114,15 +102,13 @@ public:
     // The program moved or resized the window itself while its frame is
     // awaited: that is where it wants it now.
     void programSet(const QRect& client);
-    // The window was hidden (v.client: where it was then). One hidden while
-    // the keeper was still putting it where the program wanted it (the
-    // splash, shown and then shown again modally at once) is held there
-    // again when it is shown again there, or where the window system had it
-    // then (openbox reports the client in a frame at the screen's corner as
-    // it starts to manage the window): put right by the frame it gets where
-    // the program put it by a frame not known yet, and a window manager's
-    // misreading of the place it maps it at is asked again.
-    Decision hidden(const FrameView& v);
+    // The window was hidden. One hidden while the keeper was still putting
+    // it where the program wanted it (the splash, shown and then shown again
+    // modally at once) is held there again when it is shown again there:
+    // put right by the frame it gets where the program put it by a frame not
+    // known yet, and a window manager's misreading of the place it maps it
+    // at is asked again.
+    Decision hidden();
     // The window system moved or resized the window: the window manager
     // placing it, or the user moving it.
     Decision configured(qint64 now, const FrameView& before, const FrameView& v);
@@ -149,9 +135,6 @@ private:
     // The window manager answered with a rectangle of its own: the target
     // asked for once more.
     Decision askAgain(qint64 now, const FrameView& v);
-    // The window manager changed the frame of a window the program put by
-    // its frame while still placing it: put by the frame it has now.
-    Decision reframed(qint64 now, const FrameView& v);
     // Asks for the client area at target (the window system is handed
     // `request`, the target less the window manager's last offset).
     Decision ask(qint64 now, const FrameView& v, const QRect& target, const QRect& request);
@@ -180,17 +163,10 @@ private:
     // put it there: held again when it is shown there.
     struct Carried {
         QRect client;
-        QRect seen; // where the window system had it when it was hidden
         std::optional<QMargins> frame; // put by its frame, not known then
         bool centred = false;
     };
     std::optional<Carried> carried_;
-    // The frame by which asked_ was reckoned, where the program put the
-    // window by its frame's corner (or centre): the window manager may still
-    // change it as it finishes decorating the window (openbox declares a
-    // resize handle, then drops it for a window of a fixed size).
-    std::optional<QMargins> placedBy_;
-    bool placedCentred_ = false;
     bool exact_ = false;    // the window is held to asked_ (the program gave its place)
     QRect beforeFit_;       // the client area before it
     QRect known_;           // where the keeper last knew or put the client area

@@ -78,17 +78,6 @@ public:
         if (framing(w) != Framing::Later) return false;
         return x11::enlargedOnServer(w).value_or(false);
     }
-
-    std::optional<QRect> clientOnServer(const QWidget* w) const override
-    {
-        if (framing(w) != Framing::Later) return std::nullopt;
-        return x11::clientOnServer(w);
-    }
-
-    void requestClient(const QWidget* w, const QRect& client) const override
-    {
-        if (framing(w) == Framing::Later) x11::requestClientArea(w, client);
-    }
 };
 
 std::shared_ptr<FrameSource>& installedFrameSource()
@@ -242,7 +231,7 @@ public:
         case QEvent::Hide:
             hiddenClient_ = window_->geometry();
             movedWhileHidden_ = false;
-            act(rules_.hidden(view()));
+            act(rules_.hidden());
             break;
         case QEvent::Move:
         case QEvent::Resize:
@@ -272,15 +261,11 @@ public:
                 // small, and never the window manager's answer.
                 if (!configurePending_) {
                     configurePending_ = true;
-                    // Whether the window system showed the window when it
-                    // changed it (its exposure may follow before the answer).
-                    exposedAtChange_ = frames().exposed(window_);
                     QTimer::singleShot(0, this, [this] {
                         configurePending_ = false;
                         if (frames().buttonHeld()) rules_.pressed();
                         const FrameView before = last_;
                         last_ = view();
-                        last_.exposed = last_.exposed && exposedAtChange_;
                         act(rules_.configured(keeperNow(), before, last_));
                     });
                 }
@@ -330,7 +315,7 @@ public:
     void setNormal(const QRect& client)
     {
         normals_.clear();
-        normals_.push_back({client, false, false});
+        normals_.push_back({client, false});
     }
 
 private:
@@ -349,10 +334,8 @@ private:
         const Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
         if (!(window_->windowState() & enlarged) || (before & (enlarged | Qt::WindowMinimized)) || !rules_.placing()) return;
         // The last normal size counts (a maximised window's frame is not
-        // the one it had: xfwm4 draws no side borders then); as wide or as
-        // high as the screen is enough, because a frame not known yet (a
-        // window manager too busy to announce it) counts as none.
-        if (normals_.empty() || !normals_.back().reaches) return;
+        // the one it had: xfwm4 draws no side borders then).
+        if (normals_.empty() || !normals_.back().fills) return;
         QTimer::singleShot(0, this, [this, before] {
             if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || !rules_.placing()) return;
             window_->setWindowState(before);
@@ -366,8 +349,7 @@ private:
         if (!normals_.empty() && normals_.back().client == now) return;
         const QRect outer = now.marginsAdded(expectedFrame(window_));
         const QRect area = availableAreaFor(outer);
-        const bool wide = !area.isEmpty() && outer.width() >= area.width(), high = !area.isEmpty() && outer.height() >= area.height();
-        normals_.push_back({now, wide && high, wide || high});
+        normals_.push_back({now, !area.isEmpty() && outer.width() >= area.width() && outer.height() >= area.height()});
         if (normals_.size() > 6) normals_.erase(normals_.begin());
     }
 
@@ -400,7 +382,6 @@ private:
         if (!frames().enlarged(window_)) v.frame = frames().frame(window_);
         v.area = availableAreaFor(v.client.marginsAdded(v.framed() ? v.frame : QMargins()));
         v.exposed = frames().exposed(window_);
-        v.onServer = frames().clientOnServer(window_);
         return v;
     }
 
@@ -434,13 +415,8 @@ private:
         // expects by the frame it last read, and hands it on unchanged while
         // its reading is out of date: have it read the frame afresh.
         if (QWindow* handle = window_->windowHandle(); handle && handle->handle()) (void)handle->frameMargins();
-        const bool asked = window_->geometry() != client;
         window_->setGeometry(client);
         last_ = view();
-        // Qt asks nothing for the geometry it has already, but a busy window
-        // manager may not have carried out the request that set it yet, or
-        // may have passed it over: asked again, so that it is the last one.
-        if (!asked && window_->isVisible() && last_.onServer && *last_.onServer != client) frames().requestClient(window_, client);
     }
 
     void arm()
@@ -468,15 +444,13 @@ private:
     FrameView last_;
     bool applying_ = false;
     bool configurePending_ = false;
-    bool exposedAtChange_ = true;
     bool watchingPresses_ = false;
     std::optional<QRect> hiddenClient_; // where the window was when it was hidden
     bool movedWhileHidden_ = false;
     QRect letGoAt_; // where the window system put it while it was hidden
     struct Normal {
         QRect client;
-        bool fills;   // with its frame it fills the available area of its screen
-        bool reaches; // it is as wide or as high as that area
+        bool fills; // with its frame it fills the available area of its screen
     };
     std::vector<Normal> normals_; // the last client areas as a normal window, the newest last
 };

@@ -103,12 +103,6 @@ public:
     // whatever the program has asked for: the frame it draws then is not
     // the one the window has as a normal window.
     virtual bool enlarged(const QWidget*) const { return false; }
-    // The client area as the window system has it now (Qt's geometry is the
-    // one asked for as soon as it is asked); none where it cannot be asked.
-    virtual std::optional<QRect> clientOnServer(const QWidget*) const { return std::nullopt; }
-    // Asks the window system for the client area though Qt has it already
-    // (Qt then asks nothing).
-    virtual void requestClient(const QWidget*, const QRect&) const {}
 };
 
 // The frame around a window's client area once it is known, as the frame

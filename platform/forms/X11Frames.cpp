@@ -9,7 +9,6 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -232,43 +231,6 @@ std::optional<bool> enlargedOnServer(const QWidget* w)
     }
     free(p);
     return (vert && horz) || full;
-}
-
-std::optional<QRect> clientOnServer(const QWidget* w)
-{
-    xcb_connection_t* c = connection();
-    if (!c || !native(w)) return std::nullopt;
-    const auto client = xcb_window_t(w->winId());
-    const xcb_window_t root = rootOf(c);
-    if (root == XCB_WINDOW_NONE) return std::nullopt;
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr);
-    xcb_translate_coordinates_reply_t* at =
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
-    std::optional<QRect> out;
-    if (g && at) {
-        const qreal ratio = w->devicePixelRatioF();
-        out = QRect(qRound(at->dst_x / ratio), qRound(at->dst_y / ratio), qRound(g->width / ratio), qRound(g->height / ratio));
-    }
-    free(g);
-    free(at);
-    return out;
-}
-
-bool requestClientArea(const QWidget* w, const QRect& client)
-{
-    xcb_connection_t* c = connection();
-    if (!c || !native(w)) return false;
-    const qreal ratio = w->devicePixelRatioF();
-    // The window is the window manager's child now: the request goes to it
-    // (the window keeps the static gravity Qt asked for, so the position is
-    // the client area's own).
-    const uint32_t values[] = {uint32_t(qRound(client.x() * ratio)), uint32_t(qRound(client.y() * ratio)),
-                               uint32_t(std::max(1, qRound(client.width() * ratio))),
-                               uint32_t(std::max(1, qRound(client.height() * ratio)))};
-    xcb_configure_window(c, xcb_window_t(w->winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-    xcb_flush(c);
-    return true;
 }
 
 std::optional<bool> pointerButtonHeld()

@@ -5,7 +5,6 @@
 // answers nothing where the program does not run on X11 or the window has
 // no native window.
 #include <QMargins>
-#include <QRect>
 
 #include <optional>
 
@@ -32,18 +31,6 @@ std::optional<QMargins> announcedFrame(const QWidget* window);
 // follows the notification of its change, and the program's request to
 // change it runs ahead of the window manager).
 std::optional<bool> enlargedOnServer(const QWidget* window);
-
-// The client area as the X server has it now, in Qt's pixels on the root
-// window: Qt's own geometry is what the program asked for as soon as it
-// asks, before the window manager (which may be busy, or refuse) has
-// carried it out.
-std::optional<QRect> clientOnServer(const QWidget* window);
-
-// Asks the window manager for the client area (in Qt's pixels on the root
-// window) even where Qt's geometry is that already: Qt sends nothing then,
-// though a busy window manager may not have carried out the request that
-// set it. False where it cannot be asked.
-bool requestClientArea(const QWidget* window, const QRect& client);
 
 // A mouse button is held down now, wherever the pointer is: on a window
 // manager's frame too, whose presses never reach the program.

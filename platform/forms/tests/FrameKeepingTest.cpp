@@ -38,10 +38,6 @@ const QRect kPartlyOff(700, 500, 600, 400);
 // the frame of 2, 21, 2 and 2 (its centre half the title bar's excess lower).
 const QRect kCentredUnframed(212, 184, 600, 400);
 const QRect kCentredFramed(212, 193, 600, 400);
-// A frame with a resize handle below (openbox's before it has read that the
-// window has a fixed size), and the window centred by it.
-const QMargins kHandleFrame(2, 21, 2, 6);
-const QRect kCentredByHandle(212, 191, 600, 400);
 
 enum class On { Shown, Placed, PlacedFrame, Configured, Grew, Pressed, Tick, Hidden };
 
@@ -59,7 +55,6 @@ struct KeeperStep {
     bool positioned = false; // Shown: where the program put it
     QMargins expected = {};  // PlacedFrame: the frame the program expected
     bool centred = false;    // PlacedFrame: by the frame's centre
-    std::optional<QRect> server = {}; // the client area as the window system has it, where it tells
 };
 
 struct KeeperScenario {
@@ -189,7 +184,7 @@ TEST(FrameKeeping, DecisionsStepByStep)
          {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kSmallClient},
           {.on = On::Configured, .at = 2000, .client = kPartlyOff, .before = kSmallClient, .phase = P::Settled},
-          {.on = On::Hidden, .at = 3000, .client = kPartlyOff, .phase = P::Idle},
+          {.on = On::Hidden, .at = 3000, .phase = P::Idle},
           {.on = On::Shown, .at = 4000, .client = kPartlyOff, .phase = P::Settled}}},
         {"a window manager that insists is fitted a few times, no more",
          {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
@@ -233,7 +228,7 @@ TEST(FrameKeeping, DecisionsStepByStep)
          {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kSmallClient},
           {.on = On::Tick, .at = 1050, .client = kSmallClient, .phase = P::Settled},
-          {.on = On::Hidden, .at = 3000, .client = kSmallClient, .phase = P::Idle},
+          {.on = On::Hidden, .at = 3000, .phase = P::Idle},
           {.on = On::Shown, .at = 4000, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
           {.on = On::Tick, .at = 4050, .client = QRect(102, 121, 600, 400), .act = A::Move, .target = kSmallClient}}},
         {"a window the window manager placed itself stays where it put it",
@@ -251,26 +246,26 @@ TEST(FrameKeeping, DecisionsStepByStep)
          "stood half a title bar high on a busy machine): centred by the frame it gets",
          {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
           {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
-          {.on = On::Hidden, .at = 100, .client = kCentredUnframed, .frame = none, .phase = P::Idle},
+          {.on = On::Hidden, .at = 100, .phase = P::Idle},
           {.on = On::Shown, .at = 110, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
           {.on = On::Tick, .at = 160, .client = kCentredUnframed, .act = A::Move, .target = kCentredFramed}}},
         {"the same, the frame known already as it is shown again",
          {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
           {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
-          {.on = On::Hidden, .at = 100, .client = kCentredUnframed, .frame = none, .phase = P::Idle},
+          {.on = On::Hidden, .at = 100, .phase = P::Idle},
           {.on = On::Shown, .at = 110, .client = kCentredUnframed, .act = A::Move, .target = kCentredFramed, .positioned = true}}},
         {"hidden while it was being put where the program put it, shown again framed at once, and mapped by the "
          "window manager a frame's corner off (metacity, the splash): asked again",
          {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kSmallClient},
-          {.on = On::Hidden, .at = 100, .client = kCentredUnframed, .frame = none, .phase = P::Idle},
+          {.on = On::Hidden, .at = 100, .phase = P::Idle},
           {.on = On::Shown, .at = 110, .client = kSmallClient, .positioned = true},
           {.on = On::Configured, .at = 120, .client = QRect(98, 79, 600, 400), .before = kSmallClient, .act = A::Move,
            .target = QRect(102, 121, 600, 400)}}},
         {"placed anew while hidden: the new place holds, not the frame expected before",
          {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
           {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
-          {.on = On::Hidden, .at = 100, .client = kCentredUnframed, .frame = none, .phase = P::Idle},
+          {.on = On::Hidden, .at = 100, .phase = P::Idle},
           {.on = On::Placed, .at = 105, .client = kSmallClient, .frame = none, .phase = P::Waiting},
           {.on = On::Shown, .at = 110, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
           {.on = On::Tick, .at = 160, .client = kSmallClient}}},
@@ -280,60 +275,6 @@ TEST(FrameKeeping, DecisionsStepByStep)
           {.on = On::Tick, .at = 50, .client = kSmallClient},
           {.on = On::Configured, .at = 200, .client = QRect(98, 79, 600, 400), .frame = none, .before = kSmallClient},
           {.on = On::Tick, .at = 1200, .client = QRect(98, 79, 600, 400), .act = A::Move, .target = QRect(102, 121, 600, 400)}}},
-        {"centred before its frame was known, reported by the window manager in a frame at the screen's corner as it "
-         "starts to manage it, then hidden and shown again there (openbox, the splash shown again modally): centred "
-         "where the program put it, not held at the corner",
-         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
-          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
-          {.on = On::Configured, .at = 40, .client = QRect(2, 21, 600, 400), .frame = none, .before = kCentredUnframed,
-           .phase = P::Waiting},
-          {.on = On::Hidden, .at = 100, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Idle},
-          {.on = On::Shown, .at = 110, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Waiting, .positioned = true},
-          {.on = On::Configured, .at = 200, .client = kCentredUnframed, .before = QRect(2, 21, 600, 400), .act = A::Move,
-           .target = kCentredFramed}}},
-        {"a frame the window manager changes while it places a window put by its frame (openbox declares a resize "
-         "handle, then drops it for a window of a fixed size): centred by the frame it has now",
-         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
-          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
-          {.on = On::Tick, .at = 50, .client = kCentredUnframed, .frame = kHandleFrame, .act = A::Move, .target = kCentredByHandle},
-          {.on = On::Configured, .at = 60, .client = kCentredByHandle, .frame = kHandleFrame, .before = kCentredUnframed},
-          {.on = On::Tick, .at = 1060, .client = kCentredByHandle, .act = A::Move, .target = kCentredFramed},
-          {.on = On::Configured, .at = 1070, .client = kCentredFramed, .before = kCentredByHandle},
-          {.on = On::Tick, .at = 2070, .client = kCentredFramed, .phase = P::Settled}}},
-        {"the same, hidden and shown again before the frame changed",
-         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
-          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
-          {.on = On::Tick, .at = 50, .client = kCentredUnframed, .frame = kHandleFrame, .act = A::Move, .target = kCentredByHandle},
-          {.on = On::Configured, .at = 60, .client = kCentredByHandle, .frame = kHandleFrame, .before = kCentredUnframed},
-          {.on = On::Hidden, .at = 100, .client = kCentredByHandle, .frame = kHandleFrame, .phase = P::Idle},
-          {.on = On::Shown, .at = 110, .client = kCentredByHandle, .act = A::Move, .target = kCentredFramed, .positioned = true}}},
-        {"a notice of where the window was when the keeper asked, on its way before a busy window manager carried out "
-         "the request: the answer is awaited, and asked for as it was, never less an offset the window manager did not add",
-         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
-          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
-          // Qt has the client in a frame at the screen's corner, the server where the program put it.
-          {.on = On::Configured, .at = 40, .client = QRect(2, 21, 600, 400), .before = kCentredUnframed, .act = A::Move,
-           .target = kCentredFramed, .server = kCentredUnframed},
-          {.on = On::Configured, .at = 300, .client = kCentredUnframed, .before = kCentredFramed, .server = kCentredUnframed},
-          {.on = On::Tick, .at = 1300, .client = kCentredUnframed, .act = A::Move, .target = kCentredFramed, .server = kCentredUnframed},
-          {.on = On::Configured, .at = 4000, .client = kCentredFramed, .before = kCentredUnframed, .server = kCentredFramed},
-          {.on = On::Tick, .at = 5000, .client = kCentredFramed, .phase = P::Settled, .server = kCentredFramed}}},
-        {"a fit a busy window manager has not carried out, which Qt reports as done: asked for again",
-         {{.on = On::Placed, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
-          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient, .server = kBigClient},
-          {.on = On::Tick, .at = 1050, .client = kFittedClient, .act = A::Move, .target = kFittedClient, .server = kBigClient},
-          {.on = On::Tick, .at = 2050, .client = kFittedClient, .phase = P::Settled, .server = kFittedClient}}},
-        {"shown again before a busy window manager let go of it as it was hidden (metacity puts the client where the "
-         "frame's corner was, then maps it there): held until the window system shows it, and the place asked for again",
-         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
-          {.on = On::Tick, .at = 50, .client = kSmallClient},
-          {.on = On::Hidden, .at = 100, .client = kSmallClient, .phase = P::Idle},
-          {.on = On::Shown, .at = 110, .client = kSmallClient, .exposed = false, .positioned = true},
-          {.on = On::Tick, .at = 1110, .client = kSmallClient, .exposed = false},
-          {.on = On::Configured, .at = 3000, .client = QRect(98, 79, 600, 400), .before = kSmallClient, .act = A::Move,
-           .target = kSmallClient, .exposed = false},
-          {.on = On::Configured, .at = 3010, .client = kSmallClient, .before = QRect(98, 79, 600, 400)},
-          {.on = On::Tick, .at = 4010, .client = kSmallClient, .phase = P::Settled}}},
         {"a placement given to a framed window waits for the window manager's answer",
          {{.on = On::Placed, .at = 0, .client = kFittedClient},
           {.on = On::Configured, .at = 50, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
@@ -345,8 +286,7 @@ TEST(FrameKeeping, DecisionsStepByStep)
         int n = 0;
         for (const KeeperStep& step : s.steps) {
             SCOPED_TRACE(++n);
-            FrameView v = keeperView(step.client, step.frame, step.exposed);
-            v.onServer = step.server;
+            const FrameView v = keeperView(step.client, step.frame, step.exposed);
             const FrameView before = keeperView(step.before, step.frame);
             FrameKeeping::Decision d;
             switch (step.on) {
@@ -357,7 +297,7 @@ TEST(FrameKeeping, DecisionsStepByStep)
             case On::Grew: d = keeper.grewItself(step.at, before, v); break;
             case On::Pressed: d = keeper.pressed(); break;
             case On::Tick: d = keeper.tick(step.at, v); break;
-            case On::Hidden: d = keeper.hidden(v); break;
+            case On::Hidden: d = keeper.hidden(); break;
             }
             EXPECT_EQ(int(d.act), int(step.act));
             EXPECT_EQ(d.target, step.target);
@@ -430,11 +370,6 @@ public:
     bool exposed(const QWidget*) const override { return exposedOf; }
     QMargins announced(const QWidget*) const override { return announcedOf; }
     bool buttonHeld() const override { return buttonHeldOf; }
-    // The client area as the window system has it; none: as Qt has it.
-    std::optional<QRect> serverOf;
-    mutable std::vector<QRect> requested; // asked of the window system past Qt
-    std::optional<QRect> clientOnServer(const QWidget*) const override { return serverOf; }
-    void requestClient(const QWidget*, const QRect& client) const override { requested.push_back(client); }
 };
 
 // Installs the stand-ins for the window system and the clock for a test.
@@ -510,18 +445,6 @@ void windowSystemConfigures(QWidget& w, const QRect& client)
 // The screen of the test and the fit of a rectangle too big for it.
 QRect testScreen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-// A window restored from a bigger screen and shown, before the window
-// manager framed it; the client area it gets on the test's screen once its
-// frame is known.
-QRect showRestoredFromABiggerScreen(QWidget& w)
-{
-    const QRect screen = testScreen();
-    setWindowPlacement(&w, {0, 0, 0, pixelsToTwipsX(screen.width() + 400), pixelsToTwipsY(screen.height() + 300)});
-    w.show();
-    keepFrameOnScreen(&w);
-    return screen.marginsRemoved(kWmFrame);
-}
-
 } // namespace
 
 TEST(FrameKeeper, OneKeeperPerWindowHoweverOftenItIsPlacedAndShown)
@@ -567,8 +490,13 @@ TEST(FrameKeeper, NothingWatchesOrPollsWhereNoFrameIsAwaited)
 TEST(FrameKeeper, FitsOnceTheFrameIsKnownAndLeavesTheUsersDragAlone)
 {
     KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QRect fitted = screen.marginsRemoved(kWmFrame);
     QWidget w;
-    const QRect fitted = showRestoredFromABiggerScreen(w);
+    // Restored from a bigger screen before the window manager framed it.
+    setWindowPlacement(&w, {0, 0, 0, pixelsToTwipsX(screen.width() + 400), pixelsToTwipsY(screen.height() + 300)});
+    w.show();
+    keepFrameOnScreen(&w);
     const QRect unframed = w.geometry();
     keeperTimerRunsOut(w);
     EXPECT_EQ(w.geometry(), unframed) << "no frame yet";
@@ -579,7 +507,7 @@ TEST(FrameKeeper, FitsOnceTheFrameIsKnownAndLeavesTheUsersDragAlone)
 
     // The window manager answers with its own idea of the size: fitted again.
     standIns.now = 150;
-    windowSystemConfigures(w, testScreen());
+    windowSystemConfigures(w, screen);
     EXPECT_EQ(w.geometry(), fitted);
     // Then the user drags it past the screen's edge at once, and on (the
     // keeper's tick that ends the placing may come late on a busy machine).
@@ -592,31 +520,6 @@ TEST(FrameKeeper, FitsOnceTheFrameIsKnownAndLeavesTheUsersDragAlone)
     windowSystemConfigures(w, further);
     EXPECT_EQ(w.geometry(), further);
     EXPECT_FALSE(keeperTimer(w)->isActive());
-}
-
-// A window manager too busy to carry out the fit: Qt has the geometry it
-// asked for at once and would ask nothing for it again, so the keeper asks
-// the window system itself.
-TEST(FrameKeeper, AFitABusyWindowManagerHasNotCarriedOutIsAskedForAgain)
-{
-    KeeperStandIns standIns;
-    QWidget w;
-    const QRect fitted = showRestoredFromABiggerScreen(w);
-    const QRect unframed = w.geometry();
-    standIns.frames->serverOf = unframed;
-    standIns.frames->frameOf = kWmFrame;
-    standIns.now = 100;
-    keeperTimerRunsOut(w);
-    ASSERT_EQ(w.geometry(), fitted);
-    EXPECT_TRUE(standIns.frames->requested.empty()) << "Qt asked for it";
-    standIns.now = 1200;
-    keeperTimerRunsOut(w);
-    EXPECT_EQ(standIns.frames->requested, std::vector<QRect>{fitted}) << "the window system still has the size before";
-    standIns.frames->serverOf = fitted;
-    standIns.now = 2300;
-    keeperTimerRunsOut(w);
-    EXPECT_EQ(standIns.frames->requested.size(), 1U);
-    EXPECT_FALSE(keeperTimer(w)->isActive()) << "placed";
 }
 
 TEST(FrameKeeper, APressEndsThePlacingAndGrowingItselfMovesItBack)
@@ -783,14 +686,11 @@ TEST(FrameKeeper, AWindowTheWindowManagerMaximisesWhilePlacingItStaysNormal)
         {"fitted to the screen, maximised as it is mapped", screen.marginsRemoved(kWmFrame), false, false},
         {"smaller than the screen", QRect(screen.topLeft() + QPoint(100, 100), QSize(300, 200)), false, true},
         {"fitted to the screen, maximised once placed", screen.marginsRemoved(kWmFrame), true, true},
-        {"as high as the screen, its frame not announced (a busy window manager), made full-screen as it is mapped",
-         QRect(screen.topLeft(), QSize(screen.width() - 7, screen.height())), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         KeeperStandIns standIns;
-        const bool announced = c.client.height() != screen.height();
-        if (announced) standIns.frames->announcedOf = kWmFrame;
+        standIns.frames->announcedOf = kWmFrame;
         QWidget w;
         w.setGeometry(c.client);
         w.show();
