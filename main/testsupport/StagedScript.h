@@ -46,11 +46,13 @@
 //                                 for a second: it has done what it was
 //                                 asked
 //   frame TITLE                   "TITLE|x|y|width|height" of the window's
-//                                 outermost frame (border included), or
-//                                 "TITLE|missing"
+//                                 frame as the user sees it (border
+//                                 included), or "TITLE|missing"
 //   client_area TITLE             the same of the window's client area
 //   geometry_of NAME ID           the same of the window with the id
 //   outer_window ID               the window manager's frame of the window
+//   frame_of NAME ID              the frame of the window with the id (ID
+//                                 where it has none)
 //   window_states TITLE           the window manager's states of the window
 //                                 (maximised, full-screen...), a line each
 //   managed_windows               the ids of the program's windows that the
@@ -227,11 +229,32 @@ geometry_of() {
     /Border width/{b=$3} /Width:/{w=$2} /Height:/{h=$2} END{print n"|"x"|"y"|"w+2*b"|"h+2*b}'
 }
 
+# The frame the user sees: the client area and the frame an EWMH window
+# manager says it draws around it (_NET_FRAME_EXTENTS), since its frame
+# window may also hold borders nobody sees (metacity's GTK theme keeps
+# invisible resize borders of some 20 pixels around the title bar); the frame
+# window itself where the window manager says nothing (twm).
+frame_of() {
+  local name=$1 id=$2 outer extents x y w h
+  outer=$(outer_window "$id")
+  [ "$outer" = "$id" ] && { geometry_of "$name" "$id"; return; }
+  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' | tr -d ' ')
+  if [ -z "$extents" ]; then
+    geometry_of "$name" "$outer"
+    return
+  fi
+  local left right top bottom
+  IFS=',' read -r left right top bottom <<< "$extents"
+  IFS='|' read -r _ x y w h < <(geometry_of "$name" "$id")
+  [ -z "$h" ] && { geometry_of "$name" "$outer"; return; }
+  echo "$name|$((x - left))|$((y - top))|$((w + left + right))|$((h + top + bottom))"
+}
+
 frame() {
   local id
   id=$(window_id "$1")
   [ -z "$id" ] && { echo "$1|missing"; return; }
-  geometry_of "$1" "$(outer_window "$(printf '0x%x' "$id")")"
+  frame_of "$1" "$(printf '0x%x' "$id")"
 }
 
 client_area() {
@@ -278,13 +301,13 @@ settled_first_window() {
   while [ $same -lt 4 ]; do
     [ $SECONDS -ge $end ] && { note "the frame of the first window did not settle in $limit s (last: $now)"; return 1; }
     outer=$(outer_window "$first_window")
-    now=$(geometry_of first "$outer")
+    now=$(frame_of first "$first_window")
     if [ "$outer" != "$first_window" ] && [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
     last=$now
     sleep 0.25
   done
   wait_idle "$limit" || return 1
-  geometry_of first "$(outer_window "$first_window")"
+  frame_of first "$first_window"
 }
 
 settled_frame() {
@@ -299,7 +322,7 @@ settled_frame() {
     else
       id=$(printf '0x%x' "$id")
       outer=$(outer_window "$id")
-      now=$(geometry_of "$title" "$outer")
+      now=$(frame_of "$title" "$id")
       # The window manager has not framed it yet.
       [ "$outer" = "$id" ] && wm_running && now=unframed
     fi
