@@ -64,9 +64,12 @@ endif()
 # CTest's limit for a whole test program, and for one that starts the staged
 # program: each of its scripts has a limit of its own (StagedCopy::
 # kScriptLimit), cut to what is left of the program's, so a hung script costs
-# that test alone.
+# that test alone. A staged program gets an hour: the placement sessions,
+# nine cases of up to five starts each under three window managers, took
+# 1,550 to 1,770 s held to two cores that a busy loop on each kept busy, and
+# ran out of the half hour they had.
 set(VK_TEST_TIMEOUT 900 CACHE STRING "CTest's limit in seconds for one test program")
-set(VK_STAGED_TEST_TIMEOUT 1800 CACHE STRING "CTest's limit in seconds for a test program that starts the staged program")
+set(VK_STAGED_TEST_TIMEOUT 3600 CACHE STRING "CTest's limit in seconds for a test program that starts the staged program")
 
 # vk_add_tests(<name> SOURCES ... LIBS ... [GUI] [DUTCH] [STAGED])
 # One GoogleTest executable registered with CTest. Tests run with the
