@@ -148,7 +148,8 @@ void frmReference::arrange()
 namespace {
 std::unique_ptr<frmReference>& holder()
 {
-    static std::unique_ptr<frmReference> window;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& window = *new std::unique_ptr<frmReference>();
     return window;
 }
 // Gone before the application object is.

@@ -286,7 +286,8 @@ void frmSelectAlt::cmdCancel_Click()
 namespace {
 std::unique_ptr<frmSelectAlt>& selectAltHolder()
 {
-    static std::unique_ptr<frmSelectAlt> window;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& window = *new std::unique_ptr<frmSelectAlt>();
     return window;
 }
 } // namespace

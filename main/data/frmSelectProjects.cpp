@@ -270,7 +270,8 @@ namespace {
 template <class W>
 W& windowOf()
 {
-    static std::unique_ptr<W> window;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& window = *new std::unique_ptr<W>();
     if (!window) {
         window = std::make_unique<W>();
         qAddPostRoutine([] { window.reset(); });

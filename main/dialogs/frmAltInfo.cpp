@@ -54,7 +54,8 @@ SaveDialogHook& saveHook()
 
 std::unique_ptr<frmAltInfo>& viewerInstance()
 {
-    static std::unique_ptr<frmAltInfo> w;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& w = *new std::unique_ptr<frmAltInfo>();
     return w;
 }
 

@@ -43,7 +43,8 @@ int twipsX(int twips) { return forms::twipsToPixelsX(twips); }
 
 std::unique_ptr<frmEffect>& instance()
 {
-    static std::unique_ptr<frmEffect> w;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& w = *new std::unique_ptr<frmEffect>();
     return w;
 }
 

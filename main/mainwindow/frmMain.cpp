@@ -110,7 +110,8 @@ namespace {
 
 std::shared_ptr<frmMain>& instance()
 {
-    static std::shared_ptr<frmMain> window;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& window = *new std::shared_ptr<frmMain>();
     return window;
 }
 

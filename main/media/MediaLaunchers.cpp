@@ -51,7 +51,8 @@ private:
     // Created on first use, released before the application object goes.
     static frmVisualisation& window()
     {
-        static std::unique_ptr<frmVisualisation> form;
+        // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+        static auto& form = *new std::unique_ptr<frmVisualisation>();
         static bool releaseRegistered = false;
         if (!form) form = std::make_unique<frmVisualisation>();
         if (!releaseRegistered) {

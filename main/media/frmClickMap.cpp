@@ -125,7 +125,8 @@ const char* const kExtentNames[4] = {"Map_Xmin", "Map_Xmax", "Map_Ymin", "Map_Ym
 
 std::unique_ptr<frmClickMap>& theWindow()
 {
-    static std::unique_ptr<frmClickMap> window;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& window = *new std::unique_ptr<frmClickMap>();
     return window;
 }
 

@@ -61,12 +61,14 @@ namespace {
 
 std::unique_ptr<frmSplash>& splashHolder()
 {
-    static std::unique_ptr<frmSplash> window;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& window = *new std::unique_ptr<frmSplash>();
     return window;
 }
 std::unique_ptr<frmProgress>& progressHolder()
 {
-    static std::unique_ptr<frmProgress> window;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& window = *new std::unique_ptr<frmProgress>();
     return window;
 }
 QString& currentStep()

@@ -247,3 +247,54 @@ TEST_F(RealStart, TheVisualisationFitsAnEightHundredBySixHundredScreen)
     const Frame f = Frame::parse(readAll(root + "/frames.txt"));
     EXPECT_TRUE(f.inside({800, 600})) << f << "\n" << copy.log();
 }
+
+// The X server going away under the program (the desktop session ends, the
+// display is cut) ends it without a crash, whatever it shows: Qt's X11
+// plugin ends it with exit(), and a window that the C library's exit
+// handlers destroyed after Qt's own globals crashed it (SIGSEGV).
+TEST_F(RealStart, TheProgramEndsWithoutACrashWhenTheDisplayGoesAway)
+{
+    struct Case {
+        const char* what;
+        QString steps; // up to where the display goes
+        bool firstStart;
+    };
+    const Case cases[] = {
+        {"the first start's question for the alternatives database",
+         QStringLiteral("\"$program\" 2>> \"$work/stderr.txt\" & pid=$!\n"
+                        "wait_for_window Vlietkompas \"$start_limit\" && wait_idle \"$start_limit\"\n"),
+         true},
+        {"the main window and the map window", QStringLiteral("start_program && open_map_window\n"), false},
+        {"the report chooser over the main window",
+         QStringLiteral("start_program && key_to 'Vlietkompas - ZRV - []' alt+b && wait_for_menus 1\n"
+                        "xdotool key r r Return && wait_for_window Rapportage && wait_idle\n"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StagedCopy on;
+        ASSERT_TRUE(on.prepare()) << on.error.toStdString();
+        // A registry of its own is a user's first start.
+        QList<QPair<QString, QString>> extra;
+        if (c.firstStart) extra.append({"VK_REGISTRY_DIR", on.root + "/first"});
+        // xvfb-run's X server is the script's sibling.
+        ASSERT_TRUE(run(on, c.steps + QStringLiteral(
+            "server=\n"
+            "for p in /proc/[0-9]*; do\n"
+            "  [ \"$(cat \"$p/comm\" 2>/dev/null)\" = Xvfb ] && [ \"$(awk '{print $4}' \"$p/stat\" 2>/dev/null)\" = \"$PPID\" ] && server=${p#/proc/}\n"
+            "done\n"
+            "[ -n \"$server\" ] || note 'no X server found'\n"
+            "kill -TERM $server\n"
+            "end=$((SECONDS + 120))\n"
+            "while running && [ $SECONDS -lt $end ]; do sleep 0.2; done\n"
+            "if running; then note 'the program did not end when the display went away'; kill -KILL $pid; fi\n"
+            "wait $pid; echo $? > \"$work/exit.txt\"\n"),
+            extra))
+            << on.error.toStdString() << on.log();
+        const int code = readAll(on.root + "/exit.txt").trimmed().toInt();
+        EXPECT_TRUE(code > 0 && code < 128) << "exit status " << code << " (128 and up: a signal)\n" << on.log();
+        const QString stderrText = readAll(on.root + "/stderr.txt");
+        EXPECT_TRUE(stderrText.contains("X11 connection broke")) << on.log();
+        EXPECT_FALSE(stderrText.contains("Sanitizer")) << on.log();
+    }
+}

@@ -232,7 +232,7 @@ geometry_of() {
 # The frame the user sees: the client area and the frame an EWMH window
 # manager says it draws around it (_NET_FRAME_EXTENTS), since its frame
 # window may also hold borders nobody sees (metacity's GTK theme keeps
-# invisible resize borders of some 20 pixels around the title bar); the frame
+# invisible resize borders, 23 to 26 pixels, around its frame); the frame
 # window itself where the window manager says nothing (twm).
 frame_of() {
   local name=$1 id=$2 outer extents x y w h

@@ -703,7 +703,8 @@ namespace detail {
 namespace {
 std::map<std::type_index, std::unique_ptr<Form>>& defaultInstances()
 {
-    static std::map<std::type_index, std::unique_ptr<Form>> instances;
+    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
+    static auto& instances = *new std::map<std::type_index, std::unique_ptr<Form>>();
     return instances;
 }
 // No window may outlive the application object.
