@@ -24,6 +24,7 @@ bool FrameView::whole() const
 void FrameKeeping::forgetPlace()
 {
     exact_ = false;
+    placedAt_.reset();
     wanted_.reset();
     wantedFrame_.reset();
     wantedCentred_ = false;
@@ -31,6 +32,7 @@ void FrameKeeping::forgetPlace()
 
 FrameKeeping::Decision FrameKeeping::stop()
 {
+    byFrame_.reset();
     phase_ = Phase::Idle;
     awaiting_ = false;
     forgetPlace();
@@ -101,6 +103,7 @@ FrameKeeping::Decision FrameKeeping::placed(qint64 now, Framing framing, const F
     // window is held to once its frame is known.
     wanted_ = v.client;
     wantedFrame_.reset();
+    byFrame_.reset();
     if (!v.framed()) {
         if (phase_ != Phase::Waiting) {
             phase_ = Phase::Waiting;
@@ -134,6 +137,8 @@ FrameKeeping::Decision FrameKeeping::hidden()
 {
     if (phase_ == Phase::Waiting && wanted_)
         carried_ = Carried{*wanted_, wantedFrame_, wantedCentred_};
+    else if (byFrame_ && (phase_ == Phase::Placing || phase_ == Phase::Settled))
+        carried_ = byFrame_;
     else if (phase_ == Phase::Placing && exact_)
         carried_ = Carried{asked_, std::nullopt, false};
     else
@@ -169,7 +174,8 @@ FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
     // Where the program put it, not where the window manager mapped it.
     exact_ = wanted_.has_value() && phase_ == Phase::Placing;
     QRect base = wanted_.value_or(v.client);
-    if (wanted_ && wantedFrame_) {
+    const bool byFrame = wanted_ && wantedFrame_;
+    if (byFrame) {
         const QMargins& e = *wantedFrame_;
         const QMargins& f = v.frame;
         if (wantedCentred_)
@@ -177,9 +183,15 @@ FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
         else
             base.translate(f.left() - e.left(), f.top() - e.top());
     }
+    const bool centred = wantedCentred_;
+    placedAt_ = wanted_;
     wanted_.reset();
     wantedFrame_.reset();
     const QRect target = fitFrame(base, v.frame, v.area, !grewItself_);
+    if (byFrame && phase_ == Phase::Placing)
+        byFrame_ = Carried{target, v.frame, centred};
+    else
+        byFrame_.reset();
     beforeFit_ = v.client;
     asked_ = target;
     requested_ = target;
@@ -199,6 +211,11 @@ FrameKeeping::Decision FrameKeeping::refit(qint64 now, const FrameView& v)
     if (fits_ >= kMostFits) return settle();
     exact_ = false;
     return ask(now, v, target, target);
+}
+
+bool FrameKeeping::atPlaceBefore(const FrameView& v) const
+{
+    return v.client == beforeFit_ || (placedAt_ && v.client == *placedAt_);
 }
 
 bool FrameKeeping::offTarget(const FrameView& v) const
@@ -239,7 +256,7 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
         const QPoint off = v.client.topLeft() - requested_.topLeft();
         const QMargins m = v.framed() ? v.frame : QMargins();
         const bool answer = recent
-                            && (resized || v.client == beforeFit_
+                            && (resized || atPlaceBefore(v)
                                 || (std::abs(off.x()) <= m.left() + m.right() && std::abs(off.y()) <= m.top() + m.bottom())
                                 || offTarget(v));
         // A move that is no answer, of a window just fitted or lying whole
@@ -249,7 +266,10 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
         // before it declares the frame), and no user drags a window by a
         // frame that is not there yet; such a move is judged once the frame
         // is known.
-        if (!answer && moved && !resized && v.framed() && (recent || before.whole())) return settle();
+        if (!answer && moved && !resized && v.framed() && (recent || before.whole())) {
+            byFrame_.reset();
+            return settle();
+        }
         lastChange_ = now;
         known_ = v.client;
         if (!v.framed()) return {};
@@ -258,7 +278,7 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
         // window manager's reading of the position; another size, answering
         // the request, is what the window manager read before it (it mapped
         // the window with its first size while the placement was on its way).
-        if (exact_ && v.client != beforeFit_ && v.client != asked_) {
+        if (exact_ && !atPlaceBefore(v) && v.client != asked_) {
             if (offTarget(v)) return misplaced(now, v);
             if (answer && v.client.size() != asked_.size()) return askAgain(now, v);
         }
@@ -296,6 +316,7 @@ FrameKeeping::Decision FrameKeeping::grewItself(qint64 now, const FrameView& bef
 
 FrameKeeping::Decision FrameKeeping::pressed()
 {
+    byFrame_.reset();
     switch (phase_) {
     case Phase::Waiting:
         // The user is at work in a window that has no frame yet: none comes
@@ -333,6 +354,7 @@ FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
         }
         // A request the window manager left unanswered, or answered with
         // the client area off where the program put it.
+        if (exact_ && placedAt_ && v.client == *placedAt_ && v.client != asked_) return askAgain(now, v);
         if (exact_ && offTarget(v)) return misplaced(now, v);
         if (v.framed() && !v.whole()) {
             const Decision d = refit(now, v);

@@ -106,8 +106,8 @@ public:
     // it where the program wanted it (the splash, shown and then shown again
     // modally at once) is held there again when it is shown again there:
     // put right by the frame it gets where the program put it by a frame not
-    // known yet, and a window manager's misreading of the place it maps it
-    // at is asked again.
+    // known yet (also once it settled), and a window manager's misreading of
+    // the place it maps it at is asked again.
     Decision hidden();
     // The window system moved or resized the window: the window manager
     // placing it, or the user moving it.
@@ -167,8 +167,22 @@ private:
         bool centred = false;
     };
     std::optional<Carried> carried_;
+    // Where the keeper put a window that the program put by a frame not
+    // known then, and the frame it had there: shown again there after it was
+    // hidden, also once settled, it is put right by the frame it gets then
+    // (openbox frames the splash with a resize handle at its first showing
+    // and without one at the next).
+    std::optional<Carried> byFrame_;
     bool exact_ = false;    // the window is held to asked_ (the program gave its place)
     QRect beforeFit_;       // the client area before it
+    // Where the program put the window before its frame was known: the
+    // window system's place for it before the keeper's first fit, whatever
+    // Qt read while the window manager reparented it (openbox: the client
+    // area at its frame's offset). A notice of it is no answer to the fit,
+    // and a client area found there once the window manager went quiet is a
+    // request not carried out: asked again as it was.
+    std::optional<QRect> placedAt_;
+    bool atPlaceBefore(const FrameView& v) const;
     QRect known_;           // where the keeper last knew or put the client area
     bool grewItself_ = false;
 };

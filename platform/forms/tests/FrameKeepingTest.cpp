@@ -38,6 +38,10 @@ const QRect kPartlyOff(700, 500, 600, 400);
 // the frame of 2, 21, 2 and 2 (its centre half the title bar's excess lower).
 const QRect kCentredUnframed(212, 184, 600, 400);
 const QRect kCentredFramed(212, 193, 600, 400);
+// The same centred by a frame with a resize handle below (openbox frames a
+// window it may resize so; the splash at its first showing).
+const QMargins kHandleFrame(2, 21, 2, 7);
+const QRect kCentredWithHandle(212, 191, 600, 400);
 
 enum class On { Shown, Placed, PlacedFrame, Configured, Grew, Pressed, Tick, Hidden };
 
@@ -254,6 +258,44 @@ TEST(FrameKeeping, DecisionsStepByStep)
           {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
           {.on = On::Hidden, .at = 100, .phase = P::Idle},
           {.on = On::Shown, .at = 110, .client = kCentredUnframed, .act = A::Move, .target = kCentredFramed, .positioned = true}}},
+        {"centred by the frame announced, framed so, hidden before it settled and shown again framed without the resize "
+         "handle (openbox, the splash stood 2.5 pixels high on a busy machine): centred by the frame it gets then",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting,
+           .expected = kHandleFrame, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 75, .client = kCentredWithHandle, .frame = kHandleFrame, .phase = P::Placing},
+          {.on = On::Hidden, .at = 1050, .phase = P::Idle},
+          {.on = On::Shown, .at = 1055, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 1145, .client = kCentredWithHandle, .act = A::Move, .target = kCentredFramed}}},
+        {"asked for while the window manager reparented it (the client area read at its frame's offset), then its "
+         "notice of the place the program gave: no misreading of the request but a request not carried out yet, asked "
+         "again as it was (openbox, the splash stood 2.5 pixels low on a busy machine)",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting,
+           .expected = kHandleFrame, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 40, .client = QRect(2, 21, 600, 400), .act = A::Move, .target = kCentredFramed},
+          {.on = On::Configured, .at = 470, .client = kCentredWithHandle, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Tick, .at = 1470, .client = kCentredWithHandle, .act = A::Move, .target = kCentredFramed},
+          {.on = On::Configured, .at = 1500, .client = kCentredFramed, .before = kCentredWithHandle},
+          {.on = On::Tick, .at = 2500, .client = kCentredFramed, .phase = P::Settled}}},
+        {"the same, hidden once it had settled",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting,
+           .expected = kHandleFrame, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 75, .client = kCentredWithHandle, .frame = kHandleFrame, .phase = P::Placing},
+          {.on = On::Tick, .at = 1075, .client = kCentredWithHandle, .frame = kHandleFrame, .phase = P::Settled},
+          {.on = On::Hidden, .at = 3000, .phase = P::Idle},
+          {.on = On::Shown, .at = 3005, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 3095, .client = kCentredWithHandle, .act = A::Move, .target = kCentredFramed}}},
+        {"the same, moved by the user before it was hidden: it stays where the user put it",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting,
+           .expected = kHandleFrame, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 75, .client = kCentredWithHandle, .frame = kHandleFrame, .phase = P::Placing},
+          {.on = On::Pressed, .at = 500, .client = kCentredWithHandle, .frame = kHandleFrame, .phase = P::Settled},
+          {.on = On::Hidden, .at = 3000, .phase = P::Idle},
+          {.on = On::Shown, .at = 3005, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 3095, .client = kCentredWithHandle}}},
         {"hidden while it was being put where the program put it, shown again framed at once, and mapped by the "
          "window manager a frame's corner off (metacity, the splash): asked again",
          {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
