@@ -12,6 +12,7 @@
 #include "main/shell/Utilities.h"
 
 #include "forms/Application.h"
+#include "forms/ProgramEnd.h"
 #include "forms/Prompts.h"
 #include "vb/FileSystem.h"
 
@@ -25,19 +26,25 @@ using shell::TranslateStr;
 namespace {
 
 // The companion file: created exclusively, closed and deleted on every way
-// out of the report, and the viewer's printer given back.
+// out of the report, and the viewer's printer given back. Also when the
+// program ends while the report is shown (the session ends, the display
+// goes away): the way out is then never reached.
 class ReportRun {
 public:
     ~ReportRun()
     {
         if (fileNumber_ > 0 && vb::IsOpen(fileNumber_)) vb::Close(fileNumber_);
-        if (!path_.isEmpty()) QFile::remove(path_);
+        if (!path_.isEmpty()) {
+            QFile::remove(path_);
+            forms::forgetAtProgramEnd(path_);
+        }
         if (printerTarget_) reportWindows().viewer().releasePrinterTarget();
     }
     bool open()
     {
         path_ = TempFilename(QStringLiteral("VMR"));
         if (path_.isEmpty()) return false;
+        forms::removeAtProgramEnd(path_);
         fileNumber_ = vb::FreeFile();
         vb::Open(path_, vb::OpenMode::Output, fileNumber_);
         return true;

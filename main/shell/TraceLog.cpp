@@ -5,12 +5,17 @@
 #include "main/shell/Utilities.h"
 
 #include "forms/Application.h"
+#include "forms/ProgramEnd.h"
 #include "vb/DateTime.h"
 #include "vb/Files.h"
 
 #include <QFile>
 
 namespace {
+
+// The last four characters decide, case-sensitive: a log opened with the
+// log switch is kept, a temporary one removed.
+bool isKeptLogFile(const QString& name) { return name.right(4) == QLatin1String(".dbg"); }
 
 QString nowText()
 {
@@ -49,6 +54,9 @@ void OpenLogFile(const QString& commandLine)
         if (name.isEmpty()) vb::raise(vb::err::PathFileAccessError, QStringLiteral("OpenLogFile"));
         gstrLogFile = name;
         vb::Open(name, vb::OpenMode::Output, LOGFILE);
+        // A temporary log goes also when the program ends without its
+        // shutdown (the display gone with the session).
+        if (!isKeptLogFile(name)) forms::removeAtProgramEnd(name);
     }
 }
 
@@ -72,7 +80,10 @@ void WriteLogClosing()
 void DeleteLogFileUnlessKept()
 {
     if (gstrLogFile.isEmpty()) return;
-    if (gstrLogFile.right(4) != QLatin1String(".dbg")) QFile::remove(gstrLogFile);
+    if (!isKeptLogFile(gstrLogFile)) {
+        QFile::remove(gstrLogFile);
+        forms::forgetAtProgramEnd(gstrLogFile);
+    }
 }
 
 void LogLine(const QString& text)

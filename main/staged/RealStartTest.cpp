@@ -11,6 +11,12 @@
 
 using namespace testsupport;
 
+// The program started, with the whole region's report in its viewer.
+constexpr const char* kShowReport =
+    "start_program && key_to 'Vlietkompas - ZRV - []' alt+b && wait_for_menus 1\n"
+    "xdotool key r r Return && wait_for_window Rapportage && key_to Rapportage Return\n"
+    "wait_for_window 'Vlietkompas - Alternatief informatie' && wait_idle\n";
+
 // The built program in a copy of its folders, started under a virtual X
 // server; skipped where the X tools or the built program are missing.
 class RealStart : public ::testing::Test {
@@ -269,6 +275,7 @@ TEST_F(RealStart, TheProgramEndsWithoutACrashWhenTheDisplayGoesAway)
          QStringLiteral("start_program && key_to 'Vlietkompas - ZRV - []' alt+b && wait_for_menus 1\n"
                         "xdotool key r r Return && wait_for_window Rapportage && wait_idle\n"),
          false},
+        {"a report in the viewer", QString::fromLatin1(kShowReport), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,5 +303,19 @@ TEST_F(RealStart, TheProgramEndsWithoutACrashWhenTheDisplayGoesAway)
         const QString stderrText = readAll(on.root + "/stderr.txt");
         EXPECT_TRUE(stderrText.contains("X11 connection broke")) << on.log();
         EXPECT_FALSE(stderrText.contains("Sanitizer")) << on.log();
+        // The trace log and a report's companion file are temporary files:
+        // gone also when the program never reached its shutdown.
+        EXPECT_EQ(on.temporaryFilesLeft().join(", ").toStdString(), "");
     }
+}
+
+// Ended from outside (the session ends) while a report is shown, the
+// program takes its own close path; the report's companion file, deleted
+// only once the viewer is closed, does not stay behind.
+TEST_F(RealStart, EndedWhileAReportIsShownItLeavesNoTemporaryFile)
+{
+    ASSERT_TRUE(run(copy, QString::fromLatin1(kShowReport) + QStringLiteral("stop_program\n")))
+        << copy.error.toStdString() << copy.log();
+    EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << copy.log();
+    EXPECT_EQ(copy.temporaryFilesLeft().join(", ").toStdString(), "");
 }

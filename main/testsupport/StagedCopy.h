@@ -104,6 +104,10 @@ public:
         env.insert("VK_REGISTRY_DIR", root + "/registry");
         env.insert("XDG_DATA_HOME", root + "/xdg");
         env.insert("XDG_CACHE_HOME", root + "/cache");
+        // The program's temporary files in the copy, where a test can see
+        // what an end left behind (temporaryFilesLeft).
+        QDir().mkpath(root + "/tmp");
+        env.insert("TMPDIR", root + "/tmp");
         env.remove("QT_QPA_PLATFORM");
         // The X keyboard library reads a string in a way the sanitizer's strict
         // string checks report; that check is not about this program.
@@ -114,6 +118,13 @@ public:
         if (!run.ended) return fail(run.error);
         // Every step found what it waited for.
         return readAll(root + "/log.txt").isEmpty() || fail(QStringLiteral("a step of the script failed"));
+    }
+
+    // The program's own temporary files (its trace log, a report's
+    // companion file) still in the copy's temporary folder.
+    QStringList temporaryFilesLeft() const
+    {
+        return QDir(root + "/tmp").entryList({QStringLiteral("VLM*.tmp"), QStringLiteral("VMR*.tmp")}, QDir::Files);
     }
 
     // Keeps a picture the script left in the copy (file, relative to the

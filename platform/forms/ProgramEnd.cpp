@@ -3,14 +3,41 @@
 #include "vb/Files.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include <unistd.h>
 
 namespace forms {
 
 namespace {
+
+// Kept as encoded names and never destroyed: the exit handler that removes
+// them may run after the other statics of the program are gone.
+struct FilesRemovedAtEnd {
+    std::mutex lock;
+    std::vector<std::string> paths;
+};
+
+FilesRemovedAtEnd& filesRemovedAtEnd()
+{
+    static auto* files = new FilesRemovedAtEnd;
+    return *files;
+}
+
+void removeFilesAtEnd()
+{
+    auto& files = filesRemovedAtEnd();
+    const std::lock_guard<std::mutex> held(files.lock);
+    for (const std::string& path : files.paths) ::unlink(path.c_str());
+    files.paths.clear();
+}
 
 // End runs no unload handler and no destructor: windows are hidden so nothing
 // is left on screen, the numbered files are closed (their data written, as
@@ -28,6 +55,7 @@ public:
         } catch (...) {
         }
         std::fflush(nullptr);
+        removeFilesAtEnd();
         std::_Exit(code);
     }
 };
@@ -45,6 +73,26 @@ std::shared_ptr<ProgramEndService> setProgramEndService(std::shared_ptr<ProgramE
     auto previous = std::move(installedProgramEndService());
     installedProgramEndService() = std::move(service);
     return previous;
+}
+
+void removeAtProgramEnd(const QString& path)
+{
+    if (path.isEmpty()) return;
+    static const bool atExit = std::atexit(removeFilesAtEnd) == 0;
+    (void)atExit;
+    auto& files = filesRemovedAtEnd();
+    const std::lock_guard<std::mutex> held(files.lock);
+    files.paths.push_back(QFile::encodeName(path).toStdString());
+}
+
+void forgetAtProgramEnd(const QString& path)
+{
+    if (path.isEmpty()) return;
+    const std::string name = QFile::encodeName(path).toStdString();
+    auto& files = filesRemovedAtEnd();
+    const std::lock_guard<std::mutex> held(files.lock);
+    const auto found = std::find(files.paths.begin(), files.paths.end(), name);
+    if (found != files.paths.end()) files.paths.erase(found);
 }
 
 void endProgram(int code)

@@ -5,6 +5,8 @@
 // test throws a catchable ProgramEnded instead.
 #include "vb/Steps.h"
 
+#include <QString>
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -38,6 +40,16 @@ std::shared_ptr<ProgramEndService> setProgramEndService(std::shared_ptr<ProgramE
 // End: hides every top-level window and ends the process with the code.
 // Never returns: when a test service is installed it throws ProgramEnded.
 [[noreturn]] void endProgram(int code = 0);
+
+// A temporary file whose owner removes it on its own way out, which an End
+// reached meanwhile (it unwinds nothing) or an exit() from inside a library
+// (Qt's X11 plugin, when the display goes away with the session) would
+// otherwise leave in the temporary folder. The real End and the process's
+// exit handlers remove every file still named here; the owner forgets the
+// file once it has removed it itself. A test's End (ProgramEndRecorder)
+// removes nothing: it unwinds, so the owners do.
+void removeAtProgramEnd(const QString& path);
+void forgetAtProgramEnd(const QString& path);
 
 // Test hook: while alive, endProgram records its code and throws ProgramEnded.
 class ProgramEndRecorder {

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -48,4 +51,43 @@ TEST(ProgramEnd, RealEndClosesTheNumberedFilesAndLeavesWithItsCode)
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Logfile closed at 2026-12-13\r\n"));
+}
+
+// A temporary file still named when the program ends without unwinding (the
+// real End, or exit() from inside a library when the display goes away) is
+// removed; one its owner forgot again, and any other file, stays.
+TEST(ProgramEnd, TemporaryFilesStillNamedGoAtTheRealEndAndAtExit)
+{
+    struct Case {
+        const char* how;
+        void (*end)();
+        std::function<bool(int)> ended;
+    };
+    const Case cases[] = {
+        {"End", [] { endProgram(4); }, ::testing::ExitedWithCode(4)},
+        // The test program's own statics may not survive an exit() under a
+        // live application object; what counts is that the files went first.
+        {"exit()", [] { std::exit(4); }, [](int) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTemporaryDir dir;
+        const QString named = dir.filePath("VMR1A2F.tmp"), forgotten = dir.filePath("VLM3B4C.tmp"),
+                      other = dir.filePath("report.rtf");
+        for (const QString& file : {named, forgotten, other}) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EXIT(
+            {
+                removeAtProgramEnd(named);
+                removeAtProgramEnd(forgotten);
+                forgetAtProgramEnd(forgotten);
+                c.end();
+            },
+            c.ended, "");
+        EXPECT_FALSE(QFile::exists(named));
+        EXPECT_TRUE(QFile::exists(forgotten));
+        EXPECT_TRUE(QFile::exists(other));
+    }
 }
