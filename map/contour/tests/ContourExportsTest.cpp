@@ -197,7 +197,9 @@ TEST_F(ContourExports, MemoryIsKeptOnlyWhileAnOwnerKeepsAWorkArea)
     const double levels[] = {-0.5, 0.0, 0.5, 1.0};
     const auto contour = [&](int32_t workArea) {
         EXPECT_EQ(ContourCreate(), 0);
-        if (workArea) EXPECT_EQ(ContourUseWorkArea(workArea), 0);
+        if (workArea) {
+            EXPECT_EQ(ContourUseWorkArea(workArea), 0);
+        }
         EXPECT_EQ(ContourSetGridEx(n, n, x.data(), y.data(), z.data(), nullptr), 0);
         EXPECT_EQ(ContourCalculateIsolines(4, levels), 4);
         EXPECT_GT(ContourLinesCount(0), 0);
