@@ -146,7 +146,7 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
     const Frame before = frames[0], after = frames[1];
     ASSERT_FALSE(before.rect.isNull()) << before;
     EXPECT_EQ(after.rect, before.rect.translated(300, 20)) << before << ", dragged, then " << after;
-    EXPECT_GT(after.rect.right(), 1023) << "partly past the edge: " << after;
+    EXPECT_GT(after.rect.right(), 1023) << "partly past the edge: " << before << ", dragged, then " << after;
     EXPECT_EQ(readAll(copy.root + "/exit.txt").trimmed().toStdString(), "0") << copy.log();
 }
 
