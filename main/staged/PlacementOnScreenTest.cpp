@@ -118,7 +118,14 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
                   "start_window_manager %1\n"
                   "start_program\n")
                   .arg(wm())
-            + QString::fromLatin1(kOpenChooser) + QString::fromLatin1(kChooserToViewer)
+            + QString::fromLatin1(kOpenChooser)
+            // What the window manager did with the frames, stamped, for a
+            // failure: the viewer's first place decides whether the drag
+            // passes the edge.
+            + QStringLiteral("( stdbuf -oL xev -root -event substructure"
+                             " | while IFS= read -r l; do [ -n \"$l\" ] && echo \"$EPOCHREALTIME $l\"; done )"
+                             " > \"$work/x-events.txt\" 2>&1 & events=$!\n")
+            + QString::fromLatin1(kChooserToViewer)
             + QStringLiteral(
                 // The button goes down on the title bar (the middle of the
                 // frame's top edge, below the border); the pointer moves until
@@ -136,6 +143,7 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
                 " sleep 0.05; done\n"
                 "xdotool mouseup 1\n"
                 "settled_frame \"$viewer\" >> \"$work/frames.txt\"\n"
+                "pkill -P $events; kill $events\n"
                 "import -window root \"$work/shot.png\"\n"
                 "stop_program\n"),
         {}, QStringLiteral("1024x768")))
@@ -145,8 +153,9 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
     ASSERT_EQ(frames.size(), 2) << copy.log();
     const Frame before = frames[0], after = frames[1];
     ASSERT_FALSE(before.rect.isNull()) << before;
-    EXPECT_EQ(after.rect, before.rect.translated(300, 20)) << before << ", dragged, then " << after;
-    EXPECT_GT(after.rect.right(), 1023) << "partly past the edge: " << before << ", dragged, then " << after;
+    const auto events = [&] { return "\nthe window manager's frames:\n" + readAll(copy.root + "/x-events.txt").toStdString(); };
+    EXPECT_EQ(after.rect, before.rect.translated(300, 20)) << before << ", dragged, then " << after << events();
+    EXPECT_GT(after.rect.right(), 1023) << "partly past the edge: " << before << ", dragged, then " << after << events();
     EXPECT_EQ(readAll(copy.root + "/exit.txt").trimmed().toStdString(), "0") << copy.log();
 }
 

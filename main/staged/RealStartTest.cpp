@@ -5,7 +5,9 @@
 #include "main/testsupport/StagedCopy.h"
 #include "main/testsupport/StagedPictures.h"
 
+#include <QDateTime>
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,48 @@ protected:
     QString root;
     StagedCopy copy;
 };
+
+// The scripts' rule for an idle program counts its processor time against
+// the time a poll really took, on the shell's clock also where the desktop
+// writes a decimal comma: on a loaded machine a poll that runs the X tools
+// takes seconds, and an idle program, repainting its clock, was never seen
+// idle over one.
+TEST(StagedScriptIdle, TheProgramIsIdleByItsRateOfProcessorTimeNotByPoll)
+{
+    struct Case {
+        int ticks, ms;
+        bool quiet;
+    };
+    const Case cases[] = {
+        {3, 250, true},   {4, 250, false},  // a quarter of a second
+        {3, 100, true},                     // a quick poll: three ticks are still idle
+        {10, 1000, true}, {13, 1000, false}, // a poll that took a second,
+        {40, 4000, true}, {60, 4000, false}, // or four
+    };
+    QString script = QString::fromLatin1(kStagedScript);
+    for (const Case& c : cases)
+        script += QStringLiteral("quiet_since 100 %1 5000 %2 && echo quiet || echo busy\n").arg(100 + c.ticks).arg(5000 + c.ms);
+    script += QStringLiteral("now_ms\n");
+    for (const char* locale : {"C.UTF-8", "nl_NL.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        QProcess bash;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        bash.setProcessEnvironment(env);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script, QStringLiteral("start"), QStringLiteral("program"),
+                                            QStringLiteral("work")});
+        ASSERT_TRUE(bash.waitForFinished(30000));
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        const QStringList lines = QString::fromLocal8Bit(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), int(std::size(cases)) + 1) << bash.readAllStandardError().toStdString();
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(lines[int(i)], cases[i].quiet ? "quiet" : "busy") << cases[i].ticks << " ticks in " << cases[i].ms << " ms";
+        bool ok = false;
+        const qint64 now = lines.last().toLongLong(&ok);
+        EXPECT_TRUE(ok && now >= before - 1000 && now <= after + 1000) << lines.last().toStdString();
+    }
+}
 
 TEST_F(RealStart, MainWindowAppearsAndEndsThroughItsClosePath)
 {

@@ -191,24 +191,38 @@ menu_keys() {
 
 cpu_ticks() { sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{print $12 + $13}'; }
 
+# Milliseconds on the shell's own clock.
+now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
+
 # Idle: at most $quiet_ticks ticks of processor time (a hundredth of a
-# second each) in each of four polls in a row, a quarter of a second apart.
-# An idle program still repaints its status bar's clock every second, which
-# on a busy machine takes two or three ticks; work it was asked for takes
-# twenty and more.
+# second each) a quarter of a second, in each of four polls in a row, a
+# quarter of a second apart. An idle program still repaints its status
+# bar's clock every second, which on a busy machine takes two or three
+# ticks; work it was asked for takes twenty and more. The ticks count
+# against the time the poll really took: on a loaded machine a poll that
+# runs the X tools can take seconds, over which even an idle program spends
+# more than three ticks, and the program was never seen idle.
 quiet_ticks=3
+# quiet_since TICKS_BEFORE TICKS_NOW MS_BEFORE MS_NOW: the program stayed
+# within the idle rate between the two readings.
+quiet_since() {
+  local allowed=$(( quiet_ticks * ($4 - $3) / 250 ))
+  [ $allowed -lt $quiet_ticks ] && allowed=$quiet_ticks
+  [ $(($2 - $1)) -le $allowed ]
+}
+
 wait_idle() {
-  local limit=${1:-$window_limit} end quiet=0 last now
+  local limit=${1:-$window_limit} end quiet=0 last now lastMs nowMs
   end=$((SECONDS + limit))
-  last=$(cpu_ticks)
+  last=$(cpu_ticks); lastMs=$(now_ms)
   while [ $quiet -lt 4 ]; do
     running || return 1
     if [ $SECONDS -ge $end ]; then note "the program was still busy after $limit s"; return 1; fi
     sleep 0.25
-    now=$(cpu_ticks)
+    now=$(cpu_ticks); nowMs=$(now_ms)
     [ -z "$now" ] && return 1
-    if [ $((now - last)) -le $quiet_ticks ]; then quiet=$((quiet + 1)); else quiet=0; fi
-    last=$now
+    if quiet_since "$last" "$now" "$lastMs" "$nowMs"; then quiet=$((quiet + 1)); else quiet=0; fi
+    last=$now; lastMs=$nowMs
   done
 }
 
@@ -311,10 +325,10 @@ settled_first_window() {
 }
 
 settled_frame() {
-  local title=$1 limit=${2:-$window_limit} end last= now same=0 id outer ticks lastTicks quiet
+  local title=$1 limit=${2:-$window_limit} end last= now same=0 id outer ticks lastTicks quiet ms lastMs
   end=$((SECONDS + limit))
   wait_for_window "$title" "$limit" || { echo "$title|missing"; return 1; }
-  lastTicks=$(cpu_ticks)
+  lastTicks=$(cpu_ticks); lastMs=$(now_ms)
   while :; do
     id=$(window_id "$title")
     if [ -z "$id" ]; then
@@ -328,9 +342,9 @@ settled_frame() {
     fi
     quiet=1
     if running; then
-      ticks=$(cpu_ticks)
-      [ -n "$ticks" ] && [ -n "$lastTicks" ] && [ $((ticks - lastTicks)) -gt $quiet_ticks ] && quiet=0
-      lastTicks=$ticks
+      ticks=$(cpu_ticks); ms=$(now_ms)
+      [ -n "$ticks" ] && [ -n "$lastTicks" ] && ! quiet_since "$lastTicks" "$ticks" "$lastMs" "$ms" && quiet=0
+      lastTicks=$ticks; lastMs=$ms
     fi
     if [ "$now" = "$last" ] && [ "$now" != unframed ] && [ $quiet = 1 ]; then same=$((same + 1)); else same=0; fi
     last=$now
