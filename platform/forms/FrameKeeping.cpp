@@ -28,6 +28,7 @@ void FrameKeeping::forgetPlace()
     wanted_.reset();
     wantedFrame_.reset();
     wantedCentred_ = false;
+    interim_.reset();
 }
 
 FrameKeeping::Decision FrameKeeping::stop()
@@ -133,6 +134,11 @@ void FrameKeeping::programSet(const QRect& client)
     if (phase_ == Phase::Waiting && wanted_) wanted_ = client;
 }
 
+void FrameKeeping::programResized(const QSize& size)
+{
+    if (phase_ == Phase::Waiting && wanted_) wanted_->setSize(size);
+}
+
 FrameKeeping::Decision FrameKeeping::hidden()
 {
     if (phase_ == Phase::Waiting && wanted_)
@@ -218,6 +224,11 @@ bool FrameKeeping::atPlaceBefore(const FrameView& v) const
     return v.client == beforeFit_ || (placedAt_ && v.client == *placedAt_);
 }
 
+bool FrameKeeping::atInterim(const FrameView& v) const
+{
+    return interim_ && v.framed() && v.client.topLeft() == *interim_ && asked_.topLeft() != *interim_;
+}
+
 bool FrameKeeping::offTarget(const FrameView& v) const
 {
     if (!v.framed() || v.client.size() != asked_.size() || v.client.topLeft() == asked_.topLeft()) return false;
@@ -244,8 +255,11 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
 {
     switch (phase_) {
     case Phase::Waiting:
-        return v.framed() ? frameKnown(now, v) : Decision{};
+        if (v.framed()) return frameKnown(now, v);
+        interim_ = v.client.topLeft();
+        return {};
     case Phase::Placing: {
+        if (atInterim(v)) return askAgain(now, v);
         // The window manager answers a fit at once, with the rectangle asked
         // for, one a frame's width or title bar's height off (a gravity read
         // otherwise), another size, or a notice of the rectangle before.
@@ -341,6 +355,8 @@ FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
         return {};
     case Phase::Placing:
         if (now - lastChange_ < kSettleMs) return {};
+        // (Its event may still be on its way.)
+        if (atInterim(v)) return askAgain(now, v);
         // The window manager has gone quiet: a frame still partly off the
         // screen (a change that came without an event) is fitted once more.
         // Not a window that lies elsewhere than the keeper last knew it,

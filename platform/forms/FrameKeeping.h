@@ -99,9 +99,14 @@ public:
     // known the client area moves by what the frame differs from that, so
     // that the corner (or the centre) stays where it was put.
     Decision placedFrame(qint64 now, Framing framing, const FrameView& v, const QMargins& expected, bool centred = false);
-    // The program moved or resized the window itself while its frame is
-    // awaited: that is where it wants it now.
+    // The program moved the window itself while its frame is awaited: that
+    // is where it wants it now.
     void programSet(const QRect& client);
+    // The program resized the window itself while its frame is awaited: it
+    // wants it that size where it put it. Not where Qt has it then: that may
+    // be a place the window system reported while the window manager
+    // reparented it (openbox: the frame still at the screen's corner).
+    void programResized(const QSize& size);
     // The window was hidden. One hidden while the keeper was still putting
     // it where the program wanted it (the splash, shown and then shown again
     // modally at once) is held there again when it is shown again there:
@@ -183,6 +188,15 @@ private:
     // request not carried out: asked again as it was.
     std::optional<QRect> placedAt_;
     bool atPlaceBefore(const FrameView& v) const;
+    // Where the window system reported the client area while the window
+    // manager was still framing the window (openbox reparenting it: the
+    // client area at its frame's offset, the frame still at the screen's
+    // corner). Qt sends that place along with a size the program sets in that
+    // moment, and the window manager may carry the request out after it has
+    // mapped the window where it belongs: a move there is no drag of the
+    // user's but that request, and the place the keeper wanted is asked again.
+    std::optional<QPoint> interim_;
+    bool atInterim(const FrameView& v) const;
     QRect known_;           // where the keeper last knew or put the client area
     bool grewItself_ = false;
 };

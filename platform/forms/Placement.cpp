@@ -274,7 +274,7 @@ public:
                 // its minimum size) or making it smaller.
                 const auto* e = static_cast<const QResizeEvent*>(event);
                 const FrameView v = view();
-                rules_.programSet(v.client);
+                rules_.programResized(v.client.size());
                 if (!configurePending_) last_ = v;
                 // (The first resize of a window being shown has no old size.)
                 if (e->oldSize().isValid()

@@ -43,7 +43,7 @@ const QRect kCentredFramed(212, 193, 600, 400);
 const QMargins kHandleFrame(2, 21, 2, 7);
 const QRect kCentredWithHandle(212, 191, 600, 400);
 
-enum class On { Shown, Placed, PlacedFrame, Configured, Grew, Pressed, Tick, Hidden };
+enum class On { Shown, Placed, PlacedFrame, ProgramResized, Configured, Grew, Pressed, Tick, Hidden };
 
 struct KeeperStep {
     On on = On::Tick;
@@ -317,6 +317,40 @@ TEST(FrameKeeping, DecisionsStepByStep)
           {.on = On::Tick, .at = 50, .client = kSmallClient},
           {.on = On::Configured, .at = 200, .client = QRect(98, 79, 600, 400), .frame = none, .before = kSmallClient},
           {.on = On::Tick, .at = 1200, .client = QRect(98, 79, 600, 400), .act = A::Move, .target = QRect(102, 121, 600, 400)}}},
+        {"resized by the program while the window manager reparented it, and moved by that request after it was mapped "
+         "where the program put it (Qt sends the place it read then, the client area at the offset of a frame still at "
+         "the screen's corner, with the size: openbox, the report viewer in the corner on a busy machine): asked again",
+         {{.on = On::PlacedFrame, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .expected = kWmFrame},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient,
+           .phase = P::Waiting},
+          {.on = On::Configured, .at = 35, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Configured, .at = 165, .client = QRect(2, 21, 600, 400), .before = kSmallClient, .act = A::Move,
+           .target = kSmallClient},
+          {.on = On::Configured, .at = 180, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Tick, .at = 1180, .client = kSmallClient, .phase = P::Settled}}},
+        {"the same, the keeper's clock finding the window there before its event",
+         {{.on = On::PlacedFrame, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .expected = kWmFrame},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient,
+           .phase = P::Waiting},
+          {.on = On::Configured, .at = 35, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Tick, .at = 1035, .client = QRect(2, 21, 600, 400), .act = A::Move, .target = kSmallClient}}},
+        {"resized by the program after Qt took that place for the window's: the size changes, the program's place holds",
+         {{.on = On::PlacedFrame, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .expected = kWmFrame},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient,
+           .phase = P::Waiting},
+          {.on = On::ProgramResized, .at = 25, .client = QRect(2, 21, 610, 400), .frame = none, .phase = P::Waiting},
+          {.on = On::Configured, .at = 35, .client = QRect(2, 21, 610, 400), .before = QRect(2, 21, 600, 400),
+           .act = A::Move, .target = QRect(100, 100, 610, 400)}}},
+        {"a user's drag to elsewhere after such a place was read is the user's",
+         {{.on = On::PlacedFrame, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .expected = kWmFrame},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient,
+           .phase = P::Waiting},
+          {.on = On::Configured, .at = 35, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Configured, .at = 400, .client = QRect(300, 120, 600, 400), .before = kSmallClient, .phase = P::Settled}}},
         {"a placement given to a framed window waits for the window manager's answer",
          {{.on = On::Placed, .at = 0, .client = kFittedClient},
           {.on = On::Configured, .at = 50, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
@@ -335,6 +369,7 @@ TEST(FrameKeeping, DecisionsStepByStep)
             case On::Shown: d = keeper.shown(step.at, step.framing, v, step.positioned); break;
             case On::Placed: d = keeper.placed(step.at, step.framing, v); break;
             case On::PlacedFrame: d = keeper.placedFrame(step.at, step.framing, v, step.expected, step.centred); break;
+            case On::ProgramResized: keeper.programResized(step.client.size()); break;
             case On::Configured: d = keeper.configured(step.at, before, v); break;
             case On::Grew: d = keeper.grewItself(step.at, before, v); break;
             case On::Pressed: d = keeper.pressed(); break;
