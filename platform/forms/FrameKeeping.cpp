@@ -66,13 +66,15 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
         break;
     }
     grewItself_ = false;
-    if (carried && positioned && v.client == carried->client) {
+    if (carried && positioned
+        && (v.client == carried->client || (carried->interim && v.client.topLeft() == *carried->interim))) {
         // Shown again where the program put it before the keeper had put
-        // it there: held there, put right by the frame as it would have
-        // been.
+        // it there (or where the window system had it in between, openbox
+        // reparenting it): held there, put right by the frame as it would
+        // have been.
         start_ = now;
         exposedAt_ = -1;
-        wanted_ = v.client;
+        wanted_ = QRect(carried->client.topLeft(), v.client.size());
         wantedFrame_ = carried->frame;
         wantedCentred_ = carried->centred;
         if (v.framed()) return frameKnown(now, v);
@@ -142,7 +144,7 @@ void FrameKeeping::programResized(const QSize& size)
 FrameKeeping::Decision FrameKeeping::hidden()
 {
     if (phase_ == Phase::Waiting && wanted_)
-        carried_ = Carried{*wanted_, wantedFrame_, wantedCentred_};
+        carried_ = Carried{*wanted_, wantedFrame_, wantedCentred_, interim_};
     else if (byFrame_ && (phase_ == Phase::Placing || phase_ == Phase::Settled))
         carried_ = byFrame_;
     else if (phase_ == Phase::Placing && exact_)

@@ -170,6 +170,10 @@ private:
         QRect client;
         std::optional<QMargins> frame; // put by its frame, not known then
         bool centred = false;
+        // The place the window system reported while the window manager
+        // framed it: Qt shows the window again there when it was hidden in
+        // that moment, and that is not where the program wants it.
+        std::optional<QPoint> interim = {};
     };
     std::optional<Carried> carried_;
     // Where the keeper put a window that the program put by a frame not

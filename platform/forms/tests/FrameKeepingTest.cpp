@@ -304,6 +304,16 @@ TEST(FrameKeeping, DecisionsStepByStep)
           {.on = On::Shown, .at = 110, .client = kSmallClient, .positioned = true},
           {.on = On::Configured, .at = 120, .client = QRect(98, 79, 600, 400), .before = kSmallClient, .act = A::Move,
            .target = QRect(102, 121, 600, 400)}}},
+        {"centred before its frame was known, hidden while the window manager framed it and shown again where Qt had "
+         "it then (openbox reparenting it, the client area at its frame's offset: the splash held at the screen's "
+         "corner): centred by the frame it gets",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kCentredUnframed,
+           .phase = P::Waiting},
+          {.on = On::Hidden, .at = 30, .phase = P::Idle},
+          {.on = On::Shown, .at = 40, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 90, .client = QRect(2, 21, 600, 400), .act = A::Move, .target = kCentredFramed}}},
         {"placed anew while hidden: the new place holds, not the frame expected before",
          {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
           {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
