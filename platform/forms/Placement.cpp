@@ -376,6 +376,13 @@ private:
     {
         FrameView v;
         v.client = window_->geometry();
+        // The window's own size where it differs from the widget's: a window
+        // manager that maps the window at the size it read before the
+        // program's resize (openbox, busy) is not reported to the widget
+        // when Qt heard of that size last, so the widget keeps the size it
+        // asked for.
+        if (const QWindow* handle = window_->windowHandle(); handle && handle->handle() && window_->isVisible())
+            v.client.setSize(handle->geometry().size());
         // The frame of a window the window manager shows maximised (xfwm4
         // draws no side borders then) is not the one to place it by: not
         // known until it is a normal window again.
@@ -414,8 +421,15 @@ private:
         // Qt turns a client rectangle into the position the window manager
         // expects by the frame it last read, and hands it on unchanged while
         // its reading is out of date: have it read the frame afresh.
-        if (QWindow* handle = window_->windowHandle(); handle && handle->handle()) (void)handle->frameMargins();
+        QWindow* handle = window_->windowHandle();
+        if (handle && !handle->handle()) handle = nullptr;
+        if (handle) (void)handle->frameMargins();
         window_->setGeometry(client);
+        // The widget asks only for what differs from its own rectangle (a
+        // move alone, or nothing): where the window holds another size (see
+        // view), the widget's rectangle is asked for through the window.
+        // (A hidden window takes the widget's rectangle as it is shown.)
+        if (handle && window_->isVisible() && handle->geometry() != window_->geometry()) handle->setGeometry(window_->geometry());
         last_ = view();
     }
 
