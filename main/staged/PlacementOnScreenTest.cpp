@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace testsupport;
 
 namespace {
@@ -156,6 +158,68 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
     const auto events = [&] { return "\nthe window manager's frames:\n" + readAll(copy.root + "/x-events.txt").toStdString(); };
     EXPECT_EQ(after.rect, before.rect.translated(300, 20)) << before << ", dragged, then " << after << events();
     EXPECT_GT(after.rect.right(), 1023) << "partly past the edge: " << before << ", dragged, then " << after << events();
+    EXPECT_EQ(readAll(copy.root + "/exit.txt").trimmed().toStdString(), "0") << copy.log();
+}
+
+// A window manager too busy to answer while the program shows its windows:
+// it does nothing until the program, its window shown, has gone idle for
+// three seconds (longer than the two the program waits for the frame the
+// window manager announces). The splash, shown and then shown again modally
+// before the window manager framed it, is still centred by the frame it gets
+// (it stood half a title bar high under metacity, a frame's corner off when
+// metacity let go of it late, and at the corner of the screen or a few
+// pixels low under openbox); the main window, fitted to the 800 x 600 screen
+// from a placement kept at 1600 x 1000, is still an ordinary window whose
+// frame fills the screen (xfwm4 maximised it for good, metacity made it
+// full-screen, openbox left it at its first size).
+TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
+{
+    // twm, going on, loses a window that was hidden and shown again while it
+    // was stopped: the splash is gone from the X server, and the program
+    // waits for a window no one can see.
+    if (!ewmh()) GTEST_SKIP() << "twm loses a window hidden and shown again while it is stopped";
+    StagedCopy copy;
+    ASSERT_TRUE(copy.prepare()) << copy.error.toStdString();
+    ASSERT_TRUE(copy.storeText(RegSubKey("Windows"), "frmMain", "0,3765,3300,19500,11400"));
+    ASSERT_TRUE(copy.storeText(RegSubKey("Windows"), "Disclaimer", "True"));
+    ASSERT_TRUE(copy.runScript(
+        QString::fromLatin1(kStagedScript)
+            + QStringLiteral(
+                  "start_window_manager %1\n"
+                  // xfwm4 runs under a session bus of its own.
+                  "wm_process=$(pgrep -P \"$wm_pid\" -x %1 || echo \"$wm_pid\")\n"
+                  // Idle three times over: longer than the program waits for
+                  // the announced frame.
+                  "busy_window_manager() { kill -STOP \"$wm_process\"; wait_idle && wait_idle && wait_idle; kill -CONT \"$wm_process\"; }\n"
+                  "\"$program\" 2>> \"$work/stderr.txt\" &\n"
+                  "pid=$!\n"
+                  "end=$((SECONDS + start_limit))\n"
+                  "until [ -n \"$(xdotool search --pid \"$pid\" 2>/dev/null)\" ] || [ $SECONDS -ge $end ] || ! running; do sleep 0.01; done\n"
+                  "busy_window_manager\n"
+                  "settled_first_window \"$start_limit\" >> \"$work/splash.txt\"\n"
+                  "xdotool windowfocus --sync \"$first_window\" key Return\n"
+                  "busy_window_manager\n"
+                  "settled_frame 'Vlietkompas - ZRV - []' >> \"$work/main.txt\"\n"
+                  "client_area 'Vlietkompas - ZRV - []' >> \"$work/main-client.txt\"\n"
+                  "window_states 'Vlietkompas - ZRV - []' | tr '\\n' ' ' >> \"$work/main-states.txt\"\n"
+                  "import -window root \"$work/shot.png\"\n"
+                  "stop_program\n")
+                  .arg(wm()),
+        {}, QStringLiteral("800x600")))
+        << copy.error.toStdString() << copy.log();
+    copy.keepPicture(QStringLiteral("shot.png"), QStringLiteral("busy-%1-800x600").arg(wm()));
+    const QList<Frame> splash = framesIn(copy.root + "/splash.txt"), main = framesIn(copy.root + "/main.txt"),
+                       client = framesIn(copy.root + "/main-client.txt");
+    ASSERT_EQ(splash.size(), 1) << copy.log();
+    ASSERT_EQ(main.size(), 1) << copy.log();
+    ASSERT_EQ(client.size(), 1) << copy.log();
+    // Twice the centres, so that half pixels count.
+    const QRect f = splash[0].rect;
+    EXPECT_LE(std::abs(2 * f.x() + f.width() - 800), 2) << splash[0] << " on 800x600";
+    EXPECT_LE(std::abs(2 * f.y() + f.height() - 600), 2) << splash[0] << " on 800x600";
+    EXPECT_EQ(readAll(copy.root + "/main-states.txt").trimmed().toStdString(), "") << "an ordinary window, not maximised or full-screen";
+    EXPECT_EQ(main[0].rect, QRect(0, 0, 800, 600)) << main[0];
+    EXPECT_GT(client[0].rect.top(), main[0].rect.top()) << "decorated: frame " << main[0] << ", client " << client[0];
     EXPECT_EQ(readAll(copy.root + "/exit.txt").trimmed().toStdString(), "0") << copy.log();
 }
 

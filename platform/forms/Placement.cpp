@@ -110,6 +110,18 @@ qint64 keeperNow()
     return started.elapsed();
 }
 
+// The last frame the window manager drew around a window of the program:
+// what a window is placed by before it is framed when no window of the
+// program is framed then (the splash hidden before the main window is shown,
+// a window manager too busy to announce the frame). Fitted to the screen
+// without a frame, the main window is the size of the screen at its corner,
+// which metacity takes for a full-screen window.
+QMargins& lastDrawnFrame()
+{
+    static QMargins frame;
+    return frame;
+}
+
 // The window's frame once it is known; null before, and while a reading
 // does not fit (a margin below zero: the frame read before the window
 // manager followed a change of the window's size).
@@ -117,7 +129,9 @@ QMargins knownFrame(const QWidget* w)
 {
     FrameView v;
     v.frame = frames().frame(w);
-    return v.framed() ? v.frame : QMargins();
+    if (!v.framed()) return {};
+    if (frames().framing(w) == Framing::Later) lastDrawnFrame() = v.frame;
+    return v.frame;
 }
 
 } // namespace
@@ -125,7 +139,8 @@ QMargins knownFrame(const QWidget* w)
 // The frame a window will get: its own once the window manager has framed
 // it; before that (a placement restored as the window is first shown) the
 // one the window manager announces for it, else the frame of another framed
-// window of the program, which the same window manager drew.
+// window of the program, which the same window manager drew, else the last
+// frame it drew around one.
 QMargins expectedFrame(const QWidget* w)
 {
     if (const QMargins own = knownFrame(w); !own.isNull()) return own;
@@ -137,7 +152,7 @@ QMargins expectedFrame(const QWidget* w)
         if (other == w || !other->isVisible() || frames().framing(other) == Framing::Never) continue;
         if (const QMargins frame = knownFrame(other); !frame.isNull()) return frame;
     }
-    return {};
+    return lastDrawnFrame();
 }
 
 namespace {
@@ -387,6 +402,7 @@ private:
         // draws no side borders then) is not the one to place it by: not
         // known until it is a normal window again.
         if (!frames().enlarged(window_)) v.frame = frames().frame(window_);
+        if (v.framed() && frames().framing(window_) == Framing::Later) lastDrawnFrame() = v.frame;
         v.area = availableAreaFor(v.client.marginsAdded(v.framed() ? v.frame : QMargins()));
         v.exposed = frames().exposed(window_);
         return v;
@@ -654,6 +670,8 @@ void centreWindowFrame(QWidget* window, const QWidget* owner)
 
 std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source)
 {
+    // Frames read from another window system say nothing of this one's.
+    lastDrawnFrame() = QMargins();
     return std::exchange(installedFrameSource(), std::move(source));
 }
 

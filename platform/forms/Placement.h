@@ -114,7 +114,8 @@ QMargins windowFrame(const QWidget* window);
 // The frame a window has, or before it has one the frame it will likely
 // get: the one the window manager announces for it (EWMH; asked once per
 // window, the answer awaited for at most two seconds), else that of another
-// framed window of the program. What the VB sizes and places of a form
+// framed window of the program, else the last frame the window manager drew
+// around one (a window hidden since). What the VB sizes and places of a form
 // (Left, Top, Width, Height) count, so that a place read and set before the
 // window is framed agree, and the frame's corner stays where it was set
 // once the window manager has framed it; and what a window is fitted to the
@@ -150,7 +151,8 @@ void moveWindowFrameTo(QWidget* window, const QPoint& outer);
 void centreWindowFrame(QWidget* window, const QWidget* owner = nullptr);
 
 // Replaces the frame source for the whole process (nullptr: the window
-// system's); returns the previous one.
+// system's), forgetting the frames read from the one before; returns the
+// previous one.
 std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source);
 
 // The frame keeper's clock: milliseconds on a steady clock. Replaces it (an

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using namespace forms;
@@ -446,6 +447,7 @@ class FakeFrames final : public FrameSource {
 public:
     Framing framingOf = Framing::Later;
     QMargins frameOf;
+    std::map<const QWidget*, QMargins> frameFor; // a window's own, where it differs from frameOf
     QMargins announcedOf; // what the window manager says before it frames a window
     bool exposedOf = true;
     bool buttonHeldOf = false;
@@ -453,7 +455,11 @@ public:
     {
         return w->windowFlags() & Qt::FramelessWindowHint ? Framing::Never : framingOf;
     }
-    QMargins frame(const QWidget*) const override { return frameOf; }
+    QMargins frame(const QWidget* w) const override
+    {
+        const auto own = frameFor.find(w);
+        return own != frameFor.end() ? own->second : frameOf;
+    }
     bool exposed(const QWidget*) const override { return exposedOf; }
     QMargins announced(const QWidget*) const override { return announcedOf; }
     bool buttonHeld() const override { return buttonHeldOf; }
@@ -660,8 +666,10 @@ TEST(FrameKeeper, AFormsSizeAndPlaceIncludeTheFrameTheKeeperReads)
     // A height set counts the frame in: the client area is what is left.
     setHeight(&w, pixelsToTwipsY(500));
     EXPECT_EQ(w.geometry().height(), 477);
+    // No longer framed (hidden): the frame the window manager drew last
+    // counts, as the one it will likely get again.
     standIns.frames->frameOf = QMargins();
-    EXPECT_EQ(Height(&w), pixelsToTwipsY(477));
+    EXPECT_EQ(Height(&w), pixelsToTwipsY(500));
 }
 
 // metacity lets go of a hidden window by putting its client area where its
@@ -753,6 +761,37 @@ TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
             EXPECT_LE((window.pos() - c.fitted.topLeft()).manhattanLength(), 4);
         }
     }
+}
+
+// The main window placed before its frame is known, when no window of the
+// program is framed then (the splash framed and hidden, the window manager
+// too busy to announce a frame): fitted to the screen by the frame the
+// window manager drew last, not as big as the screen (which metacity takes
+// for a full-screen window).
+TEST(FrameKeeper, AWindowPlacedWhenNoneIsFramedIsFittedByTheLastFrameDrawn)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    QWidget main;
+    EXPECT_TRUE(expectedFrame(&main).isNull()) << "no frame drawn yet";
+    {
+        QWidget splash;
+        splash.show();
+        standIns.frames->frameFor[&splash] = kWmFrame;
+        keepFrameOnScreen(&splash);
+        splash.hide();
+        standIns.frames->frameFor.erase(&splash);
+    }
+    EXPECT_EQ(expectedFrame(&main), kWmFrame);
+    setWindowPlacement(&main, {0, 0, 0, pixelsToTwipsX(screen.width() + 400), pixelsToTwipsY(screen.height() + 300)});
+    EXPECT_EQ(main.geometry(), screen.marginsRemoved(kWmFrame));
+    main.show();
+    keepFrameOnScreen(&main);
+    EXPECT_EQ(main.geometry(), screen.marginsRemoved(kWmFrame));
+
+    // Another window system (a test's frame source): nothing carried over.
+    KeeperStandIns other;
+    EXPECT_TRUE(expectedFrame(&main).isNull());
 }
 
 // A window manager that maximises a window fitted to the screen as it maps
