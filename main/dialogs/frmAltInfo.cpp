@@ -106,7 +106,8 @@ frmAltInfo::frmAltInfo(QWidget* parent) : forms::Form(parent)
     cmdSaveToFile = button("cmdSaveToFile", "&Bewaren", 1215);
     cmdPrint = button("cmdPrint", "&Afdrukken", 1215);
     cmdClose = button("cmdClose", "&Sluiten", 1215);
-    cmdClose->setDefault(true);
+    setDefaultButton(cmdClose);
+    setCancelButton(cmdClose);
     forms::on(cmdASCII, &QPushButton::clicked, QStringLiteral("cmdASCII_Click"), [this] { cmdASCII_Click(); });
     forms::on(cmdSaveToFile, &QPushButton::clicked, QStringLiteral("cmdSaveToFile_Click"), [this] { cmdSaveToFile_Click(); });
     forms::on(cmdPrint, &QPushButton::clicked, QStringLiteral("PrintAltInfo"), [this] { PrintAltInfo(); });

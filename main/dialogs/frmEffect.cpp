@@ -83,9 +83,10 @@ frmEffect::frmEffect(QWidget* parent) : forms::Form(parent)
     chkDetails->setChecked(true);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Annuleer"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdCancel);
     cmdOK->resize(twipsX(kButtonWidth), twipsX(kButtonHeight));
     cmdCancel->resize(twipsX(kButtonWidth), twipsX(kButtonHeight));
     forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });

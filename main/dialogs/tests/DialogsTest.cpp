@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
+#include <QTimer>
+#include <QtTest/QTest>
 
 #include <utility>
 
@@ -116,6 +118,60 @@ TEST_F(DialogsTest, ScopeDialogDispatch)
     // Cancel keeps every choice for the next time.
     w.cmdCancel_Click();
     EXPECT_TRUE(w.optReport[6]->isChecked());
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+// The keys a user reaches for: Esc cancels the scope dialog and closes the
+// viewer, Enter takes the dialog's choice and closes the viewer, wherever the
+// focus is in the window.
+TEST_F(DialogsTest, EscAndEnterInTheScopeDialogAndTheViewer)
+{
+    report::setReportWindows(nullptr);
+    frmAltInfo& v = AltInfoWindow();
+    // The viewer is modal: the key goes to it once it is up.
+    bool viewerSeen = false;
+    QTimer pressInViewer;
+    Qt::Key viewerKey = Qt::Key_Escape;
+    pressInViewer.setInterval(10);
+    bool viewerStayed = false;
+    QObject::connect(&pressInViewer, &QTimer::timeout, [&] {
+        if (!v.isVisible()) return;
+        if (viewerSeen) { // the key did not close it: close it for the test to go on
+            viewerStayed = true;
+            v.cmdClose_Click();
+            return;
+        }
+        viewerSeen = true;
+        v.rtxInfo->setFocus();
+        QTest::keyClick(v.rtxInfo, viewerKey);
+    });
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool reportShown;
+    } cases[] = {{"Esc", Qt::Key_Escape, false}, {"Enter", Qt::Key_Return, true}, {"Enter, Esc", Qt::Key_Enter, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmEffect& w = EffectWindow();
+        w.setAction(1);
+        choose(w, 1);
+        w.Show(forms::vbModeless);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w.isVisible());
+        viewerSeen = viewerStayed = false;
+        viewerKey = c.key == Qt::Key_Enter ? Qt::Key_Escape : Qt::Key_Return;
+        pressInViewer.start();
+        w.chkDetails->setFocus();
+        QTest::keyClick(w.chkDetails, c.key);
+        QCoreApplication::processEvents();
+        pressInViewer.stop();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(w.optReport[1]->isChecked()) << "the choice is kept for the next time";
+        EXPECT_EQ(viewerSeen, c.reportShown);
+        EXPECT_FALSE(viewerStayed) << "the viewer's key did not close it";
+        EXPECT_FALSE(v.isVisible());
+        EXPECT_TRUE(v.rtxInfo->TextRTF().isEmpty()) << "closed, not just hidden";
+    }
     EXPECT_EQ(prompts.count(), 0u);
 }
 
