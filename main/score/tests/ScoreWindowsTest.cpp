@@ -41,6 +41,17 @@ protected:
         ScoreFixture::TearDown();
     }
 
+    // Printing goes to this PDF file.
+    static void printTo(const QString& pdf)
+    {
+        report::setPrinterFactory([pdf](bool) {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return p;
+        });
+    }
+
     // The grid of a small table: a header with a line break, a name holding
     // the separator, one with quotes, a heading and a value row.
     static void smallTable(forms::FlexGrid& g)
@@ -171,12 +182,7 @@ TEST_F(ScoreWindowsTest, SaveProposesTheDocumentsFolderThenTheFolderLastUsed)
 TEST_F(ScoreWindowsTest, PrintoutThroughPdf)
 {
     const QString pdf = dir.filePath(QStringLiteral("score.pdf"));
-    report::setPrinterFactory([pdf](bool) {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return p;
-    });
+    printTo(pdf);
     frmScoreTable& w = ScoreTableWindow();
     smallTable(*w.grdScoreTable);
     w.grdScoreTable->setTextMatrix(0, 3, QStringLiteral("Een heel erg lange naam van een alternatief"));
@@ -202,6 +208,26 @@ TEST_F(ScoreWindowsTest, PrintoutThroughPdf)
     EXPECT_TRUE(lines[7].underline);
     EXPECT_TRUE(lines[8].bold) << "a heading row: no unit";
     EXPECT_FALSE(lines[9].bold);
+}
+
+// A printer that cannot start (its file's folder is gone) is named by the
+// runtime's description of the printer error, as the report viewer names it,
+// not by a word of one language inside a message of the other.
+TEST_F(ScoreWindowsTest, APrinterThatCannotStartIsReportedAsThePrinterError)
+{
+    const QString pdf = dir.filePath(QStringLiteral("gone/score.pdf"));
+    printTo(pdf);
+    frmScoreTable& w = ScoreTableWindow();
+    smallTable(*w.grdScoreTable);
+    prompts.clear();
+    prompts.answer(forms::vbIgnore);
+    w.PrintScoreTable();
+    ASSERT_EQ(prompts.count(), 1u);
+    const QString text = prompts.last().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("482 (Printer error)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PrintScoreTable"))) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(w.cmdPrint->isEnabled());
 }
 
 TEST_F(ScoreWindowsTest, BuilderListAndSelection)
