@@ -59,22 +59,28 @@ const QFont& textFont()
     return f;
 }
 
-// A label step of 1, 2 or 5 times a power of ten giving at most `count` steps.
-double niceStep(double range, int count)
+// Axis labels show at most this many decimals.
+constexpr int kMaxLabelDecimals = 4;
+
+// The smallest step of 1, 2 or 5 times a power of ten that is at least
+// `least` and whose multiples labels can name exactly.
+double roundStepFrom(double least)
 {
-    if (!(range > 0.0) || count < 1) return 1.0;
-    const double raw = range / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * power >= raw) return m * power;
+    least = std::max(least, std::pow(10.0, -kMaxLabelDecimals));
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * power >= least * (1.0 - 1e-9)) return m * power;
     return 10.0 * power;
 }
 
-int decimalsOf(double step)
+// The decimals that name every multiple of `step` exactly (0.25 takes 2,
+// 0.2 takes 1); -1 when that would take more than kMaxLabelDecimals.
+int decimalsFor(double step)
 {
-    if (!(step > 0.0)) return 0;
-    const int d = static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-    return std::clamp(d, 0, 4);
+    double scaled = step;
+    for (int d = 0; d <= kMaxLabelDecimals; ++d, scaled *= 10.0)
+        if (std::abs(scaled - std::round(scaled)) <= 1e-6 * scaled) return d;
+    return -1;
 }
 
 QString axisLabel(double v, int decimals)
@@ -606,17 +612,30 @@ Qt::PenStyle penStyle(int32_t style)
     }
 }
 
-// Tick values of an axis over [min, max] with a step that leaves at least
-// `spacing` pixels between labels along `length` pixels.
-std::vector<double> ticks(const ChartAxis& axis, double min, double max, double length, double spacing, double& step)
+// Tick values of an axis over [min, max], each a multiple of `step`, and
+// the `decimals` that label every one of them exactly. The step is the
+// axis's increment when its labels stand at least `spacing` pixels apart
+// along `length` pixels, else the round step above it that gives them that
+// room. A round step keeps every label short and exact: a step such as 1.6
+// would need its labels at one decimal, or they would name values beside
+// their ticks.
+std::vector<double> ticks(const ChartAxis& axis, double min, double max, double length, double spacing, double& step,
+                          int& decimals)
 {
     std::vector<double> out;
     if (!(max > min) || !std::isfinite(min) || !std::isfinite(max)) return out;
     const int fit = std::max(1, static_cast<int>(length / spacing));
-    step = axis.Increment() > 0.0 ? axis.Increment() : niceStep(max - min, fit);
-    while ((max - min) / step > fit) step *= 2.0;
-    double v = std::ceil(min / step - 1e-9) * step;
-    for (int i = 0; v <= max + step * 1e-9 && i < 2000; ++i, v += step) out.push_back(v);
+    step = axis.Increment();
+    if (!(step > 0.0) || (max - min) / step > fit || decimalsFor(step) < 0)
+        step = roundStepFrom(std::max(step, (max - min) / fit));
+    decimals = std::max(0, decimalsFor(step));
+    // Each tick from its own multiple: adding the step up would drift.
+    const double first = std::ceil(min / step - 1e-9);
+    for (int i = 0; i < 2000; ++i) {
+        const double v = (first + i) * step;
+        if (v > max + step * 1e-9) break;
+        out.push_back(v);
+    }
     return out;
 }
 
@@ -645,10 +664,12 @@ void Chart::paintChart(QPainter& p, const QSize& size) const
     const QFontMetrics tm(textFont());
     QPen gridPen(QColor(190, 190, 190), 0, Qt::DotLine);
     double xstep = 1.0;
-    const std::vector<double> xticks =
-        ticks(bottom_, m.xmin, m.xmax, plot.width(), tm.horizontalAdvance(QStringLiteral("0000.0")) + 12, xstep);
+    int xdecimals = 0;
+    const std::vector<double> xticks = ticks(bottom_, m.xmin, m.xmax, plot.width(),
+                                             tm.horizontalAdvance(QStringLiteral("0000.0")) + 12, xstep, xdecimals);
     double lstep = 1.0;
-    const std::vector<double> lticks = ticks(left_, m.lmin, m.lmax, plot.height(), tm.height() + 4, lstep);
+    int ldecimals = 0;
+    const std::vector<double> lticks = ticks(left_, m.lmin, m.lmax, plot.height(), tm.height() + 4, lstep, ldecimals);
     p.setPen(gridPen);
     for (double v : xticks) p.drawLine(QPointF(m.px(v), plot.top()), QPointF(m.px(v), plot.bottom()));
     if (left_.Visible())
@@ -657,12 +678,11 @@ void Chart::paintChart(QPainter& p, const QSize& size) const
     p.setPen(Qt::black);
     p.drawRect(plot.adjusted(0, 0, -1, -1));
     if (bottom_.Visible()) {
-        const int decimals = decimalsOf(xstep);
         for (double v : xticks) {
             const double x = m.px(v);
             p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
             if (bottom_.LabelsValues()) {
-                const QString text = axisLabel(v, decimals);
+                const QString text = axisLabel(v, xdecimals);
                 p.drawText(QRectF(x - 40, plot.bottom() + 5, 80, tm.height()), Qt::AlignHCenter | Qt::AlignTop, text);
             }
         }
@@ -679,11 +699,10 @@ void Chart::paintChart(QPainter& p, const QSize& size) const
     }
     auto verticalAxis = [&](const ChartAxis& axis, bool right) {
         if (!axis.Visible()) return;
-        double step = 1.0;
+        double step = lstep;
+        int decimals = ldecimals;
         const std::vector<double> t =
-            right ? ticks(axis, m.rmin, m.rmax, plot.height(), tm.height() + 4, step) : lticks;
-        if (!right) step = lstep;
-        const int decimals = decimalsOf(step);
+            right ? ticks(axis, m.rmin, m.rmax, plot.height(), tm.height() + 4, step, decimals) : lticks;
         const int x = right ? plot.right() : plot.left();
         const int dir = right ? 1 : -1;
         for (double v : t) {

@@ -1,6 +1,6 @@
 // The chart control: pixel <-> value mapping on an inverted kilometre axis
 // and on the right axis, null points, axis writes one at a time, drawing,
-// pictures and printing.
+// axis labels, pictures and printing.
 #include "cmake/testmain/ScreenOfItsOwn.h"
 #include "cmake/testmain/TestPictures.h"
 
@@ -8,11 +8,13 @@
 #include "forms/CommonDialogs.h"
 #include "forms/Prompts.h"
 #include "vb/Error.h"
+#include "vb/Locale.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QXmlStreamReader>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -25,10 +27,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace forms;
 
@@ -216,6 +221,142 @@ TEST_F(ChartFixture, AVerticalAxisTitleLongerThanThePlotIsWholeOnALowChart)
     EXPECT_NEAR(lowLast - lowFirst, length, 2) << "the title is cut";
     EXPECT_GE(lowFirst, 0);
     EXPECT_LT(lowLast, low.height());
+}
+
+namespace {
+
+// A number label as the chart's SVG picture draws it: its text, the value
+// the text reads as in the user's locale, and the middle of the text.
+struct DrawnNumber {
+    QString text;
+    double value = 0.0;
+    QPointF middle;
+};
+
+// The labels of the picture that read as numbers, as drawn.
+std::vector<DrawnNumber> drawnNumbers(const Chart& chart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("labels.svg"));
+    if (!chart.exportPicture(path)) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QXmlStreamReader xml(&file);
+    std::vector<QTransform> groups{QTransform()};
+    std::vector<DrawnNumber> out;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"g") {
+            groups.pop_back();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"g") {
+            QTransform t;
+            const QString m = a.value(QStringLiteral("transform")).toString();
+            if (m.startsWith(u"matrix(")) {
+                const QStringList n = m.mid(7).chopped(1).split(u',');
+                if (n.size() == 6)
+                    t = QTransform(n[0].toDouble(), n[1].toDouble(), n[2].toDouble(), n[3].toDouble(), n[4].toDouble(),
+                                   n[5].toDouble());
+            }
+            groups.push_back(t * groups.back());
+            continue;
+        }
+        if (xml.name() != u"text") continue;
+        QFont font(a.value(QStringLiteral("font-family")).toString());
+        font.setPixelSize(a.value(QStringLiteral("font-size")).toInt());
+        const QPointF baseline(a.value(QStringLiteral("x")).toDouble(), a.value(QStringLiteral("y")).toDouble());
+        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        bool number = false;
+        const double value = vb::locale().toDouble(text, &number);
+        if (!number) continue;
+        const QFontMetricsF fm(font);
+        const QPointF middle(baseline.x() + fm.horizontalAdvance(text) / 2.0,
+                             baseline.y() - fm.ascent() + fm.height() / 2.0);
+        out.push_back({text, value, groups.back().map(middle)});
+    }
+    return out;
+}
+
+// 1, 2 or 5 times a power of ten.
+bool roundStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (std::abs(step - m * power) <= 1e-9 * step) return true;
+    return false;
+}
+
+} // namespace
+
+// Every value label of an axis names exactly the value at its tick: read in
+// order along the axis the labels step evenly (no two alike), each sits
+// where the chart puts its value, and the step is the axis's increment when
+// that leaves room between the labels, else a round step above it.
+TEST_F(ChartFixture, AxisLabelsNameTheValueAtTheirTick)
+{
+    enum Which { Left, Right, Bottom };
+    struct Case {
+        Which axis;
+        double min, max;
+        double increment; // negative: the one the chart starts with (no earlier case sets it)
+        int height;
+    };
+    const Case cases[] = {
+        {Left, 0, 16, -1, 500},     {Left, 0, 16, -1, 300},    {Left, 0.3, 15.7, -1, 500},
+        {Left, 0.3, 15.7, -1, 300}, {Left, -1, 1, -1, 500},    {Left, -1, 1, -1, 300},
+        {Left, 0, 0.5, -1, 300},    {Left, 0, 0.5, 0, 500},    {Left, 0, 1, 0.25, 500},
+        {Left, 0, 0.002, 0, 300},   {Left, -3.7, 121, 0, 500}, {Right, 0, 1, -1, 300},
+        {Right, 0, 16, -1, 300},    {Bottom, 0, 16, 0.2, 500}, {Bottom, 860, 1000, 10, 500},
+        {Bottom, 860, 1000, 1, 500},
+    };
+    for (const Case& c : cases) {
+        chart.resize(800, c.height);
+        ChartAxis& axis = c.axis == Left ? chart.LeftAxis() : c.axis == Right ? chart.RightAxis() : chart.BottomAxis();
+        chart.LeftAxis().setVisible(c.axis == Left);
+        chart.RightAxis().setVisible(c.axis == Right);
+        chart.BottomAxis().setLabelsValues(c.axis == Bottom);
+        axis.setMinimum(-99999);
+        axis.setMaximum(c.max);
+        axis.setMinimum(c.min);
+        if (c.increment >= 0) axis.setIncrement(c.increment);
+        const double increment = axis.Increment();
+        const std::string what = (c.axis == Left ? "left " : c.axis == Right ? "right " : "bottom ")
+                                 + std::to_string(c.min) + " .. " + std::to_string(c.max) + " by "
+                                 + std::to_string(increment) + ", height " + std::to_string(c.height);
+
+        std::vector<DrawnNumber> labels = drawnNumbers(chart);
+        const bool vertical = c.axis != Bottom;
+        std::sort(labels.begin(), labels.end(), [&](const DrawnNumber& a, const DrawnNumber& b) {
+            return vertical ? a.middle.y() > b.middle.y() : a.middle.x() < b.middle.x();
+        });
+        QStringList texts;
+        for (const DrawnNumber& l : labels) texts << l.text;
+        const std::string shown = what + ": " + texts.join(QStringLiteral(" ")).toStdString();
+        ASSERT_GE(labels.size(), 3u) << shown;
+
+        const double step = std::abs(labels[1].value - labels[0].value);
+        EXPECT_GT(step, 0.0) << shown;
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            EXPECT_NEAR(labels[i].value - labels[i - 1].value, labels[1].value - labels[0].value, step * 1e-9)
+                << shown << " at " << labels[i].text.toStdString();
+        EXPECT_TRUE(std::abs(step - increment) <= step * 1e-9 || (roundStep(step) && step > increment))
+            << shown << ": step " << step;
+        const double lo = std::min(labels.front().value, labels.back().value);
+        const double hi = std::max(labels.front().value, labels.back().value);
+        EXPECT_TRUE(lo >= c.min - step * 1e-9 && lo - c.min < step && hi <= c.max + step * 1e-9 && c.max - hi < step)
+            << shown << ": the labels leave out part of the range";
+        for (const DrawnNumber& l : labels) {
+            EXPECT_NEAR(std::remainder(l.value, step), 0.0, step * 1e-9) << shown << " at " << l.text.toStdString();
+            const double at = vertical ? chart.yValueToPixel(axis, l.value) : chart.xValueToPixel(l.value);
+            EXPECT_NEAR(vertical ? l.middle.y() : l.middle.x(), at, 1.0) << shown << " at " << l.text.toStdString();
+        }
+        if (c.axis == Left && c.max == 16)
+            testsupport::keepPicture(chart.toImage(chart.size()),
+                                     QStringLiteral("chart-left-axis-labels-0-16-height-%1").arg(c.height));
+    }
 }
 
 TEST_F(ChartFixture, HeaderLines)
