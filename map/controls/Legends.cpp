@@ -159,8 +159,7 @@ Legends::Legends(QWidget* parent) : PropertyControl(parent)
     forms::on(cboFontName, &QComboBox::activated, this, QStringLiteral("cboFontName_Click"), [this] { cboFontName_Click(); });
     forms::onLostFocus(cboFontName, QStringLiteral("cboFontName_LostFocus"), [this] { cboFontName_LostFocus(); });
     forms::on(cboFontSize, &QComboBox::editTextChanged, this, QStringLiteral("cboFontSize_Change"), [this] {
-        if (readNumber(cboFontSize->currentText()) > 64) cboFontSize->setEditText(QStringLiteral("64"));
-        if (readNumber(cboFontSize->currentText()) < 8) cboFontSize->setEditText(QStringLiteral("8"));
+        keepFontSizeText(cboFontSize->hasFocus());
     });
     forms::on(cboFontSize, &QComboBox::activated, this, QStringLiteral("cboFontSize_Click"), [this] { cboFontSize_Click(); });
     forms::onLostFocus(cboFontSize, QStringLiteral("cboFontSize_LostFocus"), [this] { cboFontSize_LostFocus(); });
@@ -284,6 +283,7 @@ void Legends::ShowLegend()
         const auto font = legend_->Font();
         cboFontName->setEditText(font->Name());
         cboFontSize->setEditText(font->Size() > 0 ? vb::CStr(font->Size()) : QStringLiteral("8"));
+        keepFontSizeText(false); // also when the box has the focus
         chkFont(0)->setChecked(font->Bold());
         chkFont(1)->setChecked(font->Italic());
         chkFont(2)->setChecked(font->Underline());
@@ -333,7 +333,15 @@ void Legends::cboFontSize_Click()
 
 void Legends::cboFontSize_LostFocus()
 {
+    // A size typed below 8 is taken as 8; one below 1 is refused with a beep.
+    if (readNumber(cboFontSize->currentText()) >= 1) keepFontSizeText(false);
     if (legend_ && takeFontSize(cboFontSize, *legend_->Font())) dirty_ = true;
+}
+
+void Legends::keepFontSizeText(bool typing)
+{
+    if (readNumber(cboFontSize->currentText()) > 64) cboFontSize->setEditText(QStringLiteral("64"));
+    if (!typing && readNumber(cboFontSize->currentText()) < 8) cboFontSize->setEditText(QStringLiteral("8"));
 }
 
 void Legends::pctColor_Choose(int index)

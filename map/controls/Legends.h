@@ -68,6 +68,10 @@ protected:
 private:
     void FillFromClient();
     void ShowLegend();
+    // Keeps the size box between 8 and 64: a number above 64 becomes 64 at
+    // once. One below 8 becomes 8 only when the user is not typing, as "1"
+    // is how "14" starts; the size taken from the box is never below 8.
+    void keepFontSizeText(bool typing);
 
     std::weak_ptr<ICollection> collection_;
     std::shared_ptr<ILegend> legend_;

@@ -11,6 +11,9 @@
 #include "map/document/Legend.h"
 #include "map/document/Map.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 using namespace ovnmctrl;
 using namespace controls_test;
 
@@ -142,6 +145,62 @@ TEST(LegendsPage, CaptionAndFontSizeBounds)
     page->cboFontName_LostFocus();
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_EQ(page->cboFontName->currentText(), "Liberation Sans");
+}
+
+TEST(LegendsPage, ASizeIsTypedKeyByKeyAndTakenWhenTheFocusLeaves)
+{
+    struct Case {
+        const char* keys;
+        QString whileTyping; // the box before the focus leaves it
+        QString taken;       // the box after it
+        double size;
+        int beeps;
+    };
+    // Each box starts at size 10. "1" and "5" are the start of sizes and
+    // stay while typing; a number above 64 is cut at once. "5" starts no
+    // entry of the list (the box would complete "3" to "36").
+    const Case cases[] = {
+        {"14", "14", "14", 14, 0},
+        {"100", "64", "64", 64, 0},
+        {"5", "5", "8", 8, 0},
+        {"0", "0", "10", 10, 1},     // refused: the box's size again
+        {"abc", "abc", "10", 10, 1}, // no number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto map = mapWithBoxes();
+        const auto font = map->Legends()->Item(1)->Font();
+        auto page = pageOn<Legends>(map->Legends());
+        forms::BeepRecorder beeps;
+        giveFocus(page->cboFontSize);
+        page->cboFontSize->lineEdit()->selectAll();
+        QTest::keyClicks(page->cboFontSize, QString::fromLatin1(c.keys));
+        EXPECT_EQ(page->cboFontSize->currentText(), c.whileTyping);
+        EXPECT_EQ(page->cboFontSize->lineEdit()->cursorPosition(), c.whileTyping.size()) << "the caret stays at the end";
+        EXPECT_EQ(font->Size(), 10) << "nothing is taken while typing";
+        giveFocus(page->txtCaption);
+        EXPECT_EQ(page->cboFontSize->currentText(), c.taken);
+        EXPECT_EQ(font->Size(), c.size);
+        EXPECT_EQ(beeps.count(), c.beeps);
+        // Not checked for a refused size: leaving the box with the text of
+        // an entry (the size put back) counts as a click on that entry.
+        if (c.size != 10) EXPECT_TRUE(page->IsDirty());
+    }
+}
+
+TEST(LegendsPage, AShownSizeIsKeptFrom8To64AlsoWhileTheSizeBoxHasTheFocus)
+{
+    auto map = mapWithBoxes();
+    map->Legends()->Item(2)->Font()->setSize(5);
+    map->Legends()->Item(3)->Font()->setSize(72);
+    auto page = pageOn<Legends>(map->Legends());
+    giveFocus(page->cboFontSize);
+    page->lstItems->setCurrentRow(1);
+    EXPECT_EQ(page->cboFontSize->currentText(), "8");
+    page->lstItems->setCurrentRow(2);
+    EXPECT_EQ(page->cboFontSize->currentText(), "64");
+    EXPECT_EQ(map->Legends()->Item(2)->Font()->Size(), 5) << "showing writes nothing";
+    EXPECT_FALSE(page->IsDirty());
 }
 
 TEST(LegendsPage, ColourBoxesKeepCustomColoursAlsoAfterACancel)
