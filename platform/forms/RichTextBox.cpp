@@ -9,12 +9,60 @@
 #include <QPainter>
 #include <QPaintDevice>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
+
+namespace {
+
+// Where the layout of `doc` begins a line that its text does not begin
+// (a wrap): per paragraph, the offsets within it.
+std::vector<std::vector<int>> wrapsOf(const QTextDocument& doc)
+{
+    std::vector<std::vector<int>> wraps;
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        layout->blockBoundingRect(b); // lays the paragraph out
+        std::vector<int> at;
+        const QTextLayout* tl = b.layout();
+        const QString text = b.text();
+        for (int i = 1; tl && i < tl->lineCount(); ++i) {
+            const int start = tl->lineAt(i).textStart();
+            if (start > 0 && text.at(start - 1) != QChar(QChar::LineSeparator)) at.push_back(start);
+        }
+        wraps.push_back(std::move(at));
+    }
+    return wraps;
+}
+
+// Makes the paragraphs of `doc` (a copy of the one `wraps` was taken from)
+// break there and nowhere else: a line separator goes in at every wrap.
+void wrapAt(QTextDocument& doc, const std::vector<std::vector<int>>& wraps)
+{
+    std::vector<int> starts;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) starts.push_back(b.position());
+    doc.setUndoRedoEnabled(false);
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    // From the end, so that the positions still to come stay where they are.
+    for (std::size_t i = std::min(wraps.size(), starts.size()); i-- > 0;)
+        for (auto at = wraps[i].rbegin(); at != wraps[i].rend(); ++at) {
+            cursor.setPosition(starts[i] + *at);
+            // In the format of the character before it, so the line keeps its height.
+            cursor.insertText(QString(QChar(QChar::LineSeparator)));
+        }
+    cursor.endEditBlock();
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    doc.setDefaultTextOption(option);
+}
+
+} // namespace
 
 // A copy of the document laid out on one device at one width, with the
 // start of each laid-out line as a position of Text().
@@ -88,6 +136,27 @@ void RichTextBox::setTargetDevice(QPaintDevice* device, int32_t widthTwips)
 {
     target_ = device;
     targetWidthTwips_ = widthTwips;
+    layouts_.clear();
+    if (device && widthTwips > 0) {
+        // The box's page holds the printed line in this screen's pixels and
+        // the document's margin on either side of it.
+        const int width = static_cast<int>(
+            std::lround(widthTwips * logicalDpiX() / 1440.0 + 2 * document()->documentMargin()));
+        if (lineWrapMode() != FixedPixelWidth || lineWrapColumnOrWidth() != width) {
+            setLineWrapColumnOrWidth(width);
+            setLineWrapMode(FixedPixelWidth);
+        }
+    } else if (lineWrapMode() != WidgetWidth) {
+        setLineWrapMode(WidgetWidth);
+    }
+}
+
+bool RichTextBox::wrapsAsShown(QPaintDevice* device, double widthPixels) const
+{
+    if (!device || !target_ || targetWidthTwips_ <= 0 || lineWrapMode() != FixedPixelWidth) return false;
+    // The line printed at the target's width, give or take a pixel of the screen.
+    const double twips = widthPixels * 1440.0 / device->logicalDpiX();
+    return std::abs(twips - targetWidthTwips_) < 1440.0 / std::max(1, logicalDpiX());
 }
 
 void RichTextBox::releaseRanges() { layouts_.clear(); }
@@ -103,11 +172,28 @@ RichTextBox::Layout& RichTextBox::layoutFor(QPaintDevice* device, double widthPi
     l->revision = revision;
     l->doc.reset(document()->clone());
     l->doc->setDocumentMargin(0);
+    // The screen's glyphs are narrower than the printer's by a fraction of a
+    // pixel each (whole 64ths of a small pixel), so the same width can wrap
+    // a word differently; the printer takes the lines the box shows instead.
+    std::vector<std::vector<int>> wraps;
+    if (wrapsAsShown(device, widthPixels)) {
+        wraps = wrapsOf(*document());
+        wrapAt(*l->doc, wraps);
+    }
     if (device) l->doc->documentLayout()->setPaintDevice(device);
     l->doc->setTextWidth(widthPixels);
     int32_t start = 0;
     auto* layout = l->doc->documentLayout();
-    for (QTextBlock b = l->doc->begin(); b.isValid(); b = b.next()) {
+    const std::vector<int> none;
+    std::size_t paragraph = 0;
+    for (QTextBlock b = l->doc->begin(); b.isValid(); b = b.next(), ++paragraph) {
+        const std::vector<int>& in = paragraph < wraps.size() ? wraps[paragraph] : none;
+        // A position in the paragraph less the separators put in before it.
+        const auto original = [&in](int at) {
+            std::size_t k = 0;
+            while (k < in.size() && in[k] + static_cast<int>(k) < at) ++k;
+            return at - static_cast<int>(k);
+        };
         const QRectF box = layout->blockBoundingRect(b);
         QTextLayout* tl = b.layout();
         const int count = tl ? tl->lineCount() : 0;
@@ -116,11 +202,11 @@ RichTextBox::Layout& RichTextBox::layoutFor(QPaintDevice* device, double widthPi
         } else {
             for (int i = 0; i < count; ++i) {
                 const QTextLine line = tl->lineAt(i);
-                l->lines.push_back({start + line.textStart(), b, i, box.top() + line.y(),
+                l->lines.push_back({start + original(line.textStart()), b, i, box.top() + line.y(),
                                     box.top() + line.y() + line.height()});
             }
         }
-        start += static_cast<int32_t>(b.text().size()) + 2;
+        start += static_cast<int32_t>(b.text().size() - in.size()) + 2;
     }
     l->length = std::max<int32_t>(0, start - 2);
     layouts_.push_back(std::move(l));
@@ -176,8 +262,10 @@ int32_t RichTextBox::formatRange(QPainter& painter, const QRect& area, int32_t c
     painter.save();
     painter.translate(area.left(), area.top() - top);
     // Lines touching the clip's edges would be drawn (and land in the page's
-    // text though clipped away): keep a pixel inside.
-    const QRectF clip(0, top + 1, area.width(), std::max(0.0, bottom - top - 2));
+    // text though clipped away): keep a pixel inside. Sideways nothing is
+    // cut: a line wrapped as on screen may run a hair past the area.
+    const QRectF clip(0, top + 1, std::max<double>(area.width(), l.doc->idealWidth()),
+                      std::max(0.0, bottom - top - 2));
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = clip;

@@ -6,7 +6,10 @@
 //
 // Character positions are those of Text(); lines count from 0 over the
 // laid-out paragraphs. With a target device (a printer) the lines are those
-// the printer will print; otherwise those of the box on screen.
+// the printer will print, and the box shows them: on screen it lays its
+// text out at the printed line's width (scrolling sideways when it is
+// narrower), and the printer breaks its lines where the screen does.
+// Without one, the lines are those of the box at its own width.
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -47,8 +50,8 @@ public:
 
     // The line (from 0) holding a character of Text().
     int32_t GetLineFromChar(int32_t position) const;
-    // Lines are broken as on `device` at `widthTwips`; nullptr returns to
-    // the screen layout.
+    // Lines are broken as on `device` at `widthTwips`, on screen too;
+    // nullptr returns to the box's own width.
     void setTargetDevice(QPaintDevice* device, int32_t widthTwips);
     QPaintDevice* targetDevice() const { return target_; }
     int32_t targetWidthTwips() const { return targetWidthTwips_; }
@@ -66,6 +69,9 @@ private:
     struct Layout;
     Layout& layoutFor(QPaintDevice* device, double widthPixels) const;
     Layout& lineLayout() const;
+    // Whether a layout on `device` at this width is the target's, and so
+    // takes the lines shown on screen.
+    bool wrapsAsShown(QPaintDevice* device, double widthPixels) const;
 
     QString rtf_;
     mutable std::vector<std::unique_ptr<Layout>> layouts_;
