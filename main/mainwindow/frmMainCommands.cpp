@@ -139,12 +139,14 @@ std::function<QString(const vb::Error&)> databaseMessage(const QString& locked, 
 
 const QString kSaveError = QStringLiteral("Fout nummer %1 (%2) is opgetreden bij het bewaren van de inrichtingsalternatief gegevens in de database. Maak uw keuze.");
 const QString kNewQuestion = QStringLiteral("Het huidige inrichtingsalternatief is veranderd. Weet u zeker dat u een nieuwe inrichtingsalternatief wilt starten?");
+const QString kOpenQuestion = QStringLiteral("Het huidige inrichtingsalternatief is veranderd. Weet u zeker dat u een ander inrichtingsalternatief wilt openen?");
 
-// Unsaved changes are only given up when the user says so.
-bool mayDropChanges()
+// Unsaved changes are only given up when the user says so, asked in the
+// words of what he is about to do.
+bool mayDropChanges(const QString& question = kNewQuestion)
 {
     if (!gblnAltChanged) return true;
-    return forms::MsgBox(T(kNewQuestion), forms::vbYesNo | forms::vbExclamation, shell::programTitle()) == forms::vbYes;
+    return forms::MsgBox(T(question), forms::vbYesNo | forms::vbExclamation, shell::programTitle()) == forms::vbYes;
 }
 
 bool hasRivers() { return gudtRivers.isDimensioned() && gudtRivers.size() > 0; }
@@ -247,7 +249,7 @@ void frmMain::OpenAlternative(int32_t altID)
         if (!dialog.Canceled()) altID = dialog.AltID();
         if (altID < 0) return;
     }
-    if (!mayDropChanges()) return;
+    if (!mayDropChanges(kOpenQuestion)) return;
 
     const auto message = [altID](const vb::Error& e) {
         return shell::LangFormat(T(QStringLiteral("Fout %1 (%2) in routine %3.")),
@@ -533,6 +535,10 @@ void frmMain::ImportAlternative(bool asNew)
             if (parts.size() > 1 && parts[1] == file->branchName) found = parts[0].mid(1).toInt();
         }
     ApplyLoadedAlternative(file->dikeOver, static_cast<int16_t>(found));
+    // An addition joins the file's measures to the alternative on screen,
+    // with whatever was changed in it: that whole is stored nowhere yet, so
+    // closing or starting anew asks before it is dropped.
+    if (!asNew) gblnAltChanged = true;
     SyncMenus();
 }
 

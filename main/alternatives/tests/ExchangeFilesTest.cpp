@@ -166,6 +166,14 @@ TEST_F(ExchangeFiles, ImportAsAdditionKeepsTheCurrentAlternative)
     EXPECT_EQ(gudtRivers(3).TaskIndex, 1) << "a chosen target is kept";
     EXPECT_EQ(gudtRivers(2).TaskIndex, 1) << "a branch without one takes the file's";
     EXPECT_EQ(gstrAltName, "demo");
+    // The joined alternative exists nowhere else: it counts as changed, so
+    // the program asks before it is dropped.
+    EXPECT_TRUE(gblnAltChanged);
+    prompts.clear();
+    prompts.answer(forms::vbNo);
+    main->NewAlternative();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(gudtProjects(project("NR_UV_01")).State, kStateActive) << "declined: nothing dropped";
 }
 
 TEST_F(ExchangeFiles, OlderVersionsAreReadWithTheirDefaults)

@@ -245,7 +245,7 @@ TEST_F(StoredAlternatives, OpenBringsBackProjectsTargetsAndOptions)
     prompts.answer(forms::vbNo);
     main->OpenAlternative(id);
     EXPECT_EQ(prompts.last().text,
-              "Het huidige inrichtingsalternatief is veranderd. Weet u zeker dat u een nieuwe inrichtingsalternatief wilt starten?");
+              "Het huidige inrichtingsalternatief is veranderd. Weet u zeker dat u een ander inrichtingsalternatief wilt openen?");
     EXPECT_EQ(glngAltID, -1);
 
     prompts.answer(forms::vbYes);
