@@ -100,13 +100,30 @@ void RestoreWindowPosition(QWidget* window, const QString& key)
 namespace {
 
 // The file menu's items of the filled slots of the recently-used list.
+// The longest name a recent item shows whole; a longer one is cut in the
+// middle, or the file menu would run across the screen.
+constexpr int kRecentShownLength = 60;
+
+// A recent alternative's name as its menu item shows it: an "&" of the name
+// is shown, not taken for the item's key.
+QString recentItemText(const QString& name)
+{
+    QString shown = name;
+    if (shown.size() > kRecentShownLength) {
+        const int half = (kRecentShownLength - 1) / 2;
+        shown = shown.left(half) + QChar(0x2026) + shown.right(half);
+    }
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void showRecentSlots()
 {
     auto& link = shell::mainWindowLink();
     for (int i = 0; i < kMRUSlots; ++i) {
         if (gstrMRUNames[i].isEmpty()) continue;
         link.showRecentSeparator();
-        link.setRecentItem(i, QStringLiteral("&%1 %2").arg(i + 1).arg(gstrMRUNames[i]), QString::number(glngMRUIDs[i]));
+        link.setRecentItem(i, QStringLiteral("&%1 %2").arg(i + 1).arg(recentItemText(gstrMRUNames[i])),
+                           QString::number(glngMRUIDs[i]));
     }
 }
 

@@ -304,6 +304,36 @@ TEST_F(SettingsTest, MRUListMovesAndDrops)
     EXPECT_GT(link->separatorShown, 0);
 }
 
+// An item shows the name as the user typed it: an "&" of the name is no
+// key of the item, and a very long name is cut in the middle so the menu
+// stays within the screen. The list itself keeps the whole name.
+TEST_F(SettingsTest, MRUItemsShowTheNameWithinTheMenu)
+{
+    auto link = std::make_shared<RecordingLink>();
+    shell::setMainWindowLink(link);
+    const QString longName = QStringLiteral("Begin ") + QString(330, QLatin1Char('x')) + QStringLiteral(" einde");
+    struct Case {
+        QString name;
+        QString caption;
+    } cases[] = {
+        {QStringLiteral("Waal & Maas"), QStringLiteral("&1 Waal && Maas")},
+        {QStringLiteral("Plan \"één\""), QStringLiteral("&1 Plan \"één\"")},
+        {QString(60, QLatin1Char('y')), QStringLiteral("&1 ") + QString(60, QLatin1Char('y'))},
+        {longName, QStringLiteral("&1 Begin ") + QString(23, QLatin1Char('x')) + QChar(0x2026) + QString(23, QLatin1Char('x'))
+                       + QStringLiteral(" einde")},
+    };
+    int32_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString());
+        link->items.clear();
+        AddToMRUList(c.name, ++id);
+        ASSERT_FALSE(link->items.empty());
+        EXPECT_EQ(link->items[0].caption, c.caption);
+        EXPECT_EQ(link->items[0].tag, QString::number(id));
+        EXPECT_EQ(gstrMRUNames[0], c.name);
+    }
+}
+
 // A deleted alternative leaves the list: the slots below it move up, the
 // items of emptied slots are hidden, the separator too once none is left.
 TEST_F(SettingsTest, MRUListDropsADeletedAlternative)
