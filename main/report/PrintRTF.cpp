@@ -30,8 +30,6 @@ using shell::TranslateStr;
 
 namespace {
 
-constexpr int32_t kPrinterError = 482;
-
 std::unique_ptr<QPrinter> programPrinter(bool forOutput)
 {
     std::unique_ptr<QPrinter> printer = forms::Printer().createQPrinter();
@@ -119,7 +117,7 @@ QString FooterRtf(const QString& printDate, int page, const QString& altName)
 float SetRTFTargetDevice(forms::RichTextBox& box, float leftMargin, float rightMargin)
 {
     std::unique_ptr<QPrinter> printer = factory()(false);
-    if (!printer) vb::raise(kPrinterError);
+    if (!printer) vb::raise(vb::err::PrinterError);
     const PageMetrics m = metrics(*printer);
     const int32_t offset = whole(m.offsetX);
     const int32_t left = whole(mmToTwips(leftMargin) - offset);
@@ -165,7 +163,7 @@ void PrintRTF(forms::RichTextBox& header, forms::RichTextBox& body, forms::RichT
 
     int page = 1;
     if (!step([&] {
-            if (!painter.begin(printer.get())) vb::raise(kPrinterError);
+            if (!painter.begin(printer.get())) vb::raise(vb::err::PrinterError);
         }))
         return;
     const int lines = LinesPerPage(printer->pageLayout().orientation() == QPageLayout::Portrait);
@@ -237,7 +235,7 @@ void PrintRTF(forms::RichTextBox& header, forms::RichTextBox& body, forms::RichT
         if (pageStart < length) {
             ++page;
             if (!step([&] {
-                    if (!printer->newPage()) vb::raise(kPrinterError);
+                    if (!printer->newPage()) vb::raise(vb::err::PrinterError);
                 }))
                 return;
         }

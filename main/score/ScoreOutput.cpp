@@ -102,7 +102,7 @@ bool PrintScoreLines(const std::vector<PrintLine>& lines)
     if (!printer) return false;
     printer->setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
-    if (!painter.begin(printer.get())) vb::raise(482, QStringLiteral("PrintScoreTable"));
+    if (!painter.begin(printer.get())) vb::raise(vb::err::PrinterError, QStringLiteral("PrintScoreTable"));
     const QRect page = painter.viewport();
     int y = 0;
     for (const PrintLine& line : lines) {
