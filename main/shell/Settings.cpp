@@ -99,7 +99,6 @@ void RestoreWindowPosition(QWidget* window, const QString& key)
 
 namespace {
 
-// The file menu's items of the filled slots of the recently-used list.
 // The longest name a recent item shows whole; a longer one is cut in the
 // middle, or the file menu would run across the screen.
 constexpr int kRecentShownLength = 60;
@@ -116,6 +115,7 @@ QString recentItemText(const QString& name)
     return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// The file menu's items of the filled slots of the recently-used list.
 void showRecentSlots()
 {
     auto& link = shell::mainWindowLink();

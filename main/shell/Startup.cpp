@@ -618,6 +618,14 @@ void Main()
             splash.Unload();
         }
     });
+    // The stored placement is given before the window is shown: a window
+    // manager maps the window with the place, size and state it has then,
+    // and one given afterwards showed it first where a fresh start puts it
+    // and made it jump (or, maximised by then, kept the first-start place
+    // as the one to return to).
+    step([&] {
+        if (main->keepWindowPositions()) RestoreWindowPosition(main.get(), RegSubKey(QStringLiteral("Windows")));
+    });
     step([&] {
         main->Show();
         main->raise();
@@ -625,9 +633,6 @@ void Main()
         forms::DoEvents();
         main->objChart->Repaint();
         main->repaint();
-    });
-    step([&] {
-        if (main->keepWindowPositions()) RestoreWindowPosition(main.get(), RegSubKey(QStringLiteral("Windows")));
     });
     step([&] { main->SetVisible(true); });
     step([&] {

@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 class NoPrinters : public forms::PrinterProvider {
@@ -191,4 +193,54 @@ TEST_F(Startup, SelfTestEndsOnAMissingMapDocumentOrComponent)
     ovnMObj::registerClasses();
     EXPECT_EQ(prompts.last().text,
               "Kan geen Active-X object 'Orvana Map Zoomrange' creëren. De applicatie is niet goed geïnstalleerd.");
+}
+
+// The main window is first shown with the placement stored for it: a window
+// manager maps a window with the place, size and state it has as it is
+// shown, so one given afterwards made the window jump from where a first
+// start puts it (and a window maximised afterwards kept the first start's
+// place as the one it returns to).
+TEST_F(Startup, TheMainWindowIsShownWithItsStoredPlacement)
+{
+    struct Case {
+        const char* stored;
+        bool maximised;
+    };
+    const Case cases[] = {{"0,1500,1200,6000,4500", false}, {"2,1500,1200,6000,4500", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        prepareAlternatives();
+        RegSetString(HKEY_CURRENT_USER, RegSubKey("Windows"), "frmMain", c.stored);
+        RegSetString(HKEY_CURRENT_USER, RegSubKey("Windows"), "Disclaimer", "False");
+        auto main = MainWindow();
+        struct FirstShow : QObject {
+            std::optional<QRect> client;
+            Qt::WindowStates state;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show && !client) {
+                    const auto* w = static_cast<QWidget*>(parent());
+                    client = w->isMaximized() ? w->normalGeometry() : w->geometry();
+                    state = w->windowState();
+                }
+                return false;
+            }
+        } first;
+        first.setParent(main.get());
+        main->installEventFilter(&first);
+        main->mnuOptions(42)->setChecked(true);
+        prompts.acceptDefaults();
+        Main();
+        main->removeEventFilter(&first);
+        first.setParent(nullptr);
+        ASSERT_TRUE(first.client.has_value()) << "the main window was shown";
+        // Where the placement puts it on this screen (its least size, the
+        // screen's size), not where it stood before.
+        EXPECT_EQ(*first.client, main->isMaximized() ? main->normalGeometry() : main->geometry());
+        EXPECT_EQ(first.client->top(), 80);
+        EXPECT_EQ(bool(first.state & Qt::WindowMaximized), c.maximised);
+        EXPECT_EQ(main->isMaximized(), c.maximised);
+        main->hide();
+        main->setWindowState(Qt::WindowNoState);
+    }
 }
