@@ -434,6 +434,13 @@ void Form::Show(int32_t modal, QWidget* owner)
 void Form::centreIfUnplaced(const QWidget* owner)
 {
     if (!isWindow() || testAttribute(Qt::WA_Moved) || isVisible()) return;
+    // A window of a fixed size tells the window system so before its native
+    // window is made: the window manager announces the frame it will draw
+    // by the size hints it has then, and draws none of its resize handles
+    // around a window that cannot be resized (openbox's is a few pixels
+    // high, and the window centred by the frame announced stood off centre
+    // by half of it until its real frame was known).
+    if (isFixed(borderStyle_)) setFixedSize(size());
     // Centred by the program before Qt's dialog centres it: Qt moves a
     // window that has no native window yet, and a window moved so is
     // placed by its frame's corner for good (the window manager reads every

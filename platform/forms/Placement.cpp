@@ -65,10 +65,10 @@ public:
 
     bool exposed(const QWidget* w) const override { return w->windowHandle() && w->windowHandle()->isExposed(); }
 
-    QMargins announced(const QWidget* w) const override
+    QMargins announced(const QWidget* w, bool wait) const override
     {
         if (framing(w) != Framing::Later) return {};
-        return x11::announcedFrame(w).value_or(QMargins());
+        return x11::announcedFrame(w, wait).value_or(QMargins());
     }
 
     bool buttonHeld() const override { return x11::pointerButtonHeld().value_or(false); }
@@ -122,6 +122,60 @@ QMargins& lastDrawnFrame()
     return frame;
 }
 
+// What decides the frame a window manager draws around a window: its type
+// and decorations, whether it can be resized (openbox draws no resize
+// handle around a window of a fixed size) and whether it is modal.
+struct WindowKind {
+    Qt::WindowFlags flags;
+    bool fixedSize = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool operator==(const WindowKind&) const = default;
+};
+
+WindowKind kindOf(const QWidget* w)
+{
+    return {w->windowFlags(), w->minimumSize() == w->maximumSize(), w->windowModality()};
+}
+
+// The frame the window manager drew or announced last around a window of
+// each kind: what a new window of that kind will get, known without asking
+// the window manager again (a dialog made anew each time it opens).
+std::vector<std::pair<WindowKind, QMargins>>& kindFrames()
+{
+    static std::vector<std::pair<WindowKind, QMargins>> frames;
+    return frames;
+}
+
+std::optional<QMargins> frameOfKind(const QWidget* w)
+{
+    const WindowKind kind = kindOf(w);
+    for (const auto& [k, frame] : kindFrames())
+        if (k == kind) return frame;
+    return std::nullopt;
+}
+
+void noteFrameOfKind(const QWidget* w, const QMargins& frame)
+{
+    const WindowKind kind = kindOf(w);
+    for (auto& [k, f] : kindFrames())
+        if (k == kind) {
+            f = frame;
+            return;
+        }
+    kindFrames().emplace_back(kind, frame);
+}
+
+// A frame the window manager drew around a window of the program as a
+// normal window (not maximised or full-screen, whose frames differ): the
+// last one drawn, and the one of its kind.
+void noteDrawnFrame(const QWidget* w, const QMargins& frame)
+{
+    if (frames().framing(w) != Framing::Later) return;
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    lastDrawnFrame() = frame;
+    noteFrameOfKind(w, frame);
+}
+
 // The window's frame once it is known; null before, and while a reading
 // does not fit (a margin below zero: the frame read before the window
 // manager followed a change of the window's size).
@@ -130,7 +184,7 @@ QMargins knownFrame(const QWidget* w)
     FrameView v;
     v.frame = frames().frame(w);
     if (!v.framed()) return {};
-    if (frames().framing(w) == Framing::Later) lastDrawnFrame() = v.frame;
+    noteDrawnFrame(w, v.frame);
     return v.frame;
 }
 
@@ -138,16 +192,24 @@ QMargins knownFrame(const QWidget* w)
 
 // The frame a window will get: its own once the window manager has framed
 // it; before that (a placement restored as the window is first shown) the
-// one the window manager announces for it, else the frame of another framed
-// window of the program, which the same window manager drew, else the last
-// frame it drew around one.
+// one the window manager announces for it, else the one it drew or
+// announced around a window of the same kind, else the frame of another framed window of
+// the program, which the same window manager drew, else the last frame it
+// drew around one.
 QMargins expectedFrame(const QWidget* w)
 {
     if (const QMargins own = knownFrame(w); !own.isNull()) return own;
     if (frames().framing(w) == Framing::Never) return {};
+    // The window manager is waited for only where nothing is known of the
+    // frame of a window of this kind.
+    const auto ofKind = frameOfKind(w);
     FrameView announced;
-    announced.frame = frames().announced(w);
-    if (announced.framed()) return announced.frame;
+    announced.frame = frames().announced(w, !ofKind);
+    if (announced.framed()) {
+        noteFrameOfKind(w, announced.frame);
+        return announced.frame;
+    }
+    if (ofKind) return *ofKind;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == w || !other->isVisible() || frames().framing(other) == Framing::Never) continue;
         if (const QMargins frame = knownFrame(other); !frame.isNull()) return frame;
@@ -208,14 +270,21 @@ public:
         // a title bar higher, so a window shown again walked up at every
         // showing.
         if (hiddenClient_ && movedWhileHidden_ && window_->geometry() != *hiddenClient_) apply(*hiddenClient_);
+        const bool again = hiddenClient_.has_value();
         movedWhileHidden_ = false;
         hiddenClient_.reset();
-        fitBeforeFramed();
+        const std::optional<QRect> whole = fitBeforeFramed();
+        // Qt may not have heard yet where the window manager put the window
+        // as it let go of it, and would map it there: the place Qt shows it
+        // at is told to the X server itself before the window is mapped.
+        if (again && frames().framing(window_) == Framing::Later) x11::placeUnmappedClient(window_, window_->geometry().topLeft());
         last_ = view();
         // A window the program put somewhere (or one shown again, which Qt
         // shows where it was) is held to that place; one it left to the
         // window manager is placed by the window manager.
         act(rules_.shown(keeperNow(), frames().framing(window_), last_, window_->testAttribute(Qt::WA_Moved)));
+        // Held to its whole size, not the one it is mapped at.
+        if (whole) rules_.programSet(*whole);
     }
 
     // The program's placement (fitted already with the frame expected).
@@ -246,6 +315,12 @@ public:
         case QEvent::Hide:
             hiddenClient_ = window_->geometry();
             movedWhileHidden_ = false;
+            // Where the window manager may put the client as it lets go of
+            // the window: where its frame's corner was (metacity).
+            if (const QMargins frame = knownFrame(window_); !frame.isNull())
+                letGoCorner_ = window_->geometry().topLeft() - QPoint(frame.left(), frame.top());
+            else
+                letGoCorner_.reset();
             act(rules_.hidden());
             break;
         case QEvent::Move:
@@ -281,6 +356,13 @@ public:
                         if (frames().buttonHeld()) rules_.pressed();
                         const FrameView before = last_;
                         last_ = view();
+                        // The notice of where the window manager let go of
+                        // the window, come after it was shown again: no
+                        // answer to where it is being put now.
+                        if (letGoCorner_ && rules_.placing() && last_.client.topLeft() == *letGoCorner_) {
+                            letGoCorner_.reset();
+                            return;
+                        }
                         act(rules_.configured(keeperNow(), before, last_));
                     });
                 }
@@ -364,7 +446,9 @@ private:
         if (!normals_.empty() && normals_.back().client == now) return;
         const QRect outer = now.marginsAdded(expectedFrame(window_));
         const QRect area = availableAreaFor(outer);
-        normals_.push_back({now, !area.isEmpty() && outer.width() >= area.width() && outer.height() >= area.height()});
+        // (Within the pixel a window fitted to the screen is mapped short of
+        // it.)
+        normals_.push_back({now, !area.isEmpty() && outer.width() + 1 >= area.width() && outer.height() + 1 >= area.height()});
         if (normals_.size() > 6) normals_.erase(normals_.begin());
     }
 
@@ -373,18 +457,34 @@ private:
     // take a window mapped larger than the screen for one to maximise
     // (xfwm4), and one the size of the screen at its corner for a
     // full-screen one (metacity).
-    void fitBeforeFramed()
+    //
+    // Answers the whole client area where the window is mapped a pixel short
+    // of it.
+    std::optional<QRect> fitBeforeFramed()
     {
-        if (frames().framing(window_) != Framing::Later || !knownFrame(window_).isNull()) return;
-        if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+        if (frames().framing(window_) != Framing::Later || !knownFrame(window_).isNull()) return std::nullopt;
+        if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return std::nullopt;
         const QMargins frame = expectedFrame(window_);
-        if (frame.isNull()) return;
+        if (frame.isNull()) return std::nullopt;
         const QRect client = window_->geometry();
-        const QRect fitted = keptOnScreen(client, frame);
-        if (fitted == client) return;
+        QRect fitted = keptOnScreen(client, frame);
+        // A window manager takes a window whose frame fills the screen's
+        // width or height as it maps it for one to maximise that way
+        // (xfwm4), or one the size of the screen for a full-screen one
+        // (metacity): it is mapped a pixel short of that, and gets its whole
+        // size once it is framed (the keeper holds it to the size the
+        // program gave it).
+        const QRect placed = window_->testAttribute(Qt::WA_Moved) ? fitted : QRect(client.topLeft(), fitted.size());
+        const QRect outer = fitted.marginsAdded(frame);
+        const QRect area = availableAreaFor(outer);
+        if (!area.isEmpty() && outer.width() >= area.width() && fitted.width() > 1) fitted.setWidth(fitted.width() - 1);
+        if (!area.isEmpty() && outer.height() >= area.height() && fitted.height() > 1) fitted.setHeight(fitted.height() - 1);
+        if (fitted == client) return std::nullopt;
         // A window the window manager is to place keeps that: only its size
         // changes.
         apply(window_->testAttribute(Qt::WA_Moved) ? fitted : QRect(client.topLeft(), fitted.size()));
+        if (fitted.size() == placed.size()) return std::nullopt;
+        return placed;
     }
 
     FrameView view() const
@@ -402,7 +502,7 @@ private:
         // draws no side borders then) is not the one to place it by: not
         // known until it is a normal window again.
         if (!frames().enlarged(window_)) v.frame = frames().frame(window_);
-        if (v.framed() && frames().framing(window_) == Framing::Later) lastDrawnFrame() = v.frame;
+        if (v.framed()) noteDrawnFrame(window_, v.frame);
         v.area = availableAreaFor(v.client.marginsAdded(v.framed() ? v.frame : QMargins()));
         v.exposed = frames().exposed(window_);
         return v;
@@ -451,6 +551,7 @@ private:
 
     void arm()
     {
+        if (rules_.phase() == FrameKeeping::Phase::Settled) letGoCorner_.reset();
         const auto wake = rules_.wakeIn(keeperNow());
         if (wake && window_->isVisible())
             timer_->start(int(std::min<qint64>(*wake, FrameKeeping::kLateFrameMs)));
@@ -478,6 +579,7 @@ private:
     std::optional<QRect> hiddenClient_; // where the window was when it was hidden
     bool movedWhileHidden_ = false;
     QRect letGoAt_; // where the window system put it while it was hidden
+    std::optional<QPoint> letGoCorner_; // where its frame's corner was when it was hidden
     struct Normal {
         QRect client;
         bool fills; // with its frame it fills the available area of its screen
@@ -567,6 +669,9 @@ void keepFrameOnScreen(QWidget* window)
 void setWindowPlacement(QWidget* window, const WindowPlacement& placement)
 {
     if (!window) vb::raise(vb::err::ObjectVariableNotSet);
+    // A window given its placement before it is first shown is fitted by
+    // the frame the window manager announces for its native window.
+    if (window->isWindow() && !window->windowHandle() && frames().framing(window) == Framing::Later) (void)window->winId();
     if (placement.state == vbMaximized && placement.width > 0 && placement.height > 0 && window->isWindow()
         && WindowState(window) != vbMaximized) {
         // The client area it returns to when the user un-maximises it: set
@@ -672,6 +777,7 @@ std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source)
 {
     // Frames read from another window system say nothing of this one's.
     lastDrawnFrame() = QMargins();
+    kindFrames().clear();
     return std::exchange(installedFrameSource(), std::move(source));
 }
 

@@ -94,8 +94,13 @@ public:
     // The window system shows the window.
     virtual bool exposed(const QWidget* window) const = 0;
     // The frame the window manager says it will draw around the window
-    // before it has framed it; null where it says nothing.
-    virtual QMargins announced(const QWidget*) const { return {}; }
+    // before it has framed it; null where it says nothing. Without wait, an
+    // answer not there yet is not waited for (it is asked for all the same).
+    virtual QMargins announced(const QWidget*, bool wait = true) const
+    {
+        (void)wait;
+        return {};
+    }
     // A mouse button is held down now, wherever the pointer is (on a window
     // manager's frame too, whose presses never reach the program).
     virtual bool buttonHeld() const { return false; }

@@ -53,6 +53,7 @@ private:
 };
 
 Atom frameExtentsAtom("_NET_FRAME_EXTENTS");
+Atom checkAtom("_NET_SUPPORTING_WM_CHECK");
 Atom requestAtom("_NET_REQUEST_FRAME_EXTENTS");
 Atom supportedAtom("_NET_SUPPORTED");
 Atom stateAtom("_NET_WM_STATE");
@@ -106,6 +107,34 @@ bool offers(xcb_connection_t* c, xcb_window_t root, Atom& atom)
     }
     free(p);
     return offered;
+}
+
+// The window a running EWMH window manager names on the root and on
+// itself (_NET_SUPPORTING_WM_CHECK); none where no such window manager runs,
+// also where one that ended left its _NET_SUPPORTED behind.
+xcb_window_t runningManager(xcb_connection_t* c, xcb_window_t root)
+{
+    const xcb_atom_t check = checkAtom.of(c);
+    if (check == XCB_ATOM_NONE) return XCB_WINDOW_NONE;
+    auto named = [&](xcb_window_t on) -> xcb_window_t {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(c, xcb_get_property(c, 0, on, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t out = XCB_WINDOW_NONE;
+        if (p && p->type == XCB_ATOM_WINDOW && p->format == 32 && xcb_get_property_value_length(p) == 4)
+            out = *static_cast<const xcb_window_t*>(xcb_get_property_value(p));
+        free(p);
+        return out;
+    };
+    const xcb_window_t w = named(root);
+    return w != XCB_WINDOW_NONE && named(w) == w ? w : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// A window manager that left an announcement unanswered within the wait
+// (stopped, or too busy) is not waited for again until it answers one: the
+// program then places new windows by the frames it knows.
+xcb_window_t& unansweringManager()
+{
+    static xcb_window_t manager = XCB_WINDOW_NONE;
+    return manager;
 }
 
 const char* const kAskedProperty = "forms_frameAnnouncementAsked";
@@ -178,19 +207,25 @@ std::optional<QMargins> frameOnServer(const QWidget* w)
     return read;
 }
 
-std::optional<QMargins> announcedFrame(const QWidget* w)
+std::optional<QMargins> announcedFrame(const QWidget* w, bool wait)
 {
     xcb_connection_t* c = connection();
     if (!c || !native(w)) return std::nullopt;
     const auto client = xcb_window_t(w->winId());
-    if (const auto extents = frameExtents(c, client)) return scaled(w, *extents);
+    if (const auto extents = frameExtents(c, client)) {
+        // It answers again.
+        unansweringManager() = XCB_WINDOW_NONE;
+        return scaled(w, *extents);
+    }
     // Asked once for each native window: a window manager that did not
     // answer then is not waited for at every placement.
     QWindow* handle = w->windowHandle();
     if (handle->property(kAskedProperty).toULongLong() == client) return std::nullopt;
     handle->setProperty(kAskedProperty, qulonglong(client));
     const xcb_window_t root = rootOf(c);
-    if (root == XCB_WINDOW_NONE || !offers(c, root, requestAtom)) return std::nullopt;
+    if (root == XCB_WINDOW_NONE) return std::nullopt;
+    const xcb_window_t manager = runningManager(c, root);
+    if (manager == XCB_WINDOW_NONE || !offers(c, root, requestAtom)) return std::nullopt;
     xcb_client_message_event_t request;
     std::memset(&request, 0, sizeof request);
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -201,12 +236,16 @@ std::optional<QMargins> announcedFrame(const QWidget* w)
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c);
     // The answer is a property of the window, read from the server: the
-    // notice of its change reaches Qt's event queue, not this wait.
+    // notice of its change reaches Qt's event queue, not this wait. A window
+    // manager that left one unanswered is asked without waiting: its answer
+    // is read when the window's frame is next asked for.
+    if (!wait || unansweringManager() == manager) return std::nullopt;
     const QDeadlineTimer deadline(kAnnouncementMs);
     while (!deadline.hasExpired()) {
         if (const auto extents = frameExtents(c, client)) return scaled(w, *extents);
         QThread::msleep(2);
     }
+    unansweringManager() = manager;
     return std::nullopt;
 }
 
@@ -231,6 +270,33 @@ std::optional<bool> enlargedOnServer(const QWidget* w)
     }
     free(p);
     return (vert && horz) || full;
+}
+
+bool placeUnmappedClient(const QWidget* w, const QPoint& client)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !native(w)) return false;
+    const auto win = xcb_window_t(w->winId());
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr);
+    const bool unmapped = a && a->map_state == XCB_MAP_STATE_UNMAPPED && !a->override_redirect;
+    free(a);
+    if (!unmapped) return false;
+    // WM_NORMAL_HINTS: flags first, the window's gravity last (PWinGravity).
+    constexpr uint32_t kWinGravityFlag = 1u << 9;
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, win, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr);
+    bool statik = false;
+    if (p && p->format == 32 && xcb_get_property_value_length(p) >= 18 * 4) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p));
+        statik = (v[0] & kWinGravityFlag) && v[17] == XCB_GRAVITY_STATIC;
+    }
+    free(p);
+    if (!statik) return false;
+    const qreal ratio = w->devicePixelRatioF();
+    const uint32_t values[] = {uint32_t(int32_t(qRound(client.x() * ratio))), uint32_t(int32_t(qRound(client.y() * ratio)))};
+    xcb_configure_window(c, win, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+    return true;
 }
 
 std::optional<bool> pointerButtonHeld()

@@ -5,6 +5,7 @@
 // answers nothing where the program does not run on X11 or the window has
 // no native window.
 #include <QMargins>
+#include <QPoint>
 
 #include <optional>
 
@@ -24,13 +25,26 @@ std::optional<QMargins> frameOnServer(const QWidget* window);
 // has framed it: asked once per native window (_NET_REQUEST_FRAME_EXTENTS),
 // the answer awaited for a short bounded time, later calls reading what it
 // set. Nothing where the window manager does not offer it or did not answer.
-std::optional<QMargins> announcedFrame(const QWidget* window);
+// Without wait the answer is asked for all the same and read by a later
+// call. A window manager that is not running (_NET_SUPPORTED left behind by
+// one that ended) is not asked; one that left an announcement unanswered
+// within the wait is not waited for again until it answers one.
+std::optional<QMargins> announcedFrame(const QWidget* window, bool wait = true);
 
 // The window manager shows the window maximised (in both directions) or
 // full-screen now (_NET_WM_STATE as the X server has it: Qt's own state
 // follows the notification of its change, and the program's request to
 // change it runs ahead of the window manager).
 std::optional<bool> enlargedOnServer(const QWidget* window);
+
+// Puts the client area of a window that is not mapped at the point (the
+// program's pixels) on the X server itself, whatever Qt believes of its
+// place: a window manager that let go of a hidden window moved it there in
+// its own way (metacity: the client where its frame's corner was), and Qt,
+// not having heard of that yet when the window is shown again, would map it
+// where the window manager left it. Only for a window whose position is its
+// client area's (static gravity); false where nothing was asked.
+bool placeUnmappedClient(const QWidget* window, const QPoint& client);
 
 // A mouse button is held down now, wherever the pointer is: on a window
 // manager's frame too, whose presses never reach the program.

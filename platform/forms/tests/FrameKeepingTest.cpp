@@ -3,6 +3,7 @@
 // pixels), and the keeper on real windows with a stand-in for the window
 // system and the clock. The off-screen platform frames a window at once and
 // has no window manager, so neither a late frame nor a drag shows there.
+#include "forms/Form.h"
 #include "forms/FrameKeeping.h"
 #include "forms/Placement.h"
 #include "forms/Screen.h"
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 using namespace forms;
@@ -461,7 +464,17 @@ public:
         return own != frameFor.end() ? own->second : frameOf;
     }
     bool exposed(const QWidget*) const override { return exposedOf; }
-    QMargins announced(const QWidget*) const override { return announcedOf; }
+    QMargins announced(const QWidget* w, bool wait) const override
+    {
+        ++asked;
+        if (wait) ++waited;
+        if (onAnnounced) onAnnounced(w);
+        return wait || answeredWithoutWait ? announcedOf : QMargins();
+    }
+    mutable int asked = 0;  // announcements asked for
+    mutable int waited = 0; // of which waited for
+    bool answeredWithoutWait = false; // an answer is there before anything waits for it
+    std::function<void(const QWidget*)> onAnnounced;
     bool buttonHeld() const override { return buttonHeldOf; }
 };
 
@@ -712,6 +725,109 @@ TEST(FrameKeeper, AWindowMovedByTheWindowManagerWhileHiddenIsShownAgainWhereItWa
     EXPECT_EQ(w.geometry(), elsewhere);
 }
 
+// The window manager's notice of where it let go of a hidden window
+// (metacity: the client where its frame's corner was) can come after the
+// program showed the window again, Qt not having heard of it before: it is no
+// answer to the place the window is being put at, which stays. (Taken for a
+// window manager's misreading of the place, it was asked for a title bar
+// lower, where the window stood a second.)
+TEST(FrameKeeper, TheNoticeOfALetGoComingAfterTheWindowIsShownAgainIsNoAnswer)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QRect where(screen.left() + 200, screen.top() + 150, 300, 200);
+    QWidget w;
+    w.setGeometry(where);
+    w.show();
+    keepFrameOnScreen(&w);
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 100;
+    keeperTimerRunsOut(w);
+    standIns.now = 5000;
+    if (keeperTimer(w)->isActive()) keeperTimerRunsOut(w);
+    w.hide();
+    standIns.frames->frameOf = QMargins();
+    w.show();
+    keepFrameOnScreen(&w);
+    // Framed again where the program showed it.
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now += 10;
+    keeperTimerRunsOut(w);
+    ASSERT_EQ(w.geometry(), where);
+    const QRect letGo = where.translated(-kWmFrame.left(), -kWmFrame.top());
+    windowSystemConfigures(w, letGo);
+    EXPECT_EQ(w.geometry(), letGo) << "nothing asked for in answer to it";
+    windowSystemConfigures(w, where);
+    for (int tick = 0; tick < 4 && keeperTimer(w)->isActive(); ++tick) {
+        standIns.now += 1500;
+        keeperTimerRunsOut(w);
+    }
+    EXPECT_EQ(w.geometry(), where);
+}
+
+// A window manager is waited for only where nothing is known of the frame
+// of a window of that kind: a dialog made anew each time it opens asks for
+// the frame, but takes the one drawn around the dialog before without
+// waiting (a stopped window manager held the program two seconds before
+// every new window). An answer already there counts over that.
+TEST(FrameKeeper, TheFrameOfAWindowOfAKindAlreadyFramedIsNotWaitedFor)
+{
+    KeeperStandIns standIns;
+    const QMargins drawn(4, 30, 4, 4), announced(5, 37, 5, 5);
+    standIns.frames->announcedOf = announced;
+    QWidget first;
+    EXPECT_EQ(expectedFrame(&first), announced);
+    EXPECT_EQ(standIns.frames->waited, 1) << "nothing known of its kind";
+    standIns.frames->frameFor[&first] = drawn;
+    EXPECT_EQ(windowFrame(&first), drawn);
+
+    struct Case {
+        const char* what;
+        std::function<void(QWidget&)> make;
+        bool answered;
+        QMargins expected;
+        int waits;
+    };
+    const Case cases[] = {
+        {"of the same kind", [](QWidget&) {}, false, drawn, 0},
+        {"of the same kind, its own answer there", [](QWidget&) {}, true, announced, 0},
+        {"of another kind (a fixed size)", [](QWidget& w) { w.setFixedSize(200, 100); }, false, announced, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        standIns.frames->waited = 0;
+        standIns.frames->answeredWithoutWait = c.answered;
+        QWidget w;
+        c.make(w);
+        EXPECT_EQ(expectedFrame(&w), c.expected);
+        EXPECT_EQ(standIns.frames->waited, c.waits);
+    }
+}
+
+// A window of a fixed size is one when the window manager is asked for the
+// frame it will draw: openbox announces the frame by the size hints the
+// window has then, with a resize handle for a window that can be resized,
+// and the splash, centred by that, stood off centre by half the handle
+// until its real frame was known.
+TEST(FrameKeeper, AWindowOfAFixedSizeIsSoWhenItsFrameIsAnnounced)
+{
+    KeeperStandIns standIns;
+    standIns.frames->announcedOf = kWmFrame;
+    std::optional<bool> fixedWhenAsked;
+    standIns.frames->onAnnounced = [&](const QWidget* w) {
+        if (!fixedWhenAsked) fixedWhenAsked = w->minimumSize() == w->maximumSize();
+    };
+    class Fixed : public Form {
+    public:
+        Fixed() : Form(QStringLiteral("frmFixed")) { setBorderStyle(vbFixedDialog); }
+    } frm;
+    frm.resize(300, 200);
+    frm.Show();
+    ASSERT_TRUE(fixedWhenAsked.has_value()) << "the frame was asked for";
+    EXPECT_TRUE(*fixedWhenAsked);
+    frm.Unload();
+}
+
 // Before a window manager has framed a window, the frame it announces for it
 // is the one the window will get; a window larger than the screen is fitted
 // by it before the window manager maps it (xfwm4 maximised a main window
@@ -722,6 +838,7 @@ TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
     KeeperStandIns standIns;
     const QRect screen = testScreen();
     const QMargins announced(5, 37, 5, 5);
+    standIns.frames->answeredWithoutWait = true;
     QWidget other;
     other.show();
     standIns.frames->frameOf = QMargins();
@@ -750,15 +867,24 @@ TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        standIns.frames->frameOf = QMargins();
         QWidget window;
         window.setGeometry(c.client);
         if (!c.placed) window.setAttribute(Qt::WA_Moved, false);
         window.show();
         keepFrameOnScreen(&window);
-        EXPECT_EQ(window.size(), c.fitted.size());
+        // Mapped a pixel short of filling the screen's width or height
+        // (xfwm4 maximises a window that fills it that way as it maps it).
+        const QSize outer = c.fitted.size().grownBy(announced);
+        const QSize mapped = c.fitted.size() - QSize(outer.width() >= screen.width() ? 1 : 0, outer.height() >= screen.height() ? 1 : 0);
+        EXPECT_EQ(window.size(), mapped);
         // (The off-screen platform may shift a shown window by its own frame.)
         if (c.placed) {
             EXPECT_LE((window.pos() - c.fitted.topLeft()).manhattanLength(), 4);
+            // Framed: the whole size the program gave it.
+            standIns.frames->frameOf = announced;
+            keeperTimerRunsOut(window);
+            EXPECT_EQ(window.geometry(), c.fitted);
         }
     }
 }
@@ -787,6 +913,10 @@ TEST(FrameKeeper, AWindowPlacedWhenNoneIsFramedIsFittedByTheLastFrameDrawn)
     EXPECT_EQ(main.geometry(), screen.marginsRemoved(kWmFrame));
     main.show();
     keepFrameOnScreen(&main);
+    // A pixel short of the screen until it is framed, then whole.
+    EXPECT_EQ(main.geometry(), screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1));
+    standIns.frames->frameFor[&main] = kWmFrame;
+    keeperTimerRunsOut(main);
     EXPECT_EQ(main.geometry(), screen.marginsRemoved(kWmFrame));
 
     // Another window system (a test's frame source): nothing carried over.
