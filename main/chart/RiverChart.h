@@ -89,6 +89,16 @@ void UpdateAlternativeSeries(int16_t RiverID);
 void TaskChange(int16_t RiverID, int16_t TaskIndex);
 void SetTaskLegend();
 
+namespace chart {
+// The two target series the legend lists: the active target's and the first
+// other target before or after it; -1 where there is none.
+struct LegendTargets {
+    int32_t active = -1;
+    int32_t other = -1;
+};
+LegendTargets legendTargets();
+} // namespace chart
+
 // ---- dike over-heights ------------------------------------------------------
 
 void InitDikeOverheight(int16_t RiverID);

@@ -139,18 +139,23 @@ void TaskChange(int16_t RiverID, int16_t TaskIndex)
         if (vb::runStep(step, onError) == vb::StepResult::Aborted) return;
 }
 
+chart::LegendTargets chart::legendTargets()
+{
+    // A combination branch takes the active target of the last single branch.
+    int b = gintCurrentRiver;
+    if (b > gudtRivers.UBound()) b = gudtRivers.UBound();
+    const int a = gudtRivers(b).TaskIndex;
+    LegendTargets targets;
+    if (a >= 0 && a < glngAltSeries) targets.active = a;
+    for (int32_t s = 0; s < glngAltSeries && targets.other < 0; ++s)
+        if (s != a) targets.other = s;
+    return targets;
+}
+
 void SetTaskLegend()
 {
     forms::Chart* c = chartOrNull();
     if (!c) return;
-    int b = gintCurrentRiver;
-    if (b > gudtRivers.UBound()) b = gudtRivers.UBound();
-    const int a = gudtRivers(b).TaskIndex;
-    bool listed = false;
-    for (int32_t s = 0; s < glngAltSeries; ++s) {
-        const bool first = !listed && s != a;
-        c->Series(s).setShowInLegend(first);
-        if (first) listed = true;
-    }
-    if (a >= 0 && a < glngAltSeries) c->Series(a).setShowInLegend(true);
+    const LegendTargets listed = legendTargets();
+    for (int32_t s = 0; s < glngAltSeries; ++s) c->Series(s).setShowInLegend(s == listed.active || s == listed.other);
 }

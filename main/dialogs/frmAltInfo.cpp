@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextDocument>
@@ -30,20 +29,13 @@ using shell::TranslateStr;
 
 namespace {
 
+// The program's save dialog; a name typed without an ending gets the
+// chosen file type's.
 std::optional<SaveChoice> programSaveDialog(const forms::FileDialogRequest& request)
 {
-    forms::requireInteractiveDialogs(QStringLiteral("save"));
-    QFileDialog dialog(shell::mainWindowLink().window(), request.title, request.initDir);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const QStringList filters = forms::qtFilter(request.filter).split(QStringLiteral(";;"));
-    dialog.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    dialog.setDefaultSuffix(request.defaultExt);
-    dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return SaveChoice{dialog.selectedFiles().first(), static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+    const auto chosen = forms::ShowSaveFile(request);
+    if (!chosen) return std::nullopt;
+    return SaveChoice{chosen->file, chosen->filterIndex};
 }
 
 SaveDialogHook& saveHook()

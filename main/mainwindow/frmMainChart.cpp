@@ -168,18 +168,14 @@ void frmMain::SetChartTexts()
     c.LeftAxis().setTitle(relative ? T("MHW overschrijding [m]") : T("Waterstand [m +NAP]"));
     if (glngAltSeries >= 1 && glngAltSeries < c.SeriesCount()) {
         c.Series(glngAltSeries).setTitle(T("Inrichtingsalternatief"));
-        const int16_t river = (noElements(gudtRivers) || gintCurrentRiver <= gudtRivers.UBound())
-                                  ? gintCurrentRiver
-                                  : static_cast<int16_t>(gudtRivers.UBound());
-        const int16_t t = noElements(gudtRivers) ? 0 : gudtRivers(river).TaskIndex;
+        // The legend's two target entries are named for what they show,
+        // whichever target is active: a series keeps no title from the
+        // target that was active before.
         const QString active = relative ? T("Actieve doelstelling") : T("Actieve waterstand");
         const QString inactive = relative ? T("Inactieve doelstelling") : T("Inactieve waterstand");
-        if (t == 0) {
-            c.Series(0).setTitle(active);
-            if (glngAltSeries >= 2) c.Series(1).setTitle(inactive);
-        } else if (glngAltSeries >= 2) {
-            c.Series(1).setTitle(active);
-        }
+        const chart::LegendTargets listed = noElements(gudtRivers) ? chart::LegendTargets{} : chart::legendTargets();
+        if (listed.active >= 0) c.Series(listed.active).setTitle(active);
+        if (listed.other >= 0) c.Series(listed.other).setTitle(inactive);
     }
     const std::pair<int32_t, const char*> titles[] = {
         {glngSeriesCities, "Steden"},

@@ -40,16 +40,23 @@ std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, 
     dialog.setFileMode(multiple             ? QFileDialog::ExistingFiles
                        : save || !r.mustExist ? QFileDialog::AnyFile
                                               : QFileDialog::ExistingFile);
-    if (!r.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(r.defaultExt);
     if (!r.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList filters = qtFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    int index = 0;
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        const int index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex - 1 : 0;
+        index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex - 1 : 0;
         dialog.selectNameFilter(filters.at(index));
     }
+    // A saved name typed without an ending gets the chosen type's, already
+    // in the dialog, so that it asks before replacing the file it names.
+    const auto suffixFor = [&](int i) { return save ? saveExtension(r.filter, i + 1, r.defaultExt) : r.defaultExt; };
+    dialog.setDefaultSuffix(suffixFor(index));
+    if (save)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+            dialog.setDefaultSuffix(suffixFor(static_cast<int>(filters.indexOf(chosen))));
+        });
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -70,6 +77,15 @@ class QtDialogs final : public DialogService {
 public:
     std::optional<QString> showOpen(const FileDialogRequest& r) override { return firstOf(runFileDialog(r, false)); }
     std::optional<QString> showSave(const FileDialogRequest& r) override { return firstOf(runFileDialog(r, true)); }
+    std::optional<SaveFileResult> showSaveFile(const FileDialogRequest& r) override
+    {
+        SaveFileResult result;
+        const auto file = firstOf(runFileDialog(r, true, false, &result.filterIndex));
+        if (!file)
+            return std::nullopt;
+        result.file = *file;
+        return result;
+    }
     std::optional<QStringList> showOpenMultiple(const FileDialogRequest& r) override { return runFileDialog(r, false, true); }
     std::optional<OpenFilesResult> showOpenFiles(const FileDialogRequest& r, bool multiple) override
     {
@@ -174,6 +190,14 @@ std::optional<OpenFilesResult> DialogService::showOpenFiles(const FileDialogRequ
     return OpenFilesResult{*files, request.filterIndex};
 }
 
+std::optional<SaveFileResult> DialogService::showSaveFile(const FileDialogRequest& request)
+{
+    const auto file = showSave(request);
+    if (!file)
+        return std::nullopt;
+    return SaveFileResult{*file, request.filterIndex};
+}
+
 std::shared_ptr<DialogService> setDialogService(std::shared_ptr<DialogService> service)
 {
     auto previous = std::move(installed());
@@ -228,6 +252,18 @@ QString qtFilter(const QString& oldFilter)
     return out.join(QStringLiteral(";;"));
 }
 
+QString saveExtension(const QString& oldFilter, int filterIndex, const QString& defaultExt)
+{
+    if (defaultExt.isEmpty()) return {};
+    const QStringList parts = oldFilter.split(QLatin1Char('|'));
+    const int at = 2 * filterIndex - 1;
+    if (filterIndex < 1 || at >= parts.size()) return defaultExt;
+    const QStringList patterns = parts.at(at).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    static const QRegularExpression oneEnding(QStringLiteral(R"(^\*\.([^*?.\s]+)$)"));
+    const QRegularExpressionMatch m = oneEnding.match(patterns.isEmpty() ? QString() : patterns.first().trimmed());
+    return m.hasMatch() ? m.captured(1) : defaultExt;
+}
+
 QString proposedFolder(const QString& lastFolder)
 {
     if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) return lastFolder;
@@ -262,7 +298,18 @@ std::optional<QString> ShowOpen(const FileDialogRequest& r)
 
 std::optional<QString> ShowSave(const FileDialogRequest& r)
 {
-    return withDefaultExt(dialogService().showSave(r), r.defaultExt);
+    const auto chosen = ShowSaveFile(r);
+    if (!chosen)
+        return std::nullopt;
+    return chosen->file;
+}
+
+std::optional<SaveFileResult> ShowSaveFile(const FileDialogRequest& r)
+{
+    auto chosen = dialogService().showSaveFile(r);
+    if (chosen)
+        chosen->file = *withDefaultExt(chosen->file, saveExtension(r.filter, chosen->filterIndex, r.defaultExt));
+    return chosen;
 }
 
 std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& r)
@@ -323,6 +370,18 @@ public:
     {
         records.push_back({Save, r, 0, {}, {}});
         return next<QString>("save");
+    }
+    std::optional<SaveFileResult> showSaveFile(const FileDialogRequest& r) override
+    {
+        records.push_back({Save, r, 0, {}, {}});
+        if (!queue.empty() && std::holds_alternative<OpenFilesResult>(queue.front())) {
+            const auto typed = next<OpenFilesResult>("save");
+            return SaveFileResult{typed->files.value(0), typed->filterIndex};
+        }
+        const auto file = next<QString>("save");
+        if (!file)
+            return std::nullopt;
+        return SaveFileResult{*file, r.filterIndex};
     }
     std::optional<QStringList> showOpenMultiple(const FileDialogRequest& r) override
     {
@@ -403,6 +462,12 @@ DialogRecorder::~DialogRecorder() { setDialogService(std::move(previous_)); }
 DialogRecorder& DialogRecorder::answerFile(const QString& path)
 {
     service_->queue.emplace_back(path);
+    return *this;
+}
+
+DialogRecorder& DialogRecorder::answerFile(const QString& path, int filterIndex)
+{
+    service_->queue.emplace_back(OpenFilesResult{{path}, filterIndex});
     return *this;
 }
 

@@ -21,7 +21,10 @@ struct FileDialogRequest {
     int filterIndex = 1;     // 1-based
     QString initDir;
     QString fileName;
-    QString defaultExt;      // without dot; added when the chosen name has none
+    // Without dot. A save adds to a name without an ending the ending of the
+    // file type chosen in the dialog, or this one for a type with no single
+    // ending ("*.*"); an open adds this one. Empty: nothing is added.
+    QString defaultExt;
     bool mustExist = true;   // open: the file must exist
     bool overwritePrompt = true; // save: ask before replacing
 };
@@ -46,6 +49,14 @@ struct OpenFilesResult {
     int filterIndex = 1;
 };
 
+// What a save dialog gave back: the chosen file and the file type selected
+// when the user confirmed (1-based), which agree: a name typed without an
+// ending has the chosen type's.
+struct SaveFileResult {
+    QString file;
+    int filterIndex = 1;
+};
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -58,6 +69,9 @@ public:
     // A service without its own answers through showOpen or
     // showOpenMultiple, with the request's filter as the one chosen.
     virtual std::optional<OpenFilesResult> showOpenFiles(const FileDialogRequest& request, bool multiple);
+    // Save, with the file type the user chose. A service without its own
+    // answers through showSave, with the request's type as the one chosen.
+    virtual std::optional<SaveFileResult> showSaveFile(const FileDialogRequest& request);
     // Colours are 0x00BBGGRR values.
     virtual std::optional<uint32_t> showColor(uint32_t initial) = 0;
     // The colour chooser showing the caller's custom colours; the colours
@@ -87,6 +101,13 @@ DialogService& dialogService();
 // Converts the old filter form into Qt's ("Description (*.ext *.ext2);;...").
 QString qtFilter(const QString& oldFilter);
 
+// The ending a saved name without one gets when the type at filterIndex
+// (1-based) of the old filter is chosen: the ending of the type's first
+// pattern ("*.txt" gives "txt"), or defaultExt when that pattern names no
+// single ending ("*.*", "*") or there is no such type. Empty when
+// defaultExt is: a dialog without a default ending adds none.
+QString saveExtension(const QString& oldFilter, int filterIndex, const QString& defaultExt);
+
 // The folder a file dialog opens in: the folder last used there while it
 // still exists, else the user's documents folder, else the home folder;
 // never the program's own folder, where a user has no files (and often no
@@ -105,7 +126,10 @@ void rememberChosenFile(const QString& use, const QString& file);
 void forgetChosenFolders();
 
 std::optional<QString> ShowOpen(const FileDialogRequest& request);
+// The chosen file; a name without an ending gets the chosen type's.
 std::optional<QString> ShowSave(const FileDialogRequest& request);
+// The same with the file type chosen.
+std::optional<SaveFileResult> ShowSaveFile(const FileDialogRequest& request);
 std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& request);
 std::optional<OpenFilesResult> ShowOpenFiles(const FileDialogRequest& request, bool multiple);
 std::optional<uint32_t> ShowColor(uint32_t initial = 0);
@@ -140,6 +164,9 @@ public:
     DialogRecorder& operator=(const DialogRecorder&) = delete;
 
     DialogRecorder& answerFile(const QString& path);
+    // A file saved with the file type at that (1-based) index selected;
+    // answerFile keeps the type the dialog opened with.
+    DialogRecorder& answerFile(const QString& path, int filterIndex);
     // For a dialog with multiple choice (answerFile answers it with one file).
     DialogRecorder& answerFiles(const QStringList& paths);
     // Files chosen with the filter at that (1-based) index selected; the

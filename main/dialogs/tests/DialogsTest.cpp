@@ -253,6 +253,23 @@ TEST_F(DialogsTest, ViewerFilledSavedAndCopied)
     EXPECT_EQ(prompts.count(), 0u);
 }
 
+// A name typed without an ending is saved with the chosen type's ending:
+// "Text File" gave name.rtf holding plain text.
+TEST_F(DialogsTest, ViewerSavesAPlainNameWithTheChosenTypesEnding)
+{
+    frmAltInfo& v = AltInfoWindow();
+    v.Load();
+    v.setBodyRtf(QStringLiteral("{\\rtf1\\ansi Kosten 12}"));
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(dir.filePath("tekst"), 2).answerFile(dir.filePath("opmaak"), 1);
+    v.cmdSaveToFile_Click();
+    v.cmdSaveToFile_Click();
+    EXPECT_EQ(bytes(dir.filePath("tekst.txt")), vb::toCp1252(v.rtxInfo->Text()));
+    EXPECT_EQ(bytes(dir.filePath("opmaak.rtf")), v.rtxInfo->TextRTF().toLatin1());
+    EXPECT_FALSE(QFile::exists(dir.filePath("tekst.rtf")));
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // Both saves of the viewer propose the documents folder, also with no
 // alternatives database open (the folder of none was an empty name, which
 // opened the dialog in the program's own folder); then the folder last

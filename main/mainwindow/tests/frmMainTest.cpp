@@ -295,6 +295,55 @@ TEST_F(MainWindowOnDemo, ChartOptionsMenuShowsTheChartsCheckMarks)
     EXPECT_EQ(chart().LeftAxis().Title(), "MHW overschrijding [m]");
 }
 
+// The legend lists the active target and one other target; whichever
+// target the buttons choose, and after whichever came before, the entries
+// read "active" and "inactive" in the window's language, for both kinds of
+// level axis.
+TEST_F(MainWindowOnDemo, TheLegendNamesTheActiveAndTheOtherTargetAfterEveryTargetChange)
+{
+    struct Language {
+        int index;
+        const char *active, *inactive, *activeLevel, *inactiveLevel;
+    };
+    const Language languages[] = {
+        {1, "Actieve doelstelling", "Inactieve doelstelling", "Actieve waterstand", "Inactieve waterstand"},
+        {2, "Active target", "Inactive target", "Active water level", "Inactive water level"},
+    };
+    const std::vector<int> orders[] = {{1, 2}, {2, 1, 0}, {1, 0, 2}, {2, 0, 1, 2}};
+
+    main->Show();
+    main->selectRiverEntry(entryOf(2)); // the Waal, three targets
+    ASSERT_EQ(glngAltSeries, 3);
+    for (const Language& language : languages) {
+        if (gintLanguage != language.index) main->mnuLanguage_Click(language.index);
+        for (const bool relative : {true, false}) {
+            if (main->mnuGraphOptions(8)->isChecked() != relative) main->mnuGraphOptions(8)->trigger();
+            ASSERT_EQ(chart::graphOption(8), relative);
+            const QString active = QString::fromUtf8(relative ? language.active : language.activeLevel);
+            const QString inactive = QString::fromUtf8(relative ? language.inactive : language.inactiveLevel);
+            for (const auto& order : orders) {
+                main->optReference(0)->click();
+                QString steps = QStringLiteral("0");
+                for (const int target : order) {
+                    main->optReference(target)->click();
+                    steps += QStringLiteral(" -> %1").arg(target);
+                    ASSERT_EQ(gudtRivers(2).TaskIndex, target);
+                    const int other = target == 0 ? 1 : 0;
+                    QStringList legend, expected;
+                    for (int32_t s = 0; s < glngAltSeries; ++s) {
+                        if (chart().Series(s).ShowInLegend()) legend << chart().Series(s).Title();
+                        if (s == target) expected << active;
+                        if (s == other) expected << inactive;
+                    }
+                    EXPECT_EQ(legend.join(", ").toStdString(), expected.join(", ").toStdString()) << "language " << language.index << ", relative " << relative
+                                                << ", targets " << steps.toStdString();
+                }
+            }
+        }
+    }
+    testsupport::keepPicture(main.get(), QStringLiteral("frmMain-legend-after-target-changes"));
+}
+
 TEST_F(MainWindowOnDemo, StatusBarPanelsAreSizedByTheWindowAndShowTheirTexts)
 {
     main->resize(1280, 900);

@@ -2,7 +2,19 @@
 #include "forms/Printers.h"
 #include "forms/Prompts.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +31,13 @@ struct OneFileDialogs : DialogService {
     std::optional<FontChoice> showFont(const FontChoice&) override { return std::nullopt; }
     bool showPrinter() override { return false; }
 };
+
+// The filters of the program's save dialogs that offer several types.
+const QString reportTypes = QStringLiteral("Rich Text File (*.rtf)|*.rtf|Text File (*.txt)|*.txt");
+const QString companionTypes =
+    QStringLiteral("CSV bestanden (*.csv)|*.csv|Text bestanden (.txt)|*.txt|Alle bestanden (*.*)|*.*");
+const QString pictureTypes = QStringLiteral(
+    "PNG-afbeelding (*.png)|*.png|JPEG-afbeelding (*.jpg)|*.jpg;*.jpeg|Bitmap (*.bmp)|*.bmp|SVG-tekening (*.svg)|*.svg");
 
 } // namespace
 
@@ -178,4 +197,185 @@ TEST(CommonDialogs, EachUseProposesTheFolderLastChosenForIt)
     EXPECT_EQ(proposedFolderFor("report"), fresh) << "a folder that does not exist";
     forgetChosenFolders();
     EXPECT_EQ(proposedFolderFor("scoretable"), fresh);
+}
+
+// A name saved without an ending gets the ending of the file type chosen in
+// the dialog; a type with no single ending, or none chosen, leaves the
+// default ending, and a dialog without a default ending adds none. The name
+// and the type given back agree.
+TEST(CommonDialogs, ASavedNameWithoutAnEndingGetsTheChosenTypesEnding)
+{
+    struct Case {
+        QString filter, defaultExt, typed;
+        int chosenType; // 0: the answer keeps the type the dialog opened with (the first)
+        QString saved;
+    };
+    const Case cases[] = {
+        {reportTypes, "rtf", "/r/verslag", 2, "/r/verslag.txt"},
+        {reportTypes, "rtf", "/r/verslag", 1, "/r/verslag.rtf"},
+        {reportTypes, "rtf", "/r/verslag", 0, "/r/verslag.rtf"},
+        {reportTypes, "rtf", "/r/verslag.rtf", 2, "/r/verslag.rtf"}, // a typed ending stays
+        {companionTypes, "csv", "/r/kopie", 2, "/r/kopie.txt"},
+        {companionTypes, "csv", "/r/kopie", 3, "/r/kopie.csv"}, // "*.*" names no ending
+        {pictureTypes, "png", "/r/grafiek", 2, "/r/grafiek.jpg"},
+        {pictureTypes, "png", "/r/grafiek", 3, "/r/grafiek.bmp"},
+        {pictureTypes, "png", "/r/grafiek", 4, "/r/grafiek.svg"},
+        {"Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*", "map", "/r/kaart", 2, "/r/kaart.map"},
+        {"Alles|*|Lijsten|bil*", "lst", "/r/lijst", 2, "/r/lijst.lst"},
+        {reportTypes, "rtf", "/r/verslag", 7, "/r/verslag.rtf"}, // no such type
+        {reportTypes, "", "/r/verslag", 2, "/r/verslag"},
+    };
+    DialogRecorder dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.filter + " " + QString::number(c.chosenType)).toStdString());
+        FileDialogRequest save;
+        save.filter = c.filter;
+        save.defaultExt = c.defaultExt;
+        c.chosenType ? dialogs.answerFile(c.typed, c.chosenType) : dialogs.answerFile(c.typed);
+        const auto chosen = ShowSaveFile(save);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->file.toStdString(), c.saved.toStdString());
+        EXPECT_EQ(chosen->filterIndex, c.chosenType ? c.chosenType : 1);
+        // The plain save gives the same name.
+        c.chosenType ? dialogs.answerFile(c.typed, c.chosenType) : dialogs.answerFile(c.typed);
+        EXPECT_EQ(ShowSave(save).value_or("-").toStdString(), c.saved.toStdString());
+    }
+    dialogs.cancel();
+    EXPECT_FALSE(ShowSaveFile({}).has_value());
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    // A service of its own answers through its plain save dialog, with the
+    // type the dialog opened with.
+    struct Saves : OneFileDialogs {
+        std::optional<QString> showSave(const FileDialogRequest&) override { return QStringLiteral("/x/kopie"); }
+    };
+    auto previous = setDialogService(std::make_shared<Saves>());
+    FileDialogRequest save;
+    save.filter = companionTypes;
+    save.defaultExt = "csv";
+    save.filterIndex = 2;
+    const auto own = ShowSaveFile(save);
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->file, "/x/kopie.txt");
+    EXPECT_EQ(own->filterIndex, 2);
+    setDialogService(previous);
+}
+
+namespace {
+
+// The real file dialogs come up off screen only when a test lets them.
+class QtFileDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousService_ = setDialogService(nullptr);
+        previousAllowed_ = setOffscreenDialogsAllowed(true);
+    }
+    void TearDown() override
+    {
+        setOffscreenDialogsAllowed(previousAllowed_);
+        setDialogService(previousService_);
+    }
+
+    // Acts on the file dialog once it is up; a dialog that does not come up
+    // within a bounded number of polls leaves the test failing, not waiting.
+    static void whenDialogIsUp(std::function<void(QFileDialog&)> act)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        auto polls = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, act, polls] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog && ++*polls < 500) return;
+            timer->stop();
+            timer->deleteLater();
+            if (dialog) act(*dialog);
+        });
+        timer->start();
+    }
+
+    // Chooses the type, types the name and confirms with Enter.
+    static void chooseTypeAndName(QFileDialog& dialog, int type, const QString& name)
+    {
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!types || !edit) {
+            dialog.reject();
+            return;
+        }
+        // Chosen with the keys, as a user does.
+        types->setCurrentIndex(0);
+        for (int i = 1; i < type; ++i) QTest::keyClick(types, Qt::Key_Down);
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+private:
+    std::shared_ptr<DialogService> previousService_;
+    bool previousAllowed_ = false;
+};
+
+} // namespace
+
+// The dialog itself gives the name typed without an ending the chosen type's
+// ending, and so asks before replacing the file of that name, not one with
+// the default ending.
+TEST_F(QtFileDialogs, TheSaveDialogEndsAPlainNameWithTheChosenType)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        QString filter, defaultExt;
+        int type;
+        QString saved;
+    };
+    const Case cases[] = {
+        {reportTypes, "rtf", 2, "verslag.txt"},
+        {reportTypes, "rtf", 1, "verslag.rtf"},
+        {companionTypes, "csv", 2, "verslag.txt"},
+        {companionTypes, "csv", 3, "verslag.csv"},
+        {pictureTypes, "png", 3, "verslag.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.filter + " " + QString::number(c.type)).toStdString());
+        FileDialogRequest save;
+        save.filter = c.filter;
+        save.defaultExt = c.defaultExt;
+        save.initDir = dir.path();
+        save.mustExist = false;
+        whenDialogIsUp([&](QFileDialog& dialog) { chooseTypeAndName(dialog, c.type, QStringLiteral("verslag")); });
+        const auto chosen = ShowSaveFile(save);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->file.toStdString(), dir.filePath(c.saved).toStdString());
+        EXPECT_EQ(chosen->filterIndex, c.type);
+    }
+
+    // "verslag.txt" exists: choosing Text File asks before replacing it.
+    QFile existing(dir.filePath("verslag.txt"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    FileDialogRequest save;
+    save.filter = reportTypes;
+    save.defaultExt = "rtf";
+    save.initDir = dir.path();
+    save.mustExist = false;
+    bool asked = false;
+    whenDialogIsUp([&](QFileDialog& dialog) {
+        // The question comes up over the dialog once Enter is pressed.
+        auto* question = new QTimer(&dialog);
+        question->setInterval(10);
+        auto polls = std::make_shared<int>(0);
+        QObject::connect(question, &QTimer::timeout, [&dialog, question, polls, &asked] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == &dialog && ++*polls < 500) return;
+            question->stop();
+            asked = qobject_cast<QMessageBox*>(modal) != nullptr;
+            if (asked) QTest::keyClick(modal, Qt::Key_Escape); // do not replace it
+            dialog.reject();
+        });
+        question->start();
+        chooseTypeAndName(dialog, 2, QStringLiteral("verslag"));
+    });
+    EXPECT_FALSE(ShowSaveFile(save).has_value());
+    EXPECT_TRUE(asked) << "the dialog asked before replacing verslag.txt";
 }
