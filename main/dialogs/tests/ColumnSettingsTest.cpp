@@ -1,9 +1,17 @@
 // The column settings dialog over a small spreadsheet: millimetres and
 // twips, visibility, moves within a kind of column, editing a width and
-// applying everything to the column arrays.
+// applying everything to the column arrays; and Esc in every window that
+// has a cancel or close button.
 #include "main/testsupport/MainProgramTest.h"
 
+#include "main/data/frmSelectProjects.h"
+#include "main/dialogs/frmAltInfo.h"
 #include "main/dialogs/frmColumnSettings.h"
+#include "main/dialogs/frmEditGroup.h"
+#include "main/dialogs/frmEffect.h"
+#include "main/score/ScoreData.h"
+#include "main/score/frmScoreTable.h"
+#include "main/shell/frmSetScale.h"
 #include "main/testsupport/WindowChecks.h"
 
 #include "forms/Beep.h"
@@ -11,6 +19,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/Screen.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QPushButton>
@@ -229,4 +238,72 @@ TEST_F(ColumnSettingsTest, Picture)
     EXPECT_EQ(forms::clippedControls(&w), QStringList());
     testsupport::keepPicture(&w, QStringLiteral("frmColumnSettings"));
     w.Hide();
+}
+
+// Esc cancels or closes every window that has a cancel or close button,
+// wherever the focus is in it: each control that can take the focus is tried
+// in turn, the window shown again after each. Grids took the key for
+// themselves, and the project selection had no cancel button.
+TEST_F(ColumnSettingsTest, EscCancelsOrClosesEveryWindowWithSuchAButton)
+{
+    prompts.acceptDefaults(true);
+    struct Case {
+        const char* window;
+        std::function<forms::Form&()> shown;
+    };
+    std::unique_ptr<frmEditGroup> group;
+    std::unique_ptr<frmSetScale> scale;
+    const Case cases[] = {
+        {"frmColumnSettings", [&]() -> forms::Form& { return w; }},
+        {"frmSelectFromPolygon", [] () -> forms::Form& { return SelectFromPolygonWindow(); }},
+        {"frmSelectFromGroup", [] () -> forms::Form& { return SelectFromGroupWindow(); }},
+        {"frmScoreTable", [] () -> forms::Form& {
+             frmScoreTable& t = ScoreTableWindow();
+             score::ResetScoreGrid(*t.grdScoreTable);
+             t.grdScoreTable->setRows(3);
+             t.grdScoreTable->setCols(3);
+             return t;
+         }},
+        {"frmEffect", [] () -> forms::Form& { return EffectWindow(); }},
+        {"frmAltInfo", [] () -> forms::Form& { return AltInfoWindow(); }},
+        {"frmEditGroup", [&]() -> forms::Form& {
+             if (!group) group = std::make_unique<frmEditGroup>();
+             return *group;
+         }},
+        {"frmSetScale", [&]() -> forms::Form& {
+             if (!scale) scale = std::make_unique<frmSetScale>();
+             return *scale;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QStringList stayed;
+        int tried = 0;
+        for (int i = 0;; ++i) {
+            forms::Form& f = c.shown();
+            f.Show(forms::vbModeless);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(f.isVisible());
+            QList<QWidget*> focusable;
+            for (QWidget* child : f.findChildren<QWidget*>())
+                if (child->focusPolicy() != Qt::NoFocus && child->isVisible() && child->isEnabled())
+                    focusable << child;
+            if (i >= focusable.size()) {
+                f.Unload(); // the next test meets the window afresh
+                break;
+            }
+            QWidget* target = focusable.at(i);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            ++tried;
+            if (f.isVisible()) {
+                stayed << target->objectName() + QLatin1Char(' ') + QString::fromLatin1(target->metaObject()->className());
+                f.Hide();
+            }
+        }
+        EXPECT_GT(tried, 0);
+        EXPECT_EQ(stayed.join(QStringLiteral(", ")).toStdString(), "");
+    }
+    unloadReportWindows();
 }
