@@ -4,14 +4,19 @@
 // has a cancel or close button.
 #include "main/testsupport/MainProgramTest.h"
 
+#include "main/data/frmReference.h"
+#include "main/data/frmSelectAlt.h"
 #include "main/data/frmSelectProjects.h"
+#include "main/dialogs/frmAbout.h"
 #include "main/dialogs/frmAltInfo.h"
 #include "main/dialogs/frmColumnSettings.h"
 #include "main/dialogs/frmEditGroup.h"
 #include "main/dialogs/frmEffect.h"
+#include "main/dialogs/frmLogin.h"
 #include "main/score/ScoreData.h"
 #include "main/score/frmScoreTable.h"
 #include "main/shell/frmSetScale.h"
+#include "main/shell/frmVisualisation.h"
 #include "main/testsupport/WindowChecks.h"
 
 #include "forms/Beep.h"
@@ -253,6 +258,13 @@ TEST_F(ColumnSettingsTest, EscCancelsOrClosesEveryWindowWithSuchAButton)
     };
     std::unique_ptr<frmEditGroup> group;
     std::unique_ptr<frmSetScale> scale;
+    std::unique_ptr<frmAbout> about;
+    std::unique_ptr<frmLogin> login;
+    std::unique_ptr<frmVisualisation> visualisation;
+    const auto own = [](auto& window) -> forms::Form& {
+        if (!window) window = std::make_unique<typename std::decay_t<decltype(window)>::element_type>();
+        return *window;
+    };
     const Case cases[] = {
         {"frmColumnSettings", [&]() -> forms::Form& { return w; }},
         {"frmSelectFromPolygon", [] () -> forms::Form& { return SelectFromPolygonWindow(); }},
@@ -266,14 +278,13 @@ TEST_F(ColumnSettingsTest, EscCancelsOrClosesEveryWindowWithSuchAButton)
          }},
         {"frmEffect", [] () -> forms::Form& { return EffectWindow(); }},
         {"frmAltInfo", [] () -> forms::Form& { return AltInfoWindow(); }},
-        {"frmEditGroup", [&]() -> forms::Form& {
-             if (!group) group = std::make_unique<frmEditGroup>();
-             return *group;
-         }},
-        {"frmSetScale", [&]() -> forms::Form& {
-             if (!scale) scale = std::make_unique<frmSetScale>();
-             return *scale;
-         }},
+        {"frmEditGroup", [&]() -> forms::Form& { return own(group); }},
+        {"frmSetScale", [&]() -> forms::Form& { return own(scale); }},
+        {"frmAbout", [&]() -> forms::Form& { return own(about); }},
+        {"frmLogin", [&]() -> forms::Form& { return own(login); }},
+        {"frmVisualisation", [&]() -> forms::Form& { return own(visualisation); }},
+        {"frmSelectAlt", [] () -> forms::Form& { return SelectAltWindow(); }},
+        {"frmReference", [] () -> forms::Form& { return ReferenceWindow(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
