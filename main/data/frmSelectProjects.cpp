@@ -61,6 +61,7 @@ frmSelectProjects::frmSelectProjects(Kind kind, QWidget* parent) : forms::Form(p
     forms::setWidth(cmdOK, 1215);
     forms::setHeight(cmdOK, 375);
     forms::setHeight(cmdCancel, 375);
+    setCancelButton(cmdCancel);
     forms::on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
     forms::on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
     resize(forms::twipsToPixelsX(group ? 6540 : 8145), forms::twipsToPixelsY(3765));

@@ -41,7 +41,8 @@ std::unique_ptr<QPrinter> programPrinter(bool forOutput)
         request.title = TranslateStr(QStringLiteral("Afdrukken naar PDF"));
         request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
         request.defaultExt = QStringLiteral("pdf");
-        request.fileName = gstrAltName.isEmpty() ? QStringLiteral("rapport.pdf") : gstrAltName + QStringLiteral(".pdf");
+        request.fileName =
+            gstrAltName.isEmpty() ? TranslateStr(QStringLiteral("rapport.pdf")) : gstrAltName + QStringLiteral(".pdf");
         request.initDir = forms::proposedFolderFor(QStringLiteral("pdf"));
         request.mustExist = false;
         const auto chosen = forms::ShowSave(request);

@@ -23,8 +23,40 @@ namespace {
 
 QString oneLine(QString s) { return s.replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
 
-// The cell right-aligned in 10 characters; a longer one keeps its first 10.
-QString field10(const QString& s) { return s.size() > 10 ? s.left(10) : PadRight(10, s); }
+// The cell right-aligned in a field of width characters; a longer one keeps
+// its first width characters.
+QString field(const QString& s, int width)
+{
+    return s.size() > width ? s.left(width) : PadRight(static_cast<int16_t>(width), s);
+}
+
+// A column's heading on paper: its words (a line break in the cell counts
+// as a blank) on lines of at most the column's width, broken only between
+// words, as many lines as it takes.
+QStringList headingLines(const QString& heading, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : oneLine(heading).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+// A column is 10 characters wide, wider where a word of its heading is
+// longer: no word of a heading is cut.
+int columnWidth(const QString& heading)
+{
+    int width = 10;
+    for (const QString& word : oneLine(heading).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        width = std::max(width, static_cast<int>(word.size()));
+    return width;
+}
 
 } // namespace
 
@@ -68,15 +100,28 @@ std::vector<PrintLine> ScoreTablePrintLines(const forms::FlexGrid& grid, const Q
     out.push_back({TranslateStr(QStringLiteral("Afgedrukt op")) + QLatin1Char(' ') + printedAt});
     out.push_back({QString()});
 
-    for (int line = 0; line < 3; ++line) {
+    // The headings take at least three lines, the last one underlined.
+    std::vector<int> widths(static_cast<std::size_t>(std::max(grid.Cols(), 1)), 0);
+    std::vector<QStringList> headings(widths.size());
+    int headingCount = 3;
+    for (int32_t c = 1; c < grid.Cols(); ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        widths[i] = columnWidth(grid.TextMatrix(0, c));
+        headings[i] = headingLines(grid.TextMatrix(0, c), widths[i]);
+        headingCount = std::max(headingCount, static_cast<int>(headings[i].size()));
+    }
+    for (int line = 0; line < headingCount; ++line) {
         QString text = line == 0 ? PadLeft(width, grid.TextMatrix(0, 0)) : QString(L, QLatin1Char(' '));
-        for (int32_t c = 1; c < grid.Cols(); ++c)
-            text += QLatin1Char(' ') + PadRight(10, oneLine(grid.TextMatrix(0, c)).mid(line * 10, 10));
-        out.push_back({text, 9, true, false, line == 2});
+        for (int32_t c = 1; c < grid.Cols(); ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            text += QLatin1Char(' ') + PadRight(static_cast<int16_t>(widths[i]), headings[i].value(line));
+        }
+        out.push_back({text, 9, true, false, line == headingCount - 1});
     }
     for (int32_t r = 1; r < grid.Rows(); ++r) {
         QString text = PadLeft(width, grid.TextMatrix(r, 0));
-        for (int32_t c = 1; c < grid.Cols(); ++c) text += QLatin1Char(' ') + field10(grid.TextMatrix(r, c));
+        for (int32_t c = 1; c < grid.Cols(); ++c)
+            text += QLatin1Char(' ') + field(grid.TextMatrix(r, c), widths[static_cast<std::size_t>(c)]);
         PrintLine p{text};
         if (grid.Cols() > 1 && grid.TextMatrix(r, 1).isEmpty()) {
             const bool detail = grid.TextMatrix(r, 0).left(details.size()) == details;

@@ -28,8 +28,10 @@ struct PrintLine {
     bool italic = false;
     bool underline = false;
 };
-// The lines of the printout: title, scope, print date, the three header
-// lines, a line per grid row and the legend of the alternatives.
+// The lines of the printout: title, scope, print date, the header lines
+// (three, or as many as the longest heading takes, broken between words; a
+// column is as wide as the longest word of its heading, 10 characters at
+// least), a line per grid row and the legend of the alternatives.
 std::vector<PrintLine> ScoreTablePrintLines(const forms::FlexGrid& grid, const QString& scopeTitle,
                                             const QString& printedAt);
 

@@ -73,6 +73,7 @@ frmProp::frmProp(QWidget* parent) : forms::Form(parent)
     cmdCancel = control<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"), 2520, 3780, 1185, 435);
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
+    setCancelButton(cmdCancel);
     setFixedSize(forms::twipsToPixelsX(3825), forms::twipsToPixelsY(4305));
 
     connect(cmdCompressor, &QPushButton::clicked, this,

@@ -4,6 +4,7 @@
 // folder, collecting the extent and counts (and a shape table's attribute
 // values); a writer then turns the intermediate file into MPL3.0 or
 // MVL4.0. With ImportAttributes the history and legend companions follow.
+#include "forms/ProgramEnd.h"
 #include "map/import/ImportInternal.h"
 #include "map/import/ImportText.h"
 
@@ -251,6 +252,13 @@ bool CImport::FileConvert(const QString& FileOut)
                           vb::errorText(vb::err::PathFileAccessError) + QStringLiteral(": the intermediate file"));
         }) == StepOutcome::Aborted || !intermediate.isOpen())
         return giveUp();
+    // Removed with the object on every way out of here; an end of the
+    // program that unwinds nothing (the display gone) removes it too.
+    struct NamedToProgramEnd {
+        QString name;
+        explicit NamedToProgramEnd(QString n) : name(std::move(n)) { forms::removeAtProgramEnd(name); }
+        ~NamedToProgramEnd() { forms::forgetAtProgramEnd(name); }
+    } namedToEnd(intermediate.fileName());
 
     ovnimport::ImportHeader header;
     header.LayerName = QString(32, QChar(' '));

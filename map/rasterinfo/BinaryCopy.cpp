@@ -52,8 +52,7 @@ BinaryCopy::~BinaryCopy()
         ::close(fd_);
     if (!done_)
         removeFiles();
-    if (!placeholder_.isEmpty())
-        QFile::remove(localName(placeholder_));
+    removeTemporaryFile(placeholder_);
 }
 
 bool BinaryCopy::begin(const TTopoHeaderExt& source, int32_t fileType, const QString& folder)
@@ -88,6 +87,10 @@ bool BinaryCopy::begin(const TTopoHeaderExt& source, int32_t fileType, const QSt
     fd_ = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd_ < 0)
         return false;
+    // The header and statistics files follow under the base the placeholder
+    // holds; the copy's owner removes all three.
+    for (const QString* file : {&work_.FileName, &headerFile_, &statisticsFile_})
+        keepUntilRemoved(*file);
     row_.resize(std::size_t(work_.nCols) * std::size_t(bytes_));
     return true;
 }
@@ -151,10 +154,8 @@ bool BinaryCopy::finish(double& maximum, double& minimum, bool& found, TTopoHead
 
 void BinaryCopy::removeFiles()
 {
-    if (!work_.FileName.isEmpty())
-        QFile::remove(work_.FileName);
-    if (!headerFile_.isEmpty())
-        QFile::remove(headerFile_);
+    for (const QString* file : {&work_.FileName, &headerFile_, &statisticsFile_})
+        removeTemporaryFile(*file);
 }
 
 } // namespace ovninfo

@@ -62,9 +62,13 @@ public:
     ~Leftovers()
     {
         for (const QString& f : files_)
-            QFile::remove(localName(f));
+            removeTemporaryFile(f);
     }
-    void add(const QString& f) { files_ << f; }
+    void add(const QString& f)
+    {
+        files_ << f;
+        keepUntilRemoved(f);
+    }
     void addCopy(const QString& dataFile)
     {
         add(dataFile);

@@ -1,5 +1,6 @@
 #include "map/rasterinfo/Helpers.h"
 
+#include "forms/ProgramEnd.h"
 #include "forms/Prompts.h"
 #include "map/resultdata/BinaryFile.h"
 #include "map/tools/Paths.h"
@@ -124,12 +125,29 @@ bool GetTempFile(QString& name, const QString& prefix, const QString& folder)
     }
     try {
         name = vb::Trim(vb::tempFileName(dir, pre));
+        keepUntilRemoved(name);
         return true;
     } catch (const vb::Error& e) {
         forms::MsgBox(e.description(), forms::vbExclamation, QStringLiteral("Generating temporary file"));
         name.clear();
         return false;
     }
+}
+
+void keepUntilRemoved(const QString& name)
+{
+    forms::removeAtProgramEnd(name);
+}
+
+void removeTemporaryFile(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const QString local = localName(name);
+    QFile::remove(local);
+    forms::forgetAtProgramEnd(name);
+    if (local != name)
+        forms::forgetAtProgramEnd(local);
 }
 
 int16_t SwapInteger(int16_t value)

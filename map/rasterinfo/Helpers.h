@@ -44,7 +44,17 @@ bool IsTextFile(const QString& name, int32_t n);
 // system temporary folder with the prefix cut or padded to 3 characters.
 // On failure shows "Generating temporary file" with the error's text and
 // returns false with an empty name.
+// The file is named to the program's end (see removeTemporaryFile).
 bool GetTempFile(QString& name, const QString& prefix, const QString& folder);
+
+// The library's temporary files (placeholders, binary copies of text grids,
+// the parts of a conversion) are removed by their owners on their way out,
+// which an end of the program that unwinds nothing (exit() from inside Qt
+// when the display goes away) never reaches: the program's end removes a
+// file still named to it. keepUntilRemoved names a file made under that
+// exact name; removeTemporaryFile removes it and forgets it.
+void keepUntilRemoved(const QString& name);
+void removeTemporaryFile(const QString& name);
 
 int16_t SwapInteger(int16_t value);
 float SwapSingle(float value);

@@ -89,7 +89,7 @@ void CTopoInfo::removeCopyFiles(const TTopoHeaderExt& copy)
     QString drive, folder, base, ext;
     SplitPath(name, drive, folder, base, ext);
     for (const char* e : {"bil", "hdr", "stx"})
-        QFile::remove(localName(joinPath(drive, folder, base + QLatin1Char('.') + QLatin1String(e), name)));
+        removeTemporaryFile(joinPath(drive, folder, base + QLatin1Char('.') + QLatin1String(e), name));
 }
 
 void CTopoInfo::clearTiles()

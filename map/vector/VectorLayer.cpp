@@ -1,5 +1,6 @@
 #include "map/vector/VectorLayer.h"
 
+#include "forms/ProgramEnd.h"
 #include "gdi/Gdi.h"
 #include "map/document/Map.h"
 #include "map/document/Selection.h"
@@ -45,6 +46,7 @@ CVectorLayer::~CVectorLayer()
     // An imported layer owns its converted file; the source file stays.
     if (ConvertedFileExists()) QFile::remove(ConvertedFilename_);
     if (!ConvertedFilename_.isEmpty() && ConvertedFileExists()) QFile::remove(ConvertedFilename_);
+    if (!ConvertedFilename_.isEmpty()) forms::forgetAtProgramEnd(ConvertedFilename_);
     --liveVectorLayers;
 }
 
@@ -195,6 +197,9 @@ void CVectorLayer::loadConverted()
 {
     QString temp;
     if (!MakeTempFileName(temp, QStringLiteral("ovn"), QString())) return;
+    // Both files lie in the temporary folder: an end of the program that
+    // never reaches this layer's destructor (the display gone) removes them.
+    forms::removeAtProgramEnd(temp);
     // The converted file's name is claimed by creating it exclusively
     // before the reserved temporary name is given up, so no other process
     // can slip a file in under it.
@@ -202,7 +207,9 @@ void CVectorLayer::loadConverted()
     QFile claim(converted);
     const bool claimed = claim.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     claim.close();
+    if (claimed) forms::removeAtProgramEnd(converted);
     QFile::remove(temp);
+    forms::forgetAtProgramEnd(temp);
     if (!claimed) return;
     ConvertedFilename_ = converted;
     if (const auto& make = ovnMap::vectorImporter()) {
@@ -216,6 +223,7 @@ void CVectorLayer::loadConverted()
     if (!ConvertedFileExists() || !ReadMPLHeader(ConvertedFilename_, h, Version_)) {
         // Nothing usable was made: no file is left behind.
         QFile::remove(ConvertedFilename_);
+        forms::forgetAtProgramEnd(ConvertedFilename_);
         ConvertedFilename_.clear();
         return;
     }

@@ -776,6 +776,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     const auto m = event->modifiers();
     const int16_t shift = int16_t((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0));
     runGuarded(QStringLiteral("FlexGrid_KeyDown"), [&] { KeyDown.raise(code, shift); });
+    if (event->key() == Qt::Key_Escape) {
+        // The grid has no use for Esc: it goes on to the window, whose
+        // cancel or close button takes it.
+        event->ignore();
+        return;
+    }
     if (code == 0) return;
 
     int32_t r = row_, c = col_;

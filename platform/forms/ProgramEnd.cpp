@@ -80,9 +80,13 @@ void removeAtProgramEnd(const QString& path)
     if (path.isEmpty()) return;
     static const bool atExit = std::atexit(removeFilesAtEnd) == 0;
     (void)atExit;
+    const std::string name = QFile::encodeName(path).toStdString();
     auto& files = filesRemovedAtEnd();
     const std::lock_guard<std::mutex> held(files.lock);
-    files.paths.push_back(QFile::encodeName(path).toStdString());
+    // A name is held once, however many owners name it: the first that
+    // removes the file forgets it.
+    if (std::find(files.paths.begin(), files.paths.end(), name) == files.paths.end())
+        files.paths.push_back(name);
 }
 
 void forgetAtProgramEnd(const QString& path)

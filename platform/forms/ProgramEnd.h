@@ -46,8 +46,9 @@ std::shared_ptr<ProgramEndService> setProgramEndService(std::shared_ptr<ProgramE
 // (Qt's X11 plugin, when the display goes away with the session) would
 // otherwise leave in the temporary folder. The real End and the process's
 // exit handlers remove every file still named here; the owner forgets the
-// file once it has removed it itself. A test's End (ProgramEndRecorder)
-// removes nothing: it unwinds, so the owners do.
+// file once it has removed it itself (a name is held once, so one forget
+// releases it however often it was named). A test's End
+// (ProgramEndRecorder) removes nothing: it unwinds, so the owners do.
 void removeAtProgramEnd(const QString& path);
 void forgetAtProgramEnd(const QString& path);
 

@@ -1,9 +1,22 @@
 // The column settings dialog over a small spreadsheet: millimetres and
 // twips, visibility, moves within a kind of column, editing a width and
-// applying everything to the column arrays.
+// applying everything to the column arrays; and Esc in every window that
+// has a cancel or close button.
 #include "main/testsupport/MainProgramTest.h"
 
+#include "main/data/frmReference.h"
+#include "main/data/frmSelectAlt.h"
+#include "main/data/frmSelectProjects.h"
+#include "main/dialogs/frmAbout.h"
+#include "main/dialogs/frmAltInfo.h"
 #include "main/dialogs/frmColumnSettings.h"
+#include "main/dialogs/frmEditGroup.h"
+#include "main/dialogs/frmEffect.h"
+#include "main/dialogs/frmLogin.h"
+#include "main/score/ScoreData.h"
+#include "main/score/frmScoreTable.h"
+#include "main/shell/frmSetScale.h"
+#include "main/shell/frmVisualisation.h"
 #include "main/testsupport/WindowChecks.h"
 
 #include "forms/Beep.h"
@@ -11,6 +24,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/Screen.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QPushButton>
@@ -229,4 +243,78 @@ TEST_F(ColumnSettingsTest, Picture)
     EXPECT_EQ(forms::clippedControls(&w), QStringList());
     testsupport::keepPicture(&w, QStringLiteral("frmColumnSettings"));
     w.Hide();
+}
+
+// Esc cancels or closes every window that has a cancel or close button,
+// wherever the focus is in it: each control that can take the focus is tried
+// in turn, the window shown again after each. Grids took the key for
+// themselves, and the project selection had no cancel button.
+TEST_F(ColumnSettingsTest, EscCancelsOrClosesEveryWindowWithSuchAButton)
+{
+    prompts.acceptDefaults(true);
+    struct Case {
+        const char* window;
+        std::function<forms::Form&()> shown;
+    };
+    std::unique_ptr<frmEditGroup> group;
+    std::unique_ptr<frmSetScale> scale;
+    std::unique_ptr<frmAbout> about;
+    std::unique_ptr<frmLogin> login;
+    std::unique_ptr<frmVisualisation> visualisation;
+    const auto own = [](auto& window) -> forms::Form& {
+        if (!window) window = std::make_unique<typename std::decay_t<decltype(window)>::element_type>();
+        return *window;
+    };
+    const Case cases[] = {
+        {"frmColumnSettings", [&]() -> forms::Form& { return w; }},
+        {"frmSelectFromPolygon", [] () -> forms::Form& { return SelectFromPolygonWindow(); }},
+        {"frmSelectFromGroup", [] () -> forms::Form& { return SelectFromGroupWindow(); }},
+        {"frmScoreTable", [] () -> forms::Form& {
+             frmScoreTable& t = ScoreTableWindow();
+             score::ResetScoreGrid(*t.grdScoreTable);
+             t.grdScoreTable->setRows(3);
+             t.grdScoreTable->setCols(3);
+             return t;
+         }},
+        {"frmEffect", [] () -> forms::Form& { return EffectWindow(); }},
+        {"frmAltInfo", [] () -> forms::Form& { return AltInfoWindow(); }},
+        {"frmEditGroup", [&]() -> forms::Form& { return own(group); }},
+        {"frmSetScale", [&]() -> forms::Form& { return own(scale); }},
+        {"frmAbout", [&]() -> forms::Form& { return own(about); }},
+        {"frmLogin", [&]() -> forms::Form& { return own(login); }},
+        {"frmVisualisation", [&]() -> forms::Form& { return own(visualisation); }},
+        {"frmSelectAlt", [] () -> forms::Form& { return SelectAltWindow(); }},
+        {"frmReference", [] () -> forms::Form& { return ReferenceWindow(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QStringList stayed;
+        int tried = 0;
+        for (int i = 0;; ++i) {
+            forms::Form& f = c.shown();
+            f.Show(forms::vbModeless);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(f.isVisible());
+            QList<QWidget*> focusable;
+            for (QWidget* child : f.findChildren<QWidget*>())
+                if (child->focusPolicy() != Qt::NoFocus && child->isVisible() && child->isEnabled())
+                    focusable << child;
+            if (i >= focusable.size()) {
+                f.Unload(); // the next test meets the window afresh
+                break;
+            }
+            QWidget* target = focusable.at(i);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            ++tried;
+            if (f.isVisible()) {
+                stayed << target->objectName() + QLatin1Char(' ') + QString::fromLatin1(target->metaObject()->className());
+                f.Hide();
+            }
+        }
+        EXPECT_GT(tried, 0);
+        EXPECT_EQ(stayed.join(QStringLiteral(", ")).toStdString(), "");
+    }
+    unloadReportWindows();
 }

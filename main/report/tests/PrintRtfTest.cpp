@@ -7,11 +7,13 @@
 #include "main/report/ReportHeader.h"
 #include "main/report/ShowReport.h"
 
+#include "forms/CommonDialogs.h"
 #include "forms/Printers.h"
 #include "forms/RichTextBox.h"
 #include "vb/DateTime.h"
 #include "vb/Locale.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -206,4 +208,38 @@ TEST_F(PrintRtfTest, AbortInTheErrorBoxCancelsTheJob)
     EXPECT_EQ(prompts.last().buttons & 0xF, forms::vbAbortRetryIgnore);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(body.targetDevice(), nullptr); // the box does not keep the job's printer
+}
+
+// Printing to PDF asks for the file, proposing a name in the user's
+// language: the English dialog proposed the Dutch "rapport.pdf".
+TEST_F(PrintRtfTest, ThePdfDialogProposesANameInTheUsersLanguage)
+{
+    setPrinterFactory({}); // the program's own printer
+    const forms::PrinterObject previousPrinter = forms::Printer();
+    forms::setPrinter(forms::pdfPrinterName);
+    const struct Case {
+        int16_t language;
+        const char* altName;
+        const char* title;
+        const char* fileName;
+    } cases[] = {
+        {1, "", "Afdrukken naar PDF", "rapport.pdf"},
+        {2, "", "Print to PDF", "report.pdf"},
+        {2, "Proef {A}", "Print to PDF", "Proef {A}.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        useLanguage(c.language);
+        gstrAltName = QString::fromUtf8(c.altName);
+        forms::DialogRecorder dialogs;
+        dialogs.cancel();
+        forms::RichTextBox header, body, footer;
+        body.setTextRTF(QStringLiteral("{\\rtf1 Regel}"));
+        PrintRTF(header, body, footer, 15, 15, 15, 15);
+        ASSERT_EQ(dialogs.records().size(), 1u);
+        EXPECT_EQ(dialogs.records().front().file.title.toStdString(), c.title);
+        EXPECT_EQ(dialogs.records().front().file.fileName.toStdString(), c.fileName);
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    forms::setPrinter(previousPrinter);
 }

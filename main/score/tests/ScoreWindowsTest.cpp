@@ -26,7 +26,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace score;
 
@@ -195,19 +199,70 @@ TEST_F(ScoreWindowsTest, PrintoutThroughPdf)
                                  "Afgedrukt op", "Legenda:", "Alternatief1: Een heel erg lange naam van een alternatief",
                                  "Alternatief2: Alt \"B\"", "Investering", "12,5"})
         EXPECT_TRUE(text->contains(QString::fromUtf8(expected))) << expected << "\n" << text->toStdString();
-    // The header shows the name's characters 1 to 30 over three lines.
-    EXPECT_TRUE(text->contains(QStringLiteral("Een heel e"))) << text->toStdString();
-    EXPECT_TRUE(text->contains(QStringLiteral("rg lange n")));
-    EXPECT_TRUE(text->contains(QStringLiteral("aam van ee")));
+    // The header shows the whole name, broken between its words, in a
+    // column as wide as its longest word.
+    const QStringList pdfLines = text->split(QLatin1Char('\n'));
+    for (const char* expected : {"Een heel", "erg lange", "naam van", "een", "alternatief"}) {
+        const QRegularExpression whole(QStringLiteral("(^|\\s)") + QRegularExpression::escape(QString::fromUtf8(expected))
+                                       + QStringLiteral("(\\s|$)"));
+        EXPECT_TRUE(std::any_of(pdfLines.begin(), pdfLines.end(),
+                                [&](const QString& l) { return !l.startsWith(QStringLiteral("Alternatief1")) && l.contains(whole); }))
+            << expected << "\n" << text->toStdString();
+    }
 
     // One alternative: the other title.
     w.grdScoreTable->setCols(4);
     const auto lines = ScoreTablePrintLines(*w.grdScoreTable, QString(), QString());
     EXPECT_EQ(lines.front().text, QStringLiteral("Scoretabel voor een alternatief"));
     EXPECT_EQ(lines[5].text.left(8), QStringLiteral("Aspecten"));
-    EXPECT_TRUE(lines[7].underline);
-    EXPECT_TRUE(lines[8].bold) << "a heading row: no unit";
-    EXPECT_FALSE(lines[9].bold);
+    // The name takes five header lines.
+    EXPECT_FALSE(lines[8].underline);
+    EXPECT_TRUE(lines[9].underline);
+    EXPECT_TRUE(lines[10].bold) << "a heading row: no unit";
+    EXPECT_FALSE(lines[11].bold);
+}
+
+// The printed headings: whole words on as many lines as a heading takes
+// (three at least, the last underlined); a word longer than the column's 10
+// characters widens the column, and the column's values stand right-aligned
+// under it. The heading is the last column here, so each header line ends
+// with its part of it.
+TEST_F(ScoreWindowsTest, PrintedHeadingsBreakBetweenWords)
+{
+    const struct Case {
+        const char* heading;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"Alt; A", {"Alt; A", "", ""}},
+        {"Huidige\r\nSituatie", {"Huidige", "Situatie", ""}},
+        {"Een heel erg lange naam van een alternatief", {"Een heel", "erg lange", "naam van", "een", "alternatief"}},
+        {"Waterstandsdaling in cm", {"Waterstandsdaling", "in cm", ""}},
+        {"", {"", "", ""}},
+    };
+    forms::FlexGrid& g = *ScoreTableWindow().grdScoreTable;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        smallTable(g);
+        g.setCols(4);
+        g.setTextMatrix(0, 3, QString::fromUtf8(c.heading));
+        g.setTextMatrix(2, 3, QStringLiteral("12,5"));
+        const auto lines = ScoreTablePrintLines(g, QString(), QString());
+        const auto count = static_cast<std::size_t>(c.lines.size());
+        ASSERT_GT(lines.size(), 5 + count + 2);
+        std::size_t longest = 0;
+        for (const char* part : c.lines) longest = std::max(longest, std::strlen(part));
+        const qsizetype width = static_cast<qsizetype>(std::max<std::size_t>(10, longest));
+        for (std::size_t i = 0; i < count; ++i) {
+            const PrintLine& header = lines[5 + i];
+            EXPECT_EQ(header.text.right(width + 1).toStdString(),
+                      (QStringLiteral(" ") + QString::fromUtf8(c.lines[i]).rightJustified(width)).toStdString())
+                << "header line " << i;
+            EXPECT_TRUE(header.bold);
+            EXPECT_EQ(header.underline, i + 1 == count) << "header line " << i;
+        }
+        EXPECT_EQ(lines[5 + count].text.left(6), QStringLiteral("Kosten")) << "the body follows the header";
+        EXPECT_EQ(lines[6 + count].text.right(width + 1), QStringLiteral("12,5").rightJustified(width + 1));
+    }
 }
 
 // A printer that cannot start (its file's folder is gone) is named by the

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -269,4 +270,19 @@ TEST(PropertiesDialog, SetPropertiesShowsItModally)
     EXPECT_EQ(avi.FrameRate(), 25);
     press("cmdOK", nullptr);
     EXPECT_FALSE(avi.SetProperties(nullptr)); // nothing changed
+}
+
+// Esc gives up the dialog like its Cancel button, wherever the focus is.
+TEST(PropertiesDialog, EscCancels)
+{
+    CAvi avi;
+    avi.setFrameRate(12);
+    Dialog d(avi);
+    d.form.show();
+    d.form.txtFrameRate->setText(QStringLiteral("25"));
+    d.form.txtFrameRate->setFocus();
+    QTest::keyClick(d.form.txtFrameRate, Qt::Key_Escape);
+    EXPECT_FALSE(d.form.IsLoaded());
+    EXPECT_TRUE(d.form.Cancelled());
+    EXPECT_EQ(avi.FrameRate(), 12);
 }

@@ -1,6 +1,7 @@
 // Area windows of the raster facade: window to tile and cells, steps and
 // array ranges, band and block, minimum and maximum, direct and binary-copy
 // reads of ASCII tiles, whole-grid reads and area saves.
+#include "forms/ProgramEnd.h"
 #include "forms/Prompts.h"
 #include "map/rasterinfo/BilHeader.h"
 #include "map/rasterinfo/TopoInfo.h"
@@ -10,6 +11,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <cstdlib>
+#include <functional>
 
 using namespace ovninfo;
 using namespace rastertest;
@@ -247,6 +251,61 @@ TEST(AreaRead, AsciiTilesDirectAndThroughBinaryCopies)
         EXPECT_EQ(QDir(dir.path()).entryList(copyFiles, QDir::Files).join(QLatin1Char(' ')).toStdString(), "");
     }
     EXPECT_EQ(prompts.count(), 0u);
+}
+
+// The program can end without any destructor running: End, or exit() from
+// inside Qt when the display goes away. The binary copy of a grid still in
+// use goes then as well; a copy its reader already removed is forgotten, so
+// a file made later under its name stays.
+TEST(AreaRead, BinaryCopiesGoWhenTheProgramEndsWithoutUnwinding)
+{
+    const QStringList copyFiles{QStringLiteral("*_dem.bil"), QStringLiteral("*_dem.hdr"), QStringLiteral("*_dem.stx"),
+                                QStringLiteral("*.tmp")};
+    struct Case {
+        const char* how;
+        void (*end)();
+        std::function<bool(int)> ended;
+    };
+    const Case cases[] = {
+        {"End", [] { forms::endProgram(5); }, ::testing::ExitedWithCode(5)},
+        {"exit()", [] { std::exit(5); }, [](int) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTemporaryDir dir;
+        const QString asc = dir.path() + QStringLiteral("/dem.asc");
+        writeBytes(asc, "ncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 10\r\nnodata_value -9999\r\n"
+                        "1 2\r\n");
+        const QString reused = dir.path() + QStringLiteral("/reused.txt");
+        EXPECT_EXIT(
+            {
+                const auto readCopy = [&](CTopoInfo& info) {
+                    info.setPath(asc);
+                    info.SetBinaryForAscii(true, binBil16, 0, dir.path());
+                    setWindow(info, 1, 9, 19, 1);
+                    AreaData area;
+                    vb::Variant hi;
+                    vb::Variant lo;
+                    if (!info.GetAreaData(area, hi, lo) || !info.ValidBinaryForAscii())
+                        std::_Exit(90);
+                };
+                {
+                    CTopoInfo earlier;
+                    readCopy(earlier);
+                    writeBytes(reused, QDir(dir.path()).entryList({QStringLiteral("*_dem.bil")}, QDir::Files).value(0).toUtf8());
+                }
+                // The name of the copy its reader removed, made again.
+                writeBytes(dir.path() + QLatin1Char('/') + QString::fromUtf8(readBytes(reused)), "mine");
+                CTopoInfo info;
+                readCopy(info);
+                c.end();
+            },
+            c.ended, "");
+        const QString again = QString::fromUtf8(readBytes(reused));
+        ASSERT_FALSE(again.isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(copyFiles, QDir::Files), QStringList{again});
+        EXPECT_TRUE(QFileInfo::exists(asc));
+    }
 }
 
 TEST(AreaRead, BinaryCopySettings)

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -298,6 +300,34 @@ TEST_F(VectorLayerTest, AForeignFileLoadsThroughItsConvertedFile)
     EXPECT_FALSE(QFile::exists(converted));
     EXPECT_TRUE(QFile::exists(source));
     ovnMap::setVectorImporter(nullptr);
+}
+
+// The converted file lies in the temporary folder: it goes also when the
+// program ends without the layer's destructor (exit() from inside Qt when
+// the display goes away).
+TEST_F(VectorLayerTest, TheConvertedFileGoesWhenTheProgramEndsWithoutUnwinding)
+{
+    const QString source = dir.filePath("roads.bna");
+    const QString named = dir.filePath("converted.txt");
+    EXPECT_EXIT(
+        {
+            ovnMap::setVectorImporter([] { return std::make_unique<CopyImporter>(fixture("sample4.mpl")); });
+            auto* layer = new CVectorLayer; // never destroyed
+            layer->setLayerType(mplLTVectorGIS);
+            layer->setFilename(source);
+            if (!layer->LoadHeader()) std::_Exit(90);
+            QFile f(named);
+            if (!f.open(QIODevice::WriteOnly)) std::_Exit(91);
+            f.write(QFile::encodeName(layer->ConvertedFilename()));
+            f.close();
+            std::exit(3);
+        },
+        [](int) { return true; }, "");
+    QFile f(named);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString converted = QFile::decodeName(f.readAll());
+    ASSERT_TRUE(converted.endsWith(".mpl")) << converted.toStdString();
+    EXPECT_FALSE(QFile::exists(converted));
 }
 
 } // namespace

@@ -55,7 +55,8 @@ TEST(ProgramEnd, RealEndClosesTheNumberedFilesAndLeavesWithItsCode)
 
 // A temporary file still named when the program ends without unwinding (the
 // real End, or exit() from inside a library when the display goes away) is
-// removed; one its owner forgot again, and any other file, stays.
+// removed; one its owner forgot again (however often it was named), and any
+// other file, stays.
 TEST(ProgramEnd, TemporaryFilesStillNamedGoAtTheRealEndAndAtExit)
 {
     struct Case {
@@ -73,8 +74,8 @@ TEST(ProgramEnd, TemporaryFilesStillNamedGoAtTheRealEndAndAtExit)
         SCOPED_TRACE(c.how);
         QTemporaryDir dir;
         const QString named = dir.filePath("VMR1A2F.tmp"), forgotten = dir.filePath("VLM3B4C.tmp"),
-                      other = dir.filePath("report.rtf");
-        for (const QString& file : {named, forgotten, other}) {
+                      other = dir.filePath("report.rtf"), twice = dir.filePath("bil5D6E_dem.bil");
+        for (const QString& file : {named, forgotten, other, twice}) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
@@ -83,11 +84,16 @@ TEST(ProgramEnd, TemporaryFilesStillNamedGoAtTheRealEndAndAtExit)
                 removeAtProgramEnd(named);
                 removeAtProgramEnd(forgotten);
                 forgetAtProgramEnd(forgotten);
+                // Named by two owners, removed and forgotten by the first.
+                removeAtProgramEnd(twice);
+                removeAtProgramEnd(twice);
+                forgetAtProgramEnd(twice);
                 c.end();
             },
             c.ended, "");
         EXPECT_FALSE(QFile::exists(named));
         EXPECT_TRUE(QFile::exists(forgotten));
         EXPECT_TRUE(QFile::exists(other));
+        EXPECT_TRUE(QFile::exists(twice));
     }
 }
