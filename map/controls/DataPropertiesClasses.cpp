@@ -236,7 +236,8 @@ void DataProperties::cboClasses_LostFocus()
 {
     if (filling_) return;
     if (cboClasses->currentText().trimmed() == classCountText_) return;
-    if (readNumber(cboClasses->currentText()) <= 0) {
+    // A count that reads two ways ("1.250") is refused as one below 1 is.
+    if (readNumber(cboClasses->currentText()) <= 0 || readsTwoWays(cboClasses->currentText())) {
         forms::Beep();
         cboClasses->setEditText(classCountText_);
         cboClasses->setFocus();

@@ -71,7 +71,7 @@ bool takeFontName(QComboBox* box, IFont& font)
 bool takeFontSize(QComboBox* box, IFont& font)
 {
     const double size = readNumber(box->currentText());
-    if (size < 1) {
+    if (size < 1 || readsTwoWays(box->currentText())) {
         forms::Beep();
         box->setEditText(vb::CStr(font.Size()));
         return false;

@@ -70,8 +70,9 @@ void passOverErrors(const std::function<void()>& body, const std::function<void(
 // when it is the font's name already); otherwise a beep and the font's name
 // back in the box. True when taken.
 bool takeFontName(QComboBox* box, IFont& font);
-// The size typed into a box: below 1 a beep and the font's size back in
-// the box; a size that differs from the font's is taken. True when taken.
+// The size typed into a box: below 1, or a text that reads two ways, a beep
+// and the font's size back in the box; a size that differs from the font's
+// is taken. True when taken.
 bool takeFontSize(QComboBox* box, IFont& font);
 
 // Places a page's "no properties" label: centred, at 40 % of the free height.

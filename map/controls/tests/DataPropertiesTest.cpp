@@ -412,6 +412,22 @@ TEST(DataPage, TheClassCountAndRampBoxes)
     EXPECT_EQ(page->cboRamps->count(), 28);
 }
 
+// "1.250" on a Dutch desktop: 1,25 with the point, 1250 as the desktop
+// groups. The count box refuses it as it refuses 0, with a beep.
+TEST(DataPage, AClassCountThatReadsTwoWaysIsRefused)
+{
+    const vb::LocaleScope dutch{QStringLiteral("nl_NL")};
+    auto set = gridSet();
+    auto page = pageOn<DataProperties>(set);
+    page->cboClasses_GotFocus();
+    page->cboClasses->setEditText(QStringLiteral("1.250"));
+    forms::BeepRecorder beeps;
+    page->cboClasses_LostFocus();
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(page->cboClasses->currentText(), "5");
+    EXPECT_EQ(settingsOf(*set).NrOfClasses(), 5);
+}
+
 TEST(DataPage, RangeButtons)
 {
     auto set = gridSet();
