@@ -105,15 +105,26 @@ Coordinates::Coordinates(QWidget* parent) : PropertyControl(parent)
     }
     // Only the user's typing is an edit; the text the fill writes is not.
     forms::on(txtScale, &QLineEdit::textEdited, this, QStringLiteral("txtScale_Change"), [this] {
-        if (!map_) return;
+        if (!map_ || readsTwoWays(txtScale->text())) return;
         map_->setUnitMeter(readNumber(txtScale->text()));
         dirty_ = true;
     });
+    forms::onGotFocus(txtScale, QStringLiteral("txtScale_GotFocus"), [this] {
+        if (map_) unitAtFocus_ = map_->UnitMeter();
+    });
+    forms::onLostFocus(txtScale, QStringLiteral("txtScale_LostFocus"), [this] { txtScale_LostFocus(); });
     for (int i = 0; i < 2; ++i)
         forms::on(cmdEdit(i), &QPushButton::clicked, this, QStringLiteral("cmdEdit_Click"), [this, i] { cmdEdit_Click(i); });
 }
 
 Coordinates::~Coordinates() = default;
+
+void Coordinates::txtScale_LostFocus()
+{
+    if (!map_ || !readsTwoWays(txtScale->text())) return;
+    map_->setUnitMeter(unitAtFocus_);
+    refuseTwoWayNumber(txtScale, vb::CStr(unitAtFocus_));
+}
 
 void Coordinates::RefreshContents() { FillFromClient(); }
 
@@ -146,6 +157,7 @@ void Coordinates::FillFromClient()
                 txtScale->setEnabled(true);
                 txtScale->show();
                 txtScale->setText(vb::CStr(map_->UnitMeter()));
+                unitAtFocus_ = map_->UnitMeter();
                 lblScale(1)->show();
                 lblScale(2)->show();
             });

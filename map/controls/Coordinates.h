@@ -48,6 +48,9 @@ public:
     QLabel* lblNone;
 
     void cmdEdit_Click(int index);
+    // Leaving the unit size: a text that reads two ways is refused, and the
+    // map takes back the unit it had when the box got the focus.
+    void txtScale_LostFocus();
 
 protected:
     void UserControl_Resize() override;
@@ -58,6 +61,7 @@ private:
     std::shared_ptr<CMap> map_;
     std::shared_ptr<ILayer> layer_;
     std::shared_ptr<IRowColDim> dimensions_;
+    double unitAtFocus_ = 0;
 };
 
 } // namespace ovnmctrl

@@ -367,6 +367,16 @@ void LabelProperties::txtValue_LostFocus(int index)
     QLineEdit* box = txtValue(index);
     if (box->text().trimmed() == entryText_) return;
     if (!optBorder(0)->isChecked()) return;
+    if (readsTwoWays(box->text())) {
+        double held = 0;
+        skipOnError([&] {
+            const auto font = label_->Font();
+            held = index == 0 ? font->AngleBaseLine() : font->AngleCharacters();
+        });
+        refuseTwoWayNumber(box, degreesText(held));
+        entryText_ = box->text().trimmed();
+        return;
+    }
     skipOnError([&] {
         if (!isPageNumber(box->text())) box->setText(QStringLiteral("0"));
     });

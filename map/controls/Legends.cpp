@@ -334,7 +334,8 @@ void Legends::cboFontSize_Click()
 void Legends::cboFontSize_LostFocus()
 {
     // A size typed below 8 is taken as 8; one below 1 is refused with a beep.
-    if (readNumber(cboFontSize->currentText()) >= 1) keepFontSizeText(false);
+    const QString text = cboFontSize->currentText();
+    if (readNumber(text) >= 1 && !readsTwoWays(text)) keepFontSizeText(false);
     if (legend_ && takeFontSize(cboFontSize, *legend_->Font())) dirty_ = true;
 }
 

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 
 namespace ovnmctrl {
@@ -526,6 +527,13 @@ void Properties::cmbWidth_LostFocus(int index)
     entryText_ = vb::UCase(box->currentText()).trimmed();
     if (entryText_.contains(QLatin1String("PX")))
         entryText_ = QStringLiteral("-") + QString(entryText_).remove(QStringLiteral("PX"));
+    if (readsTwoWays(entryText_)) {
+        if (index == 0 && line_) refuseTwoWayNumber(box, widthText(line_->Width(), false));
+        else if (index == 1 && symbol_) refuseTwoWayNumber(box, widthText(symbol_->Size(), true));
+        else refuseTwoWayNumber(box, QStringLiteral("0"));
+        entryText_ = box->currentText().trimmed();
+        return;
+    }
     double value = 0;
     if (!isPageNumber(entryText_)) box->setEditText(QStringLiteral("0"));
     else value = readNumber(entryText_);
@@ -542,6 +550,20 @@ void Properties::txtValue_LostFocus(int index)
 {
     QLineEdit* box = txtValue(index);
     if (box->text().trimmed() == entryText_) return;
+    // A bound that reads two ways is refused and shows what is held again;
+    // both zoom bounds are written together, so either refuses the pair.
+    const auto held = [this](int i) {
+        if (i == 5) return layer_ ? generalNumber(layer_->Transparency()) : QStringLiteral("0");
+        if (!zoom_) return QStringLiteral("0");
+        return generalNumber(i == 2 ? zoom_->Min() : zoom_->Max());
+    };
+    const std::array<int, 2> fields = index == 5 ? std::array<int, 2>{5, 5} : std::array<int, 2>{index, 5 - index};
+    for (int i : fields) {
+        if (!readsTwoWays(txtValue(i)->text())) continue;
+        refuseTwoWayNumber(txtValue(i), held(i));
+        entryText_ = txtValue(i)->text().trimmed();
+        return;
+    }
     if (!isPageNumber(box->text())) box->setText(QStringLiteral("0"));
     if (index == 2 || index == 3) {
         if (zoom_) {

@@ -71,7 +71,7 @@ bool takeFontName(QComboBox* box, IFont& font)
 bool takeFontSize(QComboBox* box, IFont& font)
 {
     const double size = readNumber(box->currentText());
-    if (size < 1) {
+    if (size < 1 || readsTwoWays(box->currentText())) {
         forms::Beep();
         box->setEditText(vb::CStr(font.Size()));
         return false;
@@ -192,7 +192,25 @@ double readNumber(const QString& text)
     return vb::Val(text);
 }
 
-bool isPageNumber(const QString& text) { return isPointNumberText(text) || vb::IsNumericTyped(text); }
+bool readsTwoWays(const QString& text)
+{
+    return isPointNumberText(text) && vb::IsNumericTyped(text) && vb::Val(text) != vb::CDblTyped(text);
+}
+
+bool isPageNumber(const QString& text)
+{
+    return (isPointNumberText(text) || vb::IsNumericTyped(text)) && !readsTwoWays(text);
+}
+
+void refuseTwoWayNumber(QWidget* box, const QString& shown)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(shown);
+    else if (auto* combo = qobject_cast<QComboBox*>(box)) combo->setEditText(shown);
+    forms::MsgBox(QStringLiteral("Valid number required."), forms::vbExclamation | forms::vbOKOnly,
+                  QStringLiteral("Wrong value"));
+    SelectAllText(box);
+    box->setFocus();
+}
 
 QString generalNumber(double value) { return vb::Format(vb::Variant(value), QStringLiteral("General Number")); }
 

@@ -70,8 +70,9 @@ void passOverErrors(const std::function<void()>& body, const std::function<void(
 // when it is the font's name already); otherwise a beep and the font's name
 // back in the box. True when taken.
 bool takeFontName(QComboBox* box, IFont& font);
-// The size typed into a box: below 1 a beep and the font's size back in
-// the box; a size that differs from the font's is taken. True when taken.
+// The size typed into a box: below 1, or a text that reads two ways, a beep
+// and the font's size back in the box; a size that differs from the font's
+// is taken. True when taken.
 bool takeFontSize(QComboBox* box, IFont& font);
 
 // Places a page's "no properties" label: centred, at 40 % of the free height.
@@ -87,8 +88,18 @@ double readNumber(const QString& text);
 // Whether the pages take a typed text as a number: a plain number with "."
 // as decimal separator, or a number in the user's locale whose group signs
 // stand where the locale puts them. "1,7" on an English desktop is none
-// (readNumber would make 1 of it), nor is "1.2.3" on a Dutch one.
+// (readNumber would make 1 of it), nor is "1.2.3" on a Dutch one, nor a text
+// that reads two ways.
 bool isPageNumber(const QString& text);
+// Whether a text is a plain number with "." that the user's locale reads as
+// another number: "500.000", "1.250" on a Dutch desktop (500 and 1,25 with
+// the point, 500000 and 1250 as the desktop groups). Neither reading can be
+// taken in silence.
+bool readsTwoWays(const QString& text);
+// Refuses a typed number that reads two ways: the box shows `shown` (what
+// the object still holds), a box "Valid number required." titled "Wrong
+// value" tells the user, and the box's text is selected and focused.
+void refuseTwoWayNumber(QWidget* box, const QString& shown);
 // A number as the pages show it: the general number format in the user's
 // locale.
 QString generalNumber(double value);

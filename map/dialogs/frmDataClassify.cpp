@@ -311,7 +311,11 @@ void frmDataClassify::chkAutoClassify_Click()
 void frmDataClassify::cboClasses_Change()
 {
     if (busy_) return;
-    const double leading = ovnmctrl::readNumber(cboClasses->currentText());
+    // The count as the box reads it: a text the desktop reads otherwise than
+    // the leading number ("1.250" on a Dutch one) is cut as the desktop
+    // reads it.
+    const QString text = cboClasses->currentText();
+    const double leading = ovnmctrl::readsTwoWays(text) ? textAsDouble(text) : ovnmctrl::readNumber(text);
     if (leading > 255) cboClasses->setEditText(QStringLiteral("255"));
     else if (leading < 1) cboClasses->setEditText(QStringLiteral("1"));
     cboClasses_Click();
@@ -339,7 +343,7 @@ void frmDataClassify::valueLostFocus(QLineEdit* field)
 {
     ovnmctrl::skipOnError([&] {
         const QString text = field->text();
-        if (ovnmctrl::readNumber(text) == valueAtFocus_) return;
+        if (!ovnmctrl::readsTwoWays(text) && ovnmctrl::readNumber(text) == valueAtFocus_) return;
         if (!textIsNumber(text)) {
             forms::Beep();
             UpdateControls();

@@ -139,7 +139,7 @@ void frmDataOptions::Form_Load()
         r.Tag = v->Tag();
         r.Transparent = v->Transparent();
     }
-    for (int i = 0; i < 3; ++i) FillFrame(i);
+    for (int i = 0; i < 3; ++i) FillFrame(i, true);
     translateWindow();
 }
 
@@ -150,7 +150,7 @@ void frmDataOptions::Form_Unload(int16_t& Cancel)
     m_DataProperties.reset();
 }
 
-void frmDataOptions::FillFrame(int index)
+void frmDataOptions::FillFrame(int index, bool bounds)
 {
     ovnmctrl::FillingScope filling(filling_, false);
     const TDataValue& r = records_[static_cast<std::size_t>(index)];
@@ -158,8 +158,13 @@ void frmDataOptions::FillFrame(int index)
     chkInLegend(index)->setChecked(r.InLegend);
     chkTransparent(index)->setChecked(r.Transparent);
     pctColor(index)->setBackColor(r.Color);
-    txtMinValue(index)->setText(doubleText(r.Min));
-    txtMaxValue(index)->setText(doubleText(r.Max));
+    // The bounds are shown when the window opens and by Default only: a box
+    // keeps what the user typed, also a number not yet whole. The band
+    // around zero shows its width, which it is read back as.
+    if (bounds) {
+        txtMinValue(index)->setText(doubleText(index == 1 ? std::fabs(r.Min) : r.Min));
+        txtMaxValue(index)->setText(doubleText(r.Max));
+    }
     // The heading and the colour's caption stay enabled.
     for (QWidget* w : std::initializer_list<QWidget*>{lblMinData(index), lblMaxData(index), txtMinValue(index),
                                                       txtMaxValue(index), chkInLegend(index), chkTransparent(index),
@@ -173,7 +178,7 @@ void frmDataOptions::checkClicked(int index, bool TDataValue::*field, bool check
     TDataValue& r = records_[static_cast<std::size_t>(index)];
     if (r.*field == checked) return;
     r.*field = checked;
-    FillFrame(index);
+    FillFrame(index, false);
     dirty_ = true;
 }
 
@@ -222,7 +227,7 @@ void frmDataOptions::cmdDefault_Click()
     noData.Enabled = true;
     noData.InLegend = false;
     noData.Transparent = true;
-    for (int i = 0; i < 3; ++i) FillFrame(i);
+    for (int i = 0; i < 3; ++i) FillFrame(i, i != 2);
     dirty_ = true;
 }
 
@@ -230,7 +235,9 @@ void frmDataOptions::cmdOK_Click()
 {
     reportUnexpected([&] {
         if (!m_DataProperties) vb::raise(vb::err::ObjectVariableNotSet, Name());
-        for (QLineEdit* box : {txtMinValue(0), txtMaxValue(0), txtMinValue(1)}) {
+        // Every box the window reads is checked, the no-data bounds too: a
+        // box is read whole here, not as the last number it held while typed.
+        for (QLineEdit* box : {txtMinValue(0), txtMaxValue(0), txtMinValue(1), txtMinValue(2), txtMaxValue(2)}) {
             if (!textIsNumber(box->text())) {
                 box->setFocus();
                 invalidNumber();
@@ -250,6 +257,8 @@ void frmDataOptions::cmdOK_Click()
         const double band = std::fabs(textAsDouble(txtMinValue(1)->text()));
         records_[1].Min = -band;
         records_[1].Max = band;
+        records_[2].Min = textAsDouble(txtMinValue(2)->text());
+        records_[2].Max = textAsDouble(txtMaxValue(2)->text());
 
         for (int i = 0; i < 3; ++i) {
             const std::shared_ptr<CDataValue> v = specialValue(*m_DataProperties, i);

@@ -64,7 +64,8 @@ protected:
     void Form_Unload(int16_t& Cancel) override;
 
 private:
-    void FillFrame(int index);
+    // Shows a record; `bounds`: its bound boxes too.
+    void FillFrame(int index, bool bounds);
     void checkClicked(int index, bool TDataValue::*field, bool checked);
     void boundChanged(int index, double TDataValue::*field, const QString& text);
 

@@ -317,7 +317,9 @@ bool frmTrueType::txtRot_LostFocus()
 {
     if (txtRot->text() == rotationAtFocus_) return true;
     const double v = ovnmctrl::readNumber(txtRot->text());
-    if (v < -360 || v > 360) {
+    // A rotation the desktop reads otherwise ("1.250" on a Dutch one) is
+    // refused as one out of range is.
+    if (v < -360 || v > 360 || ovnmctrl::readsTwoWays(txtRot->text())) {
         forms::MsgBox(QStringLiteral("Value for rotation must be between -360 and 360 degrees."),
                       forms::vbExclamation | forms::vbOKOnly, QStringLiteral("Wrong value"));
         txtRot->setText(rotationAtFocus_);

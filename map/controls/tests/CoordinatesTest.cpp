@@ -135,6 +135,29 @@ TEST(CoordinatesPage, TypingTheUnitEditsTheMap)
     page->txtScale->selectAll();
     QTest::keyClicks(page->txtScale, "lat");
     EXPECT_EQ(map->UnitMeter(), 0);
+
+    // A unit that the point and the desktop read as two numbers ("1.250" on
+    // a Dutch desktop) is not taken while typed, and refused when the box is
+    // left: the map takes back the unit it had.
+    const vb::LocaleScope dutch{QStringLiteral("nl_NL")};
+    map->setUnitMeter(0.5);
+    page->RefreshContents();
+    page->txtScale->clear();
+    QTest::keyClicks(page->txtScale, "1.250");
+    EXPECT_NE(map->UnitMeter(), 1250);
+    forms::PromptRecorder prompts;
+    prompts.answer(forms::vbOK);
+    page->txtScale_LostFocus();
+    EXPECT_EQ(map->UnitMeter(), 0.5);
+    EXPECT_EQ(page->txtScale->text(), "0,5");
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().title, "Wrong value");
+    // One that reads one way is taken and stays.
+    page->txtScale->clear();
+    QTest::keyClicks(page->txtScale, "1.25");
+    page->txtScale_LostFocus();
+    EXPECT_EQ(map->UnitMeter(), 1.25);
+    EXPECT_EQ(prompts.count(), 1u);
 }
 
 TEST(CoordinatesPage, TheHostAnswersTheGeoreferenceRequest)

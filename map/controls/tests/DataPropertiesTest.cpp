@@ -228,13 +228,22 @@ TEST(DataPage, TheHostsAnswersToItsDialogs)
     EXPECT_EQ(page->treeClasses->RowCount(), 7);
     EXPECT_TRUE(page->IsDirty());
 
-    // Data options answered dirty classify anew (the labels shown become
-    // the default ones) and mark the page.
+    // Data options answered dirty classify anew and mark the page; the
+    // classes stay as they were, and so do the labels they were given, in
+    // the tree and in the settings.
     page->setIsDirty(false);
     settings.setLabel(1, QStringLiteral("eigen"));
-    page->ShowDataOptions.connect([](const std::shared_ptr<IDataSet>&, bool& dirty) { dirty = true; });
+    page->ShowDataOptions.connect([&](const std::shared_ptr<IDataSet>&, bool& dirty) {
+        settings.NoDataValue()->setMax(-998.7);
+        dirty = true;
+    });
     page->cmdRange(4)->click();
     EXPECT_TRUE(page->IsDirty());
+    EXPECT_EQ(page->treeClasses->CellText(0, 3), "eigen");
+    EXPECT_EQ(settings.Label(1), "eigen");
+    // Classes that change get the default labels.
+    settings.setMaxValue(20);
+    page->cmdRange(5)->click();
     EXPECT_EQ(page->treeClasses->CellText(0, 3), settings.GetDefaultLabel(1));
 
     // Shading and isolines answered dirty only mark the page.
@@ -401,6 +410,22 @@ TEST(DataPage, TheClassCountAndRampBoxes)
     EXPECT_EQ(page->cboRamps->itemData(23).toInt(), mplCRRainBow);
     EXPECT_EQ(page->cboRamps->itemData(27).toInt(), mplCRUserDefined);
     EXPECT_EQ(page->cboRamps->count(), 28);
+}
+
+// "1.250" on a Dutch desktop: 1,25 with the point, 1250 as the desktop
+// groups. The count box refuses it as it refuses 0, with a beep.
+TEST(DataPage, AClassCountThatReadsTwoWaysIsRefused)
+{
+    const vb::LocaleScope dutch{QStringLiteral("nl_NL")};
+    auto set = gridSet();
+    auto page = pageOn<DataProperties>(set);
+    page->cboClasses_GotFocus();
+    page->cboClasses->setEditText(QStringLiteral("1.250"));
+    forms::BeepRecorder beeps;
+    page->cboClasses_LostFocus();
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(page->cboClasses->currentText(), "5");
+    EXPECT_EQ(settingsOf(*set).NrOfClasses(), 5);
 }
 
 TEST(DataPage, RangeButtons)

@@ -136,6 +136,37 @@ TEST(LabelPage, AnglesAreTypedInDegreesAndLinked)
     EXPECT_FALSE(page->IsDirty());
 }
 
+// On a Dutch desktop "1.500" is 1.5 with the point and 1500 as the desktop
+// groups: an angle or a size typed so is refused, not read one way.
+TEST(LabelPage, AnAngleOrSizeThatReadsTwoWaysIsRefused)
+{
+    const vb::LocaleScope dutch{QStringLiteral("nl_NL")};
+    auto layer = labelledLayer();
+    auto font = layer->Label()->Font();
+    font->setAngleBaseLine(450);
+    font->setAngleCharacters(450);
+    font->setSize(12);
+    auto page = pageOn<LabelProperties>(layer);
+    forms::PromptRecorder prompts;
+    prompts.answer(forms::vbOK);
+    page->txtValue(0)->setText("1.500");
+    page->txtValue_LostFocus(0);
+    EXPECT_EQ(font->AngleBaseLine(), 450);
+    EXPECT_EQ(page->txtValue(0)->text(), "45");
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, "Valid number required.");
+    page->txtValue(0)->setText("1.5");
+    page->txtValue_LostFocus(0);
+    EXPECT_EQ(font->AngleBaseLine(), 15);
+
+    forms::BeepRecorder beeps;
+    page->cboFontSize->setEditText("12.000");
+    page->cboFontSize_LostFocus();
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(font->Size(), 12);
+    EXPECT_EQ(page->cboFontSize->currentText(), "12");
+}
+
 TEST(LabelPage, SizeBoxClampsAndRefusesSizesBelowOne)
 {
     auto layer = labelledLayer();

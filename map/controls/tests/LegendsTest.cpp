@@ -155,6 +155,7 @@ TEST(LegendsPage, ASizeIsTypedKeyByKeyAndTakenWhenTheFocusLeaves)
         QString taken;       // the box after it
         double size;
         int beeps;
+        bool dutch = false; // typed on a Dutch desktop
     };
     // Each box starts at size 10. "1" and "5" are the start of sizes and
     // stay while typing; a number above 64 is cut at once. "5" starts no
@@ -165,9 +166,13 @@ TEST(LegendsPage, ASizeIsTypedKeyByKeyAndTakenWhenTheFocusLeaves)
         {"5", "5", "8", 8, 0},
         {"0", "0", "10", 10, 1},     // refused: the box's size again
         {"abc", "abc", "10", 10, 1}, // no number
+        // 12 with the point, 12000 as a Dutch desktop groups: refused as a
+        // size below 1 is, not taken as 12 nor cut to 64.
+        {"12.000", "12.000", "10", 10, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
+        const vb::LocaleScope scope{c.dutch ? QLocale(QStringLiteral("nl_NL")) : vb::locale()};
         auto map = mapWithBoxes();
         const auto font = map->Legends()->Item(1)->Font();
         auto page = pageOn<Legends>(map->Legends());

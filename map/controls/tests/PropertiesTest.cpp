@@ -203,6 +203,67 @@ TEST(PropertiesPage, ZoomWithGroupSignsOutOfPlaceIsNoNumber)
     }
 }
 
+// A bound or width that the point reading and the desktop read as two
+// numbers ("500.000" on a Dutch desktop: 500 or 500000) is refused with the
+// page's box and shows what is held; one that reads one way is taken.
+TEST(PropertiesPage, ANumberThatReadsTwoWaysIsRefused)
+{
+    struct Case {
+        const char* locale;
+        const char* typed;
+        bool refused;
+        double max; // the zoom's Max after the commit
+    } cases[] = {
+        {"nl_NL", "500.000", true, 9},  {"nl_NL", "1.250", true, 9},  {"nl_NL", "2.500", true, 9},
+        {"nl_NL", "2.5", false, 2.5},   {"nl_NL", "500000", false, 500000}, {"nl_NL", "1.250,5", false, 1250.5},
+        {"en_US", "500.000", false, 500}, {"C", "1.250", false, 1.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        vb::LocaleScope scope{QString::fromLatin1(c.locale)};
+        auto layer = std::make_shared<FakeLayer>();
+        layer->zoom = std::make_shared<CZoomRange>();
+        layer->zoom->setMin(1);
+        layer->zoom->setMax(9);
+        auto page = pageOn<Properties>(layer);
+        forms::PromptRecorder prompts;
+        if (c.refused) prompts.answer(forms::vbOK);
+        page->txtValue(3)->setText(QString::fromLatin1(c.typed));
+        // OK reads the field typed without leaving it, as its own commit does.
+        page->DoOK();
+        EXPECT_EQ(layer->zoom->Max(), c.max);
+        EXPECT_EQ(layer->zoom->Min(), 1);
+        ASSERT_EQ(prompts.count(), c.refused ? 1u : 0u);
+        if (!c.refused) continue;
+        EXPECT_EQ(prompts.last().text, "Valid number required.");
+        EXPECT_EQ(prompts.last().title, "Wrong value");
+        EXPECT_EQ(page->txtValue(3)->text(), "9");
+    }
+
+    vb::LocaleScope dutch{QStringLiteral("nl_NL")};
+    auto faded = std::make_shared<FakeLayer>();
+    faded->transparency = 40;
+    auto fadedPage = pageOn<Properties>(faded);
+    forms::PromptRecorder prompts;
+    prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+    fadedPage->txtValue(5)->setText("1.000");
+    fadedPage->txtValue_LostFocus(5);
+    EXPECT_EQ(faded->transparency, 40);
+    EXPECT_EQ(fadedPage->txtValue(5)->text(), "40");
+
+    auto layer = vectorLayer();
+    layer->Line()->setWidth(-2);
+    auto page = pageOn<Properties>(layer);
+    page->cmbWidth(0)->setEditText("1.500");
+    page->cmbWidth_LostFocus(0);
+    EXPECT_EQ(layer->Line()->Width(), -2);
+    EXPECT_EQ(page->cmbWidth(0)->currentText(), "2px");
+    page->cmbWidth(0)->setEditText("1.500px");
+    page->cmbWidth_LostFocus(0);
+    EXPECT_EQ(layer->Line()->Width(), -2);
+    EXPECT_EQ(prompts.count(), 3u);
+}
+
 TEST(PropertiesPage, PointStylesByItemDataAndTheTrueTypeSymbol)
 {
     auto layer = vectorLayer();

@@ -105,6 +105,8 @@ TEST(ControlsShared, APageNumberHasItsGroupSignsInPlace)
         {"1,234.5", true, true, false}, {"1.234,5", false, false, true}, {"1.2.3", false, false, false},
         {"12,5", false, false, true},   {"2,50", false, false, true}, {"1e3", true, true, true},
         {"abc", false, false, false},   {"", false, false, false},     {"3px", false, false, false},
+        // Read as 500 with the point and as 500000 on a Dutch desktop: neither.
+        {"500.000", true, true, false}, {"2.500", true, true, false},  {"2.5", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -215,6 +215,23 @@ TEST(DataClassify, TheClassCountStaysWithinItsLimits)
     EXPECT_EQ(c.w.workingCount(), 4);
     EXPECT_EQ(c.w.txtStep->text(), QStringLiteral("2.50"));
 
+    // A count or a value that the leading number and a Dutch desktop read
+    // differently ("1.250": 1,25 or 1250) is read as the desktop reads it,
+    // as the box then shows it: the count cut to 255, the minimum 1000.
+    {
+        const vb::LocaleScope dutch{QStringLiteral("nl_NL")};
+        auto p = fiveIntervals();
+        p->setMinValue(1);
+        Classify d(p);
+        d.w.cboClasses->setEditText(QStringLiteral("1.250"));
+        EXPECT_EQ(d.w.cboClasses->currentText(), QStringLiteral("255"));
+        EXPECT_EQ(d.w.workingCount(), 255);
+        EXPECT_EQ(d.w.txtMin->text(), QStringLiteral("1,00"));
+        d.type(d.w.txtMin, QStringLiteral("1.000"));
+        EXPECT_EQ(d.w.workingMin(), 1000);
+        EXPECT_EQ(d.w.txtMin->text(), QStringLiteral("1000,00"));
+    }
+
     // Without the flag the count cannot be changed.
     Classify fixed(fiveIntervals(), -5, 50, 0);
     EXPECT_FALSE(fixed.w.cboClasses->isEnabled());

@@ -58,7 +58,7 @@ TEST(DataOptions, EachFrameIsGreyedByItsEnabledFlag)
     EXPECT_TRUE(o.w.chkEnabled(1)->isChecked());
     EXPECT_EQ(o.w.txtMinValue(0)->text(), QStringLiteral("-999.998"));
     EXPECT_EQ(o.w.txtMaxValue(0)->text(), QStringLiteral("-999.99"));
-    EXPECT_EQ(o.w.txtMinValue(1)->text(), QStringLiteral("-0.0001")) << "the band shows its lower side";
+    EXPECT_EQ(o.w.txtMinValue(1)->text(), QStringLiteral("0.0001")) << "the band shows its width";
     EXPECT_TRUE(o.w.txtMaxValue(1)->isHidden());
     EXPECT_EQ(o.w.pctColor(2)->BackColor(), 0xFF0000);
     EXPECT_TRUE(o.w.chkInLegend(0)->isHidden());
@@ -191,6 +191,63 @@ TEST(DataOptions, ABoundWithTheOtherDecimalSignIsNoNumber)
                            if (o.changes.isEmpty()) return std::nullopt;
                            return o.settings->MissingValue()->Min();
                        });
+}
+
+// The no-data bounds are read whole at OK, as the window shows them: a text
+// that is no number is refused, not cut to the last number it held while
+// typed ("-998" of "-998.7" on a Dutch desktop).
+TEST(DataOptions, TheNoDataBoundsAreReadWholeAtOk)
+{
+    for (int box : {0, 1}) {
+        SCOPED_TRACE(box);
+        expectTypedNumbers({{"nl_NL", "-998.7", std::nullopt},
+                            {"C", "abc", std::nullopt},
+                            {"nl_NL", "abc", std::nullopt},
+                            {"C", "-998.7", -998.7},
+                            {"nl_NL", "-998,7", -998.7}},
+                           [box](const QString& text) -> std::optional<double> {
+                               Options o;
+                               QLineEdit* field = box == 0 ? o.w.txtMinValue(2) : o.w.txtMaxValue(2);
+                               // Typed key by key, as the user types it.
+                               field->clear();
+                               for (QChar c : text) field->setText(field->text() + c);
+                               o.w.cmdOK_Click();
+                               if (o.changes.isEmpty()) return std::nullopt;
+                               const auto v = o.settings->NoDataValue();
+                               return box == 0 ? v->Min() : v->Max();
+                           });
+    }
+    // A click that greys or restores the frame leaves the typed text alone.
+    const vb::LocaleScope dutch{QStringLiteral("nl_NL")};
+    Options o;
+    o.w.txtMaxValue(2)->setText(QStringLiteral("-998"));
+    o.w.txtMaxValue(2)->setText(QStringLiteral("-998.7"));
+    o.w.chkTransparent(2)->click();
+    o.w.chkEnabled(2)->click();
+    o.w.chkEnabled(2)->click();
+    EXPECT_EQ(o.w.txtMaxValue(2)->text(), QStringLiteral("-998.7"));
+    o.w.cmdDefault_Click();
+    EXPECT_EQ(o.w.txtMaxValue(2)->text(), QStringLiteral("-998.7")) << "Default leaves the no-data bounds";
+}
+
+// The band box shows the width the band is read back as: OK without an edit
+// leaves the box showing what it showed.
+TEST(DataOptions, TheBandShowsItsWidthBeforeAndAfterOk)
+{
+    Options o;
+    o.settings->ZeroValue()->setMin(0.0001);
+    o.settings->ZeroValue()->setMax(0);
+    o.w.Unload();
+    o.w.m_DataProperties = o.settings;
+    o.w.Load();
+    EXPECT_EQ(o.w.txtMinValue(1)->text(), QStringLiteral("0.0001"));
+    o.w.cmdOK_Click();
+    o.w.Unload();
+    o.w.m_DataProperties = o.settings;
+    o.w.Load();
+    EXPECT_EQ(o.w.txtMinValue(1)->text(), QStringLiteral("0.0001"));
+    EXPECT_EQ(o.settings->ZeroValue()->Min(), -0.0001);
+    EXPECT_EQ(o.settings->ZeroValue()->Max(), 0.0001);
 }
 
 TEST(DataOptions, TheZeroValueIsABandAroundZero)

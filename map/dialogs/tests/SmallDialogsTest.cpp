@@ -123,6 +123,8 @@ TEST(Georeference, ASideWithGroupSignsOutOfPlaceIsRefused)
     } cases[] = {
         {"C", "12,5", 0},       {"en_US", "1,5", 0},           {"nl_NL", "1.2.3", 0},
         {"nl_NL", "12.5", 12.5}, {"nl_NL", "12,5", 12.5},       {"en_US", "12,345.5", 12345.5},
+        // 12,5 with the point, 12500 as a Dutch desktop groups: neither.
+        {"nl_NL", "12.500", 0},  {"nl_NL", "12.500,0", 12500},  {"en_US", "12.500", 12.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
@@ -314,6 +316,17 @@ TEST(CharacterChooser, ARotationOutOfRangeIsRefused)
     giveFocus(c.w.cboFont);
     EXPECT_EQ(c.w.SelRotation(), 0);
     EXPECT_EQ(prompts.count(), 1u);
+
+    // 1,25 with the point, 1250 as a Dutch desktop groups: refused as a
+    // rotation out of range is, not taken as 1.
+    const vb::LocaleScope dutch{QStringLiteral("nl_NL")};
+    giveFocus(c.w.txtRot);
+    c.w.txtRot->setText(QStringLiteral("1.250"));
+    prompts.answer(forms::vbOK);
+    giveFocus(c.w.cboFont);
+    EXPECT_EQ(prompts.count(), 2u);
+    EXPECT_EQ(c.w.txtRot->text(), QStringLiteral("abc"));
+    EXPECT_EQ(c.w.SelRotation(), 0);
 }
 
 TEST(CharacterChooser, CancelAndTheCloseBoxGiveBackTheStartValues)
