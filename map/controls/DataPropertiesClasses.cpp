@@ -67,15 +67,6 @@ const RampEntry kRamps[] = {
     {"User Defined Scheme", mplCRUserDefined},
 };
 
-// Whether two classifications have the same class limits.
-bool sameLimits(const std::optional<vb::Array<double>>& a, const std::optional<vb::Array<double>>& b)
-{
-    if (!a || !b || a->LBound() != b->LBound() || a->UBound() != b->UBound()) return false;
-    for (int32_t i = a->LBound(); i <= a->UBound(); ++i)
-        if ((*a)(i) != (*b)(i)) return false;
-    return true;
-}
-
 } // namespace
 
 void DataProperties::InitLists()
@@ -127,22 +118,13 @@ void DataProperties::ApplyClassification(bool force)
     const auto colors = ovnclsfy::toLongArray(props_->Colors());
     std::optional<vb::Array<QString>> labels;
     if (!colors || ramp != scheme || n != count || force) {
-        const auto limitsBefore = ovnclsfy::toDoubleArray(props_->Limits());
-        const auto labelsBefore = ovnclsfy::toStringArray(props_->Labels());
         props_->setColorScheme(ramp);
         props_->setNrOfClasses(n);
         props_->Reclassify();
-        if (labelsBefore && props_->NrOfClasses() == count && sameLimits(limitsBefore, ovnclsfy::toDoubleArray(props_->Limits()))) {
-            // The same classes keep the labels the user or the document gave
-            // them: new colours or other special values rename no class.
-            props_->setLabels(ovnclsfy::toVariant(*labelsBefore));
-            labels = labelsBefore;
-        } else {
-            // The default labels are shown, not written into the settings.
-            vb::Array<QString> defaults(1, std::max(n, 1));
-            for (int32_t i = 1; i <= n; ++i) defaults(i) = props_->GetDefaultLabel(i);
-            labels = defaults;
-        }
+        // The default labels are shown, not written into the settings.
+        vb::Array<QString> defaults(1, std::max(n, 1));
+        for (int32_t i = 1; i <= n; ++i) defaults(i) = props_->GetDefaultLabel(i);
+        labels = defaults;
     }
     const int32_t m = props_->NrOfClasses();
     FillClassesTree(m, ovnclsfy::toLongArray(props_->Colors()), ovnclsfy::toDoubleArray(props_->Limits()), labels,
