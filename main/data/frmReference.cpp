@@ -6,6 +6,7 @@
 #include "main/shell/TraceLog.h"
 
 #include "dao/Dao.h"
+#include "forms/LastingSlot.h"
 #include "forms/Screen.h"
 #include "vb/Conversion.h"
 
@@ -148,9 +149,7 @@ void frmReference::arrange()
 namespace {
 std::unique_ptr<frmReference>& holder()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& window = *new std::unique_ptr<frmReference>();
-    return window;
+    return forms::lastingSlot<std::unique_ptr<frmReference>>();
 }
 // Gone before the application object is.
 void release() { holder().reset(); }

@@ -10,6 +10,7 @@
 #include "main/shell/TraceLog.h"
 
 #include "dao/Dao.h"
+#include "forms/LastingSlot.h"
 #include "forms/ClippedText.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
@@ -286,9 +287,7 @@ void frmSelectAlt::cmdCancel_Click()
 namespace {
 std::unique_ptr<frmSelectAlt>& selectAltHolder()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& window = *new std::unique_ptr<frmSelectAlt>();
-    return window;
+    return forms::lastingSlot<std::unique_ptr<frmSelectAlt>>();
 }
 } // namespace
 

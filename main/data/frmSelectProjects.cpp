@@ -4,6 +4,7 @@
 #include "main/shell/ErrorReporter.h"
 #include "main/shell/Text.h"
 
+#include "forms/LastingSlot.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 
@@ -271,11 +272,10 @@ namespace {
 template <class W>
 W& windowOf()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& window = *new std::unique_ptr<W>();
+    auto& window = forms::lastingSlot<std::unique_ptr<W>>();
     if (!window) {
         window = std::make_unique<W>();
-        qAddPostRoutine([] { window.reset(); });
+        qAddPostRoutine([] { forms::lastingSlot<std::unique_ptr<W>>().reset(); });
     }
     return *window;
 }

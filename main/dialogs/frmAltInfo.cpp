@@ -8,6 +8,7 @@
 #include "main/shell/Text.h"
 #include "main/shell/TraceLog.h"
 
+#include "forms/LastingSlot.h"
 #include "forms/Application.h"
 #include "forms/Events.h"
 #include "forms/Prompts.h"
@@ -46,9 +47,7 @@ SaveDialogHook& saveHook()
 
 std::unique_ptr<frmAltInfo>& viewerInstance()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& w = *new std::unique_ptr<frmAltInfo>();
-    return w;
+    return forms::lastingSlot<std::unique_ptr<frmAltInfo>>();
 }
 
 int px(int twips) { return forms::twipsToPixelsX(twips); }

@@ -10,6 +10,7 @@
 #include "main/shell/Text.h"
 #include "main/shell/TraceLog.h"
 
+#include "forms/LastingSlot.h"
 #include "forms/Events.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
@@ -43,9 +44,7 @@ int twipsX(int twips) { return forms::twipsToPixelsX(twips); }
 
 std::unique_ptr<frmEffect>& instance()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& w = *new std::unique_ptr<frmEffect>();
-    return w;
+    return forms::lastingSlot<std::unique_ptr<frmEffect>>();
 }
 
 // A building step that fails is skipped.

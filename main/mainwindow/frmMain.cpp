@@ -21,6 +21,7 @@
 #include "main/shell/TraceLog.h"
 #include "main/spreadsheet/Sheet.h"
 
+#include "forms/LastingSlot.h"
 #include "forms/Application.h"
 #include "forms/Chart.h"
 #include "forms/Events.h"
@@ -110,9 +111,7 @@ namespace {
 
 std::shared_ptr<frmMain>& instance()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& window = *new std::shared_ptr<frmMain>();
-    return window;
+    return forms::lastingSlot<std::shared_ptr<frmMain>>();
 }
 
 QAction* menuItem(QMenu* menu, forms::ControlArray<QAction>& array, int index, const QString& caption,

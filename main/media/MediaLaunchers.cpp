@@ -6,6 +6,7 @@
 #include "main/shell/Utilities.h"
 #include "main/shell/frmVisualisation.h"
 
+#include "forms/LastingSlot.h"
 #include "forms/Application.h"
 #include "forms/Prompts.h"
 #include "map/tools/Paths.h"
@@ -51,12 +52,11 @@ private:
     // Created on first use, released before the application object goes.
     static frmVisualisation& window()
     {
-        // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-        static auto& form = *new std::unique_ptr<frmVisualisation>();
+        auto& form = forms::lastingSlot<std::unique_ptr<frmVisualisation>>();
         static bool releaseRegistered = false;
         if (!form) form = std::make_unique<frmVisualisation>();
         if (!releaseRegistered) {
-            qAddPostRoutine([] { form.reset(); });
+            qAddPostRoutine([] { forms::lastingSlot<std::unique_ptr<frmVisualisation>>().reset(); });
             releaseRegistered = true;
         }
         return *form;

@@ -14,6 +14,7 @@
 #include "main/shell/frmProgress.h"
 #include "main/data/Records.h"
 
+#include "forms/LastingSlot.h"
 #include "forms/Application.h"
 #include "forms/CommonDialogs.h"
 #include "forms/ProgressBar.h"
@@ -125,9 +126,7 @@ const char* const kExtentNames[4] = {"Map_Xmin", "Map_Xmax", "Map_Ymin", "Map_Ym
 
 std::unique_ptr<frmClickMap>& theWindow()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& window = *new std::unique_ptr<frmClickMap>();
-    return window;
+    return forms::lastingSlot<std::unique_ptr<frmClickMap>>();
 }
 
 QAction* clickMapItem(QMenu* menu, forms::ControlArray<QAction>& array, int index, const QString& caption,

@@ -17,6 +17,7 @@
 
 #include "com/ClassRegistry.h"
 #include "dao/Dao.h"
+#include "forms/LastingSlot.h"
 #include "forms/Application.h"
 #include "forms/Chart.h"
 #include "forms/Events.h"
@@ -61,15 +62,11 @@ namespace {
 
 std::unique_ptr<frmSplash>& splashHolder()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& window = *new std::unique_ptr<frmSplash>();
-    return window;
+    return forms::lastingSlot<std::unique_ptr<frmSplash>>();
 }
 std::unique_ptr<frmProgress>& progressHolder()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& window = *new std::unique_ptr<frmProgress>();
-    return window;
+    return forms::lastingSlot<std::unique_ptr<frmProgress>>();
 }
 QString& currentStep()
 {
