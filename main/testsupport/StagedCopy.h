@@ -120,11 +120,12 @@ public:
         return readAll(root + "/log.txt").isEmpty() || fail(QStringLiteral("a step of the script failed"));
     }
 
-    // The program's own temporary files (its trace log, a report's
-    // companion file) still in the copy's temporary folder.
+    // Whatever is still in the copy's temporary folder, the program's
+    // temporary folder (its trace log, a report's companion file, a grid's
+    // working copy...): every file and folder, hidden ones too.
     QStringList temporaryFilesLeft() const
     {
-        return QDir(root + "/tmp").entryList({QStringLiteral("VLM*.tmp"), QStringLiteral("VMR*.tmp")}, QDir::Files);
+        return QDir(root + "/tmp").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     // Keeps a picture the script left in the copy (file, relative to the
