@@ -162,16 +162,18 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
 }
 
 // A window manager too busy to answer while the program shows its windows:
-// it does nothing until the program, its window shown, has gone idle for
-// three seconds (longer than the two the program waits for the frame the
-// window manager announces). The splash, shown and then shown again modally
-// before the window manager framed it, is still centred by the frame it gets
-// (it stood half a title bar high under metacity, a frame's corner off when
-// metacity let go of it late, and at the corner of the screen or a few
-// pixels low under openbox); the main window, fitted to the 800 x 600 screen
-// from a placement kept at 1600 x 1000, is still an ordinary window whose
-// frame fills the screen (xfwm4 maximised it for good, metacity made it
-// full-screen, openbox left it at its first size).
+// its own process held stopped (and seen stopped; a test that cannot stop
+// it fails) from the program's first window until the program has gone
+// idle for three seconds (longer than the two the program waits for the
+// frame the window manager announces), and again while the splash is shown
+// anew and the main window shown. The splash, shown and then shown again
+// modally before the window manager framed it, is still centred by the
+// frame it gets (it stood half a title bar high under metacity, a frame's
+// corner off when metacity let go of it late, and at the corner of the
+// screen or a few pixels low under openbox); the main window, fitted to the
+// 800 x 600 screen from a placement kept at 1600 x 1000, is still an
+// ordinary window whose frame fills the screen (xfwm4 maximised it for
+// good, metacity made it full-screen, openbox left it at its first size).
 TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
 {
     // twm, going on, loses a window that was hidden and shown again while it
@@ -186,16 +188,7 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
         QString::fromLatin1(kStagedScript)
             + QStringLiteral(
                   "start_window_manager %1\n"
-                  // xfwm4 runs under a session bus of its own.
-                  "wm_process=$(pgrep -P \"$wm_pid\" -x %1 || echo \"$wm_pid\")\n"
-                  // Idle three times over: longer than the program waits for
-                  // the announced frame.
-                  "busy_window_manager() { kill -STOP \"$wm_process\"; wait_idle && wait_idle && wait_idle; kill -CONT \"$wm_process\"; }\n"
-                  "\"$program\" 2>> \"$work/stderr.txt\" &\n"
-                  "pid=$!\n"
-                  "end=$((SECONDS + start_limit))\n"
-                  "until [ -n \"$(xdotool search --pid \"$pid\" 2>/dev/null)\" ] || [ $SECONDS -ge $end ] || ! running; do sleep 0.01; done\n"
-                  "busy_window_manager\n"
+                  "start_program_held\n"
                   "settled_first_window \"$start_limit\" >> \"$work/splash.txt\"\n"
                   "xdotool windowfocus --sync \"$first_window\" key Return\n"
                   "busy_window_manager\n"
