@@ -108,6 +108,11 @@ public:
         // what an end left behind (temporaryFilesLeft).
         QDir().mkpath(root + "/tmp");
         env.insert("TMPDIR", root + "/tmp");
+        // A desktop session's runtime folder, private to its user: without
+        // one Qt makes its own in the temporary folder.
+        QDir().mkpath(root + "/runtime");
+        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", root + "/runtime");
         env.remove("QT_QPA_PLATFORM");
         // The X keyboard library reads a string in a way the sanitizer's strict
         // string checks report; that check is not about this program.
