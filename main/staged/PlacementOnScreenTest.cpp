@@ -9,10 +9,13 @@
 // decorated window whose frame fills the screen (metacity took a window the
 // size of the screen at its corner for a full-screen one, xfwm4 one larger
 // than the screen for one to maximise); and a window the user drags past the
-// screen's edge as soon as it is shown stays where it was dropped.
+// screen's edge as soon as it is shown stays where it was dropped. From its
+// first map on, a window stands where it settles: every frame the window
+// manager gives it while it is shown lies within a pixel of that.
 // Skipped where the X tools, the window manager or the built program are
 // missing.
 #include "main/shell/Settings.h"
+#include "main/testsupport/FrameSamples.h"
 #include "main/testsupport/StagedCopy.h"
 #include "main/testsupport/StagedPictures.h"
 
@@ -62,6 +65,7 @@ TEST_P(PlacementOnScreen, PlacementsFromABigScreenKeepTheWholeFrameOnASmallerOne
         for (const auto& [name, placement] : big) ASSERT_TRUE(copy.storeText(RegSubKey("Windows"), name, placement));
         ASSERT_TRUE(copy.runScript(QString::fromLatin1(kStagedScript)
                                        + QStringLiteral("start_window_manager %1\n"
+                                                        "start_sampler\n"
                                                         "cp -r \"$work/registry\" \"$work/registry.big\"\n"
                                                         "for start in $(seq 1 %2); do\n"
                                                         "  rm -rf \"$work/registry\"; cp -r \"$work/registry.big\" \"$work/registry\"\n"
@@ -77,7 +81,8 @@ TEST_P(PlacementOnScreen, PlacementsFromABigScreenKeepTheWholeFrameOnASmallerOne
                                        + QStringLiteral("  settled_frame 'Vlietkompas - Alternatief informatie' >> \"$work/viewer.txt\"\n"
                                                         "  [ $start = 1 ] && import -window root \"$work/shot.png\"\n"
                                                         "  stop_program\n"
-                                                        "done\n"),
+                                                        "done\n"
+                                                        "stop_sampler\n"),
                                    {}, size, kStarts * StagedCopy::kScriptLimit))
             << copy.error.toStdString() << copy.log();
         copy.keepPicture(QStringLiteral("shot.png"), QStringLiteral("placement-%1-%2").arg(wm(), size));
@@ -102,6 +107,12 @@ TEST_P(PlacementOnScreen, PlacementsFromABigScreenKeepTheWholeFrameOnASmallerOne
             }
         }
         EXPECT_EQ(readAll(copy.root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(kStarts, "0")) << copy.log();
+        std::string unsampled;
+        const QList<Showing> shown = sampledShowings(copy.root, unsampled);
+        ASSERT_EQ(unsampled, "");
+        for (const char* title : {"Vlietkompas - ZRV - []", "Rapportage", "Vlietkompas - Alternatief informatie"})
+            EXPECT_EQ(showingsOf(shown, title), kStarts) << title;
+        EXPECT_EQ(framesOffTheirPlace(shown).join('\n').toStdString(), "") << "on " << size.toStdString();
     }
 }
 
@@ -173,7 +184,8 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
 // screen or a few pixels low under openbox); the main window, fitted to the
 // 800 x 600 screen from a placement kept at 1600 x 1000, is still an
 // ordinary window whose frame fills the screen (xfwm4 maximised it for
-// good, metacity made it full-screen, openbox left it at its first size).
+// good, metacity made it full-screen, openbox left it at its first size);
+// and both stand where they settle from their first map on.
 TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
 {
     // twm, going on, loses a window that was hidden and shown again while it
@@ -188,6 +200,7 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
         QString::fromLatin1(kStagedScript)
             + QStringLiteral(
                   "start_window_manager %1\n"
+                  "start_sampler\n"
                   "start_program_held\n"
                   "settled_first_window \"$start_limit\" >> \"$work/splash.txt\"\n"
                   "xdotool windowfocus --sync \"$first_window\" key Return\n"
@@ -196,7 +209,8 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
                   "client_area 'Vlietkompas - ZRV - []' >> \"$work/main-client.txt\"\n"
                   "window_states 'Vlietkompas - ZRV - []' | tr '\\n' ' ' >> \"$work/main-states.txt\"\n"
                   "import -window root \"$work/shot.png\"\n"
-                  "stop_program\n")
+                  "stop_program\n"
+                  "stop_sampler\n")
                   .arg(wm()),
         {}, QStringLiteral("800x600")))
         << copy.error.toStdString() << copy.log();
@@ -214,6 +228,12 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
     EXPECT_EQ(main[0].rect, QRect(0, 0, 800, 600)) << main[0];
     EXPECT_GT(client[0].rect.top(), main[0].rect.top()) << "decorated: frame " << main[0] << ", client " << client[0];
     EXPECT_EQ(readAll(copy.root + "/exit.txt").trimmed().toStdString(), "0") << copy.log();
+    std::string unsampled;
+    const QList<Showing> shown = sampledShowings(copy.root, unsampled);
+    ASSERT_EQ(unsampled, "");
+    EXPECT_GE(showingsOf(shown, "first"), 1);
+    EXPECT_EQ(showingsOf(shown, "Vlietkompas - ZRV - []"), 1);
+    EXPECT_EQ(framesOffTheirPlace(shown).join('\n').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, PlacementOnScreen, ::testing::Values("openbox", "metacity", "xfwm4", "twm"),

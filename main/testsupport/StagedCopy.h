@@ -117,6 +117,9 @@ public:
         // The X keyboard library reads a string in a way the sanitizer's strict
         // string checks report; that check is not about this program.
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+#ifdef VK_FRAME_SAMPLER
+        env.insert("frame_sampler", QStringLiteral(VK_FRAME_SAMPLER));
+#endif
         for (const auto& [name, value] : extra) env.insert(name, value);
         const DisplayRun run =
             runUnderVirtualDisplay(script, {root + "/bin/VlietkompasZRV_tnl", root}, env, screen, limitSeconds);

@@ -14,7 +14,8 @@
 //
 // Variables: $program and $work (the script's $1 and $2: the program and
 // the copy's folder), $pid (the program, once started), $wm_pid and
-// $wm_name (the window manager, once started).
+// $wm_name (the window manager, once started), $frame_sampler (the
+// sampler's program, from StagedCopy::runScript).
 //
 // Every step that fails writes a line to $work/log.txt and returns false, so
 // a script can go on or stop as it likes; runScript then fails, and
@@ -76,6 +77,8 @@
 //   save_through_dialog TITLE KEYS DIALOG FILE  KEYS to window TITLE open
 //                                 the file window DIALOG; FILE is typed
 //                                 there and confirmed; waits for the file
+//   start_sampler, sample_mark, stop_sampler: the frame sampler, from each
+//                                 window's first map on (see below)
 //   hold_window_manager, release_window_manager, busy_window_manager: the
 //                                 window manager's own process held stopped
 //                                 (see below)
@@ -95,6 +98,7 @@ program=$1
 work=$2
 pid=
 wm_pid=
+sampler_pid=
 wm_held=
 window_limit=${window_limit:-60}
 start_limit=${start_limit:-240}
@@ -324,6 +328,7 @@ settled_first_window() {
     sleep 0.25
   done
   wait_idle "$limit" || return 1
+  sample_mark settled "$first_window"
   frame_of first "$first_window"
 }
 
@@ -355,6 +360,7 @@ settled_frame() {
     if [ "$now" = "$last" ] && [ "$now" != unframed ] && [ $quiet = 1 ]; then same=$((same + 1)); else same=0; fi
     last=$now
     if [ $same -ge 4 ]; then
+      sample_mark settled "$id"
       echo "$now"
       return 0
     fi
@@ -450,6 +456,38 @@ save_through_dialog() {
   local title=$1 keys=$2 dialog=$3 file=$4
   key_to "$title" $keys || return 1
   type_to "$dialog" "$file" && key_to "$dialog" Return && wait_gone "$dialog" && wait_for_file "$file" 120
+}
+
+# The frame sampler (main/testsupport/FrameSampler.cpp, $frame_sampler):
+# from each window's first map on, every change of the frames, the mapping
+# and the window manager's states of the program's windows, a line each in
+# $work/samples.txt (read by main/testsupport/FrameSamples.h), with the
+# script's marks sorted in by time: "settled ID" where settled_frame or
+# settled_first_window found the window's frame settled, "let-go ID" before
+# the script itself moves, resizes or maximises it.
+start_sampler() {
+  local end=$((SECONDS + window_limit))
+  [ -x "$frame_sampler" ] || { note "no frame sampler ($frame_sampler)"; return 1; }
+  "$frame_sampler" "$(basename "$program")" >> "$work/samples.txt" 2>> "$work/sampler.txt" &
+  sampler_pid=$!
+  until grep -q ' ready$' "$work/samples.txt" 2>/dev/null; do
+    kill -0 "$sampler_pid" 2>/dev/null || { note "the frame sampler ended: $(cat "$work/sampler.txt")"; sampler_pid=; return 1; }
+    [ $SECONDS -ge $end ] && { note "the frame sampler was not ready in $window_limit s"; return 1; }
+    sleep 0.05
+  done
+}
+
+sample_mark() {
+  [ -n "$sampler_pid" ] || return 0
+  local t=${EPOCHREALTIME/[.,]/}
+  echo "$((t / 1000)).$((t / 100 % 10)) mark $*" >> "$work/samples.txt"
+}
+
+stop_sampler() {
+  [ -n "$sampler_pid" ] || return 0
+  kill -TERM "$sampler_pid" 2>/dev/null
+  wait "$sampler_pid"
+  sampler_pid=
 }
 
 # The window manager held stopped (SIGSTOP), as one too busy to answer: its
