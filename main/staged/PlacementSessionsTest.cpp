@@ -139,7 +139,9 @@ done
 // The user's main window, 1140 x 700 at 140,90, maximised by the user
 // through the window manager and the program quit; started again it is
 // maximised from its first map on, and un-maximised it has the user's size
-// and place, which the next quit stores.
+// and place; maximised again and quit, the same in a start with the window
+// manager held while the program shows its windows; quit un-maximised, the
+// user's placement is stored.
 TEST_P(PlacementSessions, AMainWindowQuitMaximisedUnmaximisesToTheUsersOwnSize)
 {
     const QString user = QStringLiteral("0,2100,1350,17100,10500");
@@ -166,26 +168,32 @@ client_area "$main" >> "$work/client.txt"
 maximise add 2
 stop_program
 stored
-start_program
-wait_state 2 && settled_frame "$main" > /dev/null
-window_states "$main" | sort | tr '\n' ' ' >> "$work/states.txt"; echo >> "$work/states.txt"
-maximise remove 0
-client_area "$main" >> "$work/client.txt"
-stop_program
-stored
-)SH")))
+for start in plain held; do
+  if [ $start = held ]; then start_program_held && wait_for_window "$main" "$start_limit" && wait_idle "$start_limit"; else start_program; fi
+  wait_state 2 && settled_frame "$main" > /dev/null
+  window_states "$main" | sort | tr '\n' ' ' >> "$work/states.txt"; echo >> "$work/states.txt"
+  maximise remove 0
+  client_area "$main" >> "$work/client.txt"
+  [ $start = plain ] && maximise add 2
+  stop_program
+  stored
+done
+)SH"), 2 * StagedCopy::kScriptLimit))
         << copy.error.toStdString() << copy.log();
-    const QStringList stored = readAll(copy.root + "/stored.txt").split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(stored, QStringList({"2,2100,1350,17100,10500", user})) << "quit maximised, then quit un-maximised";
-    EXPECT_EQ(readAll(copy.root + "/states.txt").trimmed().toStdString(), "_NET_WM_STATE_MAXIMIZED_HORZ _NET_WM_STATE_MAXIMIZED_VERT")
-        << "started again maximised";
+    // Lines of a file, as text that a failure shows.
+    const auto lines = [&](const char* file) { return readAll(copy.root + "/" + file).trimmed().toStdString(); };
+    EXPECT_EQ(lines("stored.txt"), "2,2100,1350,17100,10500\n2,2100,1350,17100,10500\n" + user.toStdString())
+        << "quit maximised twice, then un-maximised";
+    EXPECT_EQ(lines("states.txt"), "_NET_WM_STATE_MAXIMIZED_HORZ _NET_WM_STATE_MAXIMIZED_VERT \n"
+                                   "_NET_WM_STATE_MAXIMIZED_HORZ _NET_WM_STATE_MAXIMIZED_VERT")
+        << "started again maximised, plain and with the window manager held";
     const QList<Frame> client = frames("client");
-    ASSERT_EQ(client.size(), 2) << copy.log();
+    ASSERT_EQ(client.size(), 3) << copy.log();
     EXPECT_EQ(client[0].rect, QRect(140, 90, 1140, 700)) << client[0];
-    EXPECT_EQ(client[1].rect, client[0].rect) << "un-maximised: " << client[1];
-    // The main window of the second start, stored maximised.
+    for (int start = 1; start < 3; ++start) EXPECT_EQ(client[start].rect, client[0].rect) << "un-maximised: " << client[start];
+    // The main window of the second and third starts, stored maximised.
     const QList<Showing> shown = sampled();
-    EXPECT_EQ(showingsOf(shown, "Vlietkompas - ZRV - []"), 2);
+    EXPECT_EQ(showingsOf(shown, "Vlietkompas - ZRV - []"), 3);
     const auto storedMaximised = [](const Showing& s) { return s.title == QLatin1String("Vlietkompas - ZRV - []") && s.start > 0; };
     EXPECT_EQ(framesOffTheirPlace(shown, storedMaximised).join('\n').toStdString(), "");
 }
