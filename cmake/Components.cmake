@@ -71,7 +71,8 @@ endif()
 set(VK_TEST_TIMEOUT 900 CACHE STRING "CTest's limit in seconds for one test program")
 set(VK_STAGED_TEST_TIMEOUT 3600 CACHE STRING "CTest's limit in seconds for a test program that starts the staged program")
 
-# vk_add_tests(<name> SOURCES ... LIBS ... [GUI] [DUTCH] [STAGED])
+# vk_add_tests(<name> SOURCES ... LIBS ... [GUI] [DUTCH] [STAGED] [RELEASE_ONLY]
+#              [CASES <parameter>...])
 # One GoogleTest executable registered with CTest. Tests run with the
 # off-screen Qt platform, a pinned C locale and a private settings folder,
 # so they never touch the user's own settings. DUTCH registers the program a
@@ -80,12 +81,21 @@ set(VK_STAGED_TEST_TIMEOUT 3600 CACHE STRING "CTest's limit in seconds for a tes
 # comma), in a work folder of its own so both runs can go side by side.
 # STAGED marks a program whose tests start the staged program under a
 # virtual X server: it carries the label "staged" (`ctest -LE staged` runs
-# the fast suite without them) and the longer limit.
+# the fast suite without them) and the longer limit. RELEASE_ONLY: a program
+# whose tests are about the optimised program as it ships, built and run in
+# a Release tree only (not under the sanitizers). CASES: the program's cases
+# form one table over these parameters; each parameter gets a CTest entry of
+# its own, "<name>.<parameter>", running the cases of that parameter
+# (--gtest_filter=*/<parameter>), so the table's rows run side by side, each
+# in a process (and so on virtual displays) of its own.
 function(vk_add_tests name)
   if(NOT VK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "GUI;DUTCH;STAGED" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;DUTCH;STAGED;RELEASE_ONLY" "" "SOURCES;LIBS;CASES" ${ARGN})
+  if(A_RELEASE_ONLY AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    return()
+  endif()
   add_executable(${name} ${A_SOURCES})
   if(NOT VK_TESTS_IN_ALL)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
@@ -124,6 +134,15 @@ function(vk_add_tests name)
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300 ${_labels})
+  elseif(A_CASES)
+    foreach(case IN LISTS A_CASES)
+      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=*/${case}
+        WORKING_DIRECTORY "${_work}")
+      # The pictures a case keeps carry its parameter in their names; each
+      # entry has a registry folder of its own.
+      set_tests_properties(${name}.${case} PROPERTIES TIMEOUT ${_timeout} ${_labels} ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;VK_REGISTRY_DIR=${_work}/registry.${case};LC_ALL=C.UTF-8;TZ=Europe/Amsterdam")
+    endforeach()
   else()
     # One process per test program: starting an instrumented program with
     # its Qt application costs more than most of its tests, so running each

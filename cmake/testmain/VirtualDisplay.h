@@ -18,7 +18,9 @@
 //                             metacity (GNOME's family) and xfwm4 (Xfce's,
 //                             on a session bus of its own).
 //                             Its output goes to $work/wm.txt and is quoted
-//                             where it did not start. Sets $wm_pid. Nothing
+//                             where it did not start. Sets $wm_pid (the
+//                             process started, which for xfwm4 is the
+//                             session bus's) and $wm_name. Nothing
 //                             where twm is not installed.
 //   wm_running                the window manager started and still runs
 //
@@ -82,6 +84,7 @@ start_window_manager() {
     *) note "unknown window manager $wm"; return 1 ;;
   esac
   wm_pid=$!
+  wm_name=$wm
   end=$((SECONDS + ${window_limit:-60}))
   until wm_ready; do
     kill -0 "$wm_pid" 2>/dev/null || { note "the window manager $wm did not start: $(tail -c 500 "$work/wm.txt")"; wm_pid=; return 1; }

@@ -9,10 +9,13 @@
 // decorated window whose frame fills the screen (metacity took a window the
 // size of the screen at its corner for a full-screen one, xfwm4 one larger
 // than the screen for one to maximise); and a window the user drags past the
-// screen's edge as soon as it is shown stays where it was dropped.
+// screen's edge as soon as it is shown stays where it was dropped. From its
+// first map on, a window stands where it settles: every frame the window
+// manager gives it while it is shown lies within a pixel of that.
 // Skipped where the X tools, the window manager or the built program are
 // missing.
 #include "main/shell/Settings.h"
+#include "main/testsupport/FrameSamples.h"
 #include "main/testsupport/StagedCopy.h"
 #include "main/testsupport/StagedPictures.h"
 
@@ -62,6 +65,7 @@ TEST_P(PlacementOnScreen, PlacementsFromABigScreenKeepTheWholeFrameOnASmallerOne
         for (const auto& [name, placement] : big) ASSERT_TRUE(copy.storeText(RegSubKey("Windows"), name, placement));
         ASSERT_TRUE(copy.runScript(QString::fromLatin1(kStagedScript)
                                        + QStringLiteral("start_window_manager %1\n"
+                                                        "start_sampler\n"
                                                         "cp -r \"$work/registry\" \"$work/registry.big\"\n"
                                                         "for start in $(seq 1 %2); do\n"
                                                         "  rm -rf \"$work/registry\"; cp -r \"$work/registry.big\" \"$work/registry\"\n"
@@ -77,7 +81,8 @@ TEST_P(PlacementOnScreen, PlacementsFromABigScreenKeepTheWholeFrameOnASmallerOne
                                        + QStringLiteral("  settled_frame 'Vlietkompas - Alternatief informatie' >> \"$work/viewer.txt\"\n"
                                                         "  [ $start = 1 ] && import -window root \"$work/shot.png\"\n"
                                                         "  stop_program\n"
-                                                        "done\n"),
+                                                        "done\n"
+                                                        "stop_sampler\n"),
                                    {}, size, kStarts * StagedCopy::kScriptLimit))
             << copy.error.toStdString() << copy.log();
         copy.keepPicture(QStringLiteral("shot.png"), QStringLiteral("placement-%1-%2").arg(wm(), size));
@@ -102,6 +107,12 @@ TEST_P(PlacementOnScreen, PlacementsFromABigScreenKeepTheWholeFrameOnASmallerOne
             }
         }
         EXPECT_EQ(readAll(copy.root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(kStarts, "0")) << copy.log();
+        std::string unsampled;
+        const QList<Showing> shown = sampledShowings(copy.root, unsampled);
+        ASSERT_EQ(unsampled, "");
+        for (const char* title : {"Vlietkompas - ZRV - []", "Rapportage", "Vlietkompas - Alternatief informatie"})
+            EXPECT_EQ(showingsOf(shown, title), kStarts) << title;
+        EXPECT_EQ(framesOffTheirPlace(shown).join('\n').toStdString(), "") << "on " << size.toStdString();
     }
 }
 
@@ -162,16 +173,19 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
 }
 
 // A window manager too busy to answer while the program shows its windows:
-// it does nothing until the program, its window shown, has gone idle for
-// three seconds (longer than the two the program waits for the frame the
-// window manager announces). The splash, shown and then shown again modally
-// before the window manager framed it, is still centred by the frame it gets
-// (it stood half a title bar high under metacity, a frame's corner off when
-// metacity let go of it late, and at the corner of the screen or a few
-// pixels low under openbox); the main window, fitted to the 800 x 600 screen
-// from a placement kept at 1600 x 1000, is still an ordinary window whose
-// frame fills the screen (xfwm4 maximised it for good, metacity made it
-// full-screen, openbox left it at its first size).
+// its own process held stopped (and seen stopped; a test that cannot stop
+// it fails) from the program's first window until the program has gone
+// idle for three seconds (longer than the two the program waits for the
+// frame the window manager announces), and again while the splash is shown
+// anew and the main window shown. The splash, shown and then shown again
+// modally before the window manager framed it, is still centred by the
+// frame it gets (it stood half a title bar high under metacity, a frame's
+// corner off when metacity let go of it late, and at the corner of the
+// screen or a few pixels low under openbox); the main window, fitted to the
+// 800 x 600 screen from a placement kept at 1600 x 1000, is still an
+// ordinary window whose frame fills the screen (xfwm4 maximised it for
+// good, metacity made it full-screen, openbox left it at its first size);
+// and both stand where they settle from their first map on.
 TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
 {
     // twm, going on, loses a window that was hidden and shown again while it
@@ -186,16 +200,8 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
         QString::fromLatin1(kStagedScript)
             + QStringLiteral(
                   "start_window_manager %1\n"
-                  // xfwm4 runs under a session bus of its own.
-                  "wm_process=$(pgrep -P \"$wm_pid\" -x %1 || echo \"$wm_pid\")\n"
-                  // Idle three times over: longer than the program waits for
-                  // the announced frame.
-                  "busy_window_manager() { kill -STOP \"$wm_process\"; wait_idle && wait_idle && wait_idle; kill -CONT \"$wm_process\"; }\n"
-                  "\"$program\" 2>> \"$work/stderr.txt\" &\n"
-                  "pid=$!\n"
-                  "end=$((SECONDS + start_limit))\n"
-                  "until [ -n \"$(xdotool search --pid \"$pid\" 2>/dev/null)\" ] || [ $SECONDS -ge $end ] || ! running; do sleep 0.01; done\n"
-                  "busy_window_manager\n"
+                  "start_sampler\n"
+                  "start_program_held\n"
                   "settled_first_window \"$start_limit\" >> \"$work/splash.txt\"\n"
                   "xdotool windowfocus --sync \"$first_window\" key Return\n"
                   "busy_window_manager\n"
@@ -203,7 +209,8 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
                   "client_area 'Vlietkompas - ZRV - []' >> \"$work/main-client.txt\"\n"
                   "window_states 'Vlietkompas - ZRV - []' | tr '\\n' ' ' >> \"$work/main-states.txt\"\n"
                   "import -window root \"$work/shot.png\"\n"
-                  "stop_program\n")
+                  "stop_program\n"
+                  "stop_sampler\n")
                   .arg(wm()),
         {}, QStringLiteral("800x600")))
         << copy.error.toStdString() << copy.log();
@@ -221,6 +228,12 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
     EXPECT_EQ(main[0].rect, QRect(0, 0, 800, 600)) << main[0];
     EXPECT_GT(client[0].rect.top(), main[0].rect.top()) << "decorated: frame " << main[0] << ", client " << client[0];
     EXPECT_EQ(readAll(copy.root + "/exit.txt").trimmed().toStdString(), "0") << copy.log();
+    std::string unsampled;
+    const QList<Showing> shown = sampledShowings(copy.root, unsampled);
+    ASSERT_EQ(unsampled, "");
+    EXPECT_GE(showingsOf(shown, "first"), 1);
+    EXPECT_EQ(showingsOf(shown, "Vlietkompas - ZRV - []"), 1);
+    EXPECT_EQ(framesOffTheirPlace(shown).join('\n').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, PlacementOnScreen, ::testing::Values("openbox", "metacity", "xfwm4", "twm"),

@@ -13,9 +13,13 @@
 //   size was kept as the normal one, or the size of a first start was
 //   restored).
 // - The splash window is centred on the screen by its frame.
+// - From its first map on, every window stands where it settles: no frame
+//   the window manager gives it while it is shown lies more than a pixel
+//   off, and a main window stored maximised is maximised throughout.
 // Skipped where the X tools, the window manager or the built program are
 // missing.
 #include "main/shell/Settings.h"
+#include "main/testsupport/FrameSamples.h"
 #include "main/testsupport/StagedCopy.h"
 #include "main/testsupport/StagedPictures.h"
 
@@ -49,13 +53,22 @@ protected:
         ASSERT_TRUE(copy.prepare()) << copy.error.toStdString();
     }
     QString wm() const { return QString::fromLatin1(GetParam()); }
+    // The steps with the window manager started and the frames sampled.
     bool run(const QString& steps, int limit = StagedCopy::kScriptLimit)
     {
         return copy.runScript(QString::fromLatin1(kStagedScript) + QString::fromLatin1(kWindows)
-                                  + QStringLiteral("start_window_manager %1\n").arg(wm()) + steps,
+                                  + QStringLiteral("start_window_manager %1 && start_sampler\n").arg(wm()) + steps
+                                  + QStringLiteral("stop_sampler\n"),
                               {}, QStringLiteral("1600x1000"), limit);
     }
     QList<Frame> frames(const char* file) const { return framesIn(copy.root + "/" + file + ".txt"); }
+    QList<Showing> sampled()
+    {
+        std::string unsampled;
+        const QList<Showing> shown = sampledShowings(copy.root, unsampled);
+        EXPECT_EQ(unsampled, "");
+        return shown;
+    }
     StagedCopy copy;
 };
 
@@ -116,12 +129,19 @@ done
     ASSERT_EQ(stored.size(), 10) << readAll(copy.root + "/stored.txt").toStdString();
     for (int i = 2; i < 10; ++i) EXPECT_EQ(stored[i], stored[i % 2]) << "the stored placement moved";
     EXPECT_EQ(readAll(copy.root + "/exit.txt").split('\n', Qt::SkipEmptyParts), QStringList(5, "0"));
+    const QList<Showing> shown = sampled();
+    EXPECT_EQ(showingsOf(shown, "Vlietkompas - ZRV - []"), 5);
+    EXPECT_EQ(showingsOf(shown, "Rapportage"), 25);
+    EXPECT_EQ(showingsOf(shown, "Vlietkompas - Alternatief informatie"), 10);
+    EXPECT_EQ(framesOffTheirPlace(shown).join('\n').toStdString(), "");
 }
 
 // The user's main window, 1140 x 700 at 140,90, maximised by the user
 // through the window manager and the program quit; started again it is
-// maximised, and un-maximised it has the user's size and place, which the
-// next quit stores.
+// maximised from its first map on, and un-maximised it has the user's size
+// and place; maximised again and quit, the same in a start with the window
+// manager held while the program shows its windows; quit un-maximised, the
+// user's placement is stored.
 TEST_P(PlacementSessions, AMainWindowQuitMaximisedUnmaximisesToTheUsersOwnSize)
 {
     const QString user = QStringLiteral("0,2100,1350,17100,10500");
@@ -136,31 +156,46 @@ wait_state() {
     sleep 0.1
   done
 }
+# The user maximises (add) or un-maximises (remove) the main window.
+maximise() {
+  sample_mark let-go "$(printf '0x%x' "$(window_id "$main")")"
+  wmctrl -r "$main" -b "$1",maximized_vert,maximized_horz
+  wait_state "$2" && settled_frame "$main" > /dev/null
+}
 start_program
 settled_frame "$main" > /dev/null
 client_area "$main" >> "$work/client.txt"
-wmctrl -r "$main" -b add,maximized_vert,maximized_horz
-wait_state 2 && settled_frame "$main" > /dev/null
+maximise add 2
 stop_program
 stored
-start_program
-wait_state 2 && settled_frame "$main" > /dev/null
-window_states "$main" | sort | tr '\n' ' ' >> "$work/states.txt"; echo >> "$work/states.txt"
-wmctrl -r "$main" -b remove,maximized_vert,maximized_horz
-wait_state 0 && settled_frame "$main" > /dev/null
-client_area "$main" >> "$work/client.txt"
-stop_program
-stored
-)SH")))
+for start in plain held; do
+  if [ $start = held ]; then start_program_held && wait_for_window "$main" "$start_limit" && wait_idle "$start_limit"; else start_program; fi
+  wait_state 2 && settled_frame "$main" > /dev/null
+  window_states "$main" | sort | tr '\n' ' ' >> "$work/states.txt"; echo >> "$work/states.txt"
+  maximise remove 0
+  client_area "$main" >> "$work/client.txt"
+  [ $start = plain ] && maximise add 2
+  stop_program
+  stored
+done
+)SH"), 2 * StagedCopy::kScriptLimit))
         << copy.error.toStdString() << copy.log();
-    const QStringList stored = readAll(copy.root + "/stored.txt").split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(stored, QStringList({"2,2100,1350,17100,10500", user})) << "quit maximised, then quit un-maximised";
-    EXPECT_EQ(readAll(copy.root + "/states.txt").trimmed().toStdString(), "_NET_WM_STATE_MAXIMIZED_HORZ _NET_WM_STATE_MAXIMIZED_VERT")
-        << "started again maximised";
+    // Lines of a file, as text that a failure shows.
+    const auto lines = [&](const char* file) { return readAll(copy.root + "/" + file).trimmed().toStdString(); };
+    EXPECT_EQ(lines("stored.txt"), "2,2100,1350,17100,10500\n2,2100,1350,17100,10500\n" + user.toStdString())
+        << "quit maximised twice, then un-maximised";
+    EXPECT_EQ(lines("states.txt"), "_NET_WM_STATE_MAXIMIZED_HORZ _NET_WM_STATE_MAXIMIZED_VERT \n"
+                                   "_NET_WM_STATE_MAXIMIZED_HORZ _NET_WM_STATE_MAXIMIZED_VERT")
+        << "started again maximised, plain and with the window manager held";
     const QList<Frame> client = frames("client");
-    ASSERT_EQ(client.size(), 2) << copy.log();
+    ASSERT_EQ(client.size(), 3) << copy.log();
     EXPECT_EQ(client[0].rect, QRect(140, 90, 1140, 700)) << client[0];
-    EXPECT_EQ(client[1].rect, client[0].rect) << "un-maximised: " << client[1];
+    for (int start = 1; start < 3; ++start) EXPECT_EQ(client[start].rect, client[0].rect) << "un-maximised: " << client[start];
+    // The main window of the second and third starts, stored maximised.
+    const QList<Showing> shown = sampled();
+    EXPECT_EQ(showingsOf(shown, "Vlietkompas - ZRV - []"), 3);
+    const auto storedMaximised = [](const Showing& s) { return s.title == QLatin1String("Vlietkompas - ZRV - []") && s.start > 0; };
+    EXPECT_EQ(framesOffTheirPlace(shown, storedMaximised).join('\n').toStdString(), "");
 }
 
 // The splash window, shown with its disclaimer until the user presses OK, is
@@ -177,6 +212,9 @@ wait_for_window "$main" && wait_idle
 stop_program
 )SH")))
         << copy.error.toStdString() << copy.log();
+    const QList<Showing> shown = sampled();
+    EXPECT_GE(showingsOf(shown, "first"), 1);
+    EXPECT_EQ(framesOffTheirPlace(shown).join('\n').toStdString(), "");
     const QList<Frame> splash = frames("splash");
     ASSERT_EQ(splash.size(), 1) << copy.log();
     const QRect f = splash[0].rect;

@@ -108,10 +108,18 @@ public:
         // what an end left behind (temporaryFilesLeft).
         QDir().mkpath(root + "/tmp");
         env.insert("TMPDIR", root + "/tmp");
+        // A desktop session's runtime folder, private to its user: without
+        // one Qt makes its own in the temporary folder.
+        QDir().mkpath(root + "/runtime");
+        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", root + "/runtime");
         env.remove("QT_QPA_PLATFORM");
         // The X keyboard library reads a string in a way the sanitizer's strict
         // string checks report; that check is not about this program.
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+#ifdef VK_FRAME_SAMPLER
+        env.insert("frame_sampler", QStringLiteral(VK_FRAME_SAMPLER));
+#endif
         for (const auto& [name, value] : extra) env.insert(name, value);
         const DisplayRun run =
             runUnderVirtualDisplay(script, {root + "/bin/VlietkompasZRV_tnl", root}, env, screen, limitSeconds);
@@ -120,11 +128,12 @@ public:
         return readAll(root + "/log.txt").isEmpty() || fail(QStringLiteral("a step of the script failed"));
     }
 
-    // The program's own temporary files (its trace log, a report's
-    // companion file) still in the copy's temporary folder.
+    // Whatever is still in the copy's temporary folder, the program's
+    // temporary folder (its trace log, a report's companion file, a grid's
+    // working copy...): every file and folder, hidden ones too.
     QStringList temporaryFilesLeft() const
     {
-        return QDir(root + "/tmp").entryList({QStringLiteral("VLM*.tmp"), QStringLiteral("VMR*.tmp")}, QDir::Files);
+        return QDir(root + "/tmp").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     // Keeps a picture the script left in the copy (file, relative to the

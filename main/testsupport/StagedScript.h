@@ -13,8 +13,9 @@
 // The tests live in main/staged/ (a test program per file, label "staged").
 //
 // Variables: $program and $work (the script's $1 and $2: the program and
-// the copy's folder), $pid (the program, once started), $wm_pid (the window
-// manager, once started).
+// the copy's folder), $pid (the program, once started), $wm_pid and
+// $wm_name (the window manager, once started), $frame_sampler (the
+// sampler's program, from StagedCopy::runScript).
 //
 // Every step that fails writes a line to $work/log.txt and returns false, so
 // a script can go on or stop as it likes; runScript then fails, and
@@ -76,6 +77,13 @@
 //   save_through_dialog TITLE KEYS DIALOG FILE  KEYS to window TITLE open
 //                                 the file window DIALOG; FILE is typed
 //                                 there and confirmed; waits for the file
+//   start_sampler, sample_mark, stop_sampler: the frame sampler, from each
+//                                 window's first map on (see below)
+//   hold_window_manager, release_window_manager, busy_window_manager: the
+//                                 window manager's own process held stopped
+//                                 (see below)
+//   start_program_held [ARGS...]  the program started with the window
+//                                 manager held while it shows its windows
 //   stop_program                  ends the program through its close path
 //                                 (SIGTERM), KILL after a minute; appends its
 //                                 exit code (or "killed") to $work/exit.txt
@@ -90,6 +98,8 @@ program=$1
 work=$2
 pid=
 wm_pid=
+sampler_pid=
+wm_held=
 window_limit=${window_limit:-60}
 start_limit=${start_limit:-240}
 
@@ -294,9 +304,6 @@ managed_windows() {
   done
 }
 
-# Settled: framed (where a window manager runs), and over four polls in a
-# row, a quarter of a second apart, the frame the same and the program idle
-# (as wait_idle counts it).
 # The frame of the program's first managed window (the splash, which has no
 # title to find it by) once framed and the same over a second, the program
 # idle; its id is left in first_window.
@@ -321,9 +328,13 @@ settled_first_window() {
     sleep 0.25
   done
   wait_idle "$limit" || return 1
+  sample_mark settled "$first_window"
   frame_of first "$first_window"
 }
 
+# Settled: framed (where a window manager runs), and over four polls in a
+# row, a quarter of a second apart, the frame the same and the program idle
+# (as wait_idle counts it).
 settled_frame() {
   local title=$1 limit=${2:-$window_limit} end last= now same=0 id outer ticks lastTicks quiet ms lastMs
   end=$((SECONDS + limit))
@@ -349,6 +360,7 @@ settled_frame() {
     if [ "$now" = "$last" ] && [ "$now" != unframed ] && [ $quiet = 1 ]; then same=$((same + 1)); else same=0; fi
     last=$now
     if [ $same -ge 4 ]; then
+      sample_mark settled "$id"
       echo "$now"
       return 0
     fi
@@ -444,6 +456,98 @@ save_through_dialog() {
   local title=$1 keys=$2 dialog=$3 file=$4
   key_to "$title" $keys || return 1
   type_to "$dialog" "$file" && key_to "$dialog" Return && wait_gone "$dialog" && wait_for_file "$file" 120
+}
+
+# The frame sampler (main/testsupport/FrameSampler.cpp, $frame_sampler):
+# from each window's first map on, every change of the frames, the mapping
+# and the window manager's states of the program's windows, a line each in
+# $work/samples.txt (read by main/testsupport/FrameSamples.h), with the
+# script's marks sorted in by time: "settled ID" where settled_frame or
+# settled_first_window found the window's frame settled, "let-go ID" before
+# the script itself moves, resizes or maximises it.
+start_sampler() {
+  local end=$((SECONDS + window_limit))
+  [ -x "$frame_sampler" ] || { note "no frame sampler ($frame_sampler)"; return 1; }
+  "$frame_sampler" "$(basename "$program")" >> "$work/samples.txt" 2>> "$work/sampler.txt" &
+  sampler_pid=$!
+  until grep -q ' ready$' "$work/samples.txt" 2>/dev/null; do
+    kill -0 "$sampler_pid" 2>/dev/null || { note "the frame sampler ended: $(cat "$work/sampler.txt")"; sampler_pid=; return 1; }
+    [ $SECONDS -ge $end ] && { note "the frame sampler was not ready in $window_limit s"; return 1; }
+    sleep 0.05
+  done
+}
+
+sample_mark() {
+  [ -n "$sampler_pid" ] || return 0
+  local t=${EPOCHREALTIME/[.,]/}
+  echo "$((t / 1000)).$((t / 100 % 10)) mark $*" >> "$work/samples.txt"
+}
+
+stop_sampler() {
+  [ -n "$sampler_pid" ] || return 0
+  kill -TERM "$sampler_pid" 2>/dev/null
+  wait "$sampler_pid"
+  sampler_pid=
+}
+
+# The window manager held stopped (SIGSTOP), as one too busy to answer: its
+# own process, found by its name among the processes it started from
+# (xfwm4 runs under dbus-run-session), and seen stopped before the step
+# returns. A window manager that cannot be found or stopped fails the step:
+# a test that holds it up tests nothing otherwise.
+process_state() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1; }
+
+window_manager_process() {
+  local queue=$wm_pid p
+  while [ -n "$queue" ]; do
+    p=${queue%% *}
+    [ "$p" = "$queue" ] && queue= || queue=${queue#* }
+    [ "$(cat "/proc/$p/comm" 2>/dev/null)" = "$wm_name" ] && { echo "$p"; return 0; }
+    queue="$queue $(pgrep -P "$p" | tr '\n' ' ')"
+    queue=$(echo $queue)
+  done
+  return 1
+}
+
+hold_window_manager() {
+  local end=$((SECONDS + 10))
+  wm_held=$(window_manager_process) || { note "no process of the window manager $wm_name to hold"; wm_held=; return 1; }
+  kill -STOP "$wm_held" || { note "the window manager $wm_name ($wm_held) could not be stopped"; wm_held=; return 1; }
+  until [ "$(process_state "$wm_held")" = T ]; do
+    if [ $SECONDS -ge $end ]; then note "the window manager $wm_name ($wm_held) was not seen stopped"; return 1; fi
+    sleep 0.01
+  done
+}
+
+release_window_manager() {
+  [ -n "$wm_held" ] && kill -CONT "$wm_held"
+  wm_held=
+}
+
+# The window manager held while the program works, and until it has gone
+# idle for three seconds: longer than the two the program waits for the
+# frame the window manager announces.
+busy_window_manager() {
+  local failed=0
+  hold_window_manager || { release_window_manager; return 1; }
+  wait_idle && wait_idle && wait_idle || failed=1
+  release_window_manager
+  return $failed
+}
+
+# The program started (as start_program) with the window manager held from
+# its first window until it has gone idle three times: it shows its windows
+# to a window manager that answers only once they are all asked for.
+start_program_held() {
+  local end=$((SECONDS + start_limit))
+  "$program" "$@" 2>> "$work/stderr.txt" &
+  pid=$!
+  until [ -n "$(xdotool search --pid "$pid" 2>/dev/null)" ]; do
+    running || { note "the program ended before it made a window"; return 1; }
+    [ $SECONDS -ge $end ] && { note "no window of the program after $start_limit s"; return 1; }
+    sleep 0.01
+  done
+  busy_window_manager
 }
 
 stop_program() {
