@@ -1,5 +1,7 @@
 #include "forms/Form.h"
 
+#include "forms/LastingSlot.h"
+
 #include "forms/Application.h"
 #include "forms/ControlEvents.h"
 #include "forms/Events.h"
@@ -710,9 +712,7 @@ namespace detail {
 namespace {
 std::map<std::type_index, std::unique_ptr<Form>>& defaultInstances()
 {
-    // Made once and never destroyed (docs/ARCHITECTURE.md, "Windows at the end").
-    static auto& instances = *new std::map<std::type_index, std::unique_ptr<Form>>();
-    return instances;
+    return lastingSlot<std::map<std::type_index, std::unique_ptr<Form>>>();
 }
 // No window may outlive the application object.
 void releaseDefaultInstances() { defaultInstances().clear(); }
