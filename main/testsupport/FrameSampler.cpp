@@ -238,8 +238,11 @@ private:
     {
         auto attr = owned(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
         if (!attr) return false;
-        s.viewable = attr->map_state == XCB_MAP_STATE_VIEWABLE;
         const xcb_window_t outer = outerWindow(w);
+        // A client the window manager does not hold in a frame of its own is
+        // not one it shows: it let go of it (the window being hidden) or has
+        // not framed it yet.
+        s.viewable = attr->map_state == XCB_MAP_STATE_VIEWABLE && outer != w;
         auto extents = property(w, atoms_["_NET_FRAME_EXTENTS"], XCB_ATOM_CARDINAL, 4);
         if (outer == w) {
             if (!outerRect(w, s.x, s.y, s.width, s.height)) return false;

@@ -273,7 +273,7 @@ public:
         const bool again = hiddenClient_.has_value();
         movedWhileHidden_ = false;
         hiddenClient_.reset();
-        const std::optional<QRect> whole = fitBeforeFramed();
+        fitBeforeFramed();
         // Qt may not have heard yet where the window manager put the window
         // as it let go of it, and would map it there: the place Qt shows it
         // at is told to the X server itself before the window is mapped.
@@ -283,8 +283,12 @@ public:
         // shows where it was) is held to that place; one it left to the
         // window manager is placed by the window manager.
         act(rules_.shown(keeperNow(), frames().framing(window_), last_, window_->testAttribute(Qt::WA_Moved)));
-        // Held to its whole size, not the one it is mapped at.
-        if (whole) rules_.programSet(*whole);
+        // Held at the size it is shown at: a resize handler that grows the
+        // window to its least size as it is shown does so after the keeper
+        // saw the resize, with no event of its own (the report viewer,
+        // placed at its designed size and grown as it was shown, was asked
+        // back to the smaller size once framed and grew again).
+        rules_.programResized(window_->size());
     }
 
     // The program's placement (fitted already with the frame expected).
@@ -371,7 +375,9 @@ public:
                 // its minimum size) or making it smaller.
                 const auto* e = static_cast<const QResizeEvent*>(event);
                 const FrameView v = view();
-                rules_.programResized(v.client.size());
+                // The size the program gave the widget, not the one the
+                // native window has until it follows.
+                rules_.programResized(window_->size());
                 if (!configurePending_) last_ = v;
                 // (The first resize of a window being shown has no old size.)
                 if (e->oldSize().isValid()
@@ -457,34 +463,18 @@ private:
     // take a window mapped larger than the screen for one to maximise
     // (xfwm4), and one the size of the screen at its corner for a
     // full-screen one (metacity).
-    //
-    // Answers the whole client area where the window is mapped a pixel short
-    // of it.
-    std::optional<QRect> fitBeforeFramed()
+    void fitBeforeFramed()
     {
-        if (frames().framing(window_) != Framing::Later || !knownFrame(window_).isNull()) return std::nullopt;
-        if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return std::nullopt;
+        if (frames().framing(window_) != Framing::Later || !knownFrame(window_).isNull()) return;
+        if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
         const QMargins frame = expectedFrame(window_);
-        if (frame.isNull()) return std::nullopt;
+        if (frame.isNull()) return;
         const QRect client = window_->geometry();
-        QRect fitted = keptOnScreen(client, frame);
-        // A window manager takes a window whose frame fills the screen's
-        // width or height as it maps it for one to maximise that way
-        // (xfwm4), or one the size of the screen for a full-screen one
-        // (metacity): it is mapped a pixel short of that, and gets its whole
-        // size once it is framed (the keeper holds it to the size the
-        // program gave it).
-        const QRect placed = window_->testAttribute(Qt::WA_Moved) ? fitted : QRect(client.topLeft(), fitted.size());
-        const QRect outer = fitted.marginsAdded(frame);
-        const QRect area = availableAreaFor(outer);
-        if (!area.isEmpty() && outer.width() >= area.width() && fitted.width() > 1) fitted.setWidth(fitted.width() - 1);
-        if (!area.isEmpty() && outer.height() >= area.height() && fitted.height() > 1) fitted.setHeight(fitted.height() - 1);
-        if (fitted == client) return std::nullopt;
+        const QRect fitted = keptOnScreen(client, frame);
+        if (fitted == client) return;
         // A window the window manager is to place keeps that: only its size
         // changes.
         apply(window_->testAttribute(Qt::WA_Moved) ? fitted : QRect(client.topLeft(), fitted.size()));
-        if (fitted.size() == placed.size()) return std::nullopt;
-        return placed;
     }
 
     FrameView view() const
@@ -619,10 +609,15 @@ QRect fitFrame(const QRect& client, const QMargins& frame, const QRect& area, bo
 {
     if (area.isEmpty()) return client;
     const QRect avail = area.marginsRemoved(frame);
-    const int w = shrink ? std::clamp(client.width(), 1, std::max(1, avail.width())) : client.width();
-    const int h = shrink ? std::clamp(client.height(), 1, std::max(1, avail.height())) : client.height();
-    const int x = std::clamp(client.x(), avail.left(), std::max(avail.left(), avail.left() + avail.width() - w));
-    const int y = std::clamp(client.y(), avail.top(), std::max(avail.top(), avail.top() + avail.height() - h));
+    // Fitted, a window stays a pixel short of the area's right and bottom
+    // edges: window managers take a window whose frame fills the width or
+    // the height for one to maximise that way (xfwm4, as it maps it) or, the
+    // size of the screen, for a full-screen one (metacity).
+    const QRect room = shrink && avail.width() > 1 && avail.height() > 1 ? avail.adjusted(0, 0, -1, -1) : avail;
+    const int w = shrink ? std::clamp(client.width(), 1, std::max(1, room.width())) : client.width();
+    const int h = shrink ? std::clamp(client.height(), 1, std::max(1, room.height())) : client.height();
+    const int x = std::clamp(client.x(), room.left(), std::max(room.left(), room.left() + room.width() - w));
+    const int y = std::clamp(client.y(), room.top(), std::max(room.top(), room.top() + room.height() - h));
     return QRect(x, y, w, h);
 }
 

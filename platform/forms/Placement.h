@@ -47,7 +47,8 @@ WindowPlacement windowPlacement(const QWidget* window);
 void setWindowPlacement(QWidget* window, const WindowPlacement& placement);
 
 // The client rectangle fitted into the area: moved (and, with shrink, made
-// smaller) so that it lies there with its frame. A rectangle too big for the
+// smaller, a pixel short of filling the area's width or height) so that it
+// lies there with its frame. A rectangle too big for the
 // area (shrink off, or a frame larger than the area) keeps its top left
 // corner, and with it the title bar, inside it. An empty area leaves the
 // rectangle as it is.

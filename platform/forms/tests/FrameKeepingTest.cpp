@@ -33,9 +33,10 @@ using KeeperPhase = FrameKeeping::Phase;
 const QRect kKeeperArea(0, 0, 1024, 768);
 const QMargins kWmFrame(2, 21, 2, 2);
 // A placement kept on a 1600 x 1000 screen, clamped to this one without a
-// frame; the same fitted with its frame.
+// frame; the same fitted with its frame (a pixel short of filling the
+// screen's width and height).
 const QRect kBigClient(0, 0, 1024, 768);
-const QRect kFittedClient(2, 21, 1020, 745);
+const QRect kFittedClient(2, 21, 1019, 744);
 const QRect kSmallClient(100, 100, 600, 400);
 const QRect kPartlyOff(700, 500, 600, 400);
 // A 600 x 400 window centred on the screen with no frame, and the same by
@@ -111,8 +112,8 @@ TEST(FrameKeeping, DecisionsStepByStep)
          {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
           {.on = On::Tick, .at = 1050, .client = kFittedClient, .frame = QMargins(4, 40, 4, 4), .act = A::Fit,
-           .target = QRect(4, 40, 1016, 724)},
-          {.on = On::Tick, .at = 2050, .client = QRect(4, 40, 1016, 724), .frame = QMargins(4, 40, 4, 4), .phase = P::Settled}}},
+           .target = QRect(4, 40, 1015, 723)},
+          {.on = On::Tick, .at = 2050, .client = QRect(4, 40, 1015, 723), .frame = QMargins(4, 40, 4, 4), .phase = P::Settled}}},
         {"a move nobody asked for, of a window lying whole on the screen, is the user's: it stays",
          {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kSmallClient},
@@ -123,17 +124,17 @@ TEST(FrameKeeping, DecisionsStepByStep)
         {"a drag right after the fit, far from where the window was put, is the user's",
          {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
-          {.on = On::Configured, .at = 300, .client = QRect(302, 221, 1020, 745), .before = kFittedClient, .phase = P::Settled}}},
+          {.on = On::Configured, .at = 300, .client = QRect(302, 221, 1019, 744), .before = kFittedClient, .phase = P::Settled}}},
         {"a drag that the keeper's clock finds before its event (a busy machine) is the user's: it stays",
          {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
           {.on = On::Configured, .at = 80, .client = kFittedClient, .before = kBigClient},
-          {.on = On::Tick, .at = 1080, .client = QRect(302, 41, 1020, 745), .phase = P::Settled},
-          {.on = On::Configured, .at = 1090, .client = QRect(302, 41, 1020, 745), .before = kFittedClient, .phase = P::Settled}}},
+          {.on = On::Tick, .at = 1080, .client = QRect(302, 41, 1019, 744), .phase = P::Settled},
+          {.on = On::Configured, .at = 1090, .client = QRect(302, 41, 1019, 744), .before = kFittedClient, .phase = P::Settled}}},
         {"the window manager's answer a title bar's height lower is fitted again",
          {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
           {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
-          {.on = On::Configured, .at = 80, .client = QRect(2, 42, 1020, 745), .before = kFittedClient, .act = A::Move,
+          {.on = On::Configured, .at = 80, .client = QRect(2, 42, 1019, 744), .before = kFittedClient, .act = A::Move,
            .target = kFittedClient}}},
         {"once placed, a drag past the screen's edge stays",
          {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
@@ -423,10 +424,10 @@ TEST(FrameKeeping, TheOneFitOfAWindowIntoAnArea)
         {"inside already", QRect(100, 100, 300, 200), kWmFrame, kKeeperArea, true, QRect(100, 100, 300, 200)},
         {"bigger than the area: made smaller, frame included", QRect(251, 220, 1300, 760), kWmFrame, kKeeperArea, true,
          kFittedClient},
-        {"below the bottom: moved up over its bottom border", QRect(370, 128, 650, 640), kWmFrame, kKeeperArea, true,
-         QRect(370, 126, 650, 640)},
-        {"past the right edge: moved left over its border", QRect(374, 100, 650, 640), kWmFrame, kKeeperArea, true,
-         QRect(372, 100, 650, 640)},
+        {"below the bottom: moved up over its bottom border, a pixel short of the edge", QRect(370, 128, 650, 640), kWmFrame, kKeeperArea, true,
+         QRect(370, 125, 650, 640)},
+        {"past the right edge: moved left over its border, a pixel short of the edge", QRect(374, 100, 650, 640), kWmFrame, kKeeperArea, true,
+         QRect(371, 100, 650, 640)},
         {"far off to the left and above: the title bar comes onto the area", QRect(-4000, -3000, 300, 200), kWmFrame,
          kKeeperArea, true, QRect(2, 21, 300, 200)},
         {"too big and not to be made smaller: the top left corner on the area", QRect(300, 300, 1100, 800), kWmFrame,
@@ -597,7 +598,8 @@ TEST(FrameKeeper, FitsOnceTheFrameIsKnownAndLeavesTheUsersDragAlone)
 {
     KeeperStandIns standIns;
     const QRect screen = testScreen();
-    const QRect fitted = screen.marginsRemoved(kWmFrame);
+    // (A pixel short of the screen's right and bottom edges.)
+    const QRect fitted = screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1);
     QWidget w;
     // Restored from a bigger screen before the window manager framed it.
     setWindowPlacement(&w, {0, 0, 0, pixelsToTwipsX(screen.width() + 400), pixelsToTwipsY(screen.height() + 300)});
@@ -804,6 +806,46 @@ TEST(FrameKeeper, TheFrameOfAWindowOfAKindAlreadyFramedIsNotWaitedFor)
     }
 }
 
+// A window placed by its frame at a size below the least one its resize
+// handler keeps is grown by the handler as it is shown, after the keeper saw
+// the resize and with no event of its own: it keeps that least size once it
+// is framed, never asked back to the smaller one (the report viewer's right
+// edge flickered as it grew again).
+TEST(FrameKeeper, AWindowGrownAsItIsShownIsNotAskedBackSmaller)
+{
+    KeeperStandIns standIns;
+    class AtLeast : public QWidget {
+    protected:
+        void resizeEvent(QResizeEvent* e) override
+        {
+            QWidget::resizeEvent(e);
+            if (width() < 640) resize(640, height());
+        }
+    } w;
+    std::vector<int> widths;
+    struct Widths : QObject {
+        std::vector<int>* widths = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize) widths->push_back(static_cast<QResizeEvent*>(e)->size().width());
+            return false;
+        }
+    } seen;
+    seen.widths = &widths;
+    w.resize(633, 300);
+    moveWindowFrameTo(&w, QPoint(200, 150));
+    w.installEventFilter(&seen);
+    w.show();
+    keepFrameOnScreen(&w);
+    ASSERT_EQ(w.width(), 640) << "grown by its own handler as it is shown";
+    widths.clear();
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 100;
+    keeperTimerRunsOut(w);
+    for (const int width : widths) EXPECT_GE(width, 640) << "asked back to " << width;
+    EXPECT_EQ(w.width(), 640);
+}
+
 // A window of a fixed size is one when the window manager is asked for the
 // frame it will draw: openbox announces the frame by the size hints the
 // window has then, with a resize handle for a window that can be resized,
@@ -856,7 +898,8 @@ TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
         bool placed;
         QRect fitted;
     };
-    const QRect fittedWhole = screen.marginsRemoved(announced);
+    // (A pixel short of the screen's right and bottom edges.)
+    const QRect fittedWhole = screen.marginsRemoved(announced).adjusted(0, 0, -1, -1);
     const Case cases[] = {
         {"the size of the screen at its corner", screen, true, fittedWhole},
         {"larger than the screen", QRect(screen.topLeft() + QPoint(20, 10), screen.size() + QSize(300, 200)), true, fittedWhole},
@@ -873,15 +916,11 @@ TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
         if (!c.placed) window.setAttribute(Qt::WA_Moved, false);
         window.show();
         keepFrameOnScreen(&window);
-        // Mapped a pixel short of filling the screen's width or height
-        // (xfwm4 maximises a window that fills it that way as it maps it).
-        const QSize outer = c.fitted.size().grownBy(announced);
-        const QSize mapped = c.fitted.size() - QSize(outer.width() >= screen.width() ? 1 : 0, outer.height() >= screen.height() ? 1 : 0);
-        EXPECT_EQ(window.size(), mapped);
+        EXPECT_EQ(window.size(), c.fitted.size());
         // (The off-screen platform may shift a shown window by its own frame.)
         if (c.placed) {
             EXPECT_LE((window.pos() - c.fitted.topLeft()).manhattanLength(), 4);
-            // Framed: the whole size the program gave it.
+            // Framed as announced: it stays so.
             standIns.frames->frameOf = announced;
             keeperTimerRunsOut(window);
             EXPECT_EQ(window.geometry(), c.fitted);
@@ -910,14 +949,15 @@ TEST(FrameKeeper, AWindowPlacedWhenNoneIsFramedIsFittedByTheLastFrameDrawn)
     }
     EXPECT_EQ(expectedFrame(&main), kWmFrame);
     setWindowPlacement(&main, {0, 0, 0, pixelsToTwipsX(screen.width() + 400), pixelsToTwipsY(screen.height() + 300)});
-    EXPECT_EQ(main.geometry(), screen.marginsRemoved(kWmFrame));
+    // (A pixel short of the screen's right and bottom edges.)
+    const QRect fitted = screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1);
+    EXPECT_EQ(main.geometry(), fitted);
     main.show();
     keepFrameOnScreen(&main);
-    // A pixel short of the screen until it is framed, then whole.
-    EXPECT_EQ(main.geometry(), screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1));
+    EXPECT_EQ(main.geometry(), fitted);
     standIns.frames->frameFor[&main] = kWmFrame;
     keeperTimerRunsOut(main);
-    EXPECT_EQ(main.geometry(), screen.marginsRemoved(kWmFrame));
+    EXPECT_EQ(main.geometry(), fitted) << "framed as expected: it stays so";
 
     // Another window system (a test's frame source): nothing carried over.
     KeeperStandIns other;
@@ -939,9 +979,9 @@ TEST(FrameKeeper, AWindowTheWindowManagerMaximisesWhilePlacingItStaysNormal)
         bool staysMaximised;
     };
     const Case cases[] = {
-        {"fitted to the screen, maximised as it is mapped", screen.marginsRemoved(kWmFrame), false, false},
+        {"fitted to the screen, maximised as it is mapped", screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1), false, false},
         {"smaller than the screen", QRect(screen.topLeft() + QPoint(100, 100), QSize(300, 200)), false, true},
-        {"fitted to the screen, maximised once placed", screen.marginsRemoved(kWmFrame), true, true},
+        {"fitted to the screen, maximised once placed", screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
