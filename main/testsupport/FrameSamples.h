@@ -94,6 +94,10 @@ inline FrameSamples readFrameSamples(const QString& path)
     return out;
 }
 
+// How long before a window is unmapped the window manager may be letting
+// go of it.
+constexpr double kLetGoMs = 100;
+
 // The showings, in the order they began. The sampler and the script write
 // to one file, each line when it happens; the lines are taken in time order
 // all the same.
@@ -129,6 +133,14 @@ inline QList<Showing> showingsIn(const FrameSamples& in)
         }
         const FrameSample& f = *e.sample;
         if (f.map != QLatin1String("viewable")) {
+            // What the window manager does as it lets go of the window (takes
+            // off the frame, puts the client where the frame's corner was) is
+            // sampled in the moment before the window is unmapped: no place
+            // the window shows itself at.
+            if (open.contains(f.id)) {
+                QList<FrameSample>& shown = open[f.id].samples;
+                while (shown.size() > 1 && f.ms - shown.last().ms <= kLetGoMs) shown.removeLast();
+            }
             close(f.id);
             letGo.remove(f.id);
             continue;
