@@ -1,5 +1,7 @@
 #include "forms/Application.h"
 
+#include "forms/Form.h"
+
 #include "vb/Error.h"
 
 #include <QApplication>
@@ -109,6 +111,7 @@ void initApplication()
     }
     QApplication::setFont(applicationFont());
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    askFormFramesAhead();
 }
 
 // --- mouse pointer ----------------------------------------------------------

@@ -306,6 +306,17 @@ void Form::stopTimers()
 
 // --- life cycle -----------------------------------------------------------------
 
+void askFormFramesAhead()
+{
+    for (int32_t style = vbFixedSingle; style <= vbSizableToolWindow; ++style) {
+        const Qt::WindowFlags flags = flagsOf(style);
+        askFrameAhead(flags, isFixed(style), Qt::NonModal);
+        // Shown modally (Show): not to be minimised, and modal once shown.
+        askFrameAhead(flags & ~Qt::WindowMinMaxButtonsHint, isFixed(style), Qt::NonModal);
+        askFrameAhead(flags & ~Qt::WindowMinMaxButtonsHint, isFixed(style), Qt::ApplicationModal);
+    }
+}
+
 Form::Form(const QString& name, QWidget* parent) : QDialog(parent, flagsOf(vbSizable))
 {
     setObjectName(name);

@@ -1,5 +1,6 @@
 #include "forms/Placement.h"
 
+#include "forms/LastingSlot.h"
 #include "forms/Screen.h"
 #include "forms/X11Frames.h"
 #include "vb/Error.h"
@@ -65,10 +66,10 @@ public:
 
     bool exposed(const QWidget* w) const override { return w->windowHandle() && w->windowHandle()->isExposed(); }
 
-    QMargins announced(const QWidget* w, bool wait) const override
+    QMargins announced(const QWidget* w) const override
     {
         if (framing(w) != Framing::Later) return {};
-        return x11::announcedFrame(w, wait).value_or(QMargins());
+        return x11::announcedFrame(w).value_or(QMargins());
     }
 
     bool buttonHeld() const override { return x11::pointerButtonHeld().value_or(false); }
@@ -146,11 +147,28 @@ std::vector<std::pair<WindowKind, QMargins>>& kindFrames()
     return frames;
 }
 
+// Windows never shown, one of each kind asked ahead (askFrameAhead), that
+// the window manager announces its frames for.
+std::vector<std::pair<WindowKind, QWidget*>>& kindProbes()
+{
+    return lastingSlot<std::vector<std::pair<WindowKind, QWidget*>>>();
+}
+
+void noteFrameOfKind(const QWidget* w, const QMargins& frame);
+
 std::optional<QMargins> frameOfKind(const QWidget* w)
 {
     const WindowKind kind = kindOf(w);
     for (const auto& [k, frame] : kindFrames())
         if (k == kind) return frame;
+    for (const auto& [asked, probe] : kindProbes()) {
+        if (kindOf(probe) != kind) continue;
+        FrameView announced;
+        announced.frame = frames().announced(probe);
+        if (!announced.framed()) continue;
+        noteFrameOfKind(w, announced.frame);
+        return announced.frame;
+    }
     return std::nullopt;
 }
 
@@ -192,24 +210,23 @@ QMargins knownFrame(const QWidget* w)
 
 // The frame a window will get: its own once the window manager has framed
 // it; before that (a placement restored as the window is first shown) the
-// one the window manager announces for it, else the one it drew or
-// announced around a window of the same kind, else the frame of another framed window of
-// the program, which the same window manager drew, else the last frame it
-// drew around one.
+// one the window manager announced for it, else the one it drew or
+// announced around a window of the same kind, else the frame of another
+// framed window of the program, which the same window manager drew, else the
+// last frame it drew around one. Nothing waits for the window manager: a
+// window placed by a frame it does not get is put right by the keeper once
+// it is framed.
 QMargins expectedFrame(const QWidget* w)
 {
     if (const QMargins own = knownFrame(w); !own.isNull()) return own;
     if (frames().framing(w) == Framing::Never) return {};
-    // The window manager is waited for only where nothing is known of the
-    // frame of a window of this kind.
-    const auto ofKind = frameOfKind(w);
     FrameView announced;
-    announced.frame = frames().announced(w, !ofKind);
+    announced.frame = frames().announced(w);
     if (announced.framed()) {
         noteFrameOfKind(w, announced.frame);
         return announced.frame;
     }
-    if (ofKind) return *ofKind;
+    if (const auto ofKind = frameOfKind(w)) return *ofKind;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == w || !other->isVisible() || frames().framing(other) == Framing::Never) continue;
         if (const QMargins frame = knownFrame(other); !frame.isNull()) return frame;
@@ -766,6 +783,27 @@ void centreWindowFrame(QWidget* window, const QWidget* owner)
         keeperOf(window)->placeFrame(client, frame, true);
     else
         window->setGeometry(client);
+}
+
+void askFrameAhead(Qt::WindowFlags flags, bool fixedSize, Qt::WindowModality modality)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    const WindowKind asked{flags, fixedSize, modality};
+    QWidget* probe = nullptr;
+    for (const auto& [kind, p] : kindProbes())
+        if (kind == asked) probe = p;
+    if (!probe) {
+        // Never shown and never destroyed: a window of its own that only
+        // carries the question (a window of the program would be asked as it
+        // is made, too late to have the answer when it is shown).
+        probe = new QWidget(nullptr, flags);
+        if (fixedSize) probe->setFixedSize(100, 100);
+        probe->setWindowModality(modality);
+        kindProbes().emplace_back(asked, probe);
+    }
+    if (frames().framing(probe) != Framing::Later) return;
+    probe->winId();
+    (void)frames().announced(probe);
 }
 
 std::shared_ptr<FrameSource> setFrameSource(std::shared_ptr<FrameSource> source)

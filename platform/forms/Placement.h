@@ -95,13 +95,10 @@ public:
     // The window system shows the window.
     virtual bool exposed(const QWidget* window) const = 0;
     // The frame the window manager says it will draw around the window
-    // before it has framed it; null where it says nothing. Without wait, an
-    // answer not there yet is not waited for (it is asked for all the same).
-    virtual QMargins announced(const QWidget*, bool wait = true) const
-    {
-        (void)wait;
-        return {};
-    }
+    // before it has framed it; null where it says nothing, or has not
+    // answered yet: the first call asks, the answer is read by a later one,
+    // and nothing waits for it.
+    virtual QMargins announced(const QWidget*) const { return {}; }
     // A mouse button is held down now, wherever the pointer is (on a window
     // manager's frame too, whose presses never reach the program).
     virtual bool buttonHeld() const { return false; }
@@ -118,15 +115,24 @@ public:
 QMargins windowFrame(const QWidget* window);
 
 // The frame a window has, or before it has one the frame it will likely
-// get: the one the window manager announces for it (EWMH; asked once per
-// window, the answer awaited for at most two seconds), else that of another
-// framed window of the program, else the last frame the window manager drew
-// around one (a window hidden since). What the VB sizes and places of a form
+// get: the one the window manager announced for it (EWMH; asked once per
+// window, never waited for), else the one it drew or announced around a
+// window of the same kind (askFrameAhead), else that of another framed
+// window of the program, else the last frame the window manager drew around
+// one (a window hidden since). What the VB sizes and places of a form
 // (Left, Top, Width, Height) count, so that a place read and set before the
 // window is framed agree, and the frame's corner stays where it was set
 // once the window manager has framed it; and what a window is fitted to the
 // screen by before the window manager maps it.
 QMargins expectedFrame(const QWidget* window);
+
+// Asks the window manager ahead for the frame it will draw around a window
+// of a kind (its flags, a fixed size or not, its modality), through a window
+// of that kind that is never shown: the answer comes while the program
+// starts, so the first window of that kind is placed by the frame it gets
+// without the program waiting for the window manager as it shows it. Asked
+// once per kind; a later call reads the answer again.
+void askFrameAhead(Qt::WindowFlags flags, bool fixedSize, Qt::WindowModality modality);
 
 // Positions of the top-level windows a window manager frames (windows,
 // dialogs and tool windows) are always handed on as client areas, so that

@@ -1,8 +1,6 @@
 #include "forms/X11Frames.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -14,12 +12,6 @@
 
 namespace forms::x11 {
 namespace {
-
-// How long a window waits for an EWMH window manager's announcement of its
-// frame: answered in a few milliseconds, far longer only on a machine that
-// is very busy, where the window is then placed with the frame it has once
-// the window manager frames it.
-constexpr int kAnnouncementMs = 2000;
 
 xcb_connection_t* connection()
 {
@@ -128,15 +120,6 @@ xcb_window_t runningManager(xcb_connection_t* c, xcb_window_t root)
     return w != XCB_WINDOW_NONE && named(w) == w ? w : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// A window manager that left an announcement unanswered within the wait
-// (stopped, or too busy) is not waited for again until it answers one: the
-// program then places new windows by the frames it knows.
-xcb_window_t& unansweringManager()
-{
-    static xcb_window_t manager = XCB_WINDOW_NONE;
-    return manager;
-}
-
 const char* const kAskedProperty = "forms_frameAnnouncementAsked";
 // The frame read last from the window tree, and the native window it was
 // read of.
@@ -207,25 +190,21 @@ std::optional<QMargins> frameOnServer(const QWidget* w)
     return read;
 }
 
-std::optional<QMargins> announcedFrame(const QWidget* w, bool wait)
+std::optional<QMargins> announcedFrame(const QWidget* w)
 {
     xcb_connection_t* c = connection();
     if (!c || !native(w)) return std::nullopt;
     const auto client = xcb_window_t(w->winId());
-    if (const auto extents = frameExtents(c, client)) {
-        // It answers again.
-        unansweringManager() = XCB_WINDOW_NONE;
-        return scaled(w, *extents);
-    }
-    // Asked once for each native window: a window manager that did not
-    // answer then is not waited for at every placement.
+    if (const auto extents = frameExtents(c, client)) return scaled(w, *extents);
+    // Asked once for each native window; the answer is a property of the
+    // window, read by a later call: nothing here waits for the window
+    // manager, which may be stopped or too busy to answer for seconds.
     QWindow* handle = w->windowHandle();
     if (handle->property(kAskedProperty).toULongLong() == client) return std::nullopt;
     handle->setProperty(kAskedProperty, qulonglong(client));
     const xcb_window_t root = rootOf(c);
     if (root == XCB_WINDOW_NONE) return std::nullopt;
-    const xcb_window_t manager = runningManager(c, root);
-    if (manager == XCB_WINDOW_NONE || !offers(c, root, requestAtom)) return std::nullopt;
+    if (runningManager(c, root) == XCB_WINDOW_NONE || !offers(c, root, requestAtom)) return std::nullopt;
     xcb_client_message_event_t request;
     std::memset(&request, 0, sizeof request);
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -235,17 +214,6 @@ std::optional<QMargins> announcedFrame(const QWidget* w, bool wait)
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c);
-    // The answer is a property of the window, read from the server: the
-    // notice of its change reaches Qt's event queue, not this wait. A window
-    // manager that left one unanswered is asked without waiting: its answer
-    // is read when the window's frame is next asked for.
-    if (!wait || unansweringManager() == manager) return std::nullopt;
-    const QDeadlineTimer deadline(kAnnouncementMs);
-    while (!deadline.hasExpired()) {
-        if (const auto extents = frameExtents(c, client)) return scaled(w, *extents);
-        QThread::msleep(2);
-    }
-    unansweringManager() = manager;
     return std::nullopt;
 }
 

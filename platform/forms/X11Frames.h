@@ -22,14 +22,12 @@ namespace forms::x11 {
 std::optional<QMargins> frameOnServer(const QWidget* window);
 
 // The frame an EWMH window manager will draw around the window, before it
-// has framed it: asked once per native window (_NET_REQUEST_FRAME_EXTENTS),
-// the answer awaited for a short bounded time, later calls reading what it
-// set. Nothing where the window manager does not offer it or did not answer.
-// Without wait the answer is asked for all the same and read by a later
-// call. A window manager that is not running (_NET_SUPPORTED left behind by
-// one that ended) is not asked; one that left an announcement unanswered
-// within the wait is not waited for again until it answers one.
-std::optional<QMargins> announcedFrame(const QWidget* window, bool wait = true);
+// has framed it, where it has answered: asked at the first call for each
+// native window (_NET_REQUEST_FRAME_EXTENTS), the answer read by a later
+// call; nothing waits for it. Nothing where the window manager does not
+// offer it, has not answered yet, or is not running (_NET_SUPPORTED left
+// behind by one that ended).
+std::optional<QMargins> announcedFrame(const QWidget* window);
 
 // The window manager shows the window maximised (in both directions) or
 // full-screen now (_NET_WM_STATE as the X server has it: Qt's own state

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 using namespace forms;
@@ -465,16 +466,18 @@ public:
         return own != frameFor.end() ? own->second : frameOf;
     }
     bool exposed(const QWidget*) const override { return exposedOf; }
-    QMargins announced(const QWidget* w, bool wait) const override
+    QMargins announced(const QWidget* w) const override
     {
         ++asked;
-        if (wait) ++waited;
         if (onAnnounced) onAnnounced(w);
-        return wait || answeredWithoutWait ? announcedOf : QMargins();
+        // A window manager answers a moment after it is asked: the answer is
+        // there from the next reading on.
+        if (answersLater && askedOf.insert(w).second) return {};
+        return announcedOf;
     }
-    mutable int asked = 0;  // announcements asked for
-    mutable int waited = 0; // of which waited for
-    bool answeredWithoutWait = false; // an answer is there before anything waits for it
+    mutable int asked = 0; // announcements read
+    bool answersLater = false;
+    mutable std::set<const QWidget*> askedOf;
     std::function<void(const QWidget*)> onAnnounced;
     bool buttonHeld() const override { return buttonHeldOf; }
 };
@@ -767,42 +770,86 @@ TEST(FrameKeeper, TheNoticeOfALetGoComingAfterTheWindowIsShownAgainIsNoAnswer)
     EXPECT_EQ(w.geometry(), where);
 }
 
-// A window manager is waited for only where nothing is known of the frame
-// of a window of that kind: a dialog made anew each time it opens asks for
-// the frame, but takes the one drawn around the dialog before without
-// waiting (a stopped window manager held the program two seconds before
-// every new window). An answer already there counts over that.
-TEST(FrameKeeper, TheFrameOfAWindowOfAKindAlreadyFramedIsNotWaitedFor)
+// Nothing waits for the window manager's answer: a window takes the frame
+// announced for it once it is there, else the one drawn or announced around
+// a window of its kind (a dialog made anew each time it opens), else a guess
+// (the frame of another framed window), put right once it is framed.
+TEST(FrameKeeper, AWindowIsPlacedByWhatIsKnownOfItsFrameWithoutWaiting)
 {
     KeeperStandIns standIns;
+    standIns.frames->answersLater = true;
     const QMargins drawn(4, 30, 4, 4), announced(5, 37, 5, 5);
     standIns.frames->announcedOf = announced;
     QWidget first;
-    EXPECT_EQ(expectedFrame(&first), announced);
-    EXPECT_EQ(standIns.frames->waited, 1) << "nothing known of its kind";
+    EXPECT_EQ(expectedFrame(&first), QMargins()) << "asked, not answered yet, nothing known";
+    EXPECT_EQ(expectedFrame(&first), announced) << "answered since";
     standIns.frames->frameFor[&first] = drawn;
     EXPECT_EQ(windowFrame(&first), drawn);
 
     struct Case {
         const char* what;
         std::function<void(QWidget&)> make;
-        bool answered;
+        bool answered; // its own answer is there
         QMargins expected;
-        int waits;
     };
     const Case cases[] = {
-        {"of the same kind", [](QWidget&) {}, false, drawn, 0},
-        {"of the same kind, its own answer there", [](QWidget&) {}, true, announced, 0},
-        {"of another kind (a fixed size)", [](QWidget& w) { w.setFixedSize(200, 100); }, false, announced, 1},
+        {"of the same kind", [](QWidget&) {}, false, drawn},
+        {"of the same kind, its own answer there", [](QWidget&) {}, true, announced},
+        {"of another kind (a fixed size): a guess, the last frame drawn", [](QWidget& w) { w.setFixedSize(200, 100); }, false, drawn},
+        {"of another kind, its own answer there", [](QWidget& w) { w.setFixedSize(200, 100); }, true, announced},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        standIns.frames->waited = 0;
-        standIns.frames->answeredWithoutWait = c.answered;
         QWidget w;
         c.make(w);
+        // (A widget made where one of an earlier case was is a new window.)
+        standIns.frames->askedOf.erase(&w);
+        if (c.answered) standIns.frames->askedOf.insert(&w);
         EXPECT_EQ(expectedFrame(&w), c.expected);
-        EXPECT_EQ(standIns.frames->waited, c.waits);
+    }
+}
+
+// A window of a kind asked ahead, as the program starts, is placed by the
+// frame announced for that kind when it is first shown, before its own
+// answer is there; each kind by its own (openbox draws no resize handle
+// around a window of a fixed size), also the frames of the forms' border
+// styles.
+TEST(FrameKeeper, TheFrameOfAKindAskedAheadPlacesTheFirstWindowOfThatKind)
+{
+    KeeperStandIns standIns;
+    standIns.frames->answersLater = true;
+    const QMargins sizable(5, 37, 5, 9), fixed(5, 37, 5, 5);
+    standIns.frames->onAnnounced = [&](const QWidget* w) {
+        standIns.frames->announcedOf = w->minimumSize() == w->maximumSize() ? fixed : sizable;
+    };
+    askFrameAhead(Qt::Window | Qt::WindowTitleHint, false, Qt::NonModal);
+    askFrameAhead(Qt::Window | Qt::WindowTitleHint, true, Qt::NonModal);
+    askFormFramesAhead();
+    QWidget plain(nullptr, Qt::Window | Qt::WindowTitleHint), small(nullptr, Qt::Window | Qt::WindowTitleHint),
+        other(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    small.setFixedSize(200, 100);
+    EXPECT_EQ(expectedFrame(&plain), sizable);
+    EXPECT_EQ(expectedFrame(&small), fixed);
+    EXPECT_EQ(expectedFrame(&other), QMargins()) << "a kind not asked ahead";
+
+    struct Case {
+        int32_t style;
+        bool modal;
+        QMargins expected;
+    };
+    const Case cases[] = {{vbFixedSingle, false, fixed},   {vbSizable, false, sizable},          {vbFixedDialog, true, fixed},
+                          {vbFixedToolWindow, false, fixed}, {vbSizableToolWindow, true, sizable}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        Form form;
+        form.setBorderStyle(c.style);
+        if (c.style == vbFixedSingle || c.style == vbFixedDialog || c.style == vbFixedToolWindow) form.setFixedSize(200, 100);
+        if (c.modal) {
+            form.setWindowFlags(form.windowFlags() & ~Qt::WindowMinMaxButtonsHint);
+            form.setWindowModality(Qt::ApplicationModal);
+        }
+        form.winId();
+        EXPECT_EQ(expectedFrame(&form), c.expected);
     }
 }
 
@@ -880,7 +927,6 @@ TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
     KeeperStandIns standIns;
     const QRect screen = testScreen();
     const QMargins announced(5, 37, 5, 5);
-    standIns.frames->answeredWithoutWait = true;
     QWidget other;
     other.show();
     standIns.frames->frameOf = QMargins();
