@@ -185,8 +185,9 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
 // A window manager too busy to answer while the program shows its windows:
 // its own process held stopped (and seen stopped; a test that cannot stop
 // it fails) from the program's first window until the program has gone
-// idle for three seconds, and again while the splash is shown anew and the
-// main window shown. The splash, shown and then shown again
+// idle for three seconds (longer than the two the splash waits for the
+// frame the window manager announces), and again while the splash is shown
+// anew and the main window shown. The splash, shown and then shown again
 // modally before the window manager framed it, is still centred by the
 // frame it gets (it stood half a title bar high under metacity, a frame's
 // corner off when metacity let go of it late, and at the corner of the

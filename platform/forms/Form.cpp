@@ -454,6 +454,9 @@ void Form::centreIfUnplaced(const QWidget* owner)
     // high, and the window centred by the frame announced stood off centre
     // by half of it until its real frame was known).
     if (isFixed(borderStyle_)) setFixedSize(size());
+    // The frame of its kind, asked for as the program started, where the
+    // window manager has not answered yet (the splash, shown right after).
+    awaitFrameOfKind(this);
     // Centred by the program before Qt's dialog centres it: Qt moves a
     // window that has no native window yet, and a window moved so is
     // placed by its frame's corner for good (the window manager reads every

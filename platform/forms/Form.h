@@ -248,8 +248,8 @@ std::shared_ptr<PlacementStore> setPlacementStore(std::shared_ptr<PlacementStore
 
 // Asks the window manager ahead for the frames of the windows forms can be
 // (each border style, shown modeless or modal), as the program starts: the
-// first form of each kind is then placed by the frame it gets, and nothing
-// waits for the window manager as it is shown.
+// first form of each kind is then placed by the frame it gets, as a rule
+// without waiting for the window manager as it is shown.
 void askFormFramesAhead();
 
 // The program's main window: the owner of modal forms shown without one.

@@ -72,6 +72,11 @@ public:
         return x11::announcedFrame(w).value_or(QMargins());
     }
 
+    bool awaitAnnounced(const QWidget* w, int ms) const override
+    {
+        return framing(w) == Framing::Later && x11::awaitAnnouncedFrame(w, ms);
+    }
+
     bool buttonHeld() const override { return x11::pointerButtonHeld().value_or(false); }
 
     bool enlarged(const QWidget* w) const override
@@ -213,9 +218,9 @@ QMargins knownFrame(const QWidget* w)
 // one the window manager announced for it, else the one it drew or
 // announced around a window of the same kind, else the frame of another
 // framed window of the program, which the same window manager drew, else the
-// last frame it drew around one. Nothing waits for the window manager: a
-// window placed by a frame it does not get is put right by the keeper once
-// it is framed.
+// last frame it drew around one. Nothing here waits for the window
+// manager: a window placed by a frame it does not get is put right by the
+// keeper once it is framed.
 QMargins expectedFrame(const QWidget* w)
 {
     if (const QMargins own = knownFrame(w); !own.isNull()) return own;
@@ -311,7 +316,7 @@ public:
     // The program's placement (fitted already with the frame expected).
     void place(const QRect& client)
     {
-        setClient(client);
+        apply(client);
         act(rules_.placed(keeperNow(), frames().framing(window_), last_));
     }
 
@@ -319,7 +324,7 @@ public:
     // was known: client is placed with the frame expected.
     void placeFrame(const QRect& client, const QMargins& expected, bool centred = false)
     {
-        setClient(client);
+        apply(client);
         act(rules_.placedFrame(keeperNow(), frames().framing(window_), last_, expected, centred));
     }
 
@@ -518,21 +523,10 @@ private:
     void act(const FrameKeeping::Decision& d)
     {
         const bool normal = !(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-        if ((d.act == FrameKeeping::Act::Fit || d.act == FrameKeeping::Act::Move) && normal) setClient(d.target);
+        if ((d.act == FrameKeeping::Act::Fit || d.act == FrameKeeping::Act::Move) && normal) apply(d.target);
         arm();
     }
 
-    void setClient(const QRect& client)
-    {
-        apply(client);
-        // Its resize handler may have grown it at once, to its own minimum.
-        if (last_.client.width() > client.width() || last_.client.height() > client.height()) {
-            FrameView before = last_;
-            before.client = client;
-            const auto d = rules_.grewItself(keeperNow(), before, last_);
-            if (d.act == FrameKeeping::Act::Move) apply(d.target);
-        }
-    }
 
     void apply(const QRect& client)
     {
@@ -783,6 +777,19 @@ void centreWindowFrame(QWidget* window, const QWidget* owner)
         keeperOf(window)->placeFrame(client, frame, true);
     else
         window->setGeometry(client);
+}
+
+void awaitFrameOfKind(const QWidget* window)
+{
+    if (!window || !window->isWindow() || frames().framing(window) != Framing::Later) return;
+    if (!knownFrame(window).isNull() || frameOfKind(window)) return;
+    const WindowKind kind = kindOf(window);
+    for (const auto& [asked, probe] : kindProbes())
+        if (kindOf(probe) == kind) {
+            constexpr int kAnswerMs = 2000;
+            if (frames().awaitAnnounced(probe, kAnswerMs)) (void)frameOfKind(window);
+            return;
+        }
 }
 
 void askFrameAhead(Qt::WindowFlags flags, bool fixedSize, Qt::WindowModality modality)

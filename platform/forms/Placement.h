@@ -99,6 +99,13 @@ public:
     // answered yet: the first call asks, the answer is read by a later one,
     // and nothing waits for it.
     virtual QMargins announced(const QWidget*) const { return {}; }
+    // Waits at most ms milliseconds for the answer to the question asked for
+    // the window, the event loop running; true where it is there.
+    virtual bool awaitAnnounced(const QWidget*, int ms) const
+    {
+        (void)ms;
+        return false;
+    }
     // A mouse button is held down now, wherever the pointer is (on a window
     // manager's frame too, whose presses never reach the program).
     virtual bool buttonHeld() const { return false; }
@@ -116,7 +123,7 @@ QMargins windowFrame(const QWidget* window);
 
 // The frame a window has, or before it has one the frame it will likely
 // get: the one the window manager announced for it (EWMH; asked once per
-// window, never waited for), else the one it drew or announced around a
+// window, its answer read later), else the one it drew or announced around a
 // window of the same kind (askFrameAhead), else that of another framed
 // window of the program, else the last frame the window manager drew around
 // one (a window hidden since). What the VB sizes and places of a form
@@ -129,10 +136,17 @@ QMargins expectedFrame(const QWidget* window);
 // Asks the window manager ahead for the frame it will draw around a window
 // of a kind (its flags, a fixed size or not, its modality), through a window
 // of that kind that is never shown: the answer comes while the program
-// starts, so the first window of that kind is placed by the frame it gets
-// without the program waiting for the window manager as it shows it. Asked
-// once per kind; a later call reads the answer again.
+// starts, so a window of that kind is placed by the frame it gets, as a
+// rule without waiting for the window manager as it is shown
+// (awaitFrameOfKind). Asked once per kind; a later call asks nothing anew.
 void askFrameAhead(Qt::WindowFlags flags, bool fixedSize, Qt::WindowModality modality);
+
+// Before a window of a kind asked ahead is first shown, where nothing is
+// known of the frame of that kind yet: waits for the window manager's answer
+// (the program's first window, shown right after the question was asked),
+// at most two seconds, the event loop running meanwhile, and not again for a
+// window manager that left one unanswered until it answers again.
+void awaitFrameOfKind(const QWidget* window);
 
 // Positions of the top-level windows a window manager frames (windows,
 // dialogs and tool windows) are always handed on as client areas, so that

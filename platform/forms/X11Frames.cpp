@@ -1,6 +1,9 @@
 #include "forms/X11Frames.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -120,6 +123,36 @@ xcb_window_t runningManager(xcb_connection_t* c, xcb_window_t root)
     return w != XCB_WINDOW_NONE && named(w) == w ? w : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// A window manager that left a wait for its answer unanswered (stopped, or
+// too busy) is not waited for again until it answers one.
+xcb_window_t& unansweringManager()
+{
+    static xcb_window_t manager = XCB_WINDOW_NONE;
+    return manager;
+}
+
+// Ends a wait once the window manager sets the frame it announces for the
+// window (the notice of a property of a window of the program, which Qt
+// asks the X server for).
+class AnnouncementWatch final : public QAbstractNativeEventFilter {
+public:
+    AnnouncementWatch(xcb_window_t window, xcb_atom_t atom, QEventLoop& loop) : window_(window), atom_(atom), loop_(loop) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+        if (p->window == window_ && p->atom == atom_) loop_.quit();
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t atom_;
+    QEventLoop& loop_;
+};
+
 const char* const kAskedProperty = "forms_frameAnnouncementAsked";
 // The frame read last from the window tree, and the native window it was
 // read of.
@@ -195,7 +228,11 @@ std::optional<QMargins> announcedFrame(const QWidget* w)
     xcb_connection_t* c = connection();
     if (!c || !native(w)) return std::nullopt;
     const auto client = xcb_window_t(w->winId());
-    if (const auto extents = frameExtents(c, client)) return scaled(w, *extents);
+    if (const auto extents = frameExtents(c, client)) {
+        // It answers again.
+        unansweringManager() = XCB_WINDOW_NONE;
+        return scaled(w, *extents);
+    }
     // Asked once for each native window; the answer is a property of the
     // window, read by a later call: nothing here waits for the window
     // manager, which may be stopped or too busy to answer for seconds.
@@ -215,6 +252,32 @@ std::optional<QMargins> announcedFrame(const QWidget* w)
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c);
     return std::nullopt;
+}
+
+bool awaitAnnouncedFrame(const QWidget* w, int ms)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !native(w) || !qApp) return false;
+    const auto client = xcb_window_t(w->winId());
+    if (frameExtents(c, client)) return true;
+    const QWindow* handle = w->windowHandle();
+    if (handle->property(kAskedProperty).toULongLong() != client) return false; // not asked
+    const xcb_window_t root = rootOf(c);
+    const xcb_window_t manager = root == XCB_WINDOW_NONE ? xcb_window_t(XCB_WINDOW_NONE) : runningManager(c, root);
+    if (manager == XCB_WINDOW_NONE || unansweringManager() == manager) return false;
+    QEventLoop loop;
+    AnnouncementWatch watch(client, frameExtentsAtom.of(c), loop);
+    qApp->installNativeEventFilter(&watch);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(ms);
+    // The answer may have come between the reading above and the watch.
+    if (!frameExtents(c, client)) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    qApp->removeNativeEventFilter(&watch);
+    if (frameExtents(c, client)) return true;
+    unansweringManager() = manager;
+    return false;
 }
 
 std::optional<bool> enlargedOnServer(const QWidget* w)

@@ -29,6 +29,14 @@ std::optional<QMargins> frameOnServer(const QWidget* window);
 // behind by one that ended).
 std::optional<QMargins> announcedFrame(const QWidget* window);
 
+// Waits for the window manager's answer to the question asked for the
+// window (announcedFrame) for at most ms milliseconds, the program's event
+// loop running meanwhile (the program goes on painting and keeping time;
+// user input waits until after), the wait ended as the answer comes. True
+// where the answer is there. No wait for a window manager that is not
+// running, or that left such a wait unanswered, until it answers again.
+bool awaitAnnouncedFrame(const QWidget* window, int ms);
+
 // The window manager shows the window maximised (in both directions) or
 // full-screen now (_NET_WM_STATE as the X server has it: Qt's own state
 // follows the notification of its change, and the program's request to

@@ -473,10 +473,22 @@ public:
         // A window manager answers a moment after it is asked: the answer is
         // there from the next reading on.
         if (answersLater && askedOf.insert(w).second) return {};
+        if (answersOnlyWhenAwaited && !awaitedOf.count(w)) return {};
         return announcedOf;
     }
-    mutable int asked = 0; // announcements read
+    bool awaitAnnounced(const QWidget* w, int) const override
+    {
+        ++awaited;
+        if (!answersWhenAwaited) return false;
+        awaitedOf.insert(w);
+        return true;
+    }
+    mutable int asked = 0;   // announcements read
+    mutable int awaited = 0; // answers waited for
     bool answersLater = false;
+    bool answersWhenAwaited = true;
+    bool answersOnlyWhenAwaited = false; // too busy to answer before the program waits
+    mutable std::set<const QWidget*> awaitedOf;
     mutable std::set<const QWidget*> askedOf;
     std::function<void(const QWidget*)> onAnnounced;
     bool buttonHeld() const override { return buttonHeldOf; }
@@ -554,6 +566,9 @@ void windowSystemConfigures(QWidget& w, const QRect& client)
 
 // The screen of the test and the fit of a rectangle too big for it.
 QRect testScreen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// Twice the centre of a rectangle, so that half pixels count.
+QPoint centreOf(const QRect& r) { return QPoint(2 * r.x() + r.width(), 2 * r.y() + r.height()); }
 
 } // namespace
 
@@ -1116,6 +1131,84 @@ TEST(FrameKeeper, AMaximisedPlacementGivesTheSizeToReturnToFirst)
     }
 }
 
+// A maximised placement whose size to return to fills the screen (the user
+// had the window nearly as big as the screen) keeps that size: not an
+// earlier, smaller one the window had before the placement (the first
+// size of a start), which counts over a size that fills the screen only
+// where the window manager enlarged the window itself.
+TEST(FrameKeeper, AMaximisedPlacementThatFillsTheScreenKeepsItsSizeToReturnTo)
+{
+    const QRect screen = testScreen();
+    QWidget w;
+    w.setGeometry(screen.left() + 10, screen.top() + 10, 200, 150);
+    w.show();
+    keepFrameOnScreen(&w);
+    const QRect filling = fitFrame(screen, expectedFrame(&w), screen);
+    setWindowPlacement(&w, {vbMaximized, pixelsToTwipsX(filling.x()), pixelsToTwipsY(filling.y()), pixelsToTwipsX(filling.width()),
+                            pixelsToTwipsY(filling.height())});
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    ASSERT_TRUE(w.windowState() & Qt::WindowMaximized);
+    const WindowPlacement p = windowPlacement(&w);
+    EXPECT_EQ(p.state, vbMaximized);
+    EXPECT_EQ(QRect(twipsToPixelsX(p.left), twipsToPixelsY(p.top), twipsToPixelsX(p.width), twipsToPixelsY(p.height)), filling);
+}
+
+// A window manager that maps a window at the size it read before the
+// program's resize (openbox, busy) may leave the widget unaware of it: Qt
+// heard of that size last and tells the widget nothing. The keeper goes by
+// the window's own size, and asks for the program's through the window
+// (the widget, holding that size already, would ask for nothing).
+TEST(FrameKeeper, AWindowMappedAtASizeTheWidgetWasNotToldOfGetsTheProgramsSize)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QRect wanted(screen.left() + 120, screen.top() + 80, 500, 320);
+    QWidget w;
+    w.resize(300, 200);
+    setWindowPlacement(&w, {vbNormal, pixelsToTwipsX(wanted.x()), pixelsToTwipsY(wanted.y()), pixelsToTwipsX(wanted.width()),
+                            pixelsToTwipsY(wanted.height())});
+    w.show();
+    keepFrameOnScreen(&w);
+    ASSERT_EQ(w.geometry(), wanted);
+    // Mapped at the first size; the notice of it is not handed to the widget
+    // before the keeper looks.
+    w.windowHandle()->resize(300, 200);
+    ASSERT_EQ(w.geometry(), wanted);
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 100;
+    keeperTimerRunsOut(w);
+    EXPECT_EQ(w.windowHandle()->geometry().size(), wanted.size()) << "asked for the program's size through the window";
+}
+
+// A window whose resize handler keeps a least size, placed smaller than that
+// near the screen's edge: grown by its handler at once, it is moved back so
+// that its whole frame stays on the screen.
+TEST(FrameKeeper, AWindowGrownByItsHandlerAsItIsPlacedStaysOnTheScreen)
+{
+    KeeperStandIns standIns;
+    standIns.frames->frameOf = kWmFrame;
+    const QRect screen = testScreen();
+    class AtLeast : public QWidget {
+    protected:
+        void resizeEvent(QResizeEvent* e) override
+        {
+            QWidget::resizeEvent(e);
+            if (width() < 400 || height() < 300) resize(std::max(width(), 400), std::max(height(), 300));
+        }
+    } w;
+    w.setGeometry(screen.left() + 50, screen.top() + 50, 400, 300);
+    w.show();
+    keepFrameOnScreen(&w);
+    standIns.now = 5000;
+    if (keeperTimer(w)->isActive()) keeperTimerRunsOut(w); // settled where it was shown
+    const QSize small(200, 150);
+    const QPoint nearCorner(screen.right() - kWmFrame.right() - small.width(), screen.bottom() - kWmFrame.bottom() - small.height());
+    setWindowPlacement(&w, {vbNormal, pixelsToTwipsX(nearCorner.x()), pixelsToTwipsY(nearCorner.y()), pixelsToTwipsX(small.width()),
+                            pixelsToTwipsY(small.height())});
+    ASSERT_EQ(w.size(), QSize(400, 300)) << "grown by its handler";
+    EXPECT_TRUE(screen.contains(w.geometry().marginsAdded(kWmFrame))) << w.geometry().x() << "," << w.geometry().y();
+}
+
 // Tool windows (the spreadsheet's cell details) get a frame from the window
 // manager like any window, and the keeper fits theirs onto the screen too.
 TEST(FrameKeeper, ToolWindowsAreWatchedToo)
@@ -1136,7 +1229,6 @@ TEST(Placement, ADialogIsCentredByItsFrame)
     const QRect screen = testScreen();
     const QMargins frame(5, 37, 5, 5);
     standIns.frames->announcedOf = frame;
-    auto centreOf = [](const QRect& r) { return QPoint(2 * r.x() + r.width(), 2 * r.y() + r.height()); }; // twice, for half pixels
     QWidget dialog;
     dialog.resize(347, 409);
     dialog.winId();
@@ -1166,6 +1258,99 @@ TEST(Placement, ADialogIsCentredByItsFrame)
     keeperTimerRunsOut(late);
     EXPECT_LE((centreOf(late.geometry().marginsAdded(frame)) - centreOf(screen)).manhattanLength(), 2)
         << "centred by the frame it got";
+}
+
+// The program's first window is shown right after the question of the
+// frames was asked, before the window manager may have answered: a form of
+// a kind whose answer is not there yet waits for it (the event loop
+// running) and is centred by it; a form of a kind known by then does not
+// wait, nor does one where the window manager does not answer in time (it
+// is centred by a guess and put right once framed).
+TEST(Placement, TheFirstFormOfAKindWaitsForTheAnswerAskedAhead)
+{
+    KeeperStandIns standIns;
+    standIns.frames->answersLater = true;
+    standIns.frames->answersOnlyWhenAwaited = true;
+    const QRect screen = testScreen();
+    const QMargins frame(5, 37, 5, 5);
+    standIns.frames->announcedOf = frame;
+    askFormFramesAhead();
+    struct Case {
+        const char* what;
+        int32_t style;
+        bool answers;
+        int waits;
+        QMargins centredBy;
+    };
+    const Case cases[] = {
+        {"the first of its kind", vbFixedDialog, true, 1, frame},
+        {"of a kind known by then", vbFixedDialog, true, 0, frame},
+        {"the window manager does not answer in time", vbSizableToolWindow, false, 1, QMargins()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        standIns.frames->awaited = 0;
+        standIns.frames->answersWhenAwaited = c.answers;
+        class Unplaced : public Form {
+        public:
+            Unplaced() : Form(QStringLiteral("frmUnplaced")) {}
+        } frm;
+        frm.setBorderStyle(c.style);
+        frm.resize(347, 209);
+        frm.Show();
+        EXPECT_EQ(standIns.frames->awaited, c.waits);
+        EXPECT_LE((centreOf(frm.geometry().marginsAdded(c.centredBy)) - centreOf(screen)).manhattanLength(), 2);
+        frm.Unload();
+    }
+}
+
+// A form the program did not place is centred by its frame before it is
+// shown, modeless or modal: it has its native window and stands centred
+// when it gets its show event, so Qt's dialog centring, which moves a
+// window that has no native window yet by a guess of its frame, never
+// runs (a window moved so is placed by its frame's corner for good: the
+// window manager reads every later position so, and the splash stood a
+// title bar low where the window manager was too busy for the keeper to
+// put it right).
+TEST(Placement, AFormThatWasNotPlacedIsCentredByItsFrameBeforeItIsShown)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QMargins frame(5, 37, 5, 5);
+    standIns.frames->announcedOf = frame;
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        class Fixed : public Form {
+        public:
+            Fixed() : Form(QStringLiteral("frmUnplaced")) {}
+        } frm;
+        frm.resize(347, 209);
+        struct AtShow final : QObject {
+            std::optional<QRect> client;
+            bool native = false;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show && !client) {
+                    const auto* w = static_cast<QWidget*>(o);
+                    client = w->geometry();
+                    native = w->windowHandle() && w->windowHandle()->handle();
+                }
+                return false;
+            }
+        } atShow;
+        frm.installEventFilter(&atShow);
+        if (modal) {
+            QTimer::singleShot(0, &frm, [&frm] { frm.Hide(); });
+            frm.Show(vbModal);
+        } else {
+            frm.Show();
+        }
+        ASSERT_TRUE(atShow.client.has_value());
+        EXPECT_TRUE(atShow.native) << "its native window made before it is shown";
+        EXPECT_LE((centreOf(atShow.client->marginsAdded(frame)) - centreOf(screen)).manhattanLength(), 2)
+            << "centred by its frame when shown: " << atShow.client->x() << "," << atShow.client->y();
+        frm.Unload();
+    }
 }
 
 // A window the program placed, moved a little by the window system within
