@@ -185,17 +185,16 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
 // A window manager too busy to answer while the program shows its windows:
 // its own process held stopped (and seen stopped; a test that cannot stop
 // it fails) from the program's first window until the program has gone
-// idle for three seconds (longer than the two the splash waits for the
-// frame the window manager announces), and again while the splash is shown
-// anew and the main window shown. The splash, shown and then shown again
-// modally before the window manager framed it, is still centred by the
-// frame it gets (it stood half a title bar high under metacity, a frame's
-// corner off when metacity let go of it late, and at the corner of the
-// screen or a few pixels low under openbox); the main window, fitted to the
-// 800 x 600 screen from a placement kept at 1600 x 1000, is still an
-// ordinary window whose frame fills the screen (xfwm4 maximised it for
-// good, metacity made it full-screen, openbox left it at its first size),
-// from its first map on.
+// idle for three seconds (the splash waiting for the frame the window
+// manager will draw), and again while the splash is shown anew and the
+// main window shown. The splash, shown and then shown again modally, is
+// centred by the frame it gets (it stood half a title bar high under
+// metacity, a frame's corner off when metacity let go of it late, and at
+// the corner of the screen or a few pixels low under openbox); the main
+// window, fitted to the 800 x 600 screen from a placement kept at 1600 x
+// 1000, is an ordinary window whose frame fills the screen (xfwm4
+// maximised it for good, metacity made it full-screen, openbox left it at
+// its first size); each where it settles from its first map on.
 TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
 {
     // twm, going on, loses a window that was hidden and shown again while it
@@ -245,11 +244,7 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
     ASSERT_EQ(unsampled, "");
     EXPECT_GE(showingsOf(shown, "first"), 1);
     EXPECT_EQ(showingsOf(shown, "Vlietkompas - ZRV - []"), 1);
-    // A window manager held stopped answers no question of the frame it will
-    // draw, so a window of a kind it has not framed before is mapped by a
-    // guess of its frame and put right once it is framed; but the main
-    // window, fitted to the screen, is never maximised or full-screen on the
-    // way.
+    EXPECT_EQ(framesOffTheirPlace(shown).join('\n').toStdString(), "");
     for (const Showing& s : shown) {
         if (s.title != QLatin1String("Vlietkompas - ZRV - []")) continue;
         for (const FrameSample& f : s.samples)

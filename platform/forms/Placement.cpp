@@ -786,7 +786,10 @@ void awaitFrameOfKind(const QWidget* window)
     const WindowKind kind = kindOf(window);
     for (const auto& [asked, probe] : kindProbes())
         if (kindOf(probe) == kind) {
-            constexpr int kAnswerMs = 2000;
+            // Long enough for a window manager held up for seconds: one
+            // that does not answer cannot map the window either (it
+            // redirects every map), so the window would not be seen sooner.
+            constexpr int kAnswerMs = 10000;
             if (frames().awaitAnnounced(probe, kAnswerMs)) (void)frameOfKind(window);
             return;
         }

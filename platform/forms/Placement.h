@@ -144,8 +144,8 @@ void askFrameAhead(Qt::WindowFlags flags, bool fixedSize, Qt::WindowModality mod
 // Before a window of a kind asked ahead is first shown, where nothing is
 // known of the frame of that kind yet: waits for the window manager's answer
 // (the program's first window, shown right after the question was asked),
-// at most two seconds, the event loop running meanwhile, and not again for a
-// window manager that left one unanswered until it answers again.
+// at most ten seconds, the event loop running meanwhile, and not again for
+// a window manager that left one unanswered until it answers again.
 void awaitFrameOfKind(const QWidget* window);
 
 // Positions of the top-level windows a window manager frames (windows,
