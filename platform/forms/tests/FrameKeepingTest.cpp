@@ -49,7 +49,7 @@ const QRect kCentredFramed(212, 193, 600, 400);
 const QMargins kHandleFrame(2, 21, 2, 7);
 const QRect kCentredWithHandle(212, 191, 600, 400);
 
-enum class On { Shown, Placed, PlacedFrame, ProgramResized, Configured, Grew, Pressed, Tick, Hidden };
+enum class On { Shown, Placed, PlacedFrame, ProgramSet, ProgramResized, Configured, Grew, Pressed, Tick, Hidden };
 
 struct KeeperStep {
     On on = On::Tick;
@@ -367,6 +367,61 @@ TEST(FrameKeeping, DecisionsStepByStep)
            .phase = P::Waiting},
           {.on = On::Configured, .at = 35, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
           {.on = On::Configured, .at = 400, .client = QRect(300, 120, 600, 400), .before = kSmallClient, .phase = P::Settled}}},
+        {"a window the program moved again while its frame is awaited is held where it moved it last",
+         {{.on = On::PlacedFrame, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .expected = kWmFrame},
+          {.on = On::ProgramSet, .at = 5, .client = QRect(300, 200, 600, 400), .frame = none, .phase = P::Waiting},
+          {.on = On::Shown, .at = 10, .client = QRect(300, 200, 600, 400), .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 60, .client = QRect(300, 200, 600, 400)},
+          {.on = On::Tick, .at = 1060, .client = QRect(300, 200, 600, 400), .phase = P::Settled}}},
+        {"a window that grows itself while its frame is awaited is still held where the program put it",
+         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::ProgramResized, .at = 10, .client = QRect(100, 100, 640, 400), .frame = none, .phase = P::Waiting},
+          {.on = On::Grew, .at = 10, .client = QRect(100, 100, 640, 400), .frame = none, .before = kSmallClient, .phase = P::Waiting},
+          // Mapped by the window manager's reading of the place: its frame's corner there.
+          {.on = On::Tick, .at = 60, .client = QRect(102, 121, 640, 400), .act = A::Move, .target = QRect(100, 100, 640, 400)}}},
+        {"a change reported while the frame cannot be read (the window manager still making it) is judged once it can",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 60, .client = kPartlyOff, .frame = none, .before = kSmallClient}}},
+        {"a frame the window manager puts whole on the screen, also one that fills it to its edges, is left there",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 60, .client = QRect(2, 21, 1020, 745), .before = kSmallClient},
+          {.on = On::Tick, .at = 1060, .client = QRect(2, 21, 1020, 745), .phase = P::Settled}}},
+        {"a window that grows itself while its frame is awaited (sized as it is shown) is still fitted to the screen",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Grew, .at = 5, .client = kBigClient, .frame = none, .before = kSmallClient, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient}}},
+        {"a window that grew itself past the screen's edge, moved back and answered a frame's corner off, is moved "
+         "back again: the answer to the move, not a drag of the user's",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Grew, .at = 100, .client = QRect(100, 100, 950, 400), .before = kSmallClient, .act = A::Move,
+           .target = QRect(72, 100, 950, 400)},
+          {.on = On::Configured, .at = 120, .client = QRect(74, 121, 950, 400), .before = QRect(72, 100, 950, 400),
+           .act = A::Move, .target = QRect(72, 121, 950, 400)}}},
+        {"a window manager that puts the window back at the place it reported while framing it is answered a few "
+         "times, no more",
+         {{.on = On::PlacedFrame, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .expected = kWmFrame},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient,
+           .phase = P::Waiting},
+          {.on = On::Configured, .at = 35, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Configured, .at = 60, .client = QRect(2, 21, 600, 400), .before = kSmallClient, .act = A::Move,
+           .target = kSmallClient},
+          {.on = On::Configured, .at = 70, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Configured, .at = 80, .client = QRect(2, 21, 600, 400), .before = kSmallClient, .act = A::Move,
+           .target = kSmallClient},
+          {.on = On::Configured, .at = 90, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Configured, .at = 100, .client = QRect(2, 21, 600, 400), .before = kSmallClient, .act = A::Move,
+           .target = kSmallClient},
+          {.on = On::Configured, .at = 110, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Configured, .at = 120, .client = QRect(2, 21, 600, 400), .before = kSmallClient, .act = A::Move,
+           .target = kSmallClient},
+          {.on = On::Configured, .at = 130, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Configured, .at = 140, .client = QRect(2, 21, 600, 400), .before = kSmallClient,
+           .phase = P::Settled}}},
         {"a placement given to a framed window waits for the window manager's answer",
          {{.on = On::Placed, .at = 0, .client = kFittedClient},
           {.on = On::Configured, .at = 50, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
@@ -385,6 +440,7 @@ TEST(FrameKeeping, DecisionsStepByStep)
             case On::Shown: d = keeper.shown(step.at, step.framing, v, step.positioned); break;
             case On::Placed: d = keeper.placed(step.at, step.framing, v); break;
             case On::PlacedFrame: d = keeper.placedFrame(step.at, step.framing, v, step.expected, step.centred); break;
+            case On::ProgramSet: keeper.programSet(step.client); break;
             case On::ProgramResized: keeper.programResized(step.client.size()); break;
             case On::Configured: d = keeper.configured(step.at, before, v); break;
             case On::Grew: d = keeper.grewItself(step.at, before, v); break;
