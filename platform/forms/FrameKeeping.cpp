@@ -26,8 +26,6 @@ void FrameKeeping::forgetPlace()
     exact_ = false;
     placedAt_.reset();
     wanted_.reset();
-    wantedFrame_.reset();
-    wantedCentred_ = false;
     interim_.reset();
 }
 
@@ -43,6 +41,9 @@ FrameKeeping::Decision FrameKeeping::stop()
 FrameKeeping::Decision FrameKeeping::settle()
 {
     phase_ = Phase::Settled;
+    // The window manager's notice of where it let go of the window before it
+    // was shown again comes, if at all, while the window is being placed.
+    letGoCorner_.reset();
     awaiting_ = false;
     forgetPlace();
     return {};
@@ -67,16 +68,15 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
     }
     grewItself_ = false;
     if (carried && positioned
-        && (v.client == carried->client || (carried->interim && v.client.topLeft() == *carried->interim))) {
+        && (v.client == carried->place.client || (carried->interim && v.client.topLeft() == *carried->interim))) {
         // Shown again where the program put it before the keeper had put
         // it there (or where the window system had it in between, openbox
         // reparenting it): held there, put right by the frame as it would
         // have been.
         start_ = now;
         exposedAt_ = -1;
-        wanted_ = QRect(carried->client.topLeft(), v.client.size());
-        wantedFrame_ = carried->frame;
-        wantedCentred_ = carried->centred;
+        wanted_ = carried->place;
+        wanted_->client = QRect(carried->place.client.topLeft(), v.client.size());
         if (v.framed()) return frameKnown(now, v);
         phase_ = Phase::Waiting;
         return {};
@@ -87,9 +87,8 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
     phase_ = Phase::Waiting;
     start_ = now;
     exposedAt_ = -1;
-    wantedFrame_.reset();
     if (positioned)
-        wanted_ = v.client;
+        wanted_ = HeldPlace{v.client};
     else
         wanted_.reset();
     return {};
@@ -104,8 +103,7 @@ FrameKeeping::Decision FrameKeeping::placed(qint64 now, Framing framing, const F
     // The window manager may map the window with what it read before this
     // placement, or read the position otherwise: the placement is what the
     // window is held to once its frame is known.
-    wanted_ = v.client;
-    wantedFrame_.reset();
+    wanted_ = HeldPlace{v.client};
     byFrame_.reset();
     if (!v.framed()) {
         if (phase_ != Phase::Waiting) {
@@ -124,37 +122,111 @@ FrameKeeping::Decision FrameKeeping::placedFrame(qint64 now, Framing framing, co
                                                  bool centred)
 {
     const Decision d = placed(now, framing, v);
-    if (phase_ == Phase::Waiting) {
-        wantedFrame_ = expected;
-        wantedCentred_ = centred;
+    if (phase_ == Phase::Waiting && wanted_) {
+        wanted_->frame = expected;
+        wanted_->centred = centred;
     }
     return d;
 }
 
 void FrameKeeping::programSet(const QRect& client)
 {
-    if (phase_ == Phase::Waiting && wanted_) wanted_ = client;
+    if (phase_ == Phase::Waiting && wanted_) wanted_->client = client;
 }
 
 void FrameKeeping::programResized(const QSize& size)
 {
-    if (phase_ == Phase::Waiting && wanted_) wanted_->setSize(size);
+    if (phase_ == Phase::Waiting && wanted_) wanted_->client.setSize(size);
 }
 
-FrameKeeping::Decision FrameKeeping::hidden()
+FrameKeeping::Decision FrameKeeping::hidden(const QRect& client, const QMargins& frame)
 {
     if (phase_ == Phase::Waiting && wanted_)
-        carried_ = Carried{*wanted_, wantedFrame_, wantedCentred_, interim_};
+        carried_ = Carried{*wanted_, interim_};
     else if (byFrame_ && (phase_ == Phase::Placing || phase_ == Phase::Settled))
-        carried_ = byFrame_;
+        carried_ = Carried{*byFrame_};
     else if (phase_ == Phase::Placing && exact_)
-        carried_ = Carried{asked_, std::nullopt, false};
+        carried_ = Carried{HeldPlace{asked_}};
     else
         carried_.reset();
     phase_ = Phase::Idle;
     awaiting_ = false;
     forgetPlace();
+    hiddenAt_ = client;
+    movedWhileHidden_ = false;
+    FrameView at;
+    at.frame = frame;
+    if (at.framed())
+        letGoCorner_ = client.topLeft() - QPoint(frame.left(), frame.top());
+    else
+        letGoCorner_.reset();
     return {};
+}
+
+bool FrameKeeping::changedWhileHidden(const QRect& client, bool bySystem)
+{
+    if (!hiddenAt_) return false;
+    if (bySystem) {
+        movedWhileHidden_ = true;
+        letGoAt_ = client;
+    } else if (client != letGoAt_) {
+        // (Qt repeats a change of the window system's as the program's when
+        // the window is shown again.)
+        hiddenAt_ = client;
+        movedWhileHidden_ = false;
+    }
+    return true;
+}
+
+FrameKeeping::Decision FrameKeeping::showing(const QRect& client)
+{
+    const std::optional<QRect> at = std::exchange(hiddenAt_, std::nullopt);
+    const bool moved = std::exchange(movedWhileHidden_, false);
+    if (at && moved && client != *at) return {Act::Move, *at};
+    return {};
+}
+
+bool FrameKeeping::letGoNotice(const QRect& client)
+{
+    if (!letGoCorner_ || client.topLeft() != *letGoCorner_) return false;
+    letGoCorner_.reset();
+    return true;
+}
+
+FrameKeeping::Decision FrameKeeping::beforeMapped(const FrameView& v, bool positioned)
+{
+    if (!v.framed()) return {};
+    const QRect fitted = fitFrame(v.client, v.frame, v.area);
+    if (fitted == v.client) return {};
+    return {Act::Fit, positioned ? fitted : QRect(v.client.topLeft(), fitted.size())};
+}
+
+void FrameKeeping::normalSeen(const QRect& client, bool fills)
+{
+    if (!normals_.empty() && normals_.back().client == client) return;
+    normals_.push_back({client, fills});
+    if (normals_.size() > 6) normals_.erase(normals_.begin());
+}
+
+void FrameKeeping::normalGiven(const QRect& client)
+{
+    normals_.clear();
+    normals_.push_back({client, false});
+}
+
+std::optional<QRect> FrameKeeping::normalToReturnTo(const QSize& now) const
+{
+    for (const bool filling : {false, true})
+        for (auto it = normals_.rbegin(); it != normals_.rend(); ++it)
+            if (it->client.size() != now && (filling || !it->fills)) return it->client;
+    return std::nullopt;
+}
+
+bool FrameKeeping::enlargedWhilePlacing() const
+{
+    // The last normal size counts (a maximised window's frame is not the one
+    // it had: xfwm4 draws no side borders then).
+    return placing() && !normals_.empty() && normals_.back().fills;
 }
 
 FrameKeeping::Decision FrameKeeping::ask(qint64 now, const FrameView& v, const QRect& target, const QRect& request)
@@ -181,23 +253,23 @@ FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
     lastChange_ = now;
     // Where the program put it, not where the window manager mapped it.
     exact_ = wanted_.has_value() && phase_ == Phase::Placing;
-    QRect base = wanted_.value_or(v.client);
-    const bool byFrame = wanted_ && wantedFrame_;
+    QRect base = wanted_ ? wanted_->client : v.client;
+    const bool byFrame = wanted_ && wanted_->frame;
+    const bool centred = byFrame && wanted_->centred;
     if (byFrame) {
-        const QMargins& e = *wantedFrame_;
+        const QMargins& e = *wanted_->frame;
         const QMargins& f = v.frame;
-        if (wantedCentred_)
+        if (centred)
             base.translate(((e.right() - e.left()) - (f.right() - f.left())) / 2, ((e.bottom() - e.top()) - (f.bottom() - f.top())) / 2);
         else
             base.translate(f.left() - e.left(), f.top() - e.top());
     }
-    const bool centred = wantedCentred_;
-    placedAt_ = wanted_;
+    placedAt_.reset();
+    if (wanted_) placedAt_ = wanted_->client;
     wanted_.reset();
-    wantedFrame_.reset();
     const QRect target = fitFrame(base, v.frame, v.area, !grewItself_);
     if (byFrame && phase_ == Phase::Placing)
-        byFrame_ = Carried{target, v.frame, centred};
+        byFrame_ = HeldPlace{target, v.frame, centred};
     else
         byFrame_.reset();
     beforeFit_ = v.client;

@@ -29,11 +29,18 @@
 // resize handler keeping its minimum size): a frame that lay whole on the
 // screen and now passes its edge is moved back, its size kept. A window too
 // big for the screen keeps its title bar on it.
+//
+// A window hidden and shown again comes back where it was hidden, whatever
+// place the window manager gave it as it let go of it. A window the window
+// manager maximises (or makes full-screen) while placing it, fitted to the
+// screen by the keeper, is given back its normal state; a maximised window
+// returns to the last client area it had as a normal window.
 #include <QMargins>
 #include <QRect>
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 namespace forms {
 
@@ -42,6 +49,18 @@ enum class Framing {
     Never,  // no frame is ever reported: a platform without decorations, a frameless window
     AtOnce, // the platform frames the window as it is shown and nothing places it afterwards
     Later,  // a window manager frames and places the window a moment after it is shown
+};
+
+// A place the program holds a window to: its client area, reckoned with a
+// frame where the program put the window by its frame's outer corner (or
+// centred it by its frame) before the window's own frame was known, so that
+// the corner (or the centre) stays where it was put once the window has a
+// frame of another size.
+struct HeldPlace {
+    QRect client;
+    std::optional<QMargins> frame = {}; // reckoned with; none: held by the client area alone
+    bool centred = false;          // the frame's centre held, not its corner
+    bool operator==(const HeldPlace&) const = default;
 };
 
 // A window as the keeper sees it, in pixels.
@@ -107,13 +126,38 @@ public:
     // be a place the window system reported while the window manager
     // reparented it (openbox: the frame still at the screen's corner).
     void programResized(const QSize& size);
-    // The window was hidden. One hidden while the keeper was still putting
-    // it where the program wanted it (the splash, shown and then shown again
-    // modally at once) is held there again when it is shown again there:
-    // put right by the frame it gets where the program put it by a frame not
-    // known yet (also once it settled), and a window manager's misreading of
-    // the place it maps it at is asked again.
-    Decision hidden();
+    // The window was hidden at client, with its frame then (null where not
+    // known). One hidden while the keeper was still putting it where the
+    // program wanted it (the splash, shown and then shown again modally at
+    // once) is held there again when it is shown again there: put right by
+    // the frame it gets where the program put it by a frame not known yet
+    // (also once it settled), and a window manager's misreading of the place
+    // it maps it at is asked again.
+    Decision hidden(const QRect& client, const QMargins& frame);
+    // The hidden window was moved or resized to client: by the window system
+    // (the window manager letting go of it: metacity puts the client where
+    // its frame's corner was), or by the program, which wants it there when
+    // it shows it again. False where it was not hidden (nothing is noted).
+    bool changedWhileHidden(const QRect& client, bool bySystem);
+    // The window is about to be shown at client. Shown again after it was
+    // hidden: where the window system moved it meanwhile, it goes back to
+    // where it was hidden (Move). Before showing, wasHidden tells whether
+    // it is shown again.
+    Decision showing(const QRect& client);
+    bool wasHidden() const { return hiddenAt_.has_value(); }
+    // A notice of the client area at client while the window is being
+    // placed: true where it is the window manager's late notice of where it
+    // let go of the window before it was shown again (its frame's corner
+    // then), which answers nothing and is dropped (once).
+    bool letGoNotice(const QRect& client);
+    // Before the window manager maps a window being shown (v.frame: the frame
+    // it will likely get), its whole frame goes onto the screen (Fit): a
+    // window manager may take a window mapped larger than the screen for one
+    // to maximise (xfwm4), and one the size of the screen at its corner for
+    // a full-screen one (metacity). A window the program did not put
+    // anywhere (positioned false) keeps its place for the window manager to
+    // choose: only its size changes.
+    static Decision beforeMapped(const FrameView& v, bool positioned);
     // The window system moved or resized the window: the window manager
     // placing it, or the user moving it.
     Decision configured(qint64 now, const FrameView& before, const FrameView& v);
@@ -122,6 +166,29 @@ public:
     // The user pressed on the window or its frame.
     Decision pressed();
     Decision tick(qint64 now, const FrameView& v);
+
+    // The window lies at client as a normal window; fills: with its frame it
+    // fills the available area of its screen (within a pixel).
+    void normalSeen(const QRect& client, bool fills);
+    // The program gives a window it is to maximise the client area it
+    // returns to.
+    void normalGiven(const QRect& client);
+    // The client area the window returns to from maximised or full-screen
+    // (its size now given): the last one it had as a normal window before
+    // the window manager enlarged it. Window managers report the new state
+    // and the new size in either order, and a size reported first was taken
+    // for the normal one (xfwm4 resizes the window, then moves it, then
+    // reports the state: the whole screen was stored as the main window's
+    // normal size). So a size that fills the screen with its frame, or is
+    // the one the window has now, counts only where the window had no other.
+    std::optional<QRect> normalToReturnTo(const QSize& now) const;
+    // The window system enlarged the window from its normal state: true
+    // where that is to be undone, as the window manager's own reading of a
+    // window as big as the screen while it is being placed (xfwm4 maximises
+    // a window whose frame is as wide or as high as the screen as it maps
+    // it; metacity makes one the size of the screen at its corner
+    // full-screen), never the user's, who has not had it on the screen yet.
+    bool enlargedWhilePlacing() const;
 
     // Milliseconds until the keeper wants its next tick; none when idle or
     // settled.
@@ -161,15 +228,11 @@ private:
     bool awaiting_ = false; // a fit the window manager has not answered yet
     QRect asked_;           // where the last fit wants the client area
     QRect requested_;       // what was handed to the window system for it
-    std::optional<QRect> wanted_; // where the program put the window before its frame was known
-    std::optional<QMargins> wantedFrame_; // the frame expected when it was put there by its frame's corner
-    bool wantedCentred_ = false;          // by its frame's centre
+    std::optional<HeldPlace> wanted_; // where the program put the window before its frame was known
     // Where the program put a window that was hidden before the keeper had
     // put it there: held again when it is shown there.
     struct Carried {
-        QRect client;
-        std::optional<QMargins> frame; // put by its frame, not known then
-        bool centred = false;
+        HeldPlace place;
         // The place the window system reported while the window manager
         // framed it: Qt shows the window again there when it was hidden in
         // that moment, and that is not where the program wants it.
@@ -177,11 +240,11 @@ private:
     };
     std::optional<Carried> carried_;
     // Where the keeper put a window that the program put by a frame not
-    // known then, and the frame it had there: shown again there after it was
-    // hidden, also once settled, it is put right by the frame it gets then
-    // (openbox frames the splash with a resize handle at its first showing
-    // and without one at the next).
-    std::optional<Carried> byFrame_;
+    // known then, reckoned with the frame it had there: shown again there
+    // after it was hidden, also once settled, it is put right by the frame
+    // it gets then (openbox frames the splash with a resize handle at its
+    // first showing and without one at the next).
+    std::optional<HeldPlace> byFrame_;
     bool exact_ = false;    // the window is held to asked_ (the program gave its place)
     QRect beforeFit_;       // the client area before it
     // Where the program put the window before its frame was known: the
@@ -203,6 +266,19 @@ private:
     bool atInterim(const FrameView& v) const;
     QRect known_;           // where the keeper last knew or put the client area
     bool grewItself_ = false;
+
+    // Hidden: where the window was hidden; whether the window system moved
+    // it since, and where; where its frame's corner was (the place metacity
+    // lets go of it at, whose notice may come after it is shown again).
+    std::optional<QRect> hiddenAt_;
+    bool movedWhileHidden_ = false;
+    QRect letGoAt_;
+    std::optional<QPoint> letGoCorner_;
+    struct Normal {
+        QRect client;
+        bool fills; // with its frame it fills the available area of its screen
+    };
+    std::vector<Normal> normals_; // the last client areas as a normal window, the newest last
 };
 
 } // namespace forms

@@ -291,10 +291,8 @@ public:
         // elsewhere: metacity puts the client where its frame's corner was,
         // a title bar higher, so a window shown again walked up at every
         // showing.
-        if (hiddenClient_ && movedWhileHidden_ && window_->geometry() != *hiddenClient_) apply(*hiddenClient_);
-        const bool again = hiddenClient_.has_value();
-        movedWhileHidden_ = false;
-        hiddenClient_.reset();
+        const bool again = rules_.wasHidden();
+        act(rules_.showing(window_->geometry()), false);
         fitBeforeFramed();
         // Qt may not have heard yet where the window manager put the window
         // as it let go of it, and would map it there: the place Qt shows it
@@ -339,31 +337,16 @@ public:
             if (event->spontaneous()) enlargedByWindowSystem(static_cast<const QWindowStateChangeEvent*>(event)->oldState());
             break;
         case QEvent::Hide:
-            hiddenClient_ = window_->geometry();
-            movedWhileHidden_ = false;
-            // Where the window manager may put the client as it lets go of
-            // the window: where its frame's corner was (metacity).
-            if (const QMargins frame = knownFrame(window_); !frame.isNull())
-                letGoCorner_ = window_->geometry().topLeft() - QPoint(frame.left(), frame.top());
-            else
-                letGoCorner_.reset();
-            act(rules_.hidden());
+            act(rules_.hidden(window_->geometry(), knownFrame(window_)));
             break;
         case QEvent::Move:
         case QEvent::Resize:
             rememberNormal();
-            if (!window_->isVisible() && hiddenClient_) {
+            if (!window_->isVisible() && rules_.wasHidden()) {
                 // Hidden: the window system's changes are the window
                 // manager letting go of it; the program's are where it wants
-                // the window when it shows it again (Qt repeats a change it
-                // got while the window was hidden as the window is shown).
-                if (event->spontaneous()) {
-                    movedWhileHidden_ = true;
-                    letGoAt_ = window_->geometry();
-                } else if (!applying_ && window_->geometry() != letGoAt_) {
-                    hiddenClient_ = window_->geometry();
-                    movedWhileHidden_ = false;
-                }
+                // the window when it shows it again.
+                if (event->spontaneous() || !applying_) rules_.changedWhileHidden(window_->geometry(), event->spontaneous());
                 break;
             }
             if (applying_) break;
@@ -385,10 +368,7 @@ public:
                         // The notice of where the window manager let go of
                         // the window, come after it was shown again: no
                         // answer to where it is being put now.
-                        if (letGoCorner_ && rules_.placing() && last_.client.topLeft() == *letGoCorner_) {
-                            letGoCorner_.reset();
-                            return;
-                        }
+                        if (rules_.letGoNotice(last_.client)) return;
                         act(rules_.configured(keeperNow(), before, last_));
                     });
                 }
@@ -419,48 +399,22 @@ public:
         return false;
     }
 
-    // The client area the window returns to from maximised or full-screen:
-    // the last one it had as a normal window before the window manager
-    // enlarged it. Window managers report the new state and the new size in
-    // either order, and a size reported first was taken for the normal one
-    // (xfwm4 resizes the window, then moves it, then reports the state: the
-    // whole screen was stored as the main window's normal size). So a size
-    // that fills the screen with its frame, or is the one the window has
-    // now, counts only where the window had no other.
-    std::optional<QRect> normalGeometry() const
-    {
-        const QSize now = window_->size();
-        for (const bool filling : {false, true})
-            for (auto it = normals_.rbegin(); it != normals_.rend(); ++it)
-                if (it->client.size() != now && (filling || !it->fills)) return it->client;
-        return std::nullopt;
-    }
+    // The client area the window returns to from maximised or full-screen.
+    std::optional<QRect> normalGeometry() const { return rules_.normalToReturnTo(window_->size()); }
 
     // The program restores a maximised window: the client area it returns to.
-    void setNormal(const QRect& client)
-    {
-        normals_.clear();
-        normals_.push_back({client, false});
-    }
+    void setNormal(const QRect& client) { rules_.normalGiven(client); }
 
 private:
-    // A window the program showed as a normal window, fitted to the screen,
-    // that the window system maximises or makes full-screen while it is
-    // being placed: the window manager's own reading of a window as big as
-    // the screen (xfwm4 maximises a window whose frame is as wide or as high
-    // as the screen as it maps it; metacity makes one the size of the screen
-    // at its corner full-screen), never the user's, who has not had it on
-    // the screen yet. It is given back its normal state, and the window
-    // manager its normal place. (Where the window manager was quick, the
-    // program's own placement after showing the main window undid it by
-    // chance; a busy one maximised it after that, for good.)
+    // A normal window the window system maximises or makes full-screen: where
+    // the rules take that for the window manager's own reading of a window
+    // fitted to the screen, it is given back its normal state, and the
+    // window manager its normal place.
     void enlargedByWindowSystem(Qt::WindowStates before)
     {
         const Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if (!(window_->windowState() & enlarged) || (before & (enlarged | Qt::WindowMinimized)) || !rules_.placing()) return;
-        // The last normal size counts (a maximised window's frame is not
-        // the one it had: xfwm4 draws no side borders then).
-        if (normals_.empty() || !normals_.back().fills) return;
+        if (!(window_->windowState() & enlarged) || (before & (enlarged | Qt::WindowMinimized))) return;
+        if (!rules_.enlargedWhilePlacing()) return;
         QTimer::singleShot(0, this, [this, before] {
             if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || !rules_.placing()) return;
             window_->setWindowState(before);
@@ -471,32 +425,24 @@ private:
     {
         if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
         const QRect now = window_->geometry();
-        if (!normals_.empty() && normals_.back().client == now) return;
         const QRect outer = now.marginsAdded(expectedFrame(window_));
         const QRect area = availableAreaFor(outer);
         // (Within the pixel a window fitted to the screen is mapped short of
         // it.)
-        normals_.push_back({now, !area.isEmpty() && outer.width() + 1 >= area.width() && outer.height() + 1 >= area.height()});
-        if (normals_.size() > 6) normals_.erase(normals_.begin());
+        rules_.normalSeen(now, !area.isEmpty() && outer.width() + 1 >= area.width() && outer.height() + 1 >= area.height());
     }
 
     // Before the window manager maps a window being shown, its whole frame
-    // goes onto the screen by the frame it will get: a window manager may
-    // take a window mapped larger than the screen for one to maximise
-    // (xfwm4), and one the size of the screen at its corner for a
-    // full-screen one (metacity).
+    // goes onto the screen by the frame it will get.
     void fitBeforeFramed()
     {
         if (frames().framing(window_) != Framing::Later || !knownFrame(window_).isNull()) return;
         if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-        const QMargins frame = expectedFrame(window_);
-        if (frame.isNull()) return;
-        const QRect client = window_->geometry();
-        const QRect fitted = keptOnScreen(client, frame);
-        if (fitted == client) return;
-        // A window the window manager is to place keeps that: only its size
-        // changes.
-        apply(window_->testAttribute(Qt::WA_Moved) ? fitted : QRect(client.topLeft(), fitted.size()));
+        FrameView v;
+        v.client = window_->geometry();
+        v.frame = expectedFrame(window_);
+        v.area = availableAreaFor(v.client.marginsAdded(v.frame));
+        act(FrameKeeping::beforeMapped(v, window_->testAttribute(Qt::WA_Moved)), false);
     }
 
     FrameView view() const
@@ -520,11 +466,13 @@ private:
         return v;
     }
 
-    void act(const FrameKeeping::Decision& d)
+    // Carries out a decision of the rules (rearm: then waits for the next
+    // one as the rules want).
+    void act(const FrameKeeping::Decision& d, bool rearm = true)
     {
         const bool normal = !(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
         if ((d.act == FrameKeeping::Act::Fit || d.act == FrameKeeping::Act::Move) && normal) apply(d.target);
-        arm();
+        if (rearm) arm();
     }
 
 
@@ -552,7 +500,6 @@ private:
 
     void arm()
     {
-        if (rules_.phase() == FrameKeeping::Phase::Settled) letGoCorner_.reset();
         const auto wake = rules_.wakeIn(keeperNow());
         if (wake && window_->isVisible())
             timer_->start(int(std::min<qint64>(*wake, FrameKeeping::kLateFrameMs)));
@@ -577,15 +524,6 @@ private:
     bool applying_ = false;
     bool configurePending_ = false;
     bool watchingPresses_ = false;
-    std::optional<QRect> hiddenClient_; // where the window was when it was hidden
-    bool movedWhileHidden_ = false;
-    QRect letGoAt_; // where the window system put it while it was hidden
-    std::optional<QPoint> letGoCorner_; // where its frame's corner was when it was hidden
-    struct Normal {
-        QRect client;
-        bool fills; // with its frame it fills the available area of its screen
-    };
-    std::vector<Normal> normals_; // the last client areas as a normal window, the newest last
 };
 
 FrameKeeper* keeperOf(QWidget* window)

@@ -446,7 +446,7 @@ TEST(FrameKeeping, DecisionsStepByStep)
             case On::Grew: d = keeper.grewItself(step.at, before, v); break;
             case On::Pressed: d = keeper.pressed(); break;
             case On::Tick: d = keeper.tick(step.at, v); break;
-            case On::Hidden: d = keeper.hidden(); break;
+            case On::Hidden: d = keeper.hidden(step.client, step.frame); break;
             }
             EXPECT_EQ(int(d.act), int(step.act));
             EXPECT_EQ(d.target, step.target);
@@ -465,6 +465,155 @@ TEST(FrameKeeping, PollsOnlyWhileTheFrameIsAwaitedAndWakesOnceToEndThePlacing)
     EXPECT_EQ(keeper.wakeIn(600), 500) << "once, when the window manager should have gone quiet";
     keeper.tick(1100, keeperView(kFittedClient, kWmFrame));
     EXPECT_FALSE(keeper.wakeIn(1100)) << "settled";
+}
+
+TEST(FrameKeeping, AWindowShownAgainComesBackWhereItWasHidden)
+{
+    const QRect hiddenAt(100, 100, 600, 400);
+    const QRect letGo(98, 79, 600, 400); // where its frame's corner was
+    const QRect elsewhere(300, 200, 600, 400);
+    struct Change {
+        QRect client;
+        bool bySystem;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Change> changes; // while hidden
+        QRect shownAt;
+        FrameKeeping::Decision showing;
+    };
+    using A = KeeperAct;
+    const Case cases[] = {
+        {"not moved while hidden", {}, hiddenAt, {}},
+        {"moved by the window manager letting go of it: back where it was hidden", {{letGo, true}}, letGo, {A::Move, hiddenAt}},
+        {"the window manager's move repeated by Qt as the program's is still the window manager's",
+         {{letGo, true}, {letGo, false}}, letGo, {A::Move, hiddenAt}},
+        {"moved by the program after the window manager let go of it: where the program put it",
+         {{letGo, true}, {elsewhere, false}}, elsewhere, {}},
+        {"moved by the window manager after the program moved it: back where the program put it",
+         {{elsewhere, false}, {letGo, true}}, letGo, {A::Move, elsewhere}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameKeeping keeper;
+        EXPECT_FALSE(keeper.changedWhileHidden(elsewhere, true)) << "never hidden: nothing is noted";
+        keeper.shown(0, Framing::Later, keeperView(hiddenAt, kWmFrame));
+        keeper.hidden(hiddenAt, kWmFrame);
+        EXPECT_TRUE(keeper.wasHidden());
+        for (const Change& ch : c.changes) EXPECT_TRUE(keeper.changedWhileHidden(ch.client, ch.bySystem));
+        EXPECT_EQ(keeper.showing(c.shownAt), c.showing);
+        EXPECT_FALSE(keeper.wasHidden());
+        EXPECT_EQ(keeper.showing(c.shownAt), FrameKeeping::Decision{}) << "once per hiding";
+    }
+}
+
+TEST(FrameKeeping, TheNoticeOfWhereTheWindowManagerLetGoIsDroppedOnceWhileTheWindowIsPlaced)
+{
+    const QRect hiddenAt(100, 100, 600, 400);
+    const QRect letGo(98, 79, 600, 400);
+    {
+        SCOPED_TRACE("framed when hidden, placed again");
+        FrameKeeping keeper;
+        keeper.hidden(hiddenAt, kWmFrame);
+        keeper.showing(hiddenAt);
+        keeper.shown(0, Framing::Later, keeperView(hiddenAt, {}), true);
+        EXPECT_FALSE(keeper.letGoNotice(hiddenAt)) << "where it is shown";
+        EXPECT_TRUE(keeper.letGoNotice(letGo));
+        EXPECT_FALSE(keeper.letGoNotice(letGo)) << "once";
+    }
+    {
+        SCOPED_TRACE("no frame known when hidden");
+        FrameKeeping keeper;
+        keeper.hidden(hiddenAt, {});
+        keeper.shown(0, Framing::Later, keeperView(hiddenAt, {}), true);
+        EXPECT_FALSE(keeper.letGoNotice(letGo));
+        EXPECT_FALSE(keeper.letGoNotice(hiddenAt));
+    }
+    {
+        SCOPED_TRACE("settled: a move there is the user's");
+        FrameKeeping keeper;
+        keeper.hidden(hiddenAt, kWmFrame);
+        keeper.shown(0, Framing::Later, keeperView(hiddenAt, {}), true);
+        keeper.tick(50, keeperView(hiddenAt, kWmFrame));
+        keeper.tick(1050, keeperView(hiddenAt, kWmFrame));
+        ASSERT_EQ(int(keeper.phase()), int(KeeperPhase::Settled));
+        EXPECT_FALSE(keeper.letGoNotice(letGo));
+        SCOPED_TRACE("then placed anew by the program: a move there is the window manager's answer");
+        keeper.placed(2000, Framing::Later, keeperView(kSmallClient, {}));
+        ASSERT_TRUE(keeper.placing());
+        EXPECT_FALSE(keeper.letGoNotice(letGo));
+    }
+}
+
+TEST(FrameKeeping, AWindowGoesOntoTheScreenByTheFrameItWillGetBeforeItIsMapped)
+{
+    struct Case {
+        const char* what;
+        QRect client;
+        QMargins frame;
+        bool positioned;
+        FrameKeeping::Decision d;
+    };
+    using A = KeeperAct;
+    const Case cases[] = {
+        {"on the screen already", kSmallClient, kWmFrame, true, {}},
+        {"no frame expected", kBigClient, {}, true, {}},
+        {"put by the program: fitted where it was put", kBigClient, kWmFrame, true, {A::Fit, kFittedClient}},
+        {"left to the window manager: only made smaller", QRect(50, 60, 1100, 900), kWmFrame, false,
+         {A::Fit, QRect(50, 60, 1019, 744)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FrameKeeping::beforeMapped(keeperView(c.client, c.frame), c.positioned), c.d);
+    }
+}
+
+TEST(FrameKeeping, AMaximisedWindowReturnsToItsLastNormalPlace)
+{
+    const QRect user(140, 90, 600, 400);
+    const QRect filling(2, 21, 1019, 744);
+    const QRect maximised(0, 21, 1024, 747);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QRect, bool>> seen; // client, fills the screen
+        QSize now;
+        std::optional<QRect> normal;
+    };
+    const Case cases[] = {
+        {"none seen", {}, maximised.size(), std::nullopt},
+        {"the last normal one", {{kSmallClient, false}, {user, false}}, maximised.size(), user},
+        {"not the size the window has now (reported before its state)", {{user, false}, {maximised, false}},
+         maximised.size(), user},
+        {"one filling the screen only where there is no other", {{user, false}, {filling, true}}, maximised.size(), user},
+        {"one filling the screen where there is no other", {{filling, true}}, maximised.size(), filling},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameKeeping keeper;
+        for (const auto& [client, fills] : c.seen) keeper.normalSeen(client, fills);
+        EXPECT_EQ(keeper.normalToReturnTo(c.now), c.normal);
+    }
+    FrameKeeping keeper;
+    keeper.normalSeen(kSmallClient, false);
+    keeper.normalGiven(user);
+    EXPECT_EQ(keeper.normalToReturnTo(maximised.size()), user) << "the program's own placement replaces what was seen";
+}
+
+TEST(FrameKeeping, OnlyTheWindowManagersEnlargingOfAWindowFittedToTheScreenIsUndone)
+{
+    const QRect filling(2, 21, 1019, 744);
+    FrameKeeping keeper;
+    keeper.normalSeen(filling, true);
+    EXPECT_FALSE(keeper.enlargedWhilePlacing()) << "not being placed";
+    keeper.shown(0, Framing::Later, keeperView(filling, {}), true);
+    EXPECT_TRUE(keeper.enlargedWhilePlacing()) << "the frame awaited";
+    keeper.tick(50, keeperView(filling, kWmFrame));
+    EXPECT_TRUE(keeper.enlargedWhilePlacing()) << "placed";
+    keeper.normalSeen(kSmallClient, false);
+    EXPECT_FALSE(keeper.enlargedWhilePlacing()) << "a window smaller than the screen";
+    keeper.normalSeen(filling, true);
+    keeper.pressed();
+    EXPECT_FALSE(keeper.enlargedWhilePlacing()) << "the user's";
 }
 
 TEST(FrameKeeping, TheOneFitOfAWindowIntoAnArea)
