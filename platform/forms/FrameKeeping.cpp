@@ -188,7 +188,9 @@ FrameKeeping::Decision FrameKeeping::showing(const QRect& client)
 
 bool FrameKeeping::letGoNotice(const QRect& client)
 {
-    if (!letGoCorner_ || client.topLeft() != *letGoCorner_) return false;
+    // (A notice read while the window is hidden, the window manager letting
+    // go of it there, is not yet the late one.)
+    if (!letGoCorner_ || !placing() || client.topLeft() != *letGoCorner_) return false;
     letGoCorner_.reset();
     return true;
 }

@@ -515,6 +515,7 @@ TEST(FrameKeeping, TheNoticeOfWhereTheWindowManagerLetGoIsDroppedOnceWhileTheWin
         SCOPED_TRACE("framed when hidden, placed again");
         FrameKeeping keeper;
         keeper.hidden(hiddenAt, kWmFrame);
+        EXPECT_FALSE(keeper.letGoNotice(letGo)) << "read while hidden: the window manager letting go of it, not yet its late notice";
         keeper.showing(hiddenAt);
         keeper.shown(0, Framing::Later, keeperView(hiddenAt, {}), true);
         EXPECT_FALSE(keeper.letGoNotice(hiddenAt)) << "where it is shown";
@@ -597,6 +598,15 @@ TEST(FrameKeeping, AMaximisedWindowReturnsToItsLastNormalPlace)
     keeper.normalSeen(kSmallClient, false);
     keeper.normalGiven(user);
     EXPECT_EQ(keeper.normalToReturnTo(maximised.size()), user) << "the program's own placement replaces what was seen";
+
+    // Only the last few places count, each once however often it is
+    // reported.
+    FrameKeeping often;
+    often.normalSeen(user, false);
+    for (int i = 0; i < 10; ++i) often.normalSeen(filling, true);
+    EXPECT_EQ(often.normalToReturnTo(maximised.size()), user) << "one place reported again and again";
+    for (int i = 1; i <= 6; ++i) often.normalSeen(filling.adjusted(0, 0, -i, -i), true);
+    EXPECT_EQ(often.normalToReturnTo(maximised.size()), filling.adjusted(0, 0, -6, -6)) << "six later ones";
 }
 
 TEST(FrameKeeping, OnlyTheWindowManagersEnlargingOfAWindowFittedToTheScreenIsUndone)
