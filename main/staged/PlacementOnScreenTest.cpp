@@ -183,16 +183,16 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
 }
 
 // A window manager too busy to answer while the program shows its windows:
-// its own process held stopped (and seen stopped; a test that cannot stop
-// it fails) from the program's first window until the program has gone
-// idle for three seconds (the splash waiting for the frame the window
-// manager will draw), and again while the splash is shown anew and the
-// main window shown. The splash, shown and then shown again modally, is
-// centred by the frame it gets (it stood half a title bar high under
-// metacity, a frame's corner off when metacity let go of it late, and at
-// the corner of the screen or a few pixels low under openbox); the main
-// window, fitted to the 800 x 600 screen from a placement kept at 1600 x
-// 1000, is an ordinary window whose frame fills the screen (xfwm4
+// its own process held stopped (and seen stopped; a test that cannot stop it
+// fails) from the program's first window until the program has gone idle for
+// three seconds (the splash shown, hidden and shown anew modally, kept off
+// the screen until the window manager answers what frame it draws), and
+// again while the main window is shown. The splash, shown and then shown
+// again modally, is centred by the frame it gets (it stood half a title bar
+// high under metacity, a frame's corner off when metacity let go of it late,
+// and at the corner of the screen or a few pixels low under openbox); the
+// main window, fitted to the 800 x 600 screen from a placement kept at 1600
+// x 1000, is an ordinary window whose frame fills the screen (xfwm4
 // maximised it for good, metacity made it full-screen, openbox left it at
 // its first size); each where it settles from its first map on.
 TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)

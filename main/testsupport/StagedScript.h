@@ -525,7 +525,7 @@ release_window_manager() {
 }
 
 # The window manager held while the program works, and until it has gone
-# idle for three seconds (or waits idle for the window manager's answer).
+# idle for three seconds.
 busy_window_manager() {
   local failed=0
   hold_window_manager || { release_window_manager; return 1; }

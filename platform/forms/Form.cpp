@@ -454,9 +454,6 @@ void Form::centreIfUnplaced(const QWidget* owner)
     // high, and the window centred by the frame announced stood off centre
     // by half of it until its real frame was known).
     if (isFixed(borderStyle_)) setFixedSize(size());
-    // The frame of its kind, asked for as the program started, where the
-    // window manager has not answered yet (the splash, shown right after).
-    awaitFrameOfKind(this);
     // Centred by the program before Qt's dialog centres it: Qt moves a
     // window that has no native window yet, and a window moved so is
     // placed by its frame's corner for good (the window manager reads every
@@ -464,6 +461,10 @@ void Form::centreIfUnplaced(const QWidget* owner)
     // window manager was too busy for the keeper to put it right).
     winId();
     centreWindowFrame(this, owner);
+    // Where the window manager has not yet answered what frame a window of
+    // this kind gets (the splash, shown right after the question was asked
+    // as the program started), the window goes onto the screen once it has.
+    showWhenFrameKnown(this, owner);
 }
 
 void Form::Hide() { hide(); }
@@ -529,6 +530,9 @@ void Form::showEvent(QShowEvent* event)
     assignLabelBuddies();
     QDialog::showEvent(event);
     if (!loaded_) return;
+    // Going onto the screen after it was shown for the program: placed, not
+    // activated again.
+    const bool ontoScreen = puttingOnScreen(this);
     // Qt centred a dialog the program did not place by a guess of its
     // frame: centred by the frame it will get instead.
     if (isWindow() && !testAttribute(Qt::WA_Moved)) centreWindowFrame(this, modalOwner_);
@@ -543,7 +547,7 @@ void Form::showEvent(QShowEvent* event)
         }
     }
     keepFrameOnScreen(this);
-    activated();
+    if (!ontoScreen) activated();
 }
 
 void Form::hideEvent(QHideEvent* event)

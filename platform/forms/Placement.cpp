@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -72,9 +73,14 @@ public:
         return x11::announcedFrame(w).value_or(QMargins());
     }
 
-    bool awaitAnnounced(const QWidget* w, int ms) const override
+    bool watchAnnounced(const QWidget* w, QObject* context, std::function<void()> answered) const override
     {
-        return framing(w) == Framing::Later && x11::awaitAnnouncedFrame(w, ms);
+        return framing(w) == Framing::Later && x11::watchAnnouncedFrame(w, context, std::move(answered));
+    }
+
+    void unanswered(const QWidget* w) const override
+    {
+        if (framing(w) == Framing::Later) x11::leftUnanswered(w);
     }
 
     bool buttonHeld() const override { return x11::pointerButtonHeld().value_or(false); }
@@ -287,6 +293,9 @@ public:
 
     void shown()
     {
+        // Shown for the program, not on the screen yet (showWhenFrameKnown):
+        // nothing for the window manager to place until it is.
+        if (window_->testAttribute(Qt::WA_DontShowOnScreen)) return;
         // A window manager that let go of the hidden window may have put it
         // elsewhere: metacity puts the client where its frame's corner was,
         // a title bar higher, so a window shown again walked up at every
@@ -533,6 +542,93 @@ FrameKeeper* keeperOf(QWidget* window)
     return new FrameKeeper(window); // owned by the window
 }
 
+const QString kOnScreenLaterName = QStringLiteral("forms_onScreenWhenFrameKnown");
+
+// A window shown for the program before the window manager answered what
+// frame it draws around a window of its kind: kept off the screen until the
+// answer comes, then put on it, centred again by that frame where the
+// program has not placed it since. A child of the window, gone once the
+// window is on the screen.
+class OnScreenWhenFrameKnown final : public QObject {
+public:
+    // Long enough for a window manager held up for seconds: one that does
+    // not answer cannot map the window either (it redirects every map), so
+    // the window would not be seen sooner.
+    static constexpr int kAnswerMs = 10000;
+
+    OnScreenWhenFrameKnown(QWidget* window, const QWidget* owner)
+        : QObject(window), window_(window), owner_(owner), centredAt_(window->geometry()), bound_(new QTimer(this))
+    {
+        setObjectName(kOnScreenLaterName);
+        bound_->setObjectName(QStringLiteral("forms_frameAnswerBound"));
+        bound_->setSingleShot(true);
+        connect(bound_, &QTimer::timeout, this, [this] { putOnScreen(false); });
+    }
+
+    // Watches for the answer for the window's kind as it is now; false where
+    // none can come.
+    bool watch()
+    {
+        const WindowKind kind = kindOf(window_);
+        for (const auto& [asked, probe] : kindProbes())
+            if (kindOf(probe) == kind) {
+                probe_ = probe;
+                return frames().watchAnnounced(probe, this, [this] { answered(); });
+            }
+        return false;
+    }
+
+    void start()
+    {
+        window_->setAttribute(Qt::WA_DontShowOnScreen);
+        bound_->start(kAnswerMs);
+    }
+
+    bool putting() const { return putting_; }
+
+private:
+    void answered()
+    {
+        // Shown modally since, the window is of another kind: the answer for
+        // that one is the one it is placed by.
+        if (!frameOfKind(window_) && watch()) return;
+        putOnScreen(true);
+    }
+
+    void putOnScreen(bool answered)
+    {
+        if (done_) return;
+        done_ = true;
+        bound_->stop();
+        if (!answered && probe_) frames().unanswered(probe_);
+        window_->setAttribute(Qt::WA_DontShowOnScreen, false);
+        if (window_->geometry() == centredAt_) centreWindowFrame(window_, owner_);
+        // Qt shows the window it already counts as shown through its native
+        // window: the widget gets a second show event, as it goes onto the
+        // screen.
+        if (window_->isVisible() && window_->windowHandle()) {
+            putting_ = true;
+            window_->windowHandle()->setVisible(true);
+            putting_ = false;
+        }
+        setObjectName(QString()); // (a window shown anew is kept back afresh)
+        deleteLater();
+    }
+
+    QWidget* window_;
+    QPointer<const QWidget> owner_;
+    QRect centredAt_;
+    QTimer* bound_;
+    const QWidget* probe_ = nullptr;
+    bool done_ = false;
+    bool putting_ = false;
+};
+
+OnScreenWhenFrameKnown* onScreenLaterOf(const QWidget* window)
+{
+    return window ? window->findChild<OnScreenWhenFrameKnown*>(kOnScreenLaterName, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 } // namespace
 
 WindowPlacement windowPlacement(const QWidget* window)
@@ -717,20 +813,24 @@ void centreWindowFrame(QWidget* window, const QWidget* owner)
         window->setGeometry(client);
 }
 
-void awaitFrameOfKind(const QWidget* window)
+bool showWhenFrameKnown(QWidget* window, const QWidget* owner)
 {
-    if (!window || !window->isWindow() || frames().framing(window) != Framing::Later) return;
-    if (!knownFrame(window).isNull() || frameOfKind(window)) return;
-    const WindowKind kind = kindOf(window);
-    for (const auto& [asked, probe] : kindProbes())
-        if (kindOf(probe) == kind) {
-            // Long enough for a window manager held up for seconds: one
-            // that does not answer cannot map the window either (it
-            // redirects every map), so the window would not be seen sooner.
-            constexpr int kAnswerMs = 10000;
-            if (frames().awaitAnnounced(probe, kAnswerMs)) (void)frameOfKind(window);
-            return;
-        }
+    if (!window || !window->isWindow() || window->isVisible() || frames().framing(window) != Framing::Later) return false;
+    if (onScreenLaterOf(window)) return true;
+    if (!knownFrame(window).isNull() || frameOfKind(window)) return false;
+    auto* later = new OnScreenWhenFrameKnown(window, owner);
+    if (!later->watch()) {
+        delete later;
+        return false;
+    }
+    later->start();
+    return true;
+}
+
+bool puttingOnScreen(const QWidget* window)
+{
+    const OnScreenWhenFrameKnown* later = onScreenLaterOf(window);
+    return later && later->putting();
 }
 
 void askFrameAhead(Qt::WindowFlags flags, bool fixedSize, Qt::WindowModality modality)

@@ -99,13 +99,18 @@ public:
     // answered yet: the first call asks, the answer is read by a later one,
     // and nothing waits for it.
     virtual QMargins announced(const QWidget*) const { return {}; }
-    // Waits at most ms milliseconds for the answer to the question asked for
-    // the window, the event loop running; true where it is there.
-    virtual bool awaitAnnounced(const QWidget*, int ms) const
+    // Calls answered from the event loop once the answer to the question
+    // asked for the window is there (nothing once context is gone); false,
+    // and nothing called, where no answer can come.
+    virtual bool watchAnnounced(const QWidget*, QObject* context, std::function<void()> answered) const
     {
-        (void)ms;
+        (void)context;
+        (void)answered;
         return false;
     }
+    // The window manager left the question asked for the window unanswered
+    // for long: no answer of it is watched for until it answers one.
+    virtual void unanswered(const QWidget*) const {}
     // A mouse button is held down now, wherever the pointer is (on a window
     // manager's frame too, whose presses never reach the program).
     virtual bool buttonHeld() const { return false; }
@@ -137,16 +142,25 @@ QMargins expectedFrame(const QWidget* window);
 // of a kind (its flags, a fixed size or not, its modality), through a window
 // of that kind that is never shown: the answer comes while the program
 // starts, so a window of that kind is placed by the frame it gets, as a
-// rule without waiting for the window manager as it is shown
-// (awaitFrameOfKind). Asked once per kind; a later call asks nothing anew.
+// rule before it is shown (else see showWhenFrameKnown). Asked once per
+// kind; a later call asks nothing anew.
 void askFrameAhead(Qt::WindowFlags flags, bool fixedSize, Qt::WindowModality modality);
 
-// Before a window of a kind asked ahead is first shown, where nothing is
-// known of the frame of that kind yet: waits for the window manager's answer
-// (the program's first window, shown right after the question was asked),
-// at most ten seconds, the event loop running meanwhile, and not again for
-// a window manager that left one unanswered until it answers again.
-void awaitFrameOfKind(const QWidget* window);
+// A window of a kind asked ahead, about to be shown before the window
+// manager has answered for that kind (the program's first window, shown
+// right after the question was asked), and centred over owner by a guess
+// of its frame: shown for the program at once (its events, its place), put
+// on the screen once the answer comes, centred again by the frame it gets
+// where the program has not placed it since. The program goes on
+// meanwhile. A window manager that leaves the question unanswered for ten
+// seconds gets the window as it is, and no window is kept back for it
+// again until it answers. False where the window goes onto the screen as it
+// is shown.
+bool showWhenFrameKnown(QWidget* window, const QWidget* owner);
+
+// The window, shown for the program before, is going onto the screen now
+// (showWhenFrameKnown): its show event is not the program's.
+bool puttingOnScreen(const QWidget* window);
 
 // Positions of the top-level windows a window manager frames (windows,
 // dialogs and tool windows) are always handed on as client areas, so that

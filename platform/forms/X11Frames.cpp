@@ -2,8 +2,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -12,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace forms::x11 {
 namespace {
@@ -123,34 +122,55 @@ xcb_window_t runningManager(xcb_connection_t* c, xcb_window_t root)
     return w != XCB_WINDOW_NONE && named(w) == w ? w : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// A window manager that left a wait for its answer unanswered (stopped, or
-// too busy) is not waited for again until it answers one.
+// A window manager that left a question unanswered for long (stopped, or
+// too busy) is not watched for an answer again until it answers one.
 xcb_window_t& unansweringManager()
 {
     static xcb_window_t manager = XCB_WINDOW_NONE;
     return manager;
 }
 
-// Ends a wait once the window manager sets the frame it announces for the
-// window (the notice of a property of a window of the program, which Qt
-// asks the X server for).
-class AnnouncementWatch final : public QAbstractNativeEventFilter {
+// Tells once that the window manager has set the frame it announces for the
+// window (the notice of a property of a window of the program, which Qt asks
+// the X server for). A child of the caller's context: gone with it.
+class AnnouncementWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
-    AnnouncementWatch(xcb_window_t window, xcb_atom_t atom, QEventLoop& loop) : window_(window), atom_(atom), loop_(loop) {}
+    AnnouncementWatch(QObject* context, xcb_window_t window, xcb_atom_t atom, std::function<void()> answered)
+        : QObject(context), context_(context), window_(window), atom_(atom), answered_(std::move(answered))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~AnnouncementWatch() override
+    {
+        if (qApp) qApp->removeNativeEventFilter(this);
+    }
+    AnnouncementWatch(const AnnouncementWatch&) = delete;
+    AnnouncementWatch& operator=(const AnnouncementWatch&) = delete;
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t") return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         if ((e->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
         const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
-        if (p->window == window_ && p->atom == atom_) loop_.quit();
+        if (p->window == window_ && p->atom == atom_) answer();
         return false;
     }
 
+    // Called after the event in hand is handled: what the caller does with
+    // the answer may show windows.
+    void answer()
+    {
+        if (!answered_) return;
+        QMetaObject::invokeMethod(context_, std::exchange(answered_, {}), Qt::QueuedConnection);
+        deleteLater();
+    }
+
 private:
+    QObject* context_;
     xcb_window_t window_;
     xcb_atom_t atom_;
-    QEventLoop& loop_;
+    std::function<void()> answered_;
 };
 
 const char* const kAskedProperty = "forms_frameAnnouncementAsked";
@@ -254,30 +274,28 @@ std::optional<QMargins> announcedFrame(const QWidget* w)
     return std::nullopt;
 }
 
-bool awaitAnnouncedFrame(const QWidget* w, int ms)
+bool watchAnnouncedFrame(const QWidget* w, QObject* context, std::function<void()> answered)
 {
     xcb_connection_t* c = connection();
-    if (!c || !native(w) || !qApp) return false;
+    if (!c || !native(w) || !qApp || !context || !answered) return false;
     const auto client = xcb_window_t(w->winId());
-    if (frameExtents(c, client)) return true;
     const QWindow* handle = w->windowHandle();
-    if (handle->property(kAskedProperty).toULongLong() != client) return false; // not asked
+    if (handle->property(kAskedProperty).toULongLong() != client && !frameExtents(c, client)) return false; // not asked
     const xcb_window_t root = rootOf(c);
     const xcb_window_t manager = root == XCB_WINDOW_NONE ? xcb_window_t(XCB_WINDOW_NONE) : runningManager(c, root);
     if (manager == XCB_WINDOW_NONE || unansweringManager() == manager) return false;
-    QEventLoop loop;
-    AnnouncementWatch watch(client, frameExtentsAtom.of(c), loop);
-    qApp->installNativeEventFilter(&watch);
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bound.start(ms);
-    // The answer may have come between the reading above and the watch.
-    if (!frameExtents(c, client)) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    qApp->removeNativeEventFilter(&watch);
-    if (frameExtents(c, client)) return true;
-    unansweringManager() = manager;
-    return false;
+    auto* watch = new AnnouncementWatch(context, client, frameExtentsAtom.of(c), std::move(answered));
+    // The answer may be there already, or have come before the watch.
+    if (frameExtents(c, client)) watch->answer();
+    return true;
+}
+
+void leftUnanswered(const QWidget* w)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !native(w)) return;
+    const xcb_window_t root = rootOf(c);
+    if (root != XCB_WINDOW_NONE) unansweringManager() = runningManager(c, root);
 }
 
 std::optional<bool> enlargedOnServer(const QWidget* w)

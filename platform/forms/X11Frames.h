@@ -7,8 +7,10 @@
 #include <QMargins>
 #include <QPoint>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace forms::x11 {
@@ -29,13 +31,18 @@ std::optional<QMargins> frameOnServer(const QWidget* window);
 // behind by one that ended).
 std::optional<QMargins> announcedFrame(const QWidget* window);
 
-// Waits for the window manager's answer to the question asked for the
-// window (announcedFrame) for at most ms milliseconds, the program's event
-// loop running meanwhile (the program goes on painting and keeping time;
-// user input waits until after), the wait ended as the answer comes. True
-// where the answer is there. No wait for a window manager that is not
-// running, or that left such a wait unanswered, until it answers again.
-bool awaitAnnouncedFrame(const QWidget* window, int ms);
+// Calls answered from the program's event loop once the window manager has
+// answered the question asked for the window (announcedFrame); the program
+// goes on meanwhile, and nothing is called once context is gone. False, and
+// nothing called, where no answer can come: the question was not asked, no
+// window manager runs, or the running one left a question unanswered
+// (leftUnanswered) and has not answered one since.
+bool watchAnnouncedFrame(const QWidget* window, QObject* context, std::function<void()> answered);
+
+// The running window manager left the question asked for the window
+// unanswered for long (stopped, or too busy): no answer of it is watched for
+// again until it answers one.
+void leftUnanswered(const QWidget* window);
 
 // The window manager shows the window maximised (in both directions) or
 // full-screen now (_NET_WM_STATE as the X server has it: Qt's own state

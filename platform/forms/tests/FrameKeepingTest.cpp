@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSpontaneKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace forms;
@@ -688,22 +691,38 @@ public:
         // A window manager answers a moment after it is asked: the answer is
         // there from the next reading on.
         if (answersLater && askedOf.insert(w).second) return {};
-        if (answersOnlyWhenAwaited && !awaitedOf.count(w)) return {};
+        if (holdsAnswers && !answeredOf.count(w)) return {};
         return announcedOf;
     }
-    bool awaitAnnounced(const QWidget* w, int) const override
+    bool watchAnnounced(const QWidget* w, QObject* context, std::function<void()> answered) const override
     {
-        ++awaited;
-        if (!answersWhenAwaited) return false;
-        awaitedOf.insert(w);
+        watches.push_back({w, context, std::move(answered)});
         return true;
     }
-    mutable int asked = 0;   // announcements read
-    mutable int awaited = 0; // answers waited for
+    void unanswered(const QWidget*) const override { ++leftUnanswered; }
+    // The window manager answers every question asked so far; the answers
+    // are taken as the event loop runs.
+    void answerAll()
+    {
+        while (!watches.empty()) {
+            for (auto& watch : std::exchange(watches, {})) {
+                answeredOf.insert(watch.window);
+                if (watch.context) QMetaObject::invokeMethod(watch.context, std::move(watch.answered), Qt::QueuedConnection);
+            }
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    struct Watch {
+        const QWidget* window;
+        QPointer<QObject> context;
+        std::function<void()> answered;
+    };
+    mutable int asked = 0; // announcements read
+    mutable int leftUnanswered = 0;
+    mutable std::vector<Watch> watches;
     bool answersLater = false;
-    bool answersWhenAwaited = true;
-    bool answersOnlyWhenAwaited = false; // too busy to answer before the program waits
-    mutable std::set<const QWidget*> awaitedOf;
+    bool holdsAnswers = false; // too busy to answer until answerAll
+    std::set<const QWidget*> answeredOf;
     mutable std::set<const QWidget*> askedOf;
     std::function<void(const QWidget*)> onAnnounced;
     bool buttonHeld() const override { return buttonHeldOf; }
@@ -1475,48 +1494,127 @@ TEST(Placement, ADialogIsCentredByItsFrame)
         << "centred by the frame it got";
 }
 
-// The program's first window is shown right after the question of the
-// frames was asked, before the window manager may have answered: a form of
-// a kind whose answer is not there yet waits for it (the event loop
-// running) and is centred by it; a form of a kind known by then does not
-// wait, nor does one where the window manager does not answer in time (it
-// is centred by a guess and put right once framed).
-TEST(Placement, TheFirstFormOfAKindWaitsForTheAnswerAskedAhead)
+// A window manager too busy to answer the questions of the frames asked
+// ahead until the test lets it (answerAll); the frame it will announce.
+void answersOnlyWhenHeard(KeeperStandIns& standIns, const QMargins& frame)
 {
-    KeeperStandIns standIns;
     standIns.frames->answersLater = true;
-    standIns.frames->answersOnlyWhenAwaited = true;
-    const QRect screen = testScreen();
-    const QMargins frame(5, 37, 5, 5);
+    standIns.frames->holdsAnswers = true;
     standIns.frames->announcedOf = frame;
     askFormFramesAhead();
+}
+
+// The program's first window is shown right after the question of the
+// frames was asked, before the window manager may have answered: a form of
+// a kind whose answer is not there yet is shown for the program at once
+// (its Activate runs, the program goes on) but goes onto the screen only
+// once the answer comes, centred by it, and is not activated again then. A
+// form of a kind known by then goes onto the screen as it is shown; one the
+// window manager leaves unanswered goes there after the bound, by a guess
+// (put right once framed), and the window manager is not waited for again.
+TEST(Placement, TheFirstFormOfAKindGoesOntoTheScreenOnceTheAnswerAskedAheadComes)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QMargins frame(5, 37, 5, 5);
+    answersOnlyWhenHeard(standIns, frame);
+    enum class Then { Answer, AnswerWhileHidden, MoveThenAnswer, NoAnswer };
     struct Case {
         const char* what;
         int32_t style;
-        bool answers;
-        int waits;
+        Then then;
+        bool keptBack;
         QMargins centredBy;
     };
     const Case cases[] = {
-        {"the first of its kind", vbFixedDialog, true, 1, frame},
-        {"of a kind known by then", vbFixedDialog, true, 0, frame},
-        {"the window manager does not answer in time", vbSizableToolWindow, false, 1, QMargins()},
+        {"the first of its kind", vbFixedDialog, Then::Answer, true, frame},
+        {"of a kind known by then", vbFixedDialog, Then::Answer, false, frame},
+        {"hidden before the answer, shown again after it", vbSizable, Then::AnswerWhileHidden, true, frame},
+        {"moved by the program before the answer", vbFixedSingle, Then::MoveThenAnswer, true, QMargins()},
+        {"the window manager does not answer in time", vbSizableToolWindow, Then::NoAnswer, true, QMargins()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        standIns.frames->awaited = 0;
-        standIns.frames->answersWhenAwaited = c.answers;
         class Unplaced : public Form {
         public:
             Unplaced() : Form(QStringLiteral("frmUnplaced")) {}
+            int activated = 0;
+            void Form_Activate() override { ++activated; }
         } frm;
         frm.setBorderStyle(c.style);
         frm.resize(347, 209);
         frm.Show();
-        EXPECT_EQ(standIns.frames->awaited, c.waits);
-        EXPECT_LE((centreOf(frm.geometry().marginsAdded(c.centredBy)) - centreOf(screen)).manhattanLength(), 2);
+        auto onScreen = [&frm] { return frm.windowHandle() && frm.windowHandle()->isVisible(); };
+        EXPECT_TRUE(frm.isVisible()) << "shown for the program";
+        EXPECT_EQ(frm.activated, 1);
+        EXPECT_EQ(onScreen(), !c.keptBack);
+        if (c.keptBack) {
+            EXPECT_FALSE(keeperTimer(frm) && keeperTimer(frm)->isActive()) << "nothing for the keeper while it is off the screen";
+        }
+        const QPoint movedTo = screen.topLeft() + QPoint(40, 60);
+        switch (c.then) {
+        case Then::Answer:
+            standIns.frames->answerAll();
+            break;
+        case Then::AnswerWhileHidden:
+            frm.Hide();
+            standIns.frames->answerAll();
+            EXPECT_FALSE(onScreen()) << "hidden";
+            frm.Show();
+            break;
+        case Then::MoveThenAnswer:
+            frm.move(movedTo);
+            standIns.frames->answerAll();
+            break;
+        case Then::NoAnswer:
+            if (QTimer* bound = frm.findChild<QTimer*>(QStringLiteral("forms_frameAnswerBound"))) {
+                EXPECT_TRUE(bound->isActive());
+                QMetaObject::invokeMethod(bound, "timeout");
+            } else {
+                ADD_FAILURE() << "no bound on the wait for the answer";
+            }
+            QCoreApplication::sendPostedEvents();
+            break;
+        }
+        EXPECT_TRUE(onScreen()) << "on the screen";
+        EXPECT_EQ(frm.activated, c.then == Then::AnswerWhileHidden ? 2 : 1) << "activated as the program shows it, only";
+        if (c.then == Then::MoveThenAnswer)
+            EXPECT_EQ(frm.geometry().topLeft(), movedTo) << "where the program put it";
+        else
+            EXPECT_LE((centreOf(frm.geometry().marginsAdded(c.centredBy)) - centreOf(screen)).manhattanLength(), 2);
         frm.Unload();
     }
+    EXPECT_EQ(standIns.frames->leftUnanswered, 1);
+}
+
+// Shown modally, the first form of a kind is put on the screen by the
+// answer for the modal kind, as its modal loop runs.
+TEST(Placement, AModalFormOfAKindNotAnsweredYetGoesOntoTheScreenInItsLoop)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QMargins frame(4, 29, 4, 4);
+    answersOnlyWhenHeard(standIns, frame);
+    class Unplaced : public Form {
+    public:
+        Unplaced() : Form(QStringLiteral("frmUnplaced")) {}
+    } frm;
+    frm.setBorderStyle(vbSizableToolWindow);
+    frm.resize(301, 187);
+    bool keptBack = false, onScreen = false;
+    QRect placed;
+    QTimer::singleShot(0, &frm, [&] {
+        keptBack = frm.isVisible() && !frm.windowHandle()->isVisible();
+        standIns.frames->answerAll();
+        onScreen = frm.windowHandle()->isVisible();
+        placed = frm.geometry();
+        frm.Hide();
+    });
+    frm.Show(vbModal);
+    EXPECT_TRUE(keptBack);
+    EXPECT_TRUE(onScreen);
+    EXPECT_LE((centreOf(placed.marginsAdded(frame)) - centreOf(screen)).manhattanLength(), 2);
+    frm.Unload();
 }
 
 // A form the program did not place is centred by its frame before it is
