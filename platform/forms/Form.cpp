@@ -459,12 +459,11 @@ void Form::centreIfUnplaced(const QWidget* owner)
     // placed by its frame's corner for good (the window manager reads every
     // later position so, and the splash stood a title bar low wherever the
     // window manager was too busy for the keeper to put it right).
-    winId();
-    centreWindowFrame(this, owner);
     // Where the window manager has not yet answered what frame a window of
     // this kind gets (the splash, shown right after the question was asked
     // as the program started), the window goes onto the screen once it has.
-    showWhenFrameKnown(this, owner);
+    winId();
+    centreBeforeShown(this, owner);
 }
 
 void Form::Hide() { hide(); }

@@ -293,7 +293,7 @@ public:
 
     void shown()
     {
-        // Shown for the program, not on the screen yet (showWhenFrameKnown):
+        // Shown for the program, not on the screen yet (centreBeforeShown):
         // nothing for the window manager to place until it is.
         if (window_->testAttribute(Qt::WA_DontShowOnScreen)) return;
         // A window manager that let go of the hidden window may have put it
@@ -544,6 +544,15 @@ FrameKeeper* keeperOf(QWidget* window)
 
 const QString kOnScreenLaterName = QStringLiteral("forms_onScreenWhenFrameKnown");
 
+// The window asked ahead of the window's kind, where there is one.
+const QWidget* probeOfKind(const QWidget* window)
+{
+    const WindowKind kind = kindOf(window);
+    for (const auto& [asked, probe] : kindProbes())
+        if (kindOf(probe) == kind) return probe;
+    return nullptr;
+}
+
 // A window shown for the program before the window manager answered what
 // frame it draws around a window of its kind: kept off the screen until the
 // answer comes, then put on it, centred again by that frame where the
@@ -557,7 +566,7 @@ public:
     static constexpr int kAnswerMs = 10000;
 
     OnScreenWhenFrameKnown(QWidget* window, const QWidget* owner)
-        : QObject(window), window_(window), owner_(owner), centredAt_(window->geometry()), bound_(new QTimer(this))
+        : QObject(window), window_(window), owner_(owner), bound_(new QTimer(this))
     {
         setObjectName(kOnScreenLaterName);
         bound_->setObjectName(QStringLiteral("forms_frameAnswerBound"));
@@ -569,17 +578,14 @@ public:
     // none can come.
     bool watch()
     {
-        const WindowKind kind = kindOf(window_);
-        for (const auto& [asked, probe] : kindProbes())
-            if (kindOf(probe) == kind) {
-                probe_ = probe;
-                return frames().watchAnnounced(probe, this, [this] { answered(); });
-            }
-        return false;
+        probe_ = probeOfKind(window_);
+        return probe_ && frames().watchAnnounced(probe_, this, [this] { answered(); });
     }
 
+    // Kept off the screen from now on; centred at the place it has now.
     void start()
     {
+        centredAt_ = window_->geometry();
         window_->setAttribute(Qt::WA_DontShowOnScreen);
         bound_->start(kAnswerMs);
     }
@@ -591,7 +597,7 @@ private:
     {
         // Shown modally since, the window is of another kind: the answer for
         // that one is the one it is placed by.
-        if (!frameOfKind(window_) && watch()) return;
+        if (!frameOfKind(window_) && probeOfKind(window_) != probe_ && watch()) return;
         putOnScreen(true);
     }
 
@@ -813,18 +819,23 @@ void centreWindowFrame(QWidget* window, const QWidget* owner)
         window->setGeometry(client);
 }
 
-bool showWhenFrameKnown(QWidget* window, const QWidget* owner)
+void centreBeforeShown(QWidget* window, const QWidget* owner)
 {
-    if (!window || !window->isWindow() || window->isVisible() || frames().framing(window) != Framing::Later) return false;
-    if (onScreenLaterOf(window)) return true;
-    if (!knownFrame(window).isNull() || frameOfKind(window)) return false;
-    auto* later = new OnScreenWhenFrameKnown(window, owner);
-    if (!later->watch()) {
-        delete later;
-        return false;
+    if (!window) vb::raise(vb::err::ObjectVariableNotSet);
+    // Whether the window must wait off the screen for the answer is known
+    // before it is centred: an answer that comes while it is centred by a
+    // guess would otherwise let it go onto the screen at that guess.
+    OnScreenWhenFrameKnown* later = onScreenLaterOf(window);
+    if (!later && window->isWindow() && !window->isVisible() && frames().framing(window) == Framing::Later
+        && knownFrame(window).isNull() && !frameOfKind(window)) {
+        later = new OnScreenWhenFrameKnown(window, owner);
+        if (!later->watch()) {
+            delete later;
+            later = nullptr;
+        }
     }
-    later->start();
-    return true;
+    centreWindowFrame(window, owner);
+    if (later && !window->isVisible()) later->start();
 }
 
 bool puttingOnScreen(const QWidget* window)

@@ -142,24 +142,24 @@ QMargins expectedFrame(const QWidget* window);
 // of a kind (its flags, a fixed size or not, its modality), through a window
 // of that kind that is never shown: the answer comes while the program
 // starts, so a window of that kind is placed by the frame it gets, as a
-// rule before it is shown (else see showWhenFrameKnown). Asked once per
+// rule before it is shown (else see centreBeforeShown). Asked once per
 // kind; a later call asks nothing anew.
 void askFrameAhead(Qt::WindowFlags flags, bool fixedSize, Qt::WindowModality modality);
 
-// A window of a kind asked ahead, about to be shown before the window
-// manager has answered for that kind (the program's first window, shown
-// right after the question was asked), and centred over owner by a guess
-// of its frame: shown for the program at once (its events, its place), put
-// on the screen once the answer comes, centred again by the frame it gets
-// where the program has not placed it since. The program goes on
-// meanwhile. A window manager that leaves the question unanswered for ten
-// seconds gets the window as it is, and no window is kept back for it
-// again until it answers. False where the window goes onto the screen as it
-// is shown.
-bool showWhenFrameKnown(QWidget* window, const QWidget* owner);
+// Centres a window about to be shown over owner by its frame
+// (centreWindowFrame). Where the window manager has not answered yet what
+// frame it draws around a window of its kind (the program's first window,
+// shown right after the question was asked), the window is centred by a
+// guess and shown for the program at once (its events, its place), but it
+// goes onto the screen only once the answer comes, centred again by the
+// frame it gets where the program has not placed it since. The program
+// goes on meanwhile. A window manager that leaves the question unanswered
+// for ten seconds gets the window as it is, and no window is kept back for
+// it again until it answers.
+void centreBeforeShown(QWidget* window, const QWidget* owner);
 
 // The window, shown for the program before, is going onto the screen now
-// (showWhenFrameKnown): its show event is not the program's.
+// (centreBeforeShown): its show event is not the program's.
 bool puttingOnScreen(const QWidget* window);
 
 // Positions of the top-level windows a window manager frames (windows,

@@ -680,6 +680,7 @@ public:
     }
     QMargins frame(const QWidget* w) const override
     {
+        if (onFrameRead) onFrameRead(w);
         const auto own = frameFor.find(w);
         return own != frameFor.end() ? own->second : frameOf;
     }
@@ -691,12 +692,15 @@ public:
         // A window manager answers a moment after it is asked: the answer is
         // there from the next reading on.
         if (answersLater && askedOf.insert(w).second) return {};
-        if (holdsAnswers && !answeredOf.count(w)) return {};
+        if (holdsAnswers) return {};
         return announcedOf;
     }
-    bool watchAnnounced(const QWidget* w, QObject* context, std::function<void()> answered) const override
+    bool watchAnnounced(const QWidget*, QObject* context, std::function<void()> answered) const override
     {
-        watches.push_back({w, context, std::move(answered)});
+        if (holdsAnswers)
+            watches.push_back({context, std::move(answered)});
+        else // (the answer is there)
+            QMetaObject::invokeMethod(context, std::move(answered), Qt::QueuedConnection);
         return true;
     }
     void unanswered(const QWidget*) const override { ++leftUnanswered; }
@@ -704,16 +708,17 @@ public:
     // are taken as the event loop runs.
     void answerAll()
     {
-        while (!watches.empty()) {
-            for (auto& watch : std::exchange(watches, {})) {
-                answeredOf.insert(watch.window);
-                if (watch.context) QMetaObject::invokeMethod(watch.context, std::move(watch.answered), Qt::QueuedConnection);
-            }
-            QCoreApplication::sendPostedEvents();
-        }
+        answerAllLater();
+        QCoreApplication::sendPostedEvents();
+    }
+    // The answers are there, the notices of them not handled yet.
+    void answerAllLater()
+    {
+        holdsAnswers = false;
+        for (auto& watch : std::exchange(watches, {}))
+            if (watch.context) QMetaObject::invokeMethod(watch.context, std::move(watch.answered), Qt::QueuedConnection);
     }
     struct Watch {
-        const QWidget* window;
         QPointer<QObject> context;
         std::function<void()> answered;
     };
@@ -722,9 +727,9 @@ public:
     mutable std::vector<Watch> watches;
     bool answersLater = false;
     bool holdsAnswers = false; // too busy to answer until answerAll
-    std::set<const QWidget*> answeredOf;
     mutable std::set<const QWidget*> askedOf;
     std::function<void(const QWidget*)> onAnnounced;
+    std::function<void(const QWidget*)> onFrameRead;
     bool buttonHeld() const override { return buttonHeldOf; }
 };
 
@@ -1535,6 +1540,7 @@ TEST(Placement, TheFirstFormOfAKindGoesOntoTheScreenOnceTheAnswerAskedAheadComes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        standIns.frames->holdsAnswers = true;
         class Unplaced : public Form {
         public:
             Unplaced() : Form(QStringLiteral("frmUnplaced")) {}
@@ -1585,6 +1591,54 @@ TEST(Placement, TheFirstFormOfAKindGoesOntoTheScreenOnceTheAnswerAskedAheadComes
         frm.Unload();
     }
     EXPECT_EQ(standIns.frames->leftUnanswered, 1);
+}
+
+// The answer comes just after the form's frame was guessed to centre it: it
+// goes onto the screen centred by the answer, never at the guess.
+TEST(Placement, AnAnswerThatComesAsTheFormIsCentredPlacesIt)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QMargins frame(6, 33, 6, 6);
+    answersOnlyWhenHeard(standIns, frame);
+    class Unplaced : public Form {
+    public:
+        Unplaced() : Form(QStringLiteral("frmUnplaced")) {}
+    } frm;
+    frm.setBorderStyle(vbFixedSingle);
+    frm.resize(333, 222);
+    std::optional<QRect> onScreenAt;
+    struct Mapped final : QObject {
+        std::optional<QRect>& at;
+        explicit Mapped(std::optional<QRect>& a) : at(a) {}
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            const auto* w = static_cast<QWidget*>(o);
+            if (e->type() == QEvent::Show && !at && w->windowHandle() && !w->testAttribute(Qt::WA_DontShowOnScreen))
+                at = w->geometry();
+            return false;
+        }
+    } mapped(onScreenAt);
+    frm.installEventFilter(&mapped);
+    // The answer comes once the form's frame was guessed: its own asked (and
+    // not answered yet), the frame it has read next.
+    bool askedOwn = false, answered = false;
+    standIns.frames->onAnnounced = [&](const QWidget* w) { askedOwn = askedOwn || w == &frm; };
+    standIns.frames->onFrameRead = [&](const QWidget* w) {
+        if (w != &frm || !askedOwn || answered) return;
+        answered = true;
+        standIns.frames->answerAllLater();
+    };
+    frm.Show();
+    QCoreApplication::sendPostedEvents();
+    standIns.frames->onAnnounced = nullptr;
+    standIns.frames->onFrameRead = nullptr;
+    ASSERT_TRUE(answered) << "the frame read after it was guessed";
+    ASSERT_TRUE(onScreenAt.has_value());
+    EXPECT_LE((centreOf(onScreenAt->marginsAdded(frame)) - centreOf(screen)).manhattanLength(), 2)
+        << "on the screen at " << onScreenAt->x() << "," << onScreenAt->y();
+    EXPECT_TRUE(frm.windowHandle()->isVisible());
+    frm.Unload();
 }
 
 // Shown modally, the first form of a kind is put on the screen by the
