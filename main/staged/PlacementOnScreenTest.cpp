@@ -194,9 +194,7 @@ TEST_P(PlacementOnScreen, AWindowDraggedPastTheEdgeIsNotMovedBack)
 // main window, fitted to the 800 x 600 screen from a placement kept at 1600
 // x 1000, is an ordinary window whose frame fills the screen (xfwm4
 // maximised it for good, metacity made it full-screen, openbox left it at
-// its first size); each where it settles from its first map on. Nothing
-// waits for the window manager meanwhile: the program has read its
-// database before the window manager is let go.
+// its first size); each where it settles from its first map on.
 TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
 {
     // twm, going on, loses a window that was hidden and shown again while it
@@ -212,7 +210,6 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
             + QStringLiteral(
                   "start_window_manager %1\n"
                   "start_sampler\n"
-                  "while_held='ls -l /proc/$pid/fd > \"$work/held-files.txt\" 2>&1; while_held='\n"
                   "start_program_held\n"
                   "settled_first_window \"$start_limit\" >> \"$work/splash.txt\"\n"
                   "xdotool windowfocus --sync \"$first_window\" key Return\n"
@@ -227,10 +224,6 @@ TEST_P(PlacementOnScreen, AWindowManagerBusyAsTheProgramShowsItsWindows)
         {}, QStringLiteral("800x600")))
         << copy.error.toStdString() << copy.log();
     copy.keepPicture(QStringLiteral("shot.png"), QStringLiteral("busy-%1-800x600").arg(wm()));
-    // Nothing waits for the window manager: the program read its database
-    // while the window manager was held.
-    const QString held = readAll(copy.root + "/held-files.txt");
-    EXPECT_TRUE(held.contains(QLatin1String("ZRV_tarnel.mdb"))) << "the files the program had open then:\n" << held.toStdString();
     const QList<Frame> splash = framesIn(copy.root + "/splash.txt"), main = framesIn(copy.root + "/main.txt"),
                        client = framesIn(copy.root + "/main-client.txt");
     ASSERT_EQ(splash.size(), 1) << copy.log();

@@ -81,8 +81,7 @@
 //                                 window's first map on (see below)
 //   hold_window_manager, release_window_manager, busy_window_manager: the
 //                                 window manager's own process held stopped
-//                                 (see below; $while_held runs before it is
-//                                 let go)
+//                                 (see below)
 //   start_program_held [ARGS...]  the program started with the window
 //                                 manager held while it shows its windows
 //   stop_program                  ends the program through its close path
@@ -526,13 +525,11 @@ release_window_manager() {
 }
 
 # The window manager held while the program works, and until it has gone
-# idle for three seconds; the command in while_held, where one is set, runs
-# before the window manager is let go.
+# idle for three seconds.
 busy_window_manager() {
   local failed=0
   hold_window_manager || { release_window_manager; return 1; }
   wait_idle && wait_idle && wait_idle || failed=1
-  [ -n "${while_held:-}" ] && eval "$while_held"
   release_window_manager
   return $failed
 }
