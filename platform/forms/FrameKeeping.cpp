@@ -79,6 +79,9 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
         wanted_->client = QRect(carried->place.client.topLeft(), v.client.size());
         if (v.framed()) return frameKnown(now, v);
         phase_ = Phase::Waiting;
+        // Shown where the window system had it in between: back where the
+        // program put it before the window manager maps it.
+        if (v.client.topLeft() != wanted_->client.topLeft()) return {Act::Move, wanted_->client};
         return {};
     }
     // Framed as it is shown (shown again after it was minimised, or by a
@@ -141,8 +144,14 @@ void FrameKeeping::programResized(const QSize& size)
 
 FrameKeeping::Decision FrameKeeping::hidden(const QRect& client, const QMargins& frame)
 {
-    if (phase_ == Phase::Waiting && wanted_)
-        carried_ = Carried{*wanted_, interim_};
+    if (phase_ == Phase::Waiting && wanted_) {
+        // Hidden elsewhere than the program put it, while it waited for its
+        // frame: the window system moved it there (the user cannot have, with
+        // no frame to drag it by), and its notice may still be on its way to
+        // the keeper. Qt shows it again there.
+        const bool moved = client.isValid() && client.topLeft() != wanted_->client.topLeft();
+        carried_ = Carried{*wanted_, moved ? std::optional<QPoint>(client.topLeft()) : interim_};
+    }
     else if (byFrame_ && (phase_ == Phase::Placing || phase_ == Phase::Settled))
         carried_ = Carried{*byFrame_};
     else if (phase_ == Phase::Placing && exact_)

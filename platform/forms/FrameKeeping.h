@@ -129,10 +129,11 @@ public:
     // The window was hidden at client, with its frame then (null where not
     // known). One hidden while the keeper was still putting it where the
     // program wanted it (the splash, shown and then shown again modally at
-    // once) is held there again when it is shown again there: put right by
-    // the frame it gets where the program put it by a frame not known yet
-    // (also once it settled), and a window manager's misreading of the place
-    // it maps it at is asked again.
+    // once) is held there again when it is shown again there, or, hidden
+    // before its frame was known, where the window system had it then: put
+    // right by the frame it gets where the program put it by a frame not
+    // known yet (also once it settled), and a window manager's misreading of
+    // the place it maps it at is asked again.
     Decision hidden(const QRect& client, const QMargins& frame);
     // The hidden window was moved or resized to client: by the window system
     // (the window manager letting go of it: metacity puts the client where

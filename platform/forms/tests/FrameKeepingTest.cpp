@@ -315,14 +315,29 @@ TEST(FrameKeeping, DecisionsStepByStep)
            .target = QRect(102, 121, 600, 400)}}},
         {"centred before its frame was known, hidden while the window manager framed it and shown again where Qt had "
          "it then (openbox reparenting it, the client area at its frame's offset: the splash held at the screen's "
-         "corner): centred by the frame it gets",
+         "corner): put back before it is mapped, then centred by the frame it gets",
          {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
           {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
           {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kCentredUnframed,
            .phase = P::Waiting},
-          {.on = On::Hidden, .at = 30, .phase = P::Idle},
-          {.on = On::Shown, .at = 40, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Waiting, .positioned = true},
-          {.on = On::Tick, .at = 90, .client = QRect(2, 21, 600, 400), .act = A::Move, .target = kCentredFramed}}},
+          {.on = On::Hidden, .at = 30, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Idle},
+          {.on = On::Shown, .at = 40, .client = QRect(2, 21, 600, 400), .frame = none, .act = A::Move,
+           .target = kCentredUnframed, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 90, .client = kCentredUnframed, .act = A::Move, .target = kCentredFramed}}},
+        {"the same, hidden before the keeper heard where the window system had it (its notice on its way; openbox, the "
+         "splash mapped at the screen's corner)",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Hidden, .at = 30, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Idle},
+          {.on = On::Shown, .at = 40, .client = QRect(2, 21, 600, 400), .frame = none, .act = A::Move,
+           .target = kCentredUnframed, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 90, .client = kCentredUnframed, .act = A::Move, .target = kCentredFramed}}},
+        {"the same, framed already as it is shown again",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Hidden, .at = 30, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Idle},
+          {.on = On::Shown, .at = 40, .client = QRect(2, 21, 600, 400), .act = A::Move, .target = kCentredFramed,
+           .positioned = true}}},
         {"placed anew while hidden: the new place holds, not the frame expected before",
          {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
           {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
@@ -780,8 +795,9 @@ public:
 };
 
 // What the window system reports when the window manager, or the user
-// through it, moves or resizes a window.
-void windowSystemConfigures(QWidget& w, const QRect& client)
+// through it, moves or resizes a window; heard: the keeper has answered it
+// before the program goes on (else its notice is still on its way).
+void windowSystemConfigures(QWidget& w, const QRect& client, bool heard = true)
 {
     const QRect old = w.geometry();
     {
@@ -800,7 +816,8 @@ void windowSystemConfigures(QWidget& w, const QRect& client)
     qApp->notify(&w, &resize);
     // The keeper answers once the events are through; the off-screen
     // platform reports each geometry set back to the window a moment later.
-    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    if (heard)
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
 }
 
 // The screen of the test and the fit of a rectangle too big for it.
@@ -982,6 +999,38 @@ TEST(FrameKeeper, AWindowMovedByTheWindowManagerWhileHiddenIsShownAgainWhereItWa
     w.show();
     keepFrameOnScreen(&w);
     EXPECT_EQ(w.geometry(), elsewhere);
+}
+
+// openbox reparents a window before it places it: the window system reports
+// the client area at the frame's offset from the screen's corner for a
+// moment. The splash, centred before its frame was known and hidden and
+// shown again modally at once, was hidden before the keeper had heard of
+// that, and was mapped again there (at the screen's corner). Shown again, it
+// is back where the program put it before it is mapped, and is put right by
+// the frame it gets.
+TEST(FrameKeeper, AWindowHiddenBeforeTheKeeperHeardWhereTheWindowSystemHadItIsShownAgainWhereItWasPut)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    QWidget w;
+    w.resize(300, 200);
+    w.winId();
+    centreWindowFrame(&w);
+    const QRect put = w.geometry();
+    w.show();
+    keepFrameOnScreen(&w);
+    windowSystemConfigures(w, QRect(screen.topLeft() + QPoint(kWmFrame.left(), kWmFrame.top()), put.size()), false);
+    w.hide();
+    QCoreApplication::processEvents();
+    w.show();
+    keepFrameOnScreen(&w);
+    EXPECT_EQ(w.geometry(), put) << "shown again where the program put it";
+    EXPECT_EQ(w.windowHandle()->geometry(), put) << "mapped there";
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 100;
+    keeperTimerRunsOut(w);
+    EXPECT_LE((centreOf(w.geometry().marginsAdded(kWmFrame)) - centreOf(screen)).manhattanLength(), 2)
+        << "centred by the frame it got";
 }
 
 // The window manager's notice of where it let go of a hidden window
