@@ -151,13 +151,13 @@ FrameKeeping::Decision FrameKeeping::hidden(const QRect& client, const QMargins&
         // the keeper. Qt shows it again there.
         const bool moved = client.isValid() && client.topLeft() != wanted_->client.topLeft();
         carried_ = Carried{*wanted_, moved ? std::optional<QPoint>(client.topLeft()) : interim_};
-    }
-    else if (byFrame_ && (phase_ == Phase::Placing || phase_ == Phase::Settled))
+    } else if (byFrame_ && (phase_ == Phase::Placing || phase_ == Phase::Settled)) {
         carried_ = Carried{*byFrame_};
-    else if (phase_ == Phase::Placing && exact_)
+    } else if (phase_ == Phase::Placing && exact_) {
         carried_ = Carried{HeldPlace{asked_}};
-    else
+    } else {
         carried_.reset();
+    }
     phase_ = Phase::Idle;
     awaiting_ = false;
     forgetPlace();
