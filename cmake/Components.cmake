@@ -4,12 +4,55 @@ include(GoogleTest)
 option(VK_TEST_PER_CASE "Register every test case with CTest on its own (one process each) instead of one entry per test program" OFF)
 option(VK_UNITY "Compile each library's and test program's sources in batches (unity build)" ON)
 set(VK_UNITY_BATCH 16 CACHE STRING "Sources per batch of a unity build")
-option(VK_PCH "Precompile the common standard, Qt and runtime headers per target (measured slower here, also shared by all targets; see docs/ARCHITECTURE.md)" OFF)
+option(VK_PCH "Precompile the common standard, Qt and runtime headers per target (measured slower here; see docs/ARCHITECTURE.md)" OFF)
+# With clang one precompiled header serves every library and one every test
+# program: clang reads only the declarations a batch uses from it, so it
+# replaces most of each batch's parsing. (GCC maps the whole header image
+# into every compile, which cost more than it saved.)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(_vk_shared_pch_default ON)
+else()
+  set(_vk_shared_pch_default OFF)
+endif()
+option(VK_SHARED_PCH "Precompile the common headers once for all libraries and once for all test programs" ${_vk_shared_pch_default})
+
+# The two hosts of the shared headers. A precompiled header is taken only by
+# compiles with the same language options (position-independent code for
+# libraries, executable code for programs) and with no macro defined
+# differently, so each host defines only what every user has: a user may
+# define more.
+if(VK_SHARED_PCH AND NOT TARGET vk_pch_libraries)
+  add_library(vk_pch_libraries OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch/PchHost.cpp")
+  target_include_directories(vk_pch_libraries PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform")
+  target_link_libraries(vk_pch_libraries PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_precompile_headers(vk_pch_libraries PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/pch/vk_pch.h>")
+  if(VK_BUILD_TESTS)
+    add_executable(vk_pch_tests "${CMAKE_CURRENT_LIST_DIR}/pch/PchHost.cpp")
+    target_include_directories(vk_pch_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform")
+    target_link_libraries(vk_pch_tests PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest GTest::gmock)
+    target_compile_definitions(vk_pch_tests PRIVATE VK_PCH_HOST_MAIN)
+    target_precompile_headers(vk_pch_tests PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/pch/vk_pch_tests.h>")
+    if(NOT VK_TESTS_IN_ALL)
+      set_target_properties(vk_pch_tests PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endif()
+endif()
 
 # vk_use_pch(<target> <header>): precompile one of the shared header sets
-# (cmake/pch) for the target's C++ sources.
+# (cmake/pch) for the target's C++ sources, or take it from its host.
 function(vk_use_pch target header)
-  if(VK_PCH)
+  if(VK_SHARED_PCH)
+    get_target_property(_type ${target} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      if(TARGET vk_pch_tests AND header STREQUAL "vk_pch_tests.h")
+        target_precompile_headers(${target} REUSE_FROM vk_pch_tests)
+      endif()
+    else()
+      target_precompile_headers(${target} REUSE_FROM vk_pch_libraries)
+    endif()
+  elseif(VK_PCH)
     target_precompile_headers(${target} PRIVATE
       "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${header}>")
   endif()

@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+// (Qt only where the target has it: a library of plain C++ has no Qt on its
+// include path.)
+#if __has_include(<QByteArray>)
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
@@ -48,3 +51,4 @@
 
 #include "vb/Error.h"
 #include "vb/Variant.h"
+#endif

@@ -37,6 +37,21 @@ bool runGuarded(const QString& where, const std::function<void()>& body);
 std::exception_ptr takePendingFailure();
 void rethrowPendingFailure();
 
+namespace detail {
+// Calls a signal handler with the signal's arguments when it takes them,
+// else with none. (A function of its own, so that both calls stay
+// dependent: a compiler may check a non-dependent call in the branch not
+// taken.)
+template <class Handler, class... Args>
+void callHandler(Handler& handler, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<Handler&, Args&&...>)
+        handler(std::forward<Args>(args)...);
+    else
+        handler();
+}
+} // namespace detail
+
 // Connects a control's signal to a handler that runs guarded under the
 // handler's old name: on(cmdOK, &QPushButton::clicked, "cmdOK_Click",
 // [this] { cmdOK_Click(); }). The handler may take the signal's arguments
@@ -49,10 +64,7 @@ QMetaObject::Connection on(Sender* sender, Signal signal, const QObject* context
     return QObject::connect(sender, signal, context,
                             [where, handler = std::move(handler)](auto&&... args) mutable {
                                 runGuarded(where, [&] {
-                                    if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
-                                        handler(std::forward<decltype(args)>(args)...);
-                                    else
-                                        handler();
+                                    detail::callHandler(handler, std::forward<decltype(args)>(args)...);
                                 });
                             });
 }

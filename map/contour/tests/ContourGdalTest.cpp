@@ -147,7 +147,13 @@ TEST(ContourGdal, CrossingPointsRingsAndLengthsAgreeWithGdalContour)
         const double level = o.value("properties").toObject().value("level").toDouble();
         const QJsonObject geometry = o.value("geometry").toObject();
         QJsonArray parts = geometry.value("coordinates").toArray();
-        if (geometry.value("type").toString() == QLatin1String("LineString")) parts = QJsonArray{parts};
+        if (geometry.value("type").toString() == QLatin1String("LineString")) {
+            // One line as a list of one (not QJsonArray{parts}: compilers
+            // differ on whether that copies or wraps).
+            QJsonArray one;
+            one.append(parts);
+            parts = one;
+        }
         for (const auto& part : parts) {
             contourtest::Line line;
             for (const auto& c : part.toArray()) line.emplace_back(c.toArray().at(0).toDouble(), c.toArray().at(1).toDouble());

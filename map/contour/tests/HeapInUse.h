@@ -5,7 +5,17 @@
 // the work keeps.
 #include <cstddef>
 
+// GCC says the address sanitizer is on with __SANITIZE_ADDRESS__, clang 14
+// only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define VK_HEAP_IN_USE_FROM_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VK_HEAP_IN_USE_FROM_SANITIZER 1
+#endif
+#endif
+
+#if defined(VK_HEAP_IN_USE_FROM_SANITIZER)
 // The sanitizer's runtime has it; not every compiler ships its header.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes(void);
 #else
@@ -16,7 +26,7 @@ namespace heaptest {
 
 inline std::size_t heapInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VK_HEAP_IN_USE_FROM_SANITIZER)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 m = mallinfo2();

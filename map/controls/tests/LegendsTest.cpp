@@ -189,7 +189,9 @@ TEST(LegendsPage, ASizeIsTypedKeyByKeyAndTakenWhenTheFocusLeaves)
         EXPECT_EQ(beeps.count(), c.beeps);
         // Not checked for a refused size: leaving the box with the text of
         // an entry (the size put back) counts as a click on that entry.
-        if (c.size != 10) EXPECT_TRUE(page->IsDirty());
+        if (c.size != 10) {
+            EXPECT_TRUE(page->IsDirty());
+        }
     }
 }
 
