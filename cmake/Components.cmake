@@ -19,19 +19,29 @@ option(VK_SHARED_PCH "Precompile the common headers once for all libraries and o
 # The two hosts of the shared headers. A precompiled header is taken only by
 # compiles with the same language options (position-independent code for
 # libraries, executable code for programs) and with no macro defined
-# differently, so each host defines only what every user has: a user may
-# define more.
+# differently, so each host defines only what every user has (a user may
+# define more): it links what every user links (for the test programs Qt
+# Core and GoogleTest, through vk_test_main and vk_add_tests), and takes only
+# the include folders of the rest, whose targets would define QT_WIDGETS_LIB
+# and the like for every user.
+function(vk_pch_host_includes target)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform")
+  foreach(_lib IN LISTS ARGN)
+    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${_lib},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+endfunction()
 if(VK_SHARED_PCH AND NOT TARGET vk_pch_libraries)
   add_library(vk_pch_libraries OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch/PchHost.cpp")
-  target_include_directories(vk_pch_libraries PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform")
-  target_link_libraries(vk_pch_libraries PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+  vk_pch_host_includes(vk_pch_libraries Qt6::Core Qt6::Gui Qt6::Widgets)
   target_precompile_headers(vk_pch_libraries PRIVATE
     "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/pch/vk_pch.h>")
   if(VK_BUILD_TESTS)
     add_executable(vk_pch_tests "${CMAKE_CURRENT_LIST_DIR}/pch/PchHost.cpp")
-    target_include_directories(vk_pch_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/platform")
-    target_link_libraries(vk_pch_tests PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest GTest::gmock)
+    vk_pch_host_includes(vk_pch_tests Qt6::Gui Qt6::Widgets)
+    target_link_libraries(vk_pch_tests PRIVATE Qt6::Core GTest::gtest GTest::gmock)
     target_compile_definitions(vk_pch_tests PRIVATE VK_PCH_HOST_MAIN)
+    # (Kept out of the staged program's folder.)
+    set_target_properties(vk_pch_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/pch")
     target_precompile_headers(vk_pch_tests PRIVATE
       "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/pch/vk_pch_tests.h>")
     if(NOT VK_TESTS_IN_ALL)
