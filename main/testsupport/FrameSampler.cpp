@@ -73,6 +73,20 @@ public:
     // line for each that changed.
     void sample(bool lookAgain)
     {
+        // A window is measured by several requests: the server held for the
+        // pass, so that none of them sees a later state than another (a
+        // window being hidden read as still shown, with the frame its window
+        // manager was already taking away: openbox's extents zeroed,
+        // metacity's client at the frame's corner).
+        xcb_grab_server(c_);
+        struct Ungrab {
+            xcb_connection_t* c;
+            ~Ungrab()
+            {
+                xcb_ungrab_server(c);
+                xcb_flush(c);
+            }
+        } ungrab{c_};
         if (lookAgain) clients_ = findClients();
         const std::vector<xcb_window_t>& clients = clients_;
         for (xcb_window_t w : clients) {
