@@ -94,6 +94,20 @@ start_window_manager() {
 }
 )VKSH";
 
+// The environment of a run of this test program of its own under the
+// virtual X server: the X platform, and the marker variable set that its
+// tests look for to know they run there.
+inline QProcessEnvironment environmentUnderVirtualDisplay(const char* marker)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(marker), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The X keyboard library reads a string in a way the sanitizer's strict
+    // string checks report; that check is not about this program.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+    return env;
+}
+
 struct DisplayRun {
     bool ended = false; // the script ended by itself within its limit
     int exitCode = -1;

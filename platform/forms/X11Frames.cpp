@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <utility>
 
 namespace forms::x11 {
@@ -173,6 +174,50 @@ private:
     std::function<void()> answered_;
 };
 
+// Openbox answers the question for a window it does not manage yet with a
+// synthetic configure notice of the window where it read it as it was asked:
+// before the program's own placement of it, which follows the question,
+// reached the X server. Qt takes a synthetic notice for the window manager's
+// word on where the window is and moves the widget there, hidden or not, so
+// a window placed before it was shown (the report viewer, given its stored
+// placement as it is loaded) was shown with the geometry its native window
+// was made with, at the screen's corner. A window not mapped since its frame
+// was asked is nowhere the window manager put it: such a notice is dropped.
+class UnmappedNotices final : public QAbstractNativeEventFilter {
+public:
+    static UnmappedNotices& instance()
+    {
+        static UnmappedNotices* notices = [] {
+            auto* n = new UnmappedNotices; // for the life of the program, as the filter list holds it
+            qApp->installNativeEventFilter(n);
+            return n;
+        }();
+        return *notices;
+    }
+    void asked(xcb_window_t window) { unmapped_.insert(window); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || unmapped_.empty()) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        switch (e->response_type & ~0x80) {
+        case XCB_MAP_NOTIFY:
+            unmapped_.erase(reinterpret_cast<const xcb_map_notify_event_t*>(e)->window);
+            return false;
+        case XCB_DESTROY_NOTIFY:
+            unmapped_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window);
+            return false;
+        case XCB_CONFIGURE_NOTIFY:
+            return (e->response_type & 0x80) && unmapped_.contains(reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window);
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::set<xcb_window_t> unmapped_;
+};
+
 const char* const kAskedProperty = "forms_frameAnnouncementAsked";
 // The frame read last from the window tree, and the native window it was
 // read of.
@@ -262,6 +307,7 @@ std::optional<QMargins> announcedFrame(const QWidget* w)
     const xcb_window_t root = rootOf(c);
     if (root == XCB_WINDOW_NONE) return std::nullopt;
     if (runningManager(c, root) == XCB_WINDOW_NONE || !offers(c, root, requestAtom)) return std::nullopt;
+    if (qApp) UnmappedNotices::instance().asked(client);
     xcb_client_message_event_t request;
     std::memset(&request, 0, sizeof request);
     request.response_type = XCB_CLIENT_MESSAGE;

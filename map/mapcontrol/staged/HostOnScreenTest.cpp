@@ -80,12 +80,7 @@ TEST(MapHostOnScreen, RunsUnderAVirtualXServer)
     QFile::remove(screenPicture());
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kUnderXvfb), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // The X keyboard library reads a string in a way the sanitizer's strict
-    // string checks report; that check is not about this program.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+    const QProcessEnvironment env = testsupport::environmentUnderVirtualDisplay(kUnderXvfb);
     // The first test once more, under a window manager as a user's desktop
     // has.
     const testsupport::DisplayRun run = testsupport::runUnderVirtualDisplay(
