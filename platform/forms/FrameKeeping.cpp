@@ -21,20 +21,12 @@ bool FrameView::whole() const
     return framed() && (area.isEmpty() || area.contains(client.marginsAdded(frame)));
 }
 
-void FrameKeeping::forgetPlace()
-{
-    exact_ = false;
-    placedAt_.reset();
-    wanted_.reset();
-    interim_.reset();
-}
-
 FrameKeeping::Decision FrameKeeping::stop()
 {
     byFrame_.reset();
     phase_ = Phase::Idle;
-    awaiting_ = false;
-    forgetPlace();
+    fit_.awaiting = false;
+    place_ = {};
     return {Act::Stop, {}};
 }
 
@@ -43,16 +35,16 @@ FrameKeeping::Decision FrameKeeping::settle()
     phase_ = Phase::Settled;
     // The window manager's notice of where it let go of the window before it
     // was shown again comes, if at all, while the window is being placed.
-    letGoCorner_.reset();
-    awaiting_ = false;
-    forgetPlace();
+    again_.letGoCorner.reset();
+    fit_.awaiting = false;
+    place_ = {};
     return {};
 }
 
 FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const FrameView& v, bool positioned)
 {
     framing_ = framing;
-    const std::optional<Carried> carried = std::exchange(carried_, std::nullopt);
+    const std::optional<ShownAgain::Carried> carried = std::exchange(again_.carried, std::nullopt);
     if (framing == Framing::Never) return stop();
     switch (phase_) {
     case Phase::Placing:
@@ -75,13 +67,13 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
         // have been.
         start_ = now;
         exposedAt_ = -1;
-        wanted_ = carried->place;
-        wanted_->client = QRect(carried->place.client.topLeft(), v.client.size());
+        place_.wanted = carried->place;
+        place_.wanted->client = QRect(carried->place.client.topLeft(), v.client.size());
         if (v.framed()) return frameKnown(now, v);
         phase_ = Phase::Waiting;
         // Shown where the window system had it in between: back where the
         // program put it before the window manager maps it.
-        if (v.client.topLeft() != wanted_->client.topLeft()) return {Act::Move, wanted_->client};
+        if (v.client.topLeft() != place_.wanted->client.topLeft()) return {Act::Move, place_.wanted->client};
         return {};
     }
     // Framed as it is shown (shown again after it was minimised, or by a
@@ -91,22 +83,22 @@ FrameKeeping::Decision FrameKeeping::shown(qint64 now, Framing framing, const Fr
     start_ = now;
     exposedAt_ = -1;
     if (positioned)
-        wanted_ = HeldPlace{v.client};
+        place_.wanted = HeldPlace{v.client};
     else
-        wanted_.reset();
+        place_.wanted.reset();
     return {};
 }
 
 FrameKeeping::Decision FrameKeeping::placed(qint64 now, Framing framing, const FrameView& v)
 {
     framing_ = framing;
-    carried_.reset();
+    again_.carried.reset();
     if (framing == Framing::Never) return stop();
     grewItself_ = false;
     // The window manager may map the window with what it read before this
     // placement, or read the position otherwise: the placement is what the
     // window is held to once its frame is known.
-    wanted_ = HeldPlace{v.client};
+    place_.wanted = HeldPlace{v.client};
     byFrame_.reset();
     if (!v.framed()) {
         if (phase_ != Phase::Waiting) {
@@ -125,72 +117,72 @@ FrameKeeping::Decision FrameKeeping::placedFrame(qint64 now, Framing framing, co
                                                  bool centred)
 {
     const Decision d = placed(now, framing, v);
-    if (phase_ == Phase::Waiting && wanted_) {
-        wanted_->frame = expected;
-        wanted_->centred = centred;
+    if (phase_ == Phase::Waiting && place_.wanted) {
+        place_.wanted->frame = expected;
+        place_.wanted->centred = centred;
     }
     return d;
 }
 
 void FrameKeeping::programSet(const QRect& client)
 {
-    if (phase_ == Phase::Waiting && wanted_) wanted_->client = client;
+    if (phase_ == Phase::Waiting && place_.wanted) place_.wanted->client = client;
 }
 
 void FrameKeeping::programResized(const QSize& size)
 {
-    if (phase_ == Phase::Waiting && wanted_) wanted_->client.setSize(size);
+    if (phase_ == Phase::Waiting && place_.wanted) place_.wanted->client.setSize(size);
 }
 
 FrameKeeping::Decision FrameKeeping::hidden(const QRect& client, const QMargins& frame)
 {
-    if (phase_ == Phase::Waiting && wanted_) {
+    if (phase_ == Phase::Waiting && place_.wanted) {
         // Hidden elsewhere than the program put it, while it waited for its
         // frame: the window system moved it there (the user cannot have, with
         // no frame to drag it by), and its notice may still be on its way to
         // the keeper. Qt shows it again there.
-        const bool moved = client.isValid() && client.topLeft() != wanted_->client.topLeft();
-        carried_ = Carried{*wanted_, moved ? std::optional<QPoint>(client.topLeft()) : interim_};
+        const bool moved = client.isValid() && client.topLeft() != place_.wanted->client.topLeft();
+        again_.carried = ShownAgain::Carried{*place_.wanted, moved ? std::optional<QPoint>(client.topLeft()) : place_.interim};
     } else if (byFrame_ && (phase_ == Phase::Placing || phase_ == Phase::Settled)) {
-        carried_ = Carried{*byFrame_};
-    } else if (phase_ == Phase::Placing && exact_) {
-        carried_ = Carried{HeldPlace{asked_}};
+        again_.carried = ShownAgain::Carried{*byFrame_};
+    } else if (phase_ == Phase::Placing && place_.exact) {
+        again_.carried = ShownAgain::Carried{HeldPlace{fit_.asked}};
     } else {
-        carried_.reset();
+        again_.carried.reset();
     }
     phase_ = Phase::Idle;
-    awaiting_ = false;
-    forgetPlace();
-    hiddenAt_ = client;
-    movedWhileHidden_ = false;
+    fit_.awaiting = false;
+    place_ = {};
+    again_.hiddenAt = client;
+    again_.moved = false;
     FrameView at;
     at.frame = frame;
     if (at.framed())
-        letGoCorner_ = client.topLeft() - QPoint(frame.left(), frame.top());
+        again_.letGoCorner = client.topLeft() - QPoint(frame.left(), frame.top());
     else
-        letGoCorner_.reset();
+        again_.letGoCorner.reset();
     return {};
 }
 
 bool FrameKeeping::changedWhileHidden(const QRect& client, bool bySystem)
 {
-    if (!hiddenAt_) return false;
+    if (!again_.hiddenAt) return false;
     if (bySystem) {
-        movedWhileHidden_ = true;
-        letGoAt_ = client;
-    } else if (client != letGoAt_) {
+        again_.moved = true;
+        again_.letGoAt = client;
+    } else if (client != again_.letGoAt) {
         // (Qt repeats a change of the window system's as the program's when
         // the window is shown again.)
-        hiddenAt_ = client;
-        movedWhileHidden_ = false;
+        again_.hiddenAt = client;
+        again_.moved = false;
     }
     return true;
 }
 
 FrameKeeping::Decision FrameKeeping::showing(const QRect& client)
 {
-    const std::optional<QRect> at = std::exchange(hiddenAt_, std::nullopt);
-    const bool moved = std::exchange(movedWhileHidden_, false);
+    const std::optional<QRect> at = std::exchange(again_.hiddenAt, std::nullopt);
+    const bool moved = std::exchange(again_.moved, false);
     if (at && moved && client != *at) return {Act::Move, *at};
     return {};
 }
@@ -199,8 +191,8 @@ bool FrameKeeping::letGoNotice(const QRect& client)
 {
     // (A notice read while the window is hidden, the window manager letting
     // go of it there, is not yet the late one.)
-    if (!letGoCorner_ || !placing() || client.topLeft() != *letGoCorner_) return false;
-    letGoCorner_.reset();
+    if (!again_.letGoCorner || !placing() || client.topLeft() != *again_.letGoCorner) return false;
+    again_.letGoCorner.reset();
     return true;
 }
 
@@ -242,13 +234,13 @@ bool FrameKeeping::enlargedWhilePlacing() const
 
 FrameKeeping::Decision FrameKeeping::ask(qint64 now, const FrameView& v, const QRect& target, const QRect& request)
 {
-    ++fits_;
-    awaiting_ = true;
-    lastChange_ = now;
-    beforeFit_ = v.client;
-    asked_ = target;
-    requested_ = request;
-    known_ = target;
+    ++fit_.count;
+    fit_.awaiting = true;
+    fit_.at = now;
+    fit_.before = v.client;
+    fit_.asked = target;
+    fit_.requested = request;
+    fit_.known = target;
     return {request.size() == v.client.size() ? Act::Move : Act::Fit, request};
 }
 
@@ -257,36 +249,36 @@ FrameKeeping::Decision FrameKeeping::frameKnown(qint64 now, const FrameView& v)
     // Where the platform frames the window itself nothing places it
     // afterwards.
     phase_ = framing_ == Framing::AtOnce ? Phase::Settled : Phase::Placing;
-    fits_ = 0;
+    fit_.count = 0;
     // The window manager may still move or resize it once after it made
     // the frame known: that is not the user.
-    awaiting_ = true;
-    lastChange_ = now;
+    fit_.awaiting = true;
+    fit_.at = now;
     // Where the program put it, not where the window manager mapped it.
-    exact_ = wanted_.has_value() && phase_ == Phase::Placing;
-    QRect base = wanted_ ? wanted_->client : v.client;
-    const bool byFrame = wanted_ && wanted_->frame;
-    const bool centred = byFrame && wanted_->centred;
+    place_.exact = place_.wanted.has_value() && phase_ == Phase::Placing;
+    QRect base = place_.wanted ? place_.wanted->client : v.client;
+    const bool byFrame = place_.wanted && place_.wanted->frame;
+    const bool centred = byFrame && place_.wanted->centred;
     if (byFrame) {
-        const QMargins& e = *wanted_->frame;
+        const QMargins& e = *place_.wanted->frame;
         const QMargins& f = v.frame;
         if (centred)
             base.translate(((e.right() - e.left()) - (f.right() - f.left())) / 2, ((e.bottom() - e.top()) - (f.bottom() - f.top())) / 2);
         else
             base.translate(f.left() - e.left(), f.top() - e.top());
     }
-    placedAt_.reset();
-    if (wanted_) placedAt_ = wanted_->client;
-    wanted_.reset();
+    place_.placedAt.reset();
+    if (place_.wanted) place_.placedAt = place_.wanted->client;
+    place_.wanted.reset();
     const QRect target = fitFrame(base, v.frame, v.area, !grewItself_);
     if (byFrame && phase_ == Phase::Placing)
         byFrame_ = HeldPlace{target, v.frame, centred};
     else
         byFrame_.reset();
-    beforeFit_ = v.client;
-    asked_ = target;
-    requested_ = target;
-    known_ = target;
+    fit_.before = v.client;
+    fit_.asked = target;
+    fit_.requested = target;
+    fit_.known = target;
     if (target == v.client) return {};
     return ask(now, v, target, target);
 }
@@ -297,43 +289,43 @@ FrameKeeping::Decision FrameKeeping::refit(qint64 now, const FrameView& v)
     // moved: shrinking it again would start a contest with its resize
     // handler.
     const QRect target = fitFrame(v.client, v.frame, v.area, !grewItself_);
-    known_ = v.client;
+    fit_.known = v.client;
     if (target == v.client) return {};
-    if (fits_ >= kMostFits) return settle();
-    exact_ = false;
+    if (fit_.count >= kMostFits) return settle();
+    place_.exact = false;
     return ask(now, v, target, target);
 }
 
 bool FrameKeeping::atPlaceBefore(const FrameView& v) const
 {
-    return v.client == beforeFit_ || (placedAt_ && v.client == *placedAt_);
+    return v.client == fit_.before || (place_.placedAt && v.client == *place_.placedAt);
 }
 
 bool FrameKeeping::atInterim(const FrameView& v) const
 {
-    return interim_ && v.framed() && v.client.topLeft() == *interim_ && asked_.topLeft() != *interim_;
+    return place_.interim && v.framed() && v.client.topLeft() == *place_.interim && fit_.asked.topLeft() != *place_.interim;
 }
 
 bool FrameKeeping::offTarget(const FrameView& v) const
 {
-    if (!v.framed() || v.client.size() != asked_.size() || v.client.topLeft() == asked_.topLeft()) return false;
-    const QPoint off = v.client.topLeft() - asked_.topLeft();
+    if (!v.framed() || v.client.size() != fit_.asked.size() || v.client.topLeft() == fit_.asked.topLeft()) return false;
+    const QPoint off = v.client.topLeft() - fit_.asked.topLeft();
     return std::abs(off.x()) <= v.frame.left() + v.frame.right() && std::abs(off.y()) <= v.frame.top() + v.frame.bottom();
 }
 
 FrameKeeping::Decision FrameKeeping::misplaced(qint64 now, const FrameView& v)
 {
-    if (fits_ >= kMostFits) return settle();
+    if (fit_.count >= kMostFits) return settle();
     // The window manager put the client area off by what it added to the
     // request: the next request is the target less that.
-    const QPoint added = v.client.topLeft() - requested_.topLeft();
-    return ask(now, v, asked_, QRect(asked_.topLeft() - added, asked_.size()));
+    const QPoint added = v.client.topLeft() - fit_.requested.topLeft();
+    return ask(now, v, fit_.asked, QRect(fit_.asked.topLeft() - added, fit_.asked.size()));
 }
 
 FrameKeeping::Decision FrameKeeping::askAgain(qint64 now, const FrameView& v)
 {
-    if (fits_ >= kMostFits) return settle();
-    return ask(now, v, asked_, asked_);
+    if (fit_.count >= kMostFits) return settle();
+    return ask(now, v, fit_.asked, fit_.asked);
 }
 
 FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& before, const FrameView& v)
@@ -341,18 +333,18 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
     switch (phase_) {
     case Phase::Waiting:
         if (v.framed()) return frameKnown(now, v);
-        interim_ = v.client.topLeft();
+        place_.interim = v.client.topLeft();
         return {};
     case Phase::Placing: {
         if (atInterim(v)) return askAgain(now, v);
         // The window manager answers a fit at once, with the rectangle asked
         // for, one a frame's width or title bar's height off (a gravity read
         // otherwise), another size, or a notice of the rectangle before.
-        const bool recent = awaiting_ && now - lastChange_ < kSettleMs;
-        awaiting_ = false;
+        const bool recent = fit_.awaiting && now - fit_.at < kSettleMs;
+        fit_.awaiting = false;
         const bool resized = v.client.size() != before.client.size();
         const bool moved = v.client.topLeft() != before.client.topLeft();
-        const QPoint off = v.client.topLeft() - requested_.topLeft();
+        const QPoint off = v.client.topLeft() - fit_.requested.topLeft();
         const QMargins m = v.framed() ? v.frame : QMargins();
         const bool answer = recent
                             && (resized || atPlaceBefore(v)
@@ -369,17 +361,17 @@ FrameKeeping::Decision FrameKeeping::configured(qint64 now, const FrameView& bef
             byFrame_.reset();
             return settle();
         }
-        lastChange_ = now;
-        known_ = v.client;
+        fit_.at = now;
+        fit_.known = v.client;
         if (!v.framed()) return {};
         // Put elsewhere than the program put it (a notice of the rectangle
         // before may still be followed by the answer): a small offset is the
         // window manager's reading of the position; another size, answering
         // the request, is what the window manager read before it (it mapped
         // the window with its first size while the placement was on its way).
-        if (exact_ && !atPlaceBefore(v) && v.client != asked_) {
+        if (place_.exact && !atPlaceBefore(v) && v.client != fit_.asked) {
             if (offTarget(v)) return misplaced(now, v);
-            if (answer && v.client.size() != asked_.size()) return askAgain(now, v);
+            if (answer && v.client.size() != fit_.asked.size()) return askAgain(now, v);
         }
         if (v.whole()) return {};
         return refit(now, v);
@@ -395,20 +387,20 @@ FrameKeeping::Decision FrameKeeping::grewItself(qint64 now, const FrameView& bef
 {
     if (phase_ != Phase::Placing && phase_ != Phase::Settled) return {};
     grewItself_ = true;
-    exact_ = false;
+    place_.exact = false;
     // Only a frame that lay whole on the screen is moved back: one the user
     // put partly off it stays there.
-    known_ = v.client;
+    fit_.known = v.client;
     if (!before.whole() || !v.framed() || v.whole()) return {};
     const QRect target = fitFrame(v.client, v.frame, v.area, false);
     if (target == v.client) return {};
-    known_ = target;
+    fit_.known = target;
     if (phase_ == Phase::Placing) {
-        awaiting_ = true;
-        lastChange_ = now;
-        beforeFit_ = v.client;
-        asked_ = target;
-        requested_ = target;
+        fit_.awaiting = true;
+        fit_.at = now;
+        fit_.before = v.client;
+        fit_.asked = target;
+        fit_.requested = target;
     }
     return {Act::Move, target};
 }
@@ -439,7 +431,7 @@ FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
         if ((exposedAt_ >= 0 && now - exposedAt_ >= kUnframedMs) || now - start_ >= kLateFrameMs) return stop();
         return {};
     case Phase::Placing:
-        if (now - lastChange_ < kSettleMs) return {};
+        if (now - fit_.at < kSettleMs) return {};
         // (Its event may still be on its way.)
         if (atInterim(v)) return askAgain(now, v);
         // The window manager has gone quiet: a frame still partly off the
@@ -449,14 +441,14 @@ FrameKeeping::Decision FrameKeeping::tick(qint64 now, const FrameView& v)
         // come before the event of the user's drag, and the user's
         // window is never moved back.
         if (v.framed()) {
-            const QPoint drift = v.client.topLeft() - known_.topLeft();
+            const QPoint drift = v.client.topLeft() - fit_.known.topLeft();
             if (std::abs(drift.x()) > v.frame.left() + v.frame.right() || std::abs(drift.y()) > v.frame.top() + v.frame.bottom())
                 return settle();
         }
         // A request the window manager left unanswered, or answered with
         // the client area off where the program put it.
-        if (exact_ && placedAt_ && v.client == *placedAt_ && v.client != asked_) return askAgain(now, v);
-        if (exact_ && offTarget(v)) return misplaced(now, v);
+        if (place_.exact && place_.placedAt && v.client == *place_.placedAt && v.client != fit_.asked) return askAgain(now, v);
+        if (place_.exact && offTarget(v)) return misplaced(now, v);
         if (v.framed() && !v.whole()) {
             const Decision d = refit(now, v);
             if (d.act != Act::Nothing) return d;
@@ -475,7 +467,7 @@ std::optional<qint64> FrameKeeping::wakeIn(qint64 now) const
     case Phase::Waiting:
         return kPollMs;
     case Phase::Placing:
-        return std::max<qint64>(0, lastChange_ + kSettleMs - now);
+        return std::max<qint64>(0, fit_.at + kSettleMs - now);
     case Phase::Idle:
     case Phase::Settled:
         break;

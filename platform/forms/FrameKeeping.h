@@ -145,7 +145,7 @@ public:
     // where it was hidden (Move). Before showing, wasHidden tells whether
     // it is shown again.
     Decision showing(const QRect& client);
-    bool wasHidden() const { return hiddenAt_.has_value(); }
+    bool wasHidden() const { return again_.hiddenAt.has_value(); }
     // A notice of the client area at client while the window is being
     // placed: true where it is the window manager's late notice of where it
     // let go of the window before it was shown again (its frame's corner
@@ -215,66 +215,84 @@ private:
     // where it was asked for, its size kept.
     bool offTarget(const FrameView& v) const;
     Decision stop();
-    // The program's place is no longer held (the window settled, hidden,
-    // or left to the user).
-    void forgetPlace();
     Decision settle();
+    bool atPlaceBefore(const FrameView& v) const;
+    bool atInterim(const FrameView& v) const;
 
     Phase phase_ = Phase::Idle;
     Framing framing_ = Framing::Later;
     qint64 start_ = 0;      // shown (waiting since)
     qint64 exposedAt_ = -1; // first seen exposed without a frame
-    qint64 lastChange_ = 0; // the last fit or change while placing
-    int fits_ = 0;
-    bool awaiting_ = false; // a fit the window manager has not answered yet
-    QRect asked_;           // where the last fit wants the client area
-    QRect requested_;       // what was handed to the window system for it
-    std::optional<HeldPlace> wanted_; // where the program put the window before its frame was known
-    // Where the program put a window that was hidden before the keeper had
-    // put it there: held again when it is shown there.
-    struct Carried {
-        HeldPlace place;
-        // The place the window system reported while the window manager
-        // framed it: Qt shows the window again there when it was hidden in
-        // that moment, and that is not where the program wants it.
-        std::optional<QPoint> interim = {};
+    bool grewItself_ = false;
+
+    // The keeper's fits while the window manager places the window.
+    struct Fit {
+        QRect asked;           // where the last fit wants the client area
+        QRect requested;       // what was handed to the window system for it
+        QRect before;          // the client area before it
+        QRect known;           // where the keeper last knew or put the client area
+        qint64 at = 0;         // the last fit or change while placing
+        int count = 0;         // fits in this showing
+        bool awaiting = false; // a fit the window manager has not answered yet
     };
-    std::optional<Carried> carried_;
+    Fit fit_;
+
+    // Where the program put the window, held until the window settles, is
+    // hidden or is left to the user.
+    struct ProgramPlace {
+        // Where it put it before its frame was known.
+        std::optional<HeldPlace> wanted;
+        // The window is held to the last fit's target (the program gave its
+        // place).
+        bool exact = false;
+        // Where the program put it before its frame was known: the window
+        // system's place for it before the keeper's first fit, whatever Qt
+        // read while the window manager reparented it (openbox: the client
+        // area at its frame's offset). A notice of it is no answer to the
+        // fit, and a client area found there once the window manager went
+        // quiet is a request not carried out: asked again as it was.
+        std::optional<QRect> placedAt;
+        // Where the window system reported the client area while the window
+        // manager was still framing the window (openbox reparenting it: the
+        // client area at its frame's offset, the frame still at the screen's
+        // corner). Qt sends that place along with a size the program sets in
+        // that moment, and the window manager may carry the request out after
+        // it has mapped the window where it belongs: a move there is no drag
+        // of the user's but that request, and the place the keeper wanted is
+        // asked again.
+        std::optional<QPoint> interim;
+    };
+    ProgramPlace place_;
+
     // Where the keeper put a window that the program put by a frame not
     // known then, reckoned with the frame it had there: shown again there
     // after it was hidden, also once settled, it is put right by the frame
     // it gets then (openbox frames the splash with a resize handle at its
     // first showing and without one at the next).
     std::optional<HeldPlace> byFrame_;
-    bool exact_ = false;    // the window is held to asked_ (the program gave its place)
-    QRect beforeFit_;       // the client area before it
-    // Where the program put the window before its frame was known: the
-    // window system's place for it before the keeper's first fit, whatever
-    // Qt read while the window manager reparented it (openbox: the client
-    // area at its frame's offset). A notice of it is no answer to the fit,
-    // and a client area found there once the window manager went quiet is a
-    // request not carried out: asked again as it was.
-    std::optional<QRect> placedAt_;
-    bool atPlaceBefore(const FrameView& v) const;
-    // Where the window system reported the client area while the window
-    // manager was still framing the window (openbox reparenting it: the
-    // client area at its frame's offset, the frame still at the screen's
-    // corner). Qt sends that place along with a size the program sets in that
-    // moment, and the window manager may carry the request out after it has
-    // mapped the window where it belongs: a move there is no drag of the
-    // user's but that request, and the place the keeper wanted is asked again.
-    std::optional<QPoint> interim_;
-    bool atInterim(const FrameView& v) const;
-    QRect known_;           // where the keeper last knew or put the client area
-    bool grewItself_ = false;
 
-    // Hidden: where the window was hidden; whether the window system moved
-    // it since, and where; where its frame's corner was (the place metacity
-    // lets go of it at, whose notice may come after it is shown again).
-    std::optional<QRect> hiddenAt_;
-    bool movedWhileHidden_ = false;
-    QRect letGoAt_;
-    std::optional<QPoint> letGoCorner_;
+    // A window hidden and shown again.
+    struct ShownAgain {
+        // Where the program put a window that was hidden before the keeper
+        // had put it there: held again when it is shown there.
+        struct Carried {
+            HeldPlace place;
+            // The place the window system reported while the window manager
+            // framed it: Qt shows the window again there when it was hidden
+            // in that moment, and that is not where the program wants it.
+            std::optional<QPoint> interim = {};
+        };
+        std::optional<Carried> carried;
+        // Where the window was hidden; whether the window system moved it
+        // since, and where; where its frame's corner was (the place metacity
+        // lets go of it at, whose notice may come after it is shown again).
+        std::optional<QRect> hiddenAt;
+        bool moved = false;
+        QRect letGoAt;
+        std::optional<QPoint> letGoCorner;
+    };
+    ShownAgain again_;
+
     struct Normal {
         QRect client;
         bool fills; // with its frame it fills the available area of its screen
