@@ -68,6 +68,7 @@ struct KeeperStep {
     bool positioned = false; // Shown: where the program put it
     QMargins expected = {};  // PlacedFrame: the frame the program expected
     bool centred = false;    // PlacedFrame: by the frame's centre
+    QRect area = kKeeperArea; // empty: no screen known
 };
 
 struct KeeperScenario {
@@ -75,12 +76,12 @@ struct KeeperScenario {
     std::vector<KeeperStep> steps;
 };
 
-FrameView keeperView(const QRect& client, const QMargins& frame, bool exposed = true)
+FrameView keeperView(const QRect& client, const QMargins& frame, bool exposed = true, const QRect& area = kKeeperArea)
 {
     FrameView v;
     v.client = client;
     v.frame = frame;
-    v.area = kKeeperArea;
+    v.area = area;
     v.exposed = exposed;
     return v;
 }
@@ -440,6 +441,326 @@ TEST(FrameKeeping, DecisionsStepByStep)
           {.on = On::Configured, .at = 130, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
           {.on = On::Configured, .at = 140, .client = QRect(2, 21, 600, 400), .before = kSmallClient,
            .phase = P::Settled}}},
+        {"the keeper told of the showing again while the window manager places it (a second show event): the placing "
+         "goes on",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Shown, .at = 60, .client = kFittedClient, .positioned = true},
+          {.on = On::Configured, .at = 80, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient}}},
+        {"placed before it is shown: a late frame is awaited half a minute from the showing",
+         {{.on = On::Placed, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Shown, .at = 20000, .client = kBigClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 49999, .client = kBigClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 50000, .client = kBigClient, .frame = none, .act = A::Stop, .phase = P::Idle, .exposed = false}}},
+        {"shown again while its frame is awaited (a second show event as it goes onto the screen): the two seconds "
+         "without a frame count from the time it is on screen after that",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 100, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Shown, .at = 1900, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 2200, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 4199, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 4200, .client = kSmallClient, .frame = none, .act = A::Stop, .phase = P::Idle}}},
+        {"placed again while its frame is awaited: the two seconds without a frame still count from the showing",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 100, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Placed, .at = 1500, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 2100, .client = kSmallClient, .frame = none, .act = A::Stop, .phase = P::Idle}}},
+        {"a window that grew itself at an earlier showing is made smaller again where it is shown bigger than the screen",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Grew, .at = 100, .client = QRect(100, 100, 600, 700), .before = kSmallClient, .act = A::Move,
+           .target = QRect(100, 66, 600, 700)},
+          {.on = On::Hidden, .at = 200, .phase = P::Idle},
+          {.on = On::Shown, .at = 300, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 350, .client = kBigClient, .act = A::Fit, .target = kFittedClient}}},
+        {"a window that grew itself, placed anew bigger than the screen: made smaller again",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Grew, .at = 100, .client = QRect(100, 100, 600, 700), .before = kSmallClient, .act = A::Move,
+           .target = QRect(100, 66, 600, 700)},
+          {.on = On::Placed, .at = 200, .client = kBigClient, .act = A::Fit, .target = kFittedClient}}},
+        {"centred before its frame was known, hidden, and shown again there left to the window manager: not held "
+         "there",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Hidden, .at = 100, .phase = P::Idle},
+          {.on = On::Shown, .at = 110, .client = kCentredUnframed, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 160, .client = kCentredUnframed}}},
+        {"centred before its frame was known, hidden while the window manager framed it and shown again where Qt had "
+         "it then, at a size the program gave it meanwhile: put back where the program put it at that size",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kCentredUnframed,
+           .phase = P::Waiting},
+          {.on = On::Hidden, .at = 30, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Idle},
+          {.on = On::Shown, .at = 40, .client = QRect(2, 21, 640, 400), .frame = none, .act = A::Move,
+           .target = QRect(212, 184, 640, 400), .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 90, .client = QRect(212, 184, 640, 400), .act = A::Move, .target = QRect(212, 193, 640, 400)}}},
+        {"centred before its frame was known, hidden where no place of it was known: shown again at the screen's "
+         "corner, that is no place the window system had it in between",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Hidden, .at = 100, .frame = none, .phase = P::Idle},
+          {.on = On::Shown, .at = 110, .client = QRect(0, 0, 600, 400), .frame = none, .phase = P::Waiting, .positioned = true}}},
+        {"made frameless while hidden, then shown framed again where the program had put it by its frame: the frame "
+         "it expected then no longer counts",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Hidden, .at = 100, .phase = P::Idle},
+          {.on = On::Placed, .at = 105, .client = kCentredUnframed, .frame = none, .act = A::Stop, .phase = P::Idle,
+           .framing = Framing::Never},
+          {.on = On::Shown, .at = 110, .client = kCentredUnframed, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 160, .client = kCentredUnframed}}},
+        {"made frameless while the window manager placed it by its frame, then framed at once and hidden: shown again "
+         "there, the frame it had then no longer counts",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting,
+           .expected = kHandleFrame, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 75, .client = kCentredWithHandle, .frame = kHandleFrame},
+          {.on = On::Placed, .at = 100, .client = kCentredWithHandle, .frame = none, .act = A::Stop, .phase = P::Idle,
+           .framing = Framing::Never},
+          {.on = On::Shown, .at = 110, .client = kCentredWithHandle, .frame = kHandleFrame, .phase = P::Settled, .positioned = true},
+          {.on = On::Hidden, .at = 200, .phase = P::Idle},
+          {.on = On::Shown, .at = 210, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 260, .client = kCentredWithHandle}}},
+        {"placed by its frame, framed, placed anew before it settled, hidden, shown elsewhere framed at once and hidden "
+         "again: shown again where it was first, the frame it had then no longer counts",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting,
+           .expected = kHandleFrame, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 75, .client = kCentredWithHandle, .frame = kHandleFrame},
+          {.on = On::Placed, .at = 100, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Hidden, .at = 150, .client = kSmallClient, .frame = none, .phase = P::Idle},
+          {.on = On::Shown, .at = 160, .client = kPartlyOff, .phase = P::Settled, .positioned = true},
+          {.on = On::Hidden, .at = 200, .phase = P::Idle},
+          {.on = On::Shown, .at = 210, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 260, .client = kCentredWithHandle}}},
+        {"no window manager (a press in the window before any frame came), then placed again and framed: the place the "
+         "window system reported before is forgotten, and a drag there is the user's",
+         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient,
+           .phase = P::Waiting},
+          {.on = On::Pressed, .at = 30, .act = A::Stop, .phase = P::Idle},
+          {.on = On::Placed, .at = 100, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 150, .client = kSmallClient},
+          {.on = On::Configured, .at = 300, .client = QRect(2, 21, 600, 400), .before = kSmallClient, .phase = P::Settled}}},
+        {"settled, then placed anew: a drag to the place the window system reported while it was first framed is the "
+         "user's",
+         {{.on = On::PlacedFrame, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .expected = kWmFrame},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient,
+           .phase = P::Waiting},
+          {.on = On::Configured, .at = 35, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Tick, .at = 1035, .client = kSmallClient, .phase = P::Settled},
+          {.on = On::Placed, .at = 2000, .client = kSmallClient},
+          {.on = On::Configured, .at = 2100, .client = QRect(2, 21, 600, 400), .before = kSmallClient, .phase = P::Settled}}},
+        {"hidden while being put where the program put it by its frame and shown again there framed: a drag to the "
+         "place the window system reported while it was first framed is the user's",
+         {{.on = On::PlacedFrame, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .expected = kWmFrame},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient,
+           .phase = P::Waiting},
+          {.on = On::Configured, .at = 35, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Hidden, .at = 100, .client = kSmallClient, .phase = P::Idle},
+          {.on = On::Shown, .at = 110, .client = kSmallClient, .positioned = true},
+          {.on = On::Configured, .at = 300, .client = QRect(2, 21, 600, 400), .before = kSmallClient, .phase = P::Settled}}},
+        {"a window the window manager placed where it chose, hidden before it settled and shown again framed: it stays "
+         "as it is",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Hidden, .at = 100, .client = kSmallClient, .phase = P::Idle},
+          {.on = On::Shown, .at = 110, .client = kSmallClient, .phase = P::Settled, .positioned = true}}},
+        {"a window manager that insisted at an earlier showing is fitted afresh at the next",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 60, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 70, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 80, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Hidden, .at = 100, .client = kFittedClient, .phase = P::Idle},
+          {.on = On::Shown, .at = 200, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 250, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 260, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient}}},
+        {"the window manager's notice of the rectangle before a fit, coming after it, is no drag of the user's: "
+         "fitted again",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 80, .client = kPartlyOff, .before = kFittedClient, .act = A::Move,
+           .target = QRect(421, 365, 600, 400)},
+          {.on = On::Configured, .at = 90, .client = kPartlyOff, .before = QRect(421, 365, 600, 400), .act = A::Move,
+           .target = QRect(421, 365, 600, 400)}}},
+        {"a frame that changes without an event after the window manager's answer is fitted once it has gone quiet",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 80, .client = kPartlyOff, .before = kFittedClient, .act = A::Move,
+           .target = QRect(421, 365, 600, 400)},
+          {.on = On::Tick, .at = 1080, .client = QRect(421, 365, 600, 400), .frame = QMargins(4, 40, 4, 4), .act = A::Move,
+           .target = QRect(419, 363, 600, 400)}}},
+        {"the same, the window manager having put the window elsewhere whole",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 80, .client = QRect(300, 360, 600, 400), .before = kFittedClient},
+          {.on = On::Tick, .at = 1080, .client = QRect(300, 360, 600, 400), .frame = QMargins(2, 21, 2, 20), .act = A::Move,
+           .target = QRect(300, 347, 600, 400)}}},
+        {"placed partly off the screen by a frame bigger than the one expected, fitted, and answered a frame's corner "
+         "off once fitted again: left where the window manager put it whole",
+         {{.on = On::Placed, .at = 0, .client = QRect(100, 380, 600, 400), .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = QRect(100, 380, 600, 400), .act = A::Move, .target = QRect(100, 365, 600, 400)},
+          {.on = On::Configured, .at = 60, .client = QRect(100, 380, 600, 400), .before = QRect(100, 365, 600, 400),
+           .act = A::Move, .target = QRect(100, 365, 600, 400)},
+          {.on = On::Configured, .at = 70, .client = QRect(98, 344, 600, 400), .before = QRect(100, 365, 600, 400)}}},
+        {"a notice of the place the window system reported while framing the window, while the frame cannot be read, "
+         "is judged once it can",
+         {{.on = On::PlacedFrame, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .expected = kWmFrame},
+          {.on = On::Shown, .at = 5, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient,
+           .phase = P::Waiting},
+          {.on = On::Configured, .at = 35, .client = kSmallClient, .before = QRect(2, 21, 600, 400)},
+          {.on = On::Configured, .at = 165, .client = QRect(2, 21, 600, 400), .frame = none, .before = kSmallClient},
+          {.on = On::Tick, .at = 1165, .client = QRect(2, 21, 600, 400), .act = A::Move, .target = kSmallClient}}},
+        {"put by the program where the window system reports a window while it frames it (the screen's corner): held "
+         "there without asking again",
+         {{.on = On::PlacedFrame, .at = 0, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Waiting,
+           .expected = kWmFrame},
+          {.on = On::Shown, .at = 5, .client = QRect(2, 21, 600, 400), .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Configured, .at = 20, .client = QRect(2, 21, 600, 400), .frame = none, .before = QRect(2, 21, 600, 400),
+           .phase = P::Waiting},
+          {.on = On::Configured, .at = 35, .client = QRect(2, 21, 600, 400), .before = QRect(2, 21, 600, 400)},
+          {.on = On::Configured, .at = 50, .client = QRect(2, 21, 600, 400), .before = QRect(2, 21, 600, 400)},
+          {.on = On::Tick, .at = 1050, .client = QRect(2, 21, 600, 400), .phase = P::Settled}}},
+        {"a frame read out of step with the window as the window manager goes quiet says nothing of where it put it",
+         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Tick, .at = 1050, .client = QRect(101, 102, 600, 400), .frame = QMargins(2, 21, 0, -15), .phase = P::Settled}}},
+        {"a small move long after the fit, with no answer in between (the keeper's clock late on a busy machine), is "
+         "the user's",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 1100, .client = QRect(102, 121, 600, 400), .before = kSmallClient, .phase = P::Settled}}},
+        {"a small move after the window manager's answer is the user's",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 60, .client = QRect(102, 121, 600, 400), .before = kSmallClient},
+          {.on = On::Configured, .at = 200, .client = QRect(101, 102, 600, 400), .before = QRect(102, 121, 600, 400),
+           .phase = P::Settled}}},
+        {"a window manager that reads each request its own way, a frame's offset off the target, is asked again each "
+         "time, less what it added to that request",
+         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 60, .client = QRect(102, 121, 600, 400), .before = kSmallClient, .act = A::Move,
+           .target = QRect(98, 79, 600, 400)},
+          {.on = On::Configured, .at = 70, .client = QRect(100, 121, 600, 400), .before = QRect(98, 79, 600, 400),
+           .act = A::Move, .target = QRect(98, 58, 600, 400)}}},
+        {"the window manager repeating its notice, then resizing the window past the screen's bottom itself: fitted "
+         "again, no drag of the user's",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 60, .client = QRect(102, 121, 600, 400), .before = kSmallClient},
+          {.on = On::Configured, .at = 100, .client = QRect(102, 121, 600, 400), .before = QRect(102, 121, 600, 400)},
+          {.on = On::Configured, .at = 150, .client = QRect(100, 100, 600, 700), .before = QRect(102, 121, 600, 400),
+           .act = A::Move, .target = QRect(100, 65, 600, 700)}}},
+        {"a window bigger than the screen (its own minimum), dragged right after its fit, is the user's",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Grew, .at = 60, .client = QRect(2, 21, 1020, 800), .before = kFittedClient},
+          {.on = On::Configured, .at = 100, .client = QRect(302, 221, 1020, 800), .before = QRect(2, 21, 1020, 800),
+           .phase = P::Settled}}},
+        {"dragged by the user before it was hidden, and shown again at the place it was first put: not put right by "
+         "the frame it had then",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting,
+           .expected = kHandleFrame, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 75, .client = kCentredWithHandle, .frame = kHandleFrame},
+          {.on = On::Configured, .at = 500, .client = QRect(312, 291, 600, 400), .frame = kHandleFrame,
+           .before = kCentredWithHandle, .phase = P::Settled},
+          {.on = On::Hidden, .at = 3000, .phase = P::Idle},
+          {.on = On::Shown, .at = 3005, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 3095, .client = kCentredWithHandle}}},
+        {"each change the window manager makes while placing the window starts the quiet second anew",
+         {{.on = On::Shown, .at = 0, .client = kBigClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kBigClient, .act = A::Fit, .target = kFittedClient},
+          {.on = On::Configured, .at = 800, .client = kFittedClient, .before = kBigClient},
+          {.on = On::Tick, .at = 1050, .client = kFittedClient},
+          {.on = On::Tick, .at = 1800, .client = kFittedClient, .phase = P::Settled}}},
+        {"a window the program placed, resized by the window manager long after (no answer of its): left at that size",
+         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 1100, .client = QRect(100, 100, 640, 400), .before = kSmallClient}}},
+        {"a platform that frames the window as it shows it: shown again with another frame, it stays where it is",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting,
+           .framing = Framing::AtOnce, .expected = kHandleFrame, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredWithHandle, .act = A::Move, .target = kCentredFramed, .phase = P::Settled,
+           .framing = Framing::AtOnce, .positioned = true},
+          {.on = On::Hidden, .at = 100, .client = kCentredFramed, .phase = P::Idle},
+          {.on = On::Shown, .at = 110, .client = kCentredFramed, .frame = kHandleFrame, .phase = P::Settled,
+           .framing = Framing::AtOnce, .positioned = true}}},
+        {"placed by its frame, hidden, shown elsewhere and hidden again there: shown again at the first place, the "
+         "frame it had there no longer counts",
+         {{.on = On::PlacedFrame, .at = 0, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting,
+           .expected = kHandleFrame, .centred = true},
+          {.on = On::Shown, .at = 5, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 75, .client = kCentredWithHandle, .frame = kHandleFrame},
+          {.on = On::Hidden, .at = 100, .client = kCentredWithHandle, .phase = P::Idle},
+          {.on = On::Shown, .at = 110, .client = kSmallClient, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 160, .client = kSmallClient},
+          {.on = On::Hidden, .at = 200, .client = kSmallClient, .phase = P::Idle},
+          {.on = On::Shown, .at = 210, .client = kCentredWithHandle, .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 260, .client = kCentredWithHandle}}},
+        {"a window the program placed that grows itself while the window manager places it is not asked back to the "
+         "placement's size",
+         {{.on = On::Placed, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Grew, .at = 60, .client = QRect(100, 100, 640, 400), .before = kSmallClient},
+          {.on = On::Configured, .at = 80, .client = QRect(100, 100, 640, 400), .before = QRect(100, 100, 640, 400)}}},
+        {"a window that grows itself before the window manager answered its fit is moved back, its size kept, once "
+         "the window manager has gone quiet",
+         {{.on = On::Shown, .at = 0, .client = QRect(300, 200, 900, 700), .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = QRect(300, 200, 900, 700), .act = A::Move, .target = QRect(121, 65, 900, 700)},
+          {.on = On::Grew, .at = 60, .client = QRect(300, 200, 900, 720), .before = QRect(300, 200, 900, 700)},
+          {.on = On::Tick, .at = 1060, .client = QRect(300, 200, 900, 720), .act = A::Move, .target = QRect(122, 46, 900, 720)}}},
+        {"a window grown past the screen's bottom and moved back, whose frame then changes without an event, is "
+         "moved back again once the window manager has gone quiet",
+         {{.on = On::Shown, .at = 0, .client = QRect(100, 300, 600, 400), .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = QRect(100, 300, 600, 400)},
+          {.on = On::Grew, .at = 60, .client = QRect(100, 300, 600, 700), .before = QRect(100, 300, 600, 400), .act = A::Move,
+           .target = QRect(100, 66, 600, 700)},
+          {.on = On::Tick, .at = 1060, .client = QRect(100, 66, 600, 700), .frame = QMargins(2, 21, 2, 20), .act = A::Move,
+           .target = QRect(100, 48, 600, 700)}}},
+        {"a window that grew itself past the screen's edge after the window manager's first answer, moved back and "
+         "answered a frame's corner off, is moved back again",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = kSmallClient},
+          {.on = On::Configured, .at = 60, .client = QRect(102, 121, 600, 400), .before = kSmallClient},
+          {.on = On::Grew, .at = 100, .client = QRect(102, 121, 950, 400), .before = QRect(102, 121, 600, 400), .act = A::Move,
+           .target = QRect(72, 121, 950, 400)},
+          {.on = On::Configured, .at = 120, .client = QRect(74, 142, 950, 400), .before = QRect(72, 121, 950, 400),
+           .act = A::Move, .target = QRect(72, 142, 950, 400)}}},
+        {"a window not on screen yet is not taken for one without a window manager: the two seconds without a frame "
+         "count from the time it is on screen",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 50, .client = kSmallClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 2050, .client = kSmallClient, .frame = none, .phase = P::Waiting, .exposed = false},
+          {.on = On::Tick, .at = 2100, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 4099, .client = kSmallClient, .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 4100, .client = kSmallClient, .frame = none, .act = A::Stop, .phase = P::Idle}}},
+        {"a window the keeper fitted where the window manager had put it, left a frame's corner off by the window "
+         "manager: stays there, whole on the screen",
+         {{.on = On::Shown, .at = 0, .client = QRect(100, 300, 600, 500), .frame = none, .phase = P::Waiting},
+          {.on = On::Tick, .at = 50, .client = QRect(100, 300, 600, 500), .act = A::Move, .target = QRect(100, 265, 600, 500)},
+          {.on = On::Tick, .at = 1050, .client = QRect(98, 244, 600, 500), .phase = P::Settled}}},
+        {"placed by its frame, resized by the window manager and fitted again by the keeper: no longer held to the "
+         "program's rectangle",
+         {{.on = On::PlacedFrame, .at = 0, .client = QRect(100, 300, 600, 400), .frame = none, .phase = P::Waiting},
+          {.on = On::Shown, .at = 5, .client = QRect(100, 300, 600, 400), .frame = none, .phase = P::Waiting, .positioned = true},
+          {.on = On::Tick, .at = 50, .client = QRect(100, 300, 600, 400), .act = A::Move, .target = QRect(102, 321, 600, 400)},
+          {.on = On::Configured, .at = 1100, .client = QRect(102, 321, 600, 460), .before = QRect(102, 321, 600, 400),
+           .act = A::Move, .target = QRect(102, 305, 600, 460)},
+          {.on = On::Tick, .at = 2100, .client = QRect(100, 300, 600, 400), .phase = P::Settled}}},
+        {"no screen known: a move long after the fit is the user's, as of a window lying whole on the screen",
+         {{.on = On::Shown, .at = 0, .client = kSmallClient, .frame = none, .phase = P::Waiting, .area = QRect()},
+          {.on = On::Tick, .at = 50, .client = kSmallClient, .area = QRect()},
+          {.on = On::Configured, .at = 1100, .client = QRect(302, 221, 600, 400), .before = kSmallClient, .phase = P::Settled,
+           .area = QRect()}}},
         {"a placement given to a framed window waits for the window manager's answer",
          {{.on = On::Placed, .at = 0, .client = kFittedClient},
           {.on = On::Configured, .at = 50, .client = kBigClient, .before = kFittedClient, .act = A::Fit, .target = kFittedClient},
@@ -451,8 +772,8 @@ TEST(FrameKeeping, DecisionsStepByStep)
         int n = 0;
         for (const KeeperStep& step : s.steps) {
             SCOPED_TRACE(++n);
-            const FrameView v = keeperView(step.client, step.frame, step.exposed);
-            const FrameView before = keeperView(step.before, step.frame);
+            const FrameView v = keeperView(step.client, step.frame, step.exposed, step.area);
+            const FrameView before = keeperView(step.before, step.frame, true, step.area);
             FrameKeeping::Decision d;
             switch (step.on) {
             case On::Shown: d = keeper.shown(step.at, step.framing, v, step.positioned); break;
@@ -510,6 +831,8 @@ TEST(FrameKeeping, AWindowShownAgainComesBackWhereItWasHidden)
          {{letGo, true}, {elsewhere, false}}, elsewhere, {}},
         {"moved by the window manager after the program moved it: back where the program put it",
          {{elsewhere, false}, {letGo, true}}, letGo, {A::Move, elsewhere}},
+        {"not moved by the window system: it stays where it is shown", {}, elsewhere, {}},
+        {"moved away and back by the window system: nothing to put back", {{letGo, true}, {hiddenAt, true}}, hiddenAt, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -547,6 +870,17 @@ TEST(FrameKeeping, TheNoticeOfWhereTheWindowManagerLetGoIsDroppedOnceWhileTheWin
         keeper.shown(0, Framing::Later, keeperView(hiddenAt, {}), true);
         EXPECT_FALSE(keeper.letGoNotice(letGo));
         EXPECT_FALSE(keeper.letGoNotice(hiddenAt));
+    }
+    {
+        SCOPED_TRACE("hidden again before its frame was known: the earlier let-go is over");
+        FrameKeeping keeper;
+        keeper.hidden(hiddenAt, kWmFrame);
+        keeper.showing(hiddenAt);
+        keeper.shown(0, Framing::Later, keeperView(hiddenAt, {}), true);
+        keeper.hidden(hiddenAt, {});
+        keeper.showing(hiddenAt);
+        keeper.shown(100, Framing::Later, keeperView(hiddenAt, {}), true);
+        EXPECT_FALSE(keeper.letGoNotice(letGo));
     }
     {
         SCOPED_TRACE("settled: a move there is the user's");
@@ -746,6 +1080,8 @@ public:
     std::function<void(const QWidget*)> onAnnounced;
     std::function<void(const QWidget*)> onFrameRead;
     bool buttonHeld() const override { return buttonHeldOf; }
+    bool enlargedOf = false; // the window manager shows the window maximised
+    bool enlarged(const QWidget*) const override { return enlargedOf; }
 };
 
 // Installs the stand-ins for the window system and the clock for a test.
@@ -1235,6 +1571,9 @@ TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
     standIns.frames->frameOf = QMargins();
     QWidget w;
     EXPECT_TRUE(expectedFrame(&w).isNull()) << "nothing said and no other window framed";
+    standIns.frames->frameFor[&other] = QMargins(3, 25, 3, 3);
+    EXPECT_EQ(expectedFrame(&w), QMargins(3, 25, 3, 3)) << "the frame of another window of the program";
+    standIns.frames->frameFor.erase(&other);
     standIns.frames->announcedOf = announced;
     EXPECT_EQ(expectedFrame(&w), announced);
     standIns.frames->frameOf = kWmFrame;
@@ -1267,8 +1606,8 @@ TEST(FrameKeeper, TheFrameTheWindowManagerAnnouncesFitsAWindowBeforeItIsMapped)
         keepFrameOnScreen(&window);
         EXPECT_EQ(window.size(), c.fitted.size());
         // (The off-screen platform may shift a shown window by its own frame.)
+        EXPECT_LE((window.pos() - c.fitted.topLeft()).manhattanLength(), 4);
         if (c.placed) {
-            EXPECT_LE((window.pos() - c.fitted.topLeft()).manhattanLength(), 4);
             // Framed as announced: it stays so.
             standIns.frames->frameOf = announced;
             keeperTimerRunsOut(window);
@@ -1317,7 +1656,9 @@ TEST(FrameKeeper, AWindowPlacedWhenNoneIsFramedIsFittedByTheLastFrameDrawn)
 // it (xfwm4 does so with a frame as big as the screen; a busy one after the
 // program's own placement, so that the main window stayed maximised): the
 // window gets its normal state back. A window smaller than the screen, or
-// one that has been placed already, is maximised by the user: it stays so.
+// one that has been placed already, is maximised by the user: it stays so;
+// so does one restored from minimised to maximised, one the program
+// maximises itself, and one the user pressed on before the keeper undid it.
 TEST(FrameKeeper, AWindowTheWindowManagerMaximisesWhilePlacingItStaysNormal)
 {
     const QRect screen = testScreen();
@@ -1326,11 +1667,24 @@ TEST(FrameKeeper, AWindowTheWindowManagerMaximisesWhilePlacingItStaysNormal)
         QRect client;
         bool settledFirst;
         bool staysMaximised;
+        Qt::WindowStates from = Qt::WindowNoState; // the state the window system reports it left
+        bool byProgram = false;
+        std::function<void(QWidget&)> before = {}; // what happens before the keeper's answer runs
+    };
+    const QRect fitted = screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1);
+    const auto press = [](QWidget& w) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), w.mapToGlobal(QPointF(10, 10)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &press);
     };
     const Case cases[] = {
         {"fitted to the screen, maximised as it is mapped", screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1), false, false},
         {"smaller than the screen", QRect(screen.topLeft() + QPoint(100, 100), QSize(300, 200)), false, true},
         {"fitted to the screen, maximised once placed", screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1), true, true},
+        {"fitted to the screen, restored from minimised to maximised", fitted, false, true, Qt::WindowMinimized},
+        {"fitted to the screen, maximised by the program", fitted, false, true, Qt::WindowNoState, true},
+        {"fitted to the screen, maximised as it is mapped and pressed on at once", fitted, false, true, Qt::WindowNoState, false,
+         press},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1347,11 +1701,16 @@ TEST(FrameKeeper, AWindowTheWindowManagerMaximisesWhilePlacingItStaysNormal)
             standIns.now = 2000;
             keeperTimerRunsOut(w);
         }
-        // The window manager maximises it, as the window system reports.
-        w.overrideWindowState(Qt::WindowMaximized);
-        QWindowStateChangeEvent change(Qt::WindowNoState);
-        QSpontaneKeyEvent::setSpontaneous(&change);
-        qApp->notify(&w, &change);
+        if (c.byProgram) {
+            w.setWindowState(Qt::WindowMaximized);
+        } else {
+            // The window manager maximises it, as the window system reports.
+            w.overrideWindowState(Qt::WindowMaximized);
+            QWindowStateChangeEvent change(c.from);
+            QSpontaneKeyEvent::setSpontaneous(&change);
+            qApp->notify(&w, &change);
+        }
+        if (c.before) c.before(w);
         for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
         EXPECT_EQ(bool(w.windowState() & Qt::WindowMaximized), c.staysMaximised);
     }
@@ -1439,6 +1798,187 @@ TEST(FrameKeeper, AMaximisedPlacementThatFillsTheScreenKeepsItsSizeToReturnTo)
     const WindowPlacement p = windowPlacement(&w);
     EXPECT_EQ(p.state, vbMaximized);
     EXPECT_EQ(QRect(twipsToPixelsX(p.left), twipsToPixelsY(p.top), twipsToPixelsX(p.width), twipsToPixelsY(p.height)), filling);
+}
+
+// A maximised window returns to the last place it had as a normal window:
+// one the user gave it after it was shown, and one as wide as the screen but
+// not as high (it does not fill the screen, so it counts over an earlier
+// one).
+TEST(FrameKeeper, AMaximisedWindowReturnsToTheLastPlaceTheUserGaveIt)
+{
+    const QRect screen = testScreen();
+    const QRect normal(screen.left() + 140, screen.top() + 90, 570, 350);
+    const QRect moved = normal.translated(60, 40);
+    QWidget probe;
+    probe.show();
+    const QMargins frame = expectedFrame(&probe);
+    probe.hide();
+    const QRect wide = fitFrame(QRect(screen.left(), screen.top() + 100, screen.width(), 300), frame, screen);
+    struct Case {
+        const char* what;
+        QRect start;
+        std::vector<std::optional<QRect>> changes; // by the window system; none: maximised
+        QRect normal;
+    };
+    const Case cases[] = {
+        {"moved by the user before it was maximised", normal, {moved, std::nullopt, screen}, moved},
+        {"as wide as the screen but not as high", normal, {wide, std::nullopt, screen}, wide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget w;
+        w.show();
+        w.setGeometry(c.start);
+        keepFrameOnScreen(&w);
+        for (const auto& change : c.changes) {
+            if (change)
+                windowSystemConfigures(w, *change);
+            else
+                w.setWindowState(Qt::WindowMaximized);
+        }
+        const WindowPlacement p = windowPlacement(&w);
+        EXPECT_EQ(p.state, vbMaximized);
+        EXPECT_EQ(QRect(twipsToPixelsX(p.left), twipsToPixelsY(p.top), twipsToPixelsX(p.width), twipsToPixelsY(p.height)),
+                  c.normal);
+    }
+}
+
+// A maximised placement kept on a bigger screen returns to a client area
+// fitted to this one, its whole frame on it.
+TEST(FrameKeeper, AMaximisedPlacementReturnsToAPlaceOnTheScreen)
+{
+    KeeperStandIns standIns;
+    standIns.frames->frameOf = kWmFrame;
+    const QRect screen = testScreen();
+    const QRect kept(screen.right() - 200, screen.top() + 50, 700, screen.height() + 200);
+    QWidget w;
+    w.show();
+    setWindowPlacement(&w, {vbMaximized, pixelsToTwipsX(kept.x()), pixelsToTwipsY(kept.y()), pixelsToTwipsX(kept.width()),
+                            pixelsToTwipsY(kept.height())});
+    const WindowPlacement p = windowPlacement(&w);
+    EXPECT_EQ(p.state, vbMaximized);
+    EXPECT_EQ(QRect(twipsToPixelsX(p.left), twipsToPixelsY(p.top), twipsToPixelsX(p.width), twipsToPixelsY(p.height)),
+              keptOnScreen(kept, kWmFrame));
+}
+
+// A window framed already as it is shown (restored from minimised) stays
+// where the user left it, partly off the screen too.
+TEST(FrameKeeper, AWindowFramedAsItIsShownStaysWhereItWas)
+{
+    KeeperStandIns standIns;
+    standIns.frames->frameOf = kWmFrame;
+    const QRect screen = testScreen();
+    const QRect partlyOff(screen.right() - 100, screen.top() + 100, 300, 200);
+    QWidget w;
+    w.setGeometry(partlyOff);
+    w.show();
+    keepFrameOnScreen(&w);
+    EXPECT_EQ(w.geometry(), partlyOff);
+}
+
+// What the program gives a window while its frame is awaited, a place or a
+// size, is what the window is held to once it is framed.
+TEST(FrameKeeper, WhatTheProgramGivesAWindowWhileItsFrameIsAwaitedHolds)
+{
+    const QRect screen = testScreen();
+    const QRect placed(screen.left() + 200, screen.top() + 150, 300, 200);
+    struct Case {
+        const char* what;
+        QRect given;
+    };
+    const Case cases[] = {
+        {"moved", placed.translated(80, 60)},
+        {"resized", QRect(placed.topLeft(), QSize(340, 230))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeeperStandIns standIns;
+        QWidget w;
+        w.setGeometry(placed);
+        w.show();
+        keepFrameOnScreen(&w);
+        if (c.given.size() == placed.size())
+            w.setGeometry(c.given);
+        else
+            w.resize(c.given.size());
+        ASSERT_EQ(w.geometry(), c.given);
+        standIns.frames->frameOf = kWmFrame;
+        standIns.now = 100;
+        keeperTimerRunsOut(w);
+        EXPECT_EQ(w.geometry(), c.given);
+    }
+}
+
+// The frame a window manager draws around a maximised window (xfwm4 draws no
+// side borders then) is not the one another window is placed by; the frame
+// the keeper saw around a normal window while placing it is, also once that
+// window is hidden.
+TEST(FrameKeeper, TheFrameOfANormalWindowPlacesTheNextOne)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    QWidget normal;
+    normal.setGeometry(screen.left() + 100, screen.top() + 100, 300, 200);
+    normal.show();
+    keepFrameOnScreen(&normal);
+    standIns.frames->frameFor[&normal] = kWmFrame;
+    standIns.now = 100;
+    keeperTimerRunsOut(normal);
+    standIns.frames->frameFor.erase(&normal); // (unframed as it is hidden)
+    normal.hide();
+    QWidget maximised;
+    maximised.showMaximized();
+    standIns.frames->frameFor[&maximised] = QMargins(0, 18, 0, 0);
+    EXPECT_EQ(windowFrame(&maximised), QMargins(0, 18, 0, 0));
+    standIns.frames->frameFor.erase(&maximised);
+    maximised.hide();
+    QWidget next;
+    EXPECT_EQ(expectedFrame(&next), kWmFrame);
+}
+
+// A window the window manager shows maximised or full-screen before Qt
+// has heard of it (its frame then is not the one of a normal window: xfwm4
+// draws no side borders) is not placed by that frame; once it is a normal
+// window again it is placed by the frame it has then.
+TEST(FrameKeeper, AWindowIsNotPlacedByTheFrameItHasWhileTheWindowManagerEnlargesIt)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    QWidget w;
+    w.setGeometry(screen);
+    w.show();
+    keepFrameOnScreen(&w);
+    const QRect shown = w.geometry(); // (the off-screen platform may shift it by its own frame)
+    standIns.frames->enlargedOf = true;
+    standIns.frames->frameOf = QMargins(0, 18, 0, 0);
+    standIns.now = 100;
+    keeperTimerRunsOut(w);
+    EXPECT_EQ(w.geometry(), shown);
+    standIns.frames->enlargedOf = false;
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 200;
+    keeperTimerRunsOut(w);
+    EXPECT_EQ(w.geometry(), screen.marginsRemoved(kWmFrame).adjusted(0, 0, -1, -1));
+}
+
+// A window the program maximised while its frame was awaited keeps the
+// window manager's rectangle: the keeper's fit is for a normal window.
+TEST(FrameKeeper, AMaximisedWindowIsLeftToTheWindowManager)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    QWidget w;
+    w.setGeometry(QRect(screen.topLeft(), screen.size() + QSize(300, 200)));
+    w.show();
+    keepFrameOnScreen(&w);
+    w.setWindowState(Qt::WindowMaximized);
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    const QRect maximised = w.geometry();
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 100;
+    if (keeperTimer(w)->isActive()) keeperTimerRunsOut(w);
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w.geometry(), maximised);
 }
 
 // A window manager that maps a window at the size it read before the
@@ -1530,6 +2070,11 @@ TEST(Placement, ADialogIsCentredByItsFrame)
     const QRect ownerFrame = owner.geometry().marginsAdded(kWmFrame);
     centreWindowFrame(&dialog, &owner);
     EXPECT_LE((centreOf(dialog.geometry().marginsAdded(kWmFrame)) - centreOf(ownerFrame)).manhattanLength(), 2) << "on its owner";
+    QWidget atEdge;
+    atEdge.setGeometry(screen.right() - 150, screen.top() + 50, 300, 200);
+    atEdge.show();
+    centreWindowFrame(&dialog, &atEdge);
+    EXPECT_TRUE(screen.contains(dialog.geometry().marginsAdded(kWmFrame))) << "over an owner at the screen's edge: on the screen";
 
     // A window manager too busy to announce the frame in time: centred by
     // the client area, then by the frame once it is known.
