@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1038,16 +1039,18 @@ public:
     {
         ++asked;
         if (onAnnounced) onAnnounced(w);
+        // The window manager is asked through the window's native window.
+        if (announcesNativeOnly && !(w->windowHandle() && w->windowHandle()->handle())) return {};
         // A window manager answers a moment after it is asked: the answer is
         // there from the next reading on.
         if (answersLater && askedOf.insert(w).second) return {};
-        if (holdsAnswers) return {};
+        if (held(w)) return {};
         return announcedOf;
     }
-    bool watchAnnounced(const QWidget*, QObject* context, std::function<void()> answered) const override
+    bool watchAnnounced(const QWidget* w, QObject* context, std::function<void()> answered) const override
     {
-        if (holdsAnswers)
-            watches.push_back({context, std::move(answered)});
+        if (held(w))
+            watches.push_back({w, context, std::move(answered)});
         else // (the answer is there)
             QMetaObject::invokeMethod(context, std::move(answered), Qt::QueuedConnection);
         return true;
@@ -1067,10 +1070,32 @@ public:
         for (auto& watch : std::exchange(watches, {}))
             if (watch.context) QMetaObject::invokeMethod(watch.context, std::move(watch.answered), Qt::QueuedConnection);
     }
+    // The window manager answers for the windows `which` picks only, the
+    // others' answers still held.
+    void answerOnly(std::function<bool(const QWidget*)> which)
+    {
+        answeredWhere.push_back(std::move(which));
+        std::vector<Watch> still;
+        for (auto& watch : std::exchange(watches, {})) {
+            if (held(watch.window))
+                still.push_back(std::move(watch));
+            else if (watch.context)
+                QMetaObject::invokeMethod(watch.context, std::move(watch.answered), Qt::QueuedConnection);
+        }
+        watches = std::move(still);
+        QCoreApplication::sendPostedEvents();
+    }
+    bool held(const QWidget* w) const
+    {
+        return holdsAnswers && std::none_of(answeredWhere.begin(), answeredWhere.end(), [w](const auto& which) { return which(w); });
+    }
     struct Watch {
+        const QWidget* window;
         QPointer<QObject> context;
         std::function<void()> answered;
     };
+    std::vector<std::function<bool(const QWidget*)>> answeredWhere;
+    bool announcesNativeOnly = false;
     mutable int asked = 0; // announcements read
     mutable int leftUnanswered = 0;
     mutable std::vector<Watch> watches;
@@ -2008,6 +2033,68 @@ TEST(FrameKeeper, AWindowMappedAtASizeTheWidgetWasNotToldOfGetsTheProgramsSize)
     EXPECT_EQ(w.windowHandle()->geometry().size(), wanted.size()) << "asked for the program's size through the window";
 }
 
+// The window manager announces the frame of a native window: a window given
+// its placement before it is first shown is made native then, and fitted
+// onto the screen by the frame announced for it.
+TEST(FrameKeeper, AWindowPlacedBeforeItIsFirstShownIsFittedByTheFrameAnnouncedForIt)
+{
+    KeeperStandIns standIns;
+    standIns.frames->announcedOf = kWmFrame;
+    standIns.frames->announcesNativeOnly = true;
+    const QRect screen = testScreen();
+    // (Of a kind no window was asked ahead for.)
+    QWidget w(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    ASSERT_FALSE(w.windowHandle());
+    setWindowPlacement(&w, {vbNormal, pixelsToTwipsX(screen.x()), pixelsToTwipsY(screen.y()), pixelsToTwipsX(300), pixelsToTwipsY(200)});
+    EXPECT_EQ(w.geometry(), QRect(screen.topLeft() + QPoint(kWmFrame.left(), kWmFrame.top()), QSize(300, 200)));
+}
+
+// Once the program has resized a window being placed, a move the user
+// makes right after is judged against the size the program gave: it is
+// the user's, and the window stays where the user put it.
+TEST(FrameKeeper, AMoveRightAfterTheProgramResizedAWindowIsTheUsers)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QRect wanted(screen.left() + 120, screen.top() + 80, 500, 320);
+    QWidget w;
+    setWindowPlacement(&w, {vbNormal, pixelsToTwipsX(wanted.x()), pixelsToTwipsY(wanted.y()), pixelsToTwipsX(wanted.width()),
+                            pixelsToTwipsY(wanted.height())});
+    w.show();
+    keepFrameOnScreen(&w);
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 100;
+    keeperTimerRunsOut(w);
+    ASSERT_EQ(w.geometry(), wanted);
+    w.resize(400, 250);
+    const QRect dragged(wanted.topLeft() + QPoint(200, 150), QSize(400, 250));
+    standIns.now = 110;
+    windowSystemConfigures(w, dragged);
+    EXPECT_EQ(w.geometry(), dragged);
+}
+
+// The keeper's own fit of a window as it is shown, by a frame guessed
+// before the window manager framed it, is no placement of the program's:
+// once framed, the window is placed where the program put it, by its real
+// frame.
+TEST(FrameKeeper, TheFitByAGuessedFrameAsAWindowIsShownIsNotTheProgramsPlacement)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    QWidget w;
+    setWindowPlacement(&w, {vbNormal, pixelsToTwipsX(screen.x()), pixelsToTwipsY(screen.y()), pixelsToTwipsX(300), pixelsToTwipsY(200)});
+    ASSERT_EQ(w.geometry(), QRect(screen.topLeft(), QSize(300, 200))) << "no frame known";
+    const QMargins guessed(10, 40, 10, 10);
+    standIns.frames->announcedOf = guessed;
+    w.show();
+    keepFrameOnScreen(&w);
+    ASSERT_EQ(w.geometry().topLeft(), screen.topLeft() + QPoint(guessed.left(), guessed.top())) << "fitted by the guess";
+    standIns.frames->frameOf = kWmFrame;
+    standIns.now = 100;
+    keeperTimerRunsOut(w);
+    EXPECT_EQ(w.geometry(), QRect(screen.topLeft() + QPoint(kWmFrame.left(), kWmFrame.top()), QSize(300, 200)));
+}
+
 // A window whose resize handler keeps a least size, placed smaller than that
 // near the screen's edge: grown by its handler at once, it is moved back so
 // that its whole frame stays on the screen.
@@ -2093,6 +2180,14 @@ TEST(Placement, ADialogIsCentredByItsFrame)
         << "centred by the frame it got";
 }
 
+namespace {
+// A form the program does not place.
+class UnplacedForm : public Form {
+public:
+    UnplacedForm() : Form(QStringLiteral("frmUnplaced")) {}
+};
+} // namespace
+
 // A window manager too busy to answer the questions of the frames asked
 // ahead until the test lets it (answerAll); the frame it will announce.
 void answersOnlyWhenHeard(KeeperStandIns& standIns, const QMargins& frame)
@@ -2135,9 +2230,8 @@ TEST(Placement, TheFirstFormOfAKindGoesOntoTheScreenOnceTheAnswerAskedAheadComes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         standIns.frames->holdsAnswers = true;
-        class Unplaced : public Form {
+        class Unplaced : public UnplacedForm {
         public:
-            Unplaced() : Form(QStringLiteral("frmUnplaced")) {}
             int activated = 0;
             void Form_Activate() override { ++activated; }
         } frm;
@@ -2195,10 +2289,7 @@ TEST(Placement, AnAnswerThatComesAsTheFormIsCentredPlacesIt)
     const QRect screen = testScreen();
     const QMargins frame(6, 33, 6, 6);
     answersOnlyWhenHeard(standIns, frame);
-    class Unplaced : public Form {
-    public:
-        Unplaced() : Form(QStringLiteral("frmUnplaced")) {}
-    } frm;
+    UnplacedForm frm;
     frm.setBorderStyle(vbFixedSingle);
     frm.resize(333, 222);
     std::optional<QRect> onScreenAt;
@@ -2243,10 +2334,7 @@ TEST(Placement, AModalFormOfAKindNotAnsweredYetGoesOntoTheScreenInItsLoop)
     const QRect screen = testScreen();
     const QMargins frame(4, 29, 4, 4);
     answersOnlyWhenHeard(standIns, frame);
-    class Unplaced : public Form {
-    public:
-        Unplaced() : Form(QStringLiteral("frmUnplaced")) {}
-    } frm;
+    UnplacedForm frm;
     frm.setBorderStyle(vbSizableToolWindow);
     frm.resize(301, 187);
     bool keptBack = false, onScreen = false;
@@ -2260,6 +2348,39 @@ TEST(Placement, AModalFormOfAKindNotAnsweredYetGoesOntoTheScreenInItsLoop)
     });
     frm.Show(vbModal);
     EXPECT_TRUE(keptBack);
+    EXPECT_TRUE(onScreen);
+    EXPECT_LE((centreOf(placed.marginsAdded(frame)) - centreOf(screen)).manhattanLength(), 2);
+    frm.Unload();
+}
+
+// A form kept off the screen for the answer for its kind, hidden and shown
+// modally before the answer came, is of the modal kind by then: the answer
+// for the kind it was shown as first does not put it on the screen; the
+// one for its modal kind does, centred by that.
+TEST(Placement, AFormShownModallyWhileKeptBackWaitsForTheAnswerForItsModalKind)
+{
+    KeeperStandIns standIns;
+    const QRect screen = testScreen();
+    const QMargins frame(4, 31, 4, 4);
+    answersOnlyWhenHeard(standIns, frame);
+    UnplacedForm frm;
+    frm.setBorderStyle(vbSizable);
+    frm.resize(311, 197);
+    frm.Show();
+    ASSERT_FALSE(frm.windowHandle()->isVisible()) << "kept back";
+    frm.Hide();
+    bool byTheOtherKind = true, onScreen = false;
+    QRect placed;
+    QTimer::singleShot(0, &frm, [&] {
+        standIns.frames->answerOnly([](const QWidget* probe) { return probe->windowModality() == Qt::NonModal; });
+        byTheOtherKind = frm.windowHandle()->isVisible();
+        standIns.frames->answerAll();
+        onScreen = frm.windowHandle()->isVisible();
+        placed = frm.geometry();
+        frm.Hide();
+    });
+    frm.Show(vbModal);
+    EXPECT_FALSE(byTheOtherKind) << "put on the screen by the answer for the modeless kind";
     EXPECT_TRUE(onScreen);
     EXPECT_LE((centreOf(placed.marginsAdded(frame)) - centreOf(screen)).manhattanLength(), 2);
     frm.Unload();
