@@ -492,12 +492,8 @@ private:
             explicit Applying(bool& f) : flag(f) { flag = true; }
             ~Applying() { flag = false; }
         } applying(applying_);
-        // Qt turns a client rectangle into the position the window manager
-        // expects by the frame it last read, and hands it on unchanged while
-        // its reading is out of date: have it read the frame afresh.
         QWindow* handle = window_->windowHandle();
         if (handle && !handle->handle()) handle = nullptr;
-        if (handle) (void)handle->frameMargins();
         window_->setGeometry(client);
         // The widget asks only for what differs from its own rectangle (a
         // move alone, or nothing): where the window holds another size (see
