@@ -240,6 +240,9 @@ QMargins expectedFrame(const QWidget* w)
     if (const auto ofKind = frameOfKind(w)) return *ofKind;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == w || !other->isVisible() || frames().framing(other) == Framing::Never) continue;
+        // (Not the frame of a maximised or full-screen window: xfwm4 draws
+        // no side borders around one.)
+        if (other->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) continue;
         if (const QMargins frame = knownFrame(other); !frame.isNull()) return frame;
     }
     return lastDrawnFrame();

@@ -1935,8 +1935,9 @@ TEST(FrameKeeper, WhatTheProgramGivesAWindowWhileItsFrameIsAwaitedHolds)
 }
 
 // The frame a window manager draws around a maximised window (xfwm4 draws no
-// side borders then) is not the one another window is placed by; the frame
-// the keeper saw around a normal window while placing it is, also once that
+// side borders then) is not the one another window is placed by, while the
+// maximised window is on the screen or once it is hidden; the frame the
+// keeper saw around a normal window while placing it is, also once that
 // window is hidden.
 TEST(FrameKeeper, TheFrameOfANormalWindowPlacesTheNextOne)
 {
@@ -1955,10 +1956,12 @@ TEST(FrameKeeper, TheFrameOfANormalWindowPlacesTheNextOne)
     maximised.showMaximized();
     standIns.frames->frameFor[&maximised] = QMargins(0, 18, 0, 0);
     EXPECT_EQ(windowFrame(&maximised), QMargins(0, 18, 0, 0));
+    // (Of a kind no frame was seen or asked ahead for.)
+    QWidget next(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(expectedFrame(&next), kWmFrame) << "beside the maximised window";
     standIns.frames->frameFor.erase(&maximised);
     maximised.hide();
-    QWidget next;
-    EXPECT_EQ(expectedFrame(&next), kWmFrame);
+    EXPECT_EQ(expectedFrame(&next), kWmFrame) << "once it is hidden";
 }
 
 // A window the window manager shows maximised or full-screen before Qt
