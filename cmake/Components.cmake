@@ -125,7 +125,7 @@ set(VK_TEST_TIMEOUT 900 CACHE STRING "CTest's limit in seconds for one test prog
 set(VK_STAGED_TEST_TIMEOUT 3600 CACHE STRING "CTest's limit in seconds for a test program that starts the staged program")
 
 # vk_add_tests(<name> SOURCES ... LIBS ... [GUI] [DUTCH] [STAGED] [RELEASE_ONLY]
-#              [OPTIMISED] [CASES <parameter>...])
+#              [CASES <parameter>...])
 # One GoogleTest executable registered with CTest. Tests run with the
 # off-screen Qt platform, a pinned C locale and a private settings folder,
 # so they never touch the user's own settings. DUTCH registers the program a
@@ -136,9 +136,7 @@ set(VK_STAGED_TEST_TIMEOUT 3600 CACHE STRING "CTest's limit in seconds for a tes
 # virtual X server: it carries the label "staged" (`ctest -LE staged` runs
 # the fast suite without them) and the longer limit. RELEASE_ONLY: a program
 # whose tests are about the optimised program as it ships, built and run in
-# a Release tree only (not under the sanitizers). OPTIMISED: in a Release
-# tree the program's own sources are compiled at the release level too, not
-# at -O0 (see below). CASES: the program's cases
+# a Release tree only (not under the sanitizers). CASES: the program's cases
 # form one table over these parameters; each parameter gets a CTest entry of
 # its own, "<name>.<parameter>", running the cases of that parameter
 # (--gtest_filter=*/<parameter>), so the table's rows run side by side, each
@@ -147,7 +145,7 @@ function(vk_add_tests name)
   if(NOT VK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "GUI;DUTCH;STAGED;RELEASE_ONLY;OPTIMISED" "" "SOURCES;LIBS;CASES" ${ARGN})
+  cmake_parse_arguments(A "GUI;DUTCH;STAGED;RELEASE_ONLY" "" "SOURCES;LIBS;CASES" ${ARGN})
   if(A_RELEASE_ONLY AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     return()
   endif()
@@ -163,16 +161,12 @@ function(vk_add_tests name)
   vk_use_pch(${name} vk_pch_tests.h)
   vk_use_unity(${name})
   # In a Release tree what the tests hold is the code as it ships: the
-  # libraries and the staged program, optimised. A test program's own
-  # sources are compiled without optimisation, in a third of the time
-  # (GoogleTest's macros expand into much code that the optimiser works
-  # hard on, and test sources were most of a cold build of the tree), unless
-  # its tests call numeric code that the libraries define in their headers
-  # (OPTIMISED): that code is compiled into the test program, and is tested
-  # as the program compiles it.
-  if(NOT A_OPTIMISED)
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
-  endif()
+  # libraries and the staged program, optimised (the code that computes
+  # lives in the libraries' sources, not in their headers). A test
+  # program's own sources are compiled without optimisation, in a third of
+  # the time: GoogleTest's macros expand into much code that the optimiser
+  # works hard on, and test sources were most of a cold build of the tree.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
   target_compile_definitions(${name} PRIVATE
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
     VK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
