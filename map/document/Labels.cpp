@@ -62,8 +62,21 @@ bool PlaceLabelBox(TDevice&, double x1, double y1, double x2, double y2, double 
     const double px[4] = {x1, x2, x3, x4}, py[4] = {y1, y2, y3, y4};
     auto& table = ovnMap::edges();
     const int32_t count = ovnMap::LabelEdgeCount();
+    // A placed edge whose extent lies clear of the box's cannot cross the
+    // box, so the exact test is left for the edges near it: a map full of
+    // labels tests each new box against tens of thousands of edges. The
+    // margin, far above rounding, keeps every pair the exact test could find
+    // touching. (With a coordinate not a number no comparison holds, and
+    // every edge gets the exact test.)
+    const auto [minX, maxX] = std::minmax({x1, x2, x3, x4});
+    const auto [minY, maxY] = std::minmax({y1, y2, y3, y4});
+    const double margin =
+        1e-9 * (1 + std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)}));
     for (int32_t i = 1; i <= count; ++i) {
         const auto& e = table[static_cast<size_t>(i)];
+        if (std::min(e.x1, e.x2) > maxX + margin || std::max(e.x1, e.x2) < minX - margin ||
+            std::min(e.y1, e.y2) > maxY + margin || std::max(e.y1, e.y2) < minY - margin)
+            continue;
         for (int k = 0; k < 4; ++k) {
             const int n = (k + 1) % 4;
             if (SegmentsIntersect(px[k], py[k], px[n], py[n], e.x1, e.y1, e.x2, e.y2)) return false;

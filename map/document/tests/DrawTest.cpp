@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // A device converting manually on a 200 x 200 viewport, and a label style
@@ -343,6 +345,42 @@ TEST(Labels, BoxPlacement)
     EXPECT_TRUE(PlaceLabelBox(dev, 5000, 5000, 5001, 5000, 5001, 5001, 5000, 5001));
     EXPECT_EQ(ovnMap::LabelEdgeCount(), 65532);
     EXPECT_FALSE(PlaceLabelBox(dev, 0.5, 0.5, 1.5, 0.5, 1.5, 1.5, 0.5, 1.5));
+    ovnMap::ClearLabelEdges();
+}
+
+// Boxes on a small grid of whole and half pixels, straight and turned, so
+// that many touch at a corner or along an edge: each is placed exactly when
+// none of its sides meets an edge placed before it.
+TEST(Labels, ABoxIsRefusedExactlyWhenItMeetsAPlacedEdge)
+{
+    TDevice dev;
+    ovnMap::ClearLabelEdges();
+    std::mt19937 random(75);
+    std::uniform_int_distribution<int> coordinate(0, 80), size(1, 12), turned(0, 3);
+    int placed = 0, refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const double x = coordinate(random) / 2.0, y = coordinate(random) / 2.0;
+        const double w = size(random) / 2.0, h = size(random) / 2.0;
+        double px[4] = {x, x + w, x + w, x}, py[4] = {y, y, y + h, y + h};
+        if (turned(random) == 0) { // a diamond, its sides at 45 degrees
+            px[0] = x, py[0] = y - h;
+            px[1] = x + w, py[1] = y;
+            px[2] = x, py[2] = y + h;
+            px[3] = x - w, py[3] = y;
+        }
+        bool meets = false;
+        for (int32_t e = 1; e <= ovnMap::LabelEdgeCount() && !meets; ++e) {
+            const auto& edge = ovnMap::LabelEdgeAt(e);
+            for (int k = 0; k < 4 && !meets; ++k) {
+                const int n = (k + 1) % 4;
+                meets = SegmentsIntersect(px[k], py[k], px[n], py[n], edge.x1, edge.y1, edge.x2, edge.y2);
+            }
+        }
+        ASSERT_EQ(PlaceLabelBox(dev, px[0], py[0], px[1], py[1], px[2], py[2], px[3], py[3]), !meets) << i;
+        (meets ? refused : placed) += 1;
+    }
+    EXPECT_GT(placed, 100);
+    EXPECT_GT(refused, 100);
     ovnMap::ClearLabelEdges();
 }
 
