@@ -397,7 +397,13 @@ void frmClickMap::Form_Load()
     // The project layer is found anew after the map is opened (InitThematic).
     mstrProjectLayerFile.clear();
     if (!step([&] { OpenMap(media::kClickMapFile); })) return;
-    if (!step([&] { objMap->ZoomToExtent(extent[0], extent[2], extent[1], extent[3]); })) return;
+    if (!step([&] {
+            objMap->ZoomToExtent(extent[0], extent[2], extent[1], extent[3]);
+            // "Zoom vorige" goes back as far as the view the window opens
+            // with, not to the document's own that came before it.
+            objMap->restartHistory();
+        }))
+        return;
     if (!step([&] { InitThematic(); })) return;
     if (!step([&] { fillProjectList(); })) return;
     step([&] {

@@ -27,16 +27,21 @@ struct PrintLine {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool newPage = false; // the line starts a page of its own
 };
-// The lines of the printout: title, scope, print date, the header lines
-// (three, or as many as the longest heading takes, broken between words; a
-// column is as wide as the longest word of its heading, 10 characters at
-// least), a line per grid row and the legend of the alternatives.
+// The lines of the printout: title, scope, print date, then the table in
+// bands of columns as wide as a page of pageWidth characters (0: one band),
+// each band after the first on a new page: the header lines (three, or as
+// many as the longest heading takes, broken between words and inside a
+// word longer than its column), a line per grid row, the row labels and
+// units in every band. A column of figures is 10 characters wide, wider
+// only for a longer figure. Last, the legend of the alternatives, once.
 std::vector<PrintLine> ScoreTablePrintLines(const forms::FlexGrid& grid, const QString& scopeTitle,
-                                            const QString& printedAt);
+                                            const QString& printedAt, int pageWidth = 0);
 
-// Prints the lines in Courier New on the program's printer, landscape.
+// Prints the score table in Courier New on the program's printer,
+// landscape, in as many bands of columns as the printable width needs.
 // False when no printer was given (the user cancelled the file name).
-bool PrintScoreLines(const std::vector<PrintLine>& lines);
+bool PrintScoreTable(const forms::FlexGrid& grid, const QString& scopeTitle, const QString& printedAt);
 
 } // namespace score

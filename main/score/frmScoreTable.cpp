@@ -104,8 +104,8 @@ void frmScoreTable::PrintScoreTable()
     const QDateTime now = vb::toDateTime(vb::Now());
     const QString printedAt = vb::locale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + vb::locale().toString(now.time(), QStringLiteral("HH:mm:ss"));
-    const std::vector<score::PrintLine> lines = score::ScoreTablePrintLines(*grdScoreTable, lblHeader->text(), printedAt);
-    shell::runReported(QStringLiteral("PrintScoreTable"), [&] { score::PrintScoreLines(lines); });
+    shell::runReported(QStringLiteral("PrintScoreTable"),
+                       [&] { score::PrintScoreTable(*grdScoreTable, lblHeader->text(), printedAt); });
 }
 
 void frmScoreTable::SaveScoreTable()

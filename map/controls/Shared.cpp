@@ -202,8 +202,19 @@ bool isPageNumber(const QString& text)
     return (isPointNumberText(text) || vb::IsNumericTyped(text)) && !readsTwoWays(text);
 }
 
+namespace {
+int& refusalCount()
+{
+    static int count = 0;
+    return count;
+}
+} // namespace
+
+int twoWayRefusals() { return refusalCount(); }
+
 void refuseTwoWayNumber(QWidget* box, const QString& shown)
 {
+    ++refusalCount();
     if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(shown);
     else if (auto* combo = qobject_cast<QComboBox*>(box)) combo->setEditText(shown);
     forms::MsgBox(QStringLiteral("Valid number required."), forms::vbExclamation | forms::vbOKOnly,

@@ -100,6 +100,10 @@ bool readsTwoWays(const QString& text);
 // the object still holds), a box "Valid number required." titled "Wrong
 // value" tells the user, and the box's text is selected and focused.
 void refuseTwoWayNumber(QWidget* box, const QString& shown);
+// How many typed numbers refuseTwoWayNumber has refused so far: a dialog's
+// button that leaves the box being typed in stops where that refused one,
+// as a click on it does (the message takes the click).
+int twoWayRefusals();
 // A number as the pages show it: the general number format in the user's
 // locale.
 QString generalNumber(double value);

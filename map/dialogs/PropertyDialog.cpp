@@ -6,9 +6,11 @@
 #include "map/controls/DataProperties.h"
 #include "map/controls/Properties.h"
 #include "map/controls/PropertyControl.h"
+#include "map/controls/Shared.h"
 #include "map/controls/Widgets.h"
 
 #include "forms/AppSettings.h"
+#include "forms/ControlEvents.h"
 #include "forms/Application.h"
 #include "forms/Screen.h"
 #include "forms/UserControl.h"
@@ -16,6 +18,7 @@
 #include "map/contracts/Contracts.h"
 #include "vb/Conversion.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -133,8 +136,20 @@ void PropertyDialog::runButton(const std::function<void(ovnmctrl::PropertyContro
     }
 }
 
+bool PropertyDialog::leaveTypedBox()
+{
+    QWidget* box = focusWidget();
+    if (!box || qobject_cast<QAbstractButton*>(box)) return true;
+    if (std::none_of(pages_.begin(), pages_.end(), [box](const ovnmctrl::PropertyControl* p) { return p->isAncestorOf(box); }))
+        return true;
+    const int refused = ovnmctrl::twoWayRefusals();
+    forms::runLostFocus(box);
+    return ovnmctrl::twoWayRefusals() == refused;
+}
+
 void PropertyDialog::cmdOK_Click()
 {
+    if (!leaveTypedBox()) return;
     const forms::BusyPointer busy;
     runButton([](ovnmctrl::PropertyControl& p) { p.DoOK(); }, [](IDialogCallBack& c, bool changed) { c.DoOK(changed); });
     canceled_ = false;
@@ -143,6 +158,7 @@ void PropertyDialog::cmdOK_Click()
 
 void PropertyDialog::cmdApply_Click()
 {
+    if (!leaveTypedBox()) return;
     const forms::BusyPointer busy;
     const bool hadCallBack = CallBack() != nullptr;
     runButton([](ovnmctrl::PropertyControl& p) { p.DoApply(); },

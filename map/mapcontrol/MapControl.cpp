@@ -224,6 +224,15 @@ void MapControl::MapCommand(int16_t code)
     setCursor(tool_ == mcPan ? Qt::OpenHandCursor : tool_ == mcSelect ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
+void MapControl::restartHistory()
+{
+    history_.clear();
+    historyAt_ = -1;
+    if (!haveView_) return;
+    history_.push_back(view_);
+    historyAt_ = 0;
+}
+
 void MapControl::CloseDocument()
 {
     map_->ClearSelection();
@@ -377,9 +386,13 @@ void MapControl::setView(const TRectDouble& view, bool remember)
     haveView_ = true;
     applyView();
     if (remember) {
-        const TRectDouble shown = rectOf(*map_->Display()->ZoomExtent());
+        // The view asked for, not the extent it gives at the control's
+        // present size: a view set before the window is laid out (the
+        // control a few pixels wide) gave an extent thousands of times the
+        // map's, and going back to it showed the map as a speck. Shown
+        // again, the view fills the control at whatever size it has then.
         history_.resize(size_t(historyAt_ + 1));
-        history_.push_back(shown);
+        history_.push_back(view);
         if (int(history_.size()) > kHistorySize) history_.erase(history_.begin());
         historyAt_ = int(history_.size()) - 1;
     }

@@ -19,7 +19,9 @@
 // selectable layer; zoom in halves the view around a click or shows a
 // dragged rectangle; zoom out doubles the view around a click; pan drags
 // the view or recentres it on a click. Every completed change of the view
-// enters the history (at most kHistorySize views) and raises ExtentChanged.
+// enters the history (at most kHistorySize views, each as it was asked for,
+// shown again at the control's size of the moment) and raises
+// ExtentChanged.
 #include "map/document/Map.h"
 #include "vb/Event.h"
 
@@ -172,6 +174,10 @@ public:
     // A map point of a widget pixel, and back.
     TPointDouble toMap(QPoint pixel) const;
     QPoint toPixel(double x, double y) const;
+    // The history of views holds the view shown alone: a window that sets
+    // its opening view in steps (the document's, then its own) starts its
+    // history there.
+    void restartHistory();
     // The history of views and the position in it (tests).
     const std::vector<TRectDouble>& history() const { return history_; }
     int historyPosition() const { return historyAt_; }

@@ -10,11 +10,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QMessageBox>
 #include <QFontDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <functional>
 
 namespace forms {
 
@@ -31,18 +33,69 @@ uint32_t fromQColor(const QColor& c)
            | (static_cast<uint32_t>(c.blue()) << 16);
 }
 
+// The file dialog. As a save dialog it asks before replacing the file that
+// is written, whose name has the ending savedFileName gives it ("plan 1.5"
+// under PNG: "plan 1.5.png"), not the file of the name as typed.
+class EndingFileDialog final : public QFileDialog {
+public:
+    EndingFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                     std::function<QString(const QString&)> saved)
+        : QFileDialog(parent, title, folder), saved_(std::move(saved))
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList files = saved_ ? selectedFiles() : QStringList();
+        // A folder typed is opened, as the dialog does.
+        if (files.size() != 1 || files.first().isEmpty() || QFileInfo(files.first()).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString name = saved_(files.first());
+        if (name == files.first()) {
+            QFileDialog::accept();
+            return;
+        }
+        // The dialog's own checks concern the name as typed; the file
+        // written is this one. The question is the dialog's own, in the
+        // language of Qt's texts.
+        const QFileInfo info(name);
+        if (info.isDir()) return;
+        if (info.exists() && !testOption(DontConfirmOverwrite)) {
+            const QString question =
+                QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+            if (QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+                return;
+        }
+        QDialog::accept();
+    }
+
+private:
+    std::function<QString(const QString&)> saved_;
+};
+
 std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, bool multiple = false,
                                          int* chosenFilter = nullptr)
 {
     requireInteractiveDialogs(save ? QStringLiteral("save dialog") : QStringLiteral("open dialog"));
-    QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir);
+    const QStringList filters = qtFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    QFileDialog* shown = nullptr;
+    std::function<QString(const QString&)> saved;
+    if (save)
+        saved = [&](const QString& typed) {
+            const int chosen = std::max(1, static_cast<int>(filters.indexOf(shown->selectedNameFilter())) + 1);
+            return savedFileName(typed, r.filter, chosen, r.defaultExt);
+        };
+    EndingFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir, saved);
+    shown = &dialog;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(multiple             ? QFileDialog::ExistingFiles
                        : save || !r.mustExist ? QFileDialog::AnyFile
                                               : QFileDialog::ExistingFile);
     if (!r.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = qtFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     int index = 0;
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -50,7 +103,7 @@ std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, 
         dialog.selectNameFilter(filters.at(index));
     }
     // A saved name typed without an ending gets the chosen type's, already
-    // in the dialog, so that it asks before replacing the file it names.
+    // in the dialog (also where it is the desktop's own).
     const auto suffixFor = [&](int i) { return save ? saveExtension(r.filter, i + 1, r.defaultExt) : r.defaultExt; };
     dialog.setDefaultSuffix(suffixFor(index));
     if (save)
@@ -252,16 +305,55 @@ QString qtFilter(const QString& oldFilter)
     return out.join(QStringLiteral(";;"));
 }
 
-QString saveExtension(const QString& oldFilter, int filterIndex, const QString& defaultExt)
+namespace {
+
+// The single ending a pattern names ("*.jpg" gives "jpg"); empty for one
+// that names none ("*.*", "*", "bil*").
+QString patternEnding(const QString& pattern)
 {
-    if (defaultExt.isEmpty()) return {};
+    static const QRegularExpression oneEnding(QStringLiteral(R"(^\*\.([^*?.\s]+)$)"));
+    const QRegularExpressionMatch m = oneEnding.match(pattern.trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The ending of the first pattern of the type at filterIndex (1-based);
+// empty when it names none or there is no such type.
+QString typeEnding(const QString& oldFilter, int filterIndex)
+{
     const QStringList parts = oldFilter.split(QLatin1Char('|'));
     const int at = 2 * filterIndex - 1;
-    if (filterIndex < 1 || at >= parts.size()) return defaultExt;
+    if (filterIndex < 1 || at >= parts.size()) return {};
     const QStringList patterns = parts.at(at).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    static const QRegularExpression oneEnding(QStringLiteral(R"(^\*\.([^*?.\s]+)$)"));
-    const QRegularExpressionMatch m = oneEnding.match(patterns.isEmpty() ? QString() : patterns.first().trimmed());
-    return m.hasMatch() ? m.captured(1) : defaultExt;
+    return patterns.isEmpty() ? QString() : patternEnding(patterns.first());
+}
+
+} // namespace
+
+QString saveExtension(const QString& oldFilter, int filterIndex, const QString& defaultExt)
+{
+    const QString ending = typeEnding(oldFilter, filterIndex);
+    return ending.isEmpty() ? defaultExt : ending;
+}
+
+QString savedFileName(const QString& typed, const QString& oldFilter, int filterIndex, const QString& defaultExt)
+{
+    if (typed.isEmpty()) return typed;
+    const QString name = QFileInfo(typed).fileName();
+    const QStringList parts = oldFilter.split(QLatin1Char('|'));
+    for (int i = 1; i < parts.size(); i += 2)
+        for (const QString& pattern : parts.at(i).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString ending = patternEnding(pattern);
+            if (!ending.isEmpty() && name.size() > ending.size() + 1
+                && name.endsWith(QLatin1Char('.') + ending, Qt::CaseInsensitive))
+                return typed;
+        }
+    const QString chosen = typeEnding(oldFilter, filterIndex);
+    QString ending = chosen;
+    // Under every file's type a name keeps what it has.
+    if (chosen.isEmpty()) ending = QFileInfo(typed).suffix().isEmpty() ? defaultExt : QString();
+    if (ending.isEmpty() || name.isEmpty()) return typed;
+    // "plan." is "plan" with the ending, not "plan..png".
+    return typed + (typed.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + ending;
 }
 
 QString proposedFolder(const QString& lastFolder)
@@ -307,8 +399,7 @@ std::optional<QString> ShowSave(const FileDialogRequest& r)
 std::optional<SaveFileResult> ShowSaveFile(const FileDialogRequest& r)
 {
     auto chosen = dialogService().showSaveFile(r);
-    if (chosen)
-        chosen->file = *withDefaultExt(chosen->file, saveExtension(r.filter, chosen->filterIndex, r.defaultExt));
+    if (chosen) chosen->file = savedFileName(chosen->file, r.filter, chosen->filterIndex, r.defaultExt);
     return chosen;
 }
 

@@ -21,9 +21,10 @@ struct FileDialogRequest {
     int filterIndex = 1;     // 1-based
     QString initDir;
     QString fileName;
-    // Without dot. A save adds to a name without an ending the ending of the
-    // file type chosen in the dialog, or this one for a type with no single
-    // ending ("*.*"); an open adds this one. Empty: nothing is added.
+    // Without dot. A save gives a name that does not end with an ending one
+    // of the dialog's types offers the ending of the type chosen (see
+    // savedFileName); this one serves a type with no single ending ("*.*").
+    // An open adds this one to a name without an ending. Empty: nothing.
     QString defaultExt;
     bool mustExist = true;   // open: the file must exist
     bool overwritePrompt = true; // save: ask before replacing
@@ -51,7 +52,7 @@ struct OpenFilesResult {
 
 // What a save dialog gave back: the chosen file and the file type selected
 // when the user confirmed (1-based), which agree: a name typed without an
-// ending has the chosen type's.
+// ending of the dialog's types has the chosen type's (savedFileName).
 struct SaveFileResult {
     QString file;
     int filterIndex = 1;
@@ -101,12 +102,19 @@ DialogService& dialogService();
 // Converts the old filter form into Qt's ("Description (*.ext *.ext2);;...").
 QString qtFilter(const QString& oldFilter);
 
-// The ending a saved name without one gets when the type at filterIndex
-// (1-based) of the old filter is chosen: the ending of the type's first
-// pattern ("*.txt" gives "txt"), or defaultExt when that pattern names no
-// single ending ("*.*", "*") or there is no such type. Empty when
-// defaultExt is: a dialog without a default ending adds none.
+// The ending a saved name gets when the type at filterIndex (1-based) of the
+// old filter is chosen: the ending of the type's first pattern ("*.txt"
+// gives "txt"), or defaultExt when that pattern names no single ending
+// ("*.*", "*") or there is no such type.
 QString saveExtension(const QString& oldFilter, int filterIndex, const QString& defaultExt);
+// The one rule of every save dialog for the name typed: a name counts as
+// having an ending only where it ends with an ending one of the dialog's
+// types offers ("a.jpg" under Bitmap stays "a.jpg"). Any other name gets the
+// chosen type's ending ("Waal versie 1.5" under JPEG is "Waal versie
+// 1.5.jpg", "plan.v2" under Bitmap "plan.v2.bmp"). Under a type with no
+// single ending ("Alle bestanden (*.*)") a name is kept as typed, and only
+// one without any ending gets defaultExt.
+QString savedFileName(const QString& typed, const QString& oldFilter, int filterIndex, const QString& defaultExt);
 
 // The folder a file dialog opens in: the folder last used there while it
 // still exists, else the user's documents folder, else the home folder;

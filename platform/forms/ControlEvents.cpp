@@ -3,6 +3,8 @@
 #include "forms/Events.h"
 #include "forms/Form.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
@@ -26,6 +28,9 @@ public:
     std::function<void()> focus;
     std::function<void(int&)> keyPress;
     std::function<void(int&, int)> keyDown;
+
+    bool isLostFocus() const { return kind_ == LostFocus; }
+    void runFocus() { runGuarded(where_, focus); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -106,6 +111,17 @@ int16_t vbAsciiOf(const QKeyEvent* e)
     const QString t = e->text();
     if (t.isEmpty() || t.at(0).unicode() > 0x7FFF) return 0;
     return static_cast<int16_t>(t.at(0).unicode());
+}
+
+void runLostFocus(QWidget* control)
+{
+    if (!control) return;
+    QWidget* owner = control->parentWidget();
+    if (owner && (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner))) control = owner;
+    // (Only the control's event filters carry that name.)
+    const auto filters = control->findChildren<QObject*>(QLatin1String(ControlEventFilter::kName), Qt::FindDirectChildrenOnly);
+    for (QObject* o : filters)
+        if (auto* f = static_cast<ControlEventFilter*>(o); f->isLostFocus()) f->runFocus();
 }
 
 void stopControlEvents(QWidget* container)

@@ -27,6 +27,13 @@ QObject* onKeyPress(QWidget* control, const QString& where, std::function<void(i
 // shift state (vbShiftOf); setting KeyCode to 0 drops the key.
 QObject* onKeyDown(QWidget* control, const QString& where, std::function<void(int& KeyCode, int Shift)> handler);
 
+// Runs the LostFocus handlers of a control that keeps the focus, as leaving
+// it would (those of the combo box or spin box when it is the inner line
+// edit): a button pressed by a key (Enter, its access key) takes the focus
+// from no box, and the value typed there must be read whole before the
+// button acts.
+void runLostFocus(QWidget* control);
+
 // Removes the handlers above from every control inside the container (a
 // user control does so as it is destroyed, before its controls lose the
 // focus one last time).

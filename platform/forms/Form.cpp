@@ -525,6 +525,14 @@ void Form::showEvent(QShowEvent* event)
     for (QPushButton* b : findChildren<QPushButton*>())
         if (b != defaultButton_) b->setAutoDefault(false);
     if (defaultButton_) defaultButton_->setDefault(true);
+    // The text of an editable combo box is what the user typed, never a
+    // list entry put in its place: Qt's inline completion offered the first
+    // entry of the list, and Enter took it over the text shown (a save
+    // under the name shown overwrote another stored alternative). Without
+    // it, Enter passes to the default button with the text as it stands,
+    // and an entry is chosen only when the text equals it.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        if (box->isEditable() && box->completer()) box->setCompleter(nullptr);
     if (isFixed(borderStyle_)) setFixedSize(size());
     assignLabelBuddies();
     QDialog::showEvent(event);

@@ -6,6 +6,8 @@
 #include "main/mainwindow/CommandLink.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,66 @@ TEST_F(StoredAlternatives, SaveAsNewOverwriteAndSaveUnderAnExistingName)
     main->SaveAlternativeAs();
     EXPECT_EQ(sqlite(altDb(), "SELECT Alternatief FROM Alternatieven ORDER BY AltID"), "Plan \"A\" 'x'\nB\nC");
     EXPECT_EQ(sqlite(altDb(), "PRAGMA integrity_check"), "ok");
+}
+
+// One Enter in "Sla inrichtingsalternatief op als..." saves under the name
+// the window proposes, as the user sees it selected: an imported
+// alternative (not in the database) as a new one, an opened one over itself
+// after the question. Before, the first Enter put the first stored name of
+// the list into the box, and the second overwrote that other alternative.
+TEST_F(StoredAlternatives, OneEnterSavesAsUnderTheNameShown)
+{
+    MakeProjectActive(project("WL_NG_01"));
+    main->SaveAlternative(true, "Dijkverlegging Lent", "eerste", -1);
+    const int32_t first = glngAltID;
+    MakeProjectActive(project("NR_UV_01"));
+    main->SaveAlternative(true, "Beta", "tweede", -1);
+    const int32_t second = glngAltID;
+    const QString firstRows = rowsOf(first);
+
+    const auto pressEnter = [](frmSelectAlt& w) {
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "the window never became active";
+        w.cboAlt->setFocus();
+        w.cboAlt->lineEdit()->selectAll();
+        QTest::keyClick(w.cboAlt, Qt::Key_Return);
+        // A second Enter, should the first have left the window open, would
+        // save: make that visible instead.
+        if (w.isVisible()) {
+            ADD_FAILURE() << "one Enter left the window open with \"" << w.cboAlt->currentText().toStdString() << '"';
+            w.cmdCancel_Click();
+        }
+    };
+
+    // Imported: the name is new to the database.
+    glngAltID = -1;
+    gstrAltName = QStringLiteral("Plan A");
+    MakeProjectActive(project("IJ_NG_01"));
+    gblnAltChanged = true;
+    prompts.clear();
+    whenSelectAltShows(pressEnter);
+    main->SaveAlternativeAs();
+    EXPECT_EQ(prompts.count(), 0u) << "no question: nothing is overwritten";
+    EXPECT_EQ(sqlite(altDb(), "SELECT Alternatief FROM Alternatieven ORDER BY AltID"), "Dijkverlegging Lent\nBeta\nPlan A");
+    EXPECT_EQ(rowsOf(first), firstRows) << "the first stored alternative is untouched";
+    EXPECT_EQ(gstrAltName, "Plan A");
+    const int32_t planA = glngAltID;
+    EXPECT_NE(planA, first);
+
+    // Opened from the database: the proposed name is a stored one.
+    glngAltID = second;
+    gstrAltName = QStringLiteral("Beta");
+    gblnAltChanged = true;
+    prompts.clear();
+    whenSelectAltShows(pressEnter);
+    prompts.answer(forms::vbYes);
+    main->SaveAlternativeAs();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, "Weet u zeker dat u alternatief 'Beta' opnieuw wilt bewaren?");
+    EXPECT_EQ(glngAltID, second);
+    EXPECT_TRUE(rowsOf(second).contains("IJ_NG_01"));
+    EXPECT_EQ(rowsOf(first), firstRows);
+    EXPECT_EQ(sqlite(altDb(), "SELECT count(*) FROM Alternatieven"), "3");
 }
 
 TEST_F(StoredAlternatives, AnEmptyNameIsRefusedBeforeTheDatabaseIsTouched)

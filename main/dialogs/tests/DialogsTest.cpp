@@ -270,6 +270,37 @@ TEST_F(DialogsTest, ViewerSavesAPlainNameWithTheChosenTypesEnding)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
+// A dot in a name makes no ending of the viewer's types: "verslag versie
+// 1.5" under Text File was written without any ending. Such a name gets the
+// chosen type's ending; one with an ending the dialog offers keeps it. The
+// type chosen decides what is written, as it always did.
+TEST_F(DialogsTest, ViewerSavesANameWithADotUnderTheChosenTypesEnding)
+{
+    frmAltInfo& v = AltInfoWindow();
+    v.Load();
+    v.setBodyRtf(QStringLiteral("{\\rtf1\\ansi Kosten 12}"));
+    forms::DialogRecorder dialogs;
+    const struct Type {
+        int index;
+        const char* ending;
+    } types[] = {{1, "rtf"}, {2, "txt"}};
+    for (const Type& t : types) {
+        const QString folder = dir.filePath(QString::fromLatin1(t.ending));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const char* typed : {"a", "a.5", "verslag versie 1.5", "plan.v2", "b.txt", "c.RTF"}) {
+            SCOPED_TRACE(std::string(typed) + " as " + t.ending);
+            const QString name = QString::fromUtf8(typed);
+            dialogs.answerFile(folder + "/" + name, t.index);
+            v.cmdSaveToFile_Click();
+            const bool offered = name.endsWith(".txt") || name.endsWith(".RTF");
+            const QByteArray written = bytes(folder + "/" + name + (offered ? QString() : QStringLiteral(".") + t.ending));
+            EXPECT_EQ(written, t.index == 1 ? v.rtxInfo->TextRTF().toLatin1() : vb::toCp1252(v.rtxInfo->Text()));
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 6) << "one file a name";
+    }
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // Both saves of the viewer propose the documents folder, also with no
 // alternatives database open (the folder of none was an empty name, which
 // opened the dialog in the program's own folder); then the folder last

@@ -420,6 +420,64 @@ TEST_F(ClickMap, OverviewFileIsTheOverviewBesideTheMapOrTheMapItself)
     EXPECT_EQ(frmClickMap::overviewFileOf(dir.path() + "/Rivers"), dir.path() + "/Rivers");
 }
 
+// The history of views starts with the view the window shows once it is
+// opened and sized: "Zoom vorige" after a pan returns to it, and at the
+// start of the history changes nothing. Before, it held the views of the
+// opening at the map control's size before the window was laid out, and
+// "Zoom vorige" shrank the map to a speck. The same with the view kept from
+// the last time and on a first opening.
+TEST_F(ClickMap, ZoomVorigeAfterAPanReturnsToTheOpeningView)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "a kept view" : "a first opening");
+        mnuOptions42(kept);
+        if (kept) {
+            const char* names[] = {"Map_Xmin", "Map_Xmax", "Map_Ymin", "Map_Ymax"};
+            const int32_t values[] = {150000, 210000, 420000, 460000};
+            for (int k = 0; k < 4; ++k) RegSetDWord(HKEY_CURRENT_USER, RegSubKey("Windows"), names[k], values[k]);
+        }
+        frmClickMap& w = ClickMapWindow();
+        w.Show();
+        w.resize(800, 600);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
+        const auto extentOf = [&] {
+            const auto e = w.objMap->Extent();
+            return std::array<double, 4>{e->xMin(), e->yMin(), e->xMax(), e->yMax()};
+        };
+        const auto opening = extentOf();
+        if (kept) {
+            EXPECT_NEAR((opening[0] + opening[2]) / 2, 180000, 500) << "the kept view";
+        }
+        const auto expectView = [&](const std::array<double, 4>& expected, const char* what) {
+            const auto shown = extentOf();
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(shown[k], expected[k], 1.0) << what << ", side " << k;
+        };
+
+        // At the start of the history "Zoom vorige" changes nothing.
+        w.mapCommand(mapcontrol::mcPreviousView);
+        expectView(opening, "Zoom vorige at the start");
+
+        // One drag with "Verschuif kaart", then "Zoom vorige" (Ctrl+V).
+        w.mapCommand(mapcontrol::mcPan);
+        const QPoint from(400, 300), to(300, 250);
+        QTest::mousePress(w.objMap, Qt::LeftButton, {}, from);
+        QTest::mouseMove(w.objMap, to);
+        QTest::mouseRelease(w.objMap, Qt::LeftButton, {}, to);
+        const auto panned = extentOf();
+        EXPECT_GT(std::abs(panned[0] - opening[0]), 1000) << "the drag moved the view";
+        QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+        expectView(opening, "Zoom vorige after the pan");
+        w.mapCommand(mapcontrol::mcPreviousView);
+        expectView(opening, "Zoom vorige again");
+        w.mapCommand(mapcontrol::mcNextView);
+        expectView(panned, "Zoom volgende");
+        w.Unload();
+    }
+    mnuOptions42(false);
+}
+
 TEST_F(ClickMap, MinimumSizeAndWhatClosingKeeps)
 {
     forms::Screen().setTwipsPerPixel(15, 15);
@@ -518,6 +576,30 @@ TEST_F(ClickMap, DisplayOptionsHideAStateAndTheSettingsDialogsOpenOnTheMaps)
     EXPECT_EQ(maps.records()[0].file.initDir.toStdString(), proposed.toStdString());
     EXPECT_EQ(maps.records()[1].file.initDir.toStdString(), proposed.toStdString());
     EXPECT_EQ(maps.records()[2].file.initDir.toStdString(), dir.path().toStdString());
+}
+
+// "Opslaan als Bitmap" (Ctrl+B) writes a bitmap named with its ending
+// whatever dots the name holds: "map version 1.5" was written without one.
+TEST_F(ClickMap, TheBitmapOfANameWithADotIsNamedAsABitmap)
+{
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    QApplication::processEvents();
+    forms::DialogRecorder dialogs;
+    for (const char* typed : {"a", "a.5", "map version 1.5", "plan.v2", "kaart.bmp", "kaart2.BMP"}) {
+        SCOPED_TRACE(typed);
+        const QString name = QString::fromUtf8(typed);
+        const bool offered = name.endsWith(".bmp", Qt::CaseInsensitive);
+        const QString written = dir.path() + "/" + name + (offered ? QString() : QStringLiteral(".bmp"));
+        dialogs.answerFile(dir.path() + "/" + name);
+        w.ExportBitmap();
+        QFile f(written);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << written.toStdString();
+        EXPECT_EQ(f.read(2), QByteArray("BM"));
+        if (!offered) {
+            EXPECT_FALSE(QFile::exists(dir.path() + "/" + name));
+        }
+    }
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 using namespace score;
 
@@ -199,10 +200,10 @@ TEST_F(ScoreWindowsTest, PrintoutThroughPdf)
                                  "Afgedrukt op", "Legenda:", "Alternatief1: Een heel erg lange naam van een alternatief",
                                  "Alternatief2: Alt \"B\"", "Investering", "12,5"})
         EXPECT_TRUE(text->contains(QString::fromUtf8(expected))) << expected << "\n" << text->toStdString();
-    // The header shows the whole name, broken between its words, in a
-    // column as wide as its longest word.
+    // The header shows the whole name, broken between its words and inside
+    // the word longer than the column's 10 characters.
     const QStringList pdfLines = text->split(QLatin1Char('\n'));
-    for (const char* expected : {"Een heel", "erg lange", "naam van", "een", "alternatief"}) {
+    for (const char* expected : {"Een heel", "erg lange", "naam van", "een", "alternatie", "f"}) {
         const QRegularExpression whole(QStringLiteral("(^|\\s)") + QRegularExpression::escape(QString::fromUtf8(expected))
                                        + QStringLiteral("(\\s|$)"));
         EXPECT_TRUE(std::any_of(pdfLines.begin(), pdfLines.end(),
@@ -215,19 +216,19 @@ TEST_F(ScoreWindowsTest, PrintoutThroughPdf)
     const auto lines = ScoreTablePrintLines(*w.grdScoreTable, QString(), QString());
     EXPECT_EQ(lines.front().text, QStringLiteral("Scoretabel voor een alternatief"));
     EXPECT_EQ(lines[5].text.left(8), QStringLiteral("Aspecten"));
-    // The name takes five header lines.
-    EXPECT_FALSE(lines[8].underline);
-    EXPECT_TRUE(lines[9].underline);
-    EXPECT_TRUE(lines[10].bold) << "a heading row: no unit";
-    EXPECT_FALSE(lines[11].bold);
+    // The name takes six header lines.
+    EXPECT_FALSE(lines[9].underline);
+    EXPECT_TRUE(lines[10].underline);
+    EXPECT_TRUE(lines[11].bold) << "a heading row: no unit";
+    EXPECT_FALSE(lines[12].bold);
 }
 
 // The printed headings: whole words on as many lines as a heading takes
-// (three at least, the last underlined); a word longer than the column's 10
-// characters widens the column, and the column's values stand right-aligned
-// under it. The heading is the last column here, so each header line ends
-// with its part of it.
-TEST_F(ScoreWindowsTest, PrintedHeadingsBreakBetweenWords)
+// (three at least, the last underlined), a word longer than the column's 10
+// characters broken inside it, so that no heading widens its column; the
+// column's values stand right-aligned under it. The heading is the last
+// column here, so each header line ends with its part of it.
+TEST_F(ScoreWindowsTest, PrintedHeadingsBreakBetweenWordsAndInsideLongOnes)
 {
     const struct Case {
         const char* heading;
@@ -235,8 +236,9 @@ TEST_F(ScoreWindowsTest, PrintedHeadingsBreakBetweenWords)
     } cases[] = {
         {"Alt; A", {"Alt; A", "", ""}},
         {"Huidige\r\nSituatie", {"Huidige", "Situatie", ""}},
-        {"Een heel erg lange naam van een alternatief", {"Een heel", "erg lange", "naam van", "een", "alternatief"}},
-        {"Waterstandsdaling in cm", {"Waterstandsdaling", "in cm", ""}},
+        {"Een heel erg lange naam van een alternatief", {"Een heel", "erg lange", "naam van", "een", "alternatie", "f"}},
+        {"Waterstandsdaling in cm", {"Waterstand", "sdaling in", "cm"}},
+        {"dijkverlegging", {"dijkverleg", "ging", ""}},
         {"", {"", "", ""}},
     };
     forms::FlexGrid& g = *ScoreTableWindow().grdScoreTable;
@@ -249,20 +251,139 @@ TEST_F(ScoreWindowsTest, PrintedHeadingsBreakBetweenWords)
         const auto lines = ScoreTablePrintLines(g, QString(), QString());
         const auto count = static_cast<std::size_t>(c.lines.size());
         ASSERT_GT(lines.size(), 5 + count + 2);
-        std::size_t longest = 0;
-        for (const char* part : c.lines) longest = std::max(longest, std::strlen(part));
-        const qsizetype width = static_cast<qsizetype>(std::max<std::size_t>(10, longest));
         for (std::size_t i = 0; i < count; ++i) {
             const PrintLine& header = lines[5 + i];
-            EXPECT_EQ(header.text.right(width + 1).toStdString(),
-                      (QStringLiteral(" ") + QString::fromUtf8(c.lines[i]).rightJustified(width)).toStdString())
+            EXPECT_EQ(header.text.right(11).toStdString(),
+                      (QStringLiteral(" ") + QString::fromUtf8(c.lines[i]).rightJustified(10)).toStdString())
                 << "header line " << i;
             EXPECT_TRUE(header.bold);
             EXPECT_EQ(header.underline, i + 1 == count) << "header line " << i;
         }
         EXPECT_EQ(lines[5 + count].text.left(6), QStringLiteral("Kosten")) << "the body follows the header";
-        EXPECT_EQ(lines[6 + count].text.right(width + 1), QStringLiteral("12,5").rightJustified(width + 1));
+        EXPECT_EQ(lines[6 + count].text.right(11), QStringLiteral("12,5").rightJustified(11));
     }
+}
+
+namespace {
+
+// A score table of nine alternatives as the builder fills it: labels and
+// units, the base values and a column per alternative, every cell of
+// figures distinct ("r<row>c<column>"), right-aligned in 10 characters.
+void nineAlternatives(forms::FlexGrid& g, const QStringList& names)
+{
+    ResetScoreGrid(g);
+    g.setCols(3 + static_cast<int32_t>(names.size()));
+    g.setRows(6);
+    const QStringList labels = {"Aspecten", "Waterstanden", "Waterstandsdaling t.o.v. HR'96 bij Lobith",
+                                "Waterstandsdaling t.o.v. HR'96 bij Nijmegen", "Kosten", "Investering ZRV"};
+    const QStringList units = {"Eenheid", "", "cm", "cm", "", "M\u20ac"};
+    for (int32_t r = 0; r < g.Rows(); ++r) {
+        g.setTextMatrix(r, 0, labels[r]);
+        g.setTextMatrix(r, 1, units[r]);
+    }
+    g.setTextMatrix(0, 2, QStringLiteral("Huidige\r\nSituatie"));
+    for (int32_t c = 3; c < g.Cols(); ++c) g.setTextMatrix(0, c, names[c - 3]);
+    for (int32_t r : {2, 3, 5})
+        for (int32_t c = 2; c < g.Cols(); ++c) g.setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c).rightJustified(10));
+}
+
+} // namespace
+
+// Columns that do not fit the page's width go on the following pages, each
+// starting with the row labels and units again; none is cut off or dropped
+// (the printout showed 7 columns of 9, "Variant Midden" as a lone "V" at the
+// edge). The legend comes once, at the end.
+TEST_F(ScoreWindowsTest, ColumnsBeyondThePageWidthGoOnTheFollowingPages)
+{
+    const QStringList names = {"Plan A", "Plan B", "Ruimte voor de Rivier: variant met dijkverlegging Lent en kribverlaging",
+                               "Variant Noord", "Variant Zuid", "Variant Oost", "Variant West", "Variant Midden",
+                               "Variant Extra"};
+    forms::FlexGrid& g = *ScoreTableWindow().grdScoreTable;
+    nineAlternatives(g, names);
+    const int L = 43; // the longest label
+    for (const int pageWidth : {140, 100, 70, 30}) {
+        SCOPED_TRACE(pageWidth);
+        const auto lines = ScoreTablePrintLines(g, QStringLiteral("Score"), QStringLiteral("1-1-2026"), pageWidth);
+        // The pages as the lines start them.
+        std::vector<std::vector<QString>> pages(1);
+        for (const PrintLine& l : lines) {
+            if (l.newPage) pages.emplace_back();
+            pages.back().push_back(l.text);
+        }
+        const int perPage = std::max(1, (pageWidth - L - 11) / 11);
+        const int bands = (10 + perPage - 1) / perPage;
+        ASSERT_EQ(pages.size(), static_cast<std::size_t>(bands));
+        std::set<QString> cells;
+        int legends = 0;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            bool labels = false;
+            for (const QString& text : pages[p]) {
+                if (text.startsWith(QStringLiteral("Waterstandsdaling t.o.v. HR'96 bij Nijmegen"))) labels = true;
+                if (text.startsWith(QStringLiteral("Legenda:"))) ++legends;
+                if (text.startsWith(QStringLiteral("Investering ZRV"))) {
+                    EXPECT_EQ(text.mid(L, 11), QStringLiteral("         M\u20ac")) << "the units on every page";
+                    if (pageWidth >= L + 22) {
+                        EXPECT_LE(text.size(), pageWidth) << text.toStdString();
+                    }
+                }
+                static const QRegularExpression cell(QStringLiteral("r\\d+c\\d+"));
+                for (auto it = cell.globalMatch(text); it.hasNext();) cells.insert(it.next().captured());
+            }
+            EXPECT_TRUE(labels) << "page " << p << " starts with the row labels";
+        }
+        EXPECT_EQ(cells.size(), 3u * 10u) << "every figure is printed";
+        EXPECT_EQ(legends, 1);
+        for (int i = 1; i <= 9; ++i)
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&](const PrintLine& l) { return l.text == QStringLiteral("Alternatief%1: %2").arg(i).arg(names[i - 1]); }),
+                      1);
+        // Every heading whole: each of the last alternative's words is on a
+        // header line of the page that holds its column.
+        for (const char* word : {"Variant", "Extra"})
+            EXPECT_TRUE(std::any_of(pages.back().begin(), pages.back().end(), [&](const QString& t) { return t.endsWith(QString::fromUtf8(word)); }))
+                << word;
+    }
+
+    // A table that fits prints on one page, its body in 10-character columns.
+    nineAlternatives(g, {"Plan A", "Plan B"});
+    const auto lines = ScoreTablePrintLines(g, QString(), QString(), 140);
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const PrintLine& l) { return l.newPage; }));
+    const auto investment = std::find_if(lines.begin(), lines.end(), [](const PrintLine& l) { return l.text.startsWith("Investering ZRV"); });
+    ASSERT_NE(investment, lines.end());
+    EXPECT_EQ(investment->text, QStringLiteral("Investering ZRV").leftJustified(L) + QStringLiteral("         M\u20ac")
+                                    + QStringLiteral("       r5c2       r5c3       r5c4"));
+}
+
+// The same on paper: a nine-alternative table printed to PDF holds every
+// figure and every heading word, on as many pages as its columns take, with
+// the labels on each.
+TEST_F(ScoreWindowsTest, ANineAlternativeTableOnPaperHoldsEveryFigure)
+{
+    const QString pdf = dir.filePath(QStringLiteral("negen.pdf"));
+    printTo(pdf);
+    frmScoreTable& w = ScoreTableWindow();
+    const QString longWord = QStringLiteral("Dijkverleggingsalternatiefmetkribverlagingennevengeulenlangsdewaalbijlent").left(72);
+    ASSERT_EQ(longWord.size(), 72);
+    nineAlternatives(*w.grdScoreTable, {"Plan A", "Plan B", "Ruimte voor de Rivier: variant met dijkverlegging Lent en kribverlaging",
+                                        "Variant Noord", "Variant Zuid", "Variant Oost", "Variant West", "Variant Midden",
+                                        longWord});
+    w.lblHeader->setText(QStringLiteral("Score voor gehele gebied"));
+    w.PrintScoreTable();
+    const auto text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text) GTEST_SKIP() << "pdftotext is not installed";
+    for (int32_t r : {2, 3, 5})
+        for (int32_t c = 2; c < w.grdScoreTable->Cols(); ++c)
+            EXPECT_TRUE(text->contains(QStringLiteral("r%1c%2").arg(r).arg(c))) << r << "," << c << "\n" << text->toStdString();
+    // The 72-letter name in pieces of 10 over its column.
+    for (int at = 0; at < 72; at += 10) EXPECT_TRUE(text->contains(longWord.mid(at, 10))) << at;
+    const QStringList perPage = text->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(perPage.size(), 2) << "ten columns of figures do not fit one landscape page";
+    for (const QString& page : perPage) {
+        if (page.contains(QStringLiteral("r2c"))) {
+            EXPECT_TRUE(page.contains(QStringLiteral("Waterstandsdaling t.o.v. HR'96 bij Nijmegen"))) << page.toStdString();
+        }
+    }
+    EXPECT_EQ(text->count(QStringLiteral("Legenda:")), 1);
 }
 
 // A printer that cannot start (its file's folder is gone) is named by the

@@ -6,6 +6,8 @@
 #include "map/mapcontrol/MapControl.h"
 
 #include "map/controls/Legends.h"
+#include "vb/Locale.h"
+#include "map/controls/Coordinates.h"
 #include "map/document/Layers.h"
 #include "map/controls/Properties.h"
 #include "map/dialogs/frmMapSettings.h"
@@ -22,7 +24,9 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +131,35 @@ TEST_F(MapControlTest, ToolsZoomAndPanAndTheHistoryGoesBackAndForth)
     for (int i = 0; i < 40; ++i) control.ZoomToExtent(i, 0, i + 50, 50);
     EXPECT_EQ(int(control.history().size()), MapControl::kHistorySize);
     EXPECT_NEAR(control.history().back().xMin, 39, 1);
+}
+
+// A view set while the control is a few pixels wide (before its window is
+// laid out) comes back filling the control at its later size: the history
+// keeps the view asked for, not the extent of the moment (which was
+// thousands of times the map). A restarted history holds the view shown
+// alone, and going back from there changes nothing.
+TEST_F(MapControlTest, TheHistoryKeepsTheViewsAskedForAndCanStartAnew)
+{
+    control.resize(3, 3);
+    control.ZoomToExtent(5, 5, 95, 95);
+    control.Redraw();
+    control.ZoomToExtent(0, 0, 100, 100);
+    control.restartHistory();
+    ASSERT_EQ(control.history().size(), 1u);
+    control.resize(201, 201);
+    control.Redraw();
+    control.ZoomToExtent(40, 40, 60, 60);
+    const auto expectView = [&](double xMin, double xMax, const char* what) {
+        EXPECT_NEAR(control.Extent()->xMin(), xMin, 1) << what;
+        EXPECT_NEAR(control.Extent()->xMax(), xMax, 1) << what;
+        EXPECT_NEAR(control.Extent()->yMin(), xMin, 1) << what;
+    };
+    control.MapCommand(mcPreviousView);
+    expectView(0, 100, "back to the view set at three pixels");
+    control.MapCommand(mcPreviousView);
+    expectView(0, 100, "nothing before the start");
+    control.MapCommand(mcNextView);
+    expectView(40, 60, "forth again");
 }
 
 TEST_F(MapControlTest, CategoricalColoursWithATransparentNoDataValue)
@@ -385,6 +418,63 @@ TEST_F(MapControlTest, LayerSettingsEditTheMapAndRedrawOnApplyAndCancel)
                                                     });
     EXPECT_TRUE(layer->Visible());
     EXPECT_EQ(pixelAt(20, 20), drawn) << "OK redraws the map with the layer";
+}
+
+// The map's unit typed on the coordinate page and the dialog closed without
+// leaving the box (Enter, OK or Apply pressed by a key): the box is read
+// whole, as leaving it does. On a Dutch desktop "1.250" reads two ways and
+// is refused with the page's message, the map keeping its unit and the
+// dialog staying open; before, the box had written "1.25" on the way to
+// "1.250" and Enter kept 1,25 without a word. A number that reads one way
+// is taken.
+TEST_F(MapControlTest, TheUnitTypedIsReadWholeWhenTheSettingsCloseWithoutLeavingTheBox)
+{
+    const vb::LocaleScope dutch{QStringLiteral("nl_NL")};
+    const struct Case {
+        const char* typed;
+        const char* how; // "Enter", "OK" or "Apply"
+        bool refused;
+        double unit; // the map's unit afterwards
+    } cases[] = {
+        {"1.250", "Enter", true, 2},  {"1.250", "OK", true, 2}, {"1.250", "Apply", true, 2},
+        {"500.000", "Enter", true, 2}, {"1250", "Enter", false, 1250}, {"2,5", "Enter", false, 2.5},
+        {"1.25", "OK", false, 1.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.how);
+        control.Map()->setUnitMeter(2);
+        prompts.clear();
+        prompts.answer(forms::vbOK);
+        bool openAfter = false;
+        QString shown;
+        modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { control.Dialog().LayerSettings(); },
+                                                        [&](ovnmdlg::frmMapSettings& w) {
+                                                            w.activateWindow();
+                                                            if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "not active";
+                                                            w.ssTab->setCurrentIndex(3);
+                                                            QLineEdit* box = w.Coordinates1->txtScale;
+                                                            box->setFocus();
+                                                            box->selectAll();
+                                                            QTest::keyClicks(box, QString::fromUtf8(c.typed));
+                                                            const std::string how = c.how;
+                                                            if (how == "Enter") QTest::keyClick(box, Qt::Key_Return);
+                                                            else if (how == "OK") w.cmdOK_Click();
+                                                            else w.cmdApply_Click();
+                                                            openAfter = w.isVisible();
+                                                            shown = box->text();
+                                                            if (w.isVisible()) w.cmdCancel_Click();
+                                                        });
+        EXPECT_EQ(prompts.count(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(prompts.last().text, "Valid number required.");
+            EXPECT_EQ(shown, "2") << "the box shows the unit kept";
+            EXPECT_TRUE(openAfter) << "the dialog stays open to be corrected";
+            EXPECT_EQ(control.Map()->UnitMeter(), c.unit);
+        } else if (std::string(c.how) != "Apply") {
+            EXPECT_FALSE(openAfter);
+            EXPECT_EQ(control.Map()->UnitMeter(), c.unit);
+        }
+    }
 }
 
 TEST_F(MapControlTest, AnnotationSettingsEditTheLegendBoxes)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QXmlStreamReader>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -420,6 +421,42 @@ TEST_F(ChartFixture, ExportDialogWritesTheChosenFile)
     EXPECT_FALSE(chart.ShowExportDialog());
     EXPECT_TRUE(chart.ShowExportDialog());
     EXPECT_FALSE(QImageReader(dir.filePath("plain.png")).read().isNull());
+}
+
+// The name typed and the type chosen decide the file together, by the one
+// rule of the save dialogs: a name ends with an ending of the types offered,
+// or it gets the chosen type's and is written in that type. "Waal versie
+// 1.5" under JPEG was written as PNG data named "Waal versie 1.5.png".
+TEST_F(ChartFixture, ExportDialogWritesTheTypeChosenForANameWithADot)
+{
+    QTemporaryDir dir;
+    const struct Type {
+        int index;
+        const char* ending;
+        const char* format; // what the file's bytes are
+    } types[] = {{1, "png", "png"}, {2, "jpg", "jpeg"}, {3, "bmp", "bmp"}, {4, "svg", "svg"}};
+    const auto formatOf = [](const QString& path) -> std::string {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return "missing";
+        const QByteArray head = f.read(64);
+        if (head.contains("<svg") || head.startsWith("<?xml")) return "svg";
+        f.close();
+        return QImageReader(path).format().toStdString();
+    };
+    DialogRecorder dialogs;
+    for (const Type& t : types) {
+        for (const char* typed : {"a", "a.5", "Waal versie 1.5", "plan.v2", "b.jpg"}) {
+            SCOPED_TRACE(std::string(typed) + " as " + t.ending);
+            const QString folder = dir.filePath(QString::fromLatin1(t.ending));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            dialogs.answerFile(folder + "/" + QString::fromUtf8(typed), t.index);
+            EXPECT_TRUE(chart.ShowExportDialog());
+            const bool offered = QString::fromUtf8(typed).endsWith(".jpg");
+            const QString written = folder + "/" + QString::fromUtf8(typed) + (offered ? QString() : QStringLiteral(".") + t.ending);
+            EXPECT_EQ(formatOf(written), offered ? "jpeg" : t.format) << written.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.filePath(QString::fromLatin1(t.ending))).entryList(QDir::Files).size(), 5) << "one file a name";
+    }
 }
 
 TEST_F(ChartFixture, PreviewHookAndPrintingToPdf)

@@ -199,9 +199,11 @@ TEST(CommonDialogs, EachUseProposesTheFolderLastChosenForIt)
     EXPECT_EQ(proposedFolderFor("scoretable"), fresh);
 }
 
-// A name saved without an ending gets the ending of the file type chosen in
-// the dialog; a type with no single ending, or none chosen, leaves the
-// default ending, and a dialog without a default ending adds none. The name
+// A name saved without an ending of the dialog's types gets the ending of
+// the file type chosen in the dialog; a type with no single ending, or none
+// chosen, leaves the default ending. A dot in a name does not make an
+// ending: "Waal versie 1.5" under JPEG was written as a PNG named
+// "Waal versie 1.5.png", and under Text File without any ending. The name
 // and the type given back agree.
 TEST(CommonDialogs, ASavedNameWithoutAnEndingGetsTheChosenTypesEnding)
 {
@@ -223,7 +225,25 @@ TEST(CommonDialogs, ASavedNameWithoutAnEndingGetsTheChosenTypesEnding)
         {"Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*", "map", "/r/kaart", 2, "/r/kaart.map"},
         {"Alles|*|Lijsten|bil*", "lst", "/r/lijst", 2, "/r/lijst.lst"},
         {reportTypes, "rtf", "/r/verslag", 7, "/r/verslag.rtf"}, // no such type
-        {reportTypes, "", "/r/verslag", 2, "/r/verslag"},
+        {reportTypes, "", "/r/verslag", 2, "/r/verslag.txt"}, // the type's ending, also without a default
+        {"CSV bestanden (*.csv)|*.csv", "", "/r/scoretabel", 0, "/r/scoretabel.csv"},
+        // Dots that make no ending of the dialog's types.
+        {reportTypes, "rtf", "/r/verslag versie 1.5", 2, "/r/verslag versie 1.5.txt"},
+        {reportTypes, "rtf", "/r/verslag versie 1.5", 1, "/r/verslag versie 1.5.rtf"},
+        {pictureTypes, "png", "/r/Waal versie 1.5", 2, "/r/Waal versie 1.5.jpg"},
+        {pictureTypes, "png", "/r/plan.v2", 3, "/r/plan.v2.bmp"},
+        {pictureTypes, "png", "/r/a.5", 1, "/r/a.5.png"},
+        {pictureTypes, "png", "/r/a v1.5", 4, "/r/a v1.5.svg"},
+        {"Bitmap (*.bmp)|*.bmp", "bmp", "/r/map version 1.5", 0, "/r/map version 1.5.bmp"},
+        {"Bitmap (*.bmp)|*.bmp", "bmp", "/r/versie.1.", 0, "/r/versie.1.bmp"},
+        // An ending one of the types offers stays, whatever the type chosen,
+        // in any letter case.
+        {pictureTypes, "png", "/r/a.jpg", 3, "/r/a.jpg"},
+        {pictureTypes, "png", "/r/a.JPEG", 1, "/r/a.JPEG"},
+        {reportTypes, "rtf", "/r/v1.5.txt", 1, "/r/v1.5.txt"},
+        // Under every file's type a name keeps what it has.
+        {"Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*", "map", "/r/plan.v2", 2, "/r/plan.v2"},
+        {"Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*", "map", "/r/plan.v2", 1, "/r/plan.v2.map"},
     };
     DialogRecorder dialogs;
     for (const auto& c : cases) {
@@ -327,55 +347,62 @@ TEST_F(QtFileDialogs, TheSaveDialogEndsAPlainNameWithTheChosenType)
     struct Case {
         QString filter, defaultExt;
         int type;
-        QString saved;
+        QString typed, saved;
     };
     const Case cases[] = {
-        {reportTypes, "rtf", 2, "verslag.txt"},
-        {reportTypes, "rtf", 1, "verslag.rtf"},
-        {companionTypes, "csv", 2, "verslag.txt"},
-        {companionTypes, "csv", 3, "verslag.csv"},
-        {pictureTypes, "png", 3, "verslag.bmp"},
+        {reportTypes, "rtf", 2, "verslag", "verslag.txt"},
+        {reportTypes, "rtf", 1, "verslag", "verslag.rtf"},
+        {companionTypes, "csv", 2, "verslag", "verslag.txt"},
+        {companionTypes, "csv", 3, "verslag", "verslag.csv"},
+        {pictureTypes, "png", 3, "verslag", "verslag.bmp"},
+        {reportTypes, "rtf", 2, "verslag versie 1.5", "verslag versie 1.5.txt"},
+        {pictureTypes, "png", 2, "Waal versie 1.5", "Waal versie 1.5.jpg"},
+        {pictureTypes, "png", 3, "a.jpg", "a.jpg"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE((c.filter + " " + QString::number(c.type)).toStdString());
+        SCOPED_TRACE((c.filter + " " + QString::number(c.type) + " " + c.typed).toStdString());
         FileDialogRequest save;
         save.filter = c.filter;
         save.defaultExt = c.defaultExt;
         save.initDir = dir.path();
         save.mustExist = false;
-        whenDialogIsUp([&](QFileDialog& dialog) { chooseTypeAndName(dialog, c.type, QStringLiteral("verslag")); });
+        whenDialogIsUp([&](QFileDialog& dialog) { chooseTypeAndName(dialog, c.type, c.typed); });
         const auto chosen = ShowSaveFile(save);
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->file.toStdString(), dir.filePath(c.saved).toStdString());
         EXPECT_EQ(chosen->filterIndex, c.type);
     }
 
-    // "verslag.txt" exists: choosing Text File asks before replacing it.
-    QFile existing(dir.filePath("verslag.txt"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
-    FileDialogRequest save;
-    save.filter = reportTypes;
-    save.defaultExt = "rtf";
-    save.initDir = dir.path();
-    save.mustExist = false;
-    bool asked = false;
-    whenDialogIsUp([&](QFileDialog& dialog) {
-        // The question comes up over the dialog once Enter is pressed.
-        auto* question = new QTimer(&dialog);
-        question->setInterval(10);
-        auto polls = std::make_shared<int>(0);
-        QObject::connect(question, &QTimer::timeout, [&dialog, question, polls, &asked] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == &dialog && ++*polls < 500) return;
-            question->stop();
-            asked = qobject_cast<QMessageBox*>(modal) != nullptr;
-            if (asked) QTest::keyClick(modal, Qt::Key_Escape); // do not replace it
-            dialog.reject();
+    // "verslag.txt" exists: choosing Text File asks before replacing it,
+    // also typed with a dot that makes no ending.
+    for (const QString& typed : {QStringLiteral("verslag"), QStringLiteral("verslag 1.5")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QFile existing(dir.filePath(typed + ".txt"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        FileDialogRequest save;
+        save.filter = reportTypes;
+        save.defaultExt = "rtf";
+        save.initDir = dir.path();
+        save.mustExist = false;
+        bool asked = false;
+        whenDialogIsUp([&](QFileDialog& dialog) {
+            // The question comes up over the dialog once Enter is pressed.
+            auto* question = new QTimer(&dialog);
+            question->setInterval(10);
+            auto polls = std::make_shared<int>(0);
+            QObject::connect(question, &QTimer::timeout, [&dialog, question, polls, &asked] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal == &dialog && ++*polls < 500) return;
+                question->stop();
+                asked = qobject_cast<QMessageBox*>(modal) != nullptr;
+                if (asked) QTest::keyClick(modal, Qt::Key_Escape); // do not replace it
+                dialog.reject();
+            });
+            question->start();
+            chooseTypeAndName(dialog, 2, typed);
         });
-        question->start();
-        chooseTypeAndName(dialog, 2, QStringLiteral("verslag"));
-    });
-    EXPECT_FALSE(ShowSaveFile(save).has_value());
-    EXPECT_TRUE(asked) << "the dialog asked before replacing verslag.txt";
+        EXPECT_FALSE(ShowSaveFile(save).has_value());
+        EXPECT_TRUE(asked) << "the dialog asked before replacing " << typed.toStdString() << ".txt";
+    }
 }

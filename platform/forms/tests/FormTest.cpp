@@ -1,4 +1,5 @@
 #include "forms/Application.h"
+#include "forms/ControlEvents.h"
 #include "forms/Events.h"
 #include "forms/Form.h"
 #include "forms/Placement.h"
@@ -278,6 +279,65 @@ TEST(Form, EnterPressesTheDefaultButtonAndEscapeTheCancelButton)
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Return);
     EXPECT_EQ(clicks, 0);
+}
+
+// Enter in an editable combo box presses the default button with the text as
+// it stands: it never puts a list entry in the text's place (Qt's inline
+// completion took the first entry of the list over a name shown selected,
+// and that entry was saved over). Typing adds no entry's ending either.
+TEST(Form, EnterInAnEditableComboBoxPressesTheDefaultButtonWithTheTextShown)
+{
+    const struct Case {
+        const char* shown; // set in the box, all selected, as a window proposes it
+        const char* typed; // then typed
+        const char* expected;
+    } cases[] = {
+        {"Plan A", "", "Plan A"},                       // a name none of the entries is
+        {"Dijkverlegging Lent", "", "Dijkverlegging Lent"}, // an entry's own name
+        {"Beta", "", "Beta"},                           // an entry, not the first
+        {"", "Dijk", "Dijk"},                           // the start of an entry, typed
+        {"", "dijkverlegging lent", "dijkverlegging lent"}, // an entry in another case
+        {"", "Pl", "Pl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown + std::string("|") + c.typed);
+        DialogForm frm;
+        auto* box = new QComboBox(&frm);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        for (const char* entry : {"Dijkverlegging Lent", "Beta", "Plan B"}) box->addItem(QString::fromUtf8(entry));
+        QString atClick;
+        frm.onOK = [&] { atClick = box->currentText(); };
+        frm.Show();
+        frm.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+        box->setCurrentIndex(0);
+        box->setEditText(QString::fromUtf8(c.shown));
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(frm.ok, 1) << "one Enter presses OK";
+        EXPECT_EQ(atClick.toStdString(), c.expected) << "the text OK found";
+        EXPECT_EQ(box->currentText().toStdString(), c.expected);
+        frm.Hide();
+    }
+
+    // A box whose own key handler takes Enter keeps it from the default
+    // button.
+    DialogForm frm;
+    auto* box = new QComboBox(&frm);
+    box->setEditable(true);
+    box->addItem(QStringLiteral("8"));
+    onKeyPress(box, QStringLiteral("box_KeyPress"), [](int& key) {
+        if (key == 13) key = 0;
+    });
+    frm.Show();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(frm.ok, 0);
 }
 
 TEST(Form, AModalWindowHasAnOwnerAndCannotBeMinimised)
