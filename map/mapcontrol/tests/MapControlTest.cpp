@@ -454,6 +454,11 @@ TEST_F(MapControlTest, TheUnitTypedIsReadWholeWhenTheSettingsCloseWithoutLeaving
                                                             w.ssTab->setCurrentIndex(3);
                                                             QLineEdit* box = w.Coordinates1->txtScale;
                                                             box->setFocus();
+                                                            // The box has the focus (the unit it
+                                                            // returns to is taken then) before the
+                                                            // user types.
+                                                            if (!QTest::qWaitFor([box] { return box->hasFocus(); }))
+                                                                ADD_FAILURE() << "the box never got the focus";
                                                             box->selectAll();
                                                             QTest::keyClicks(box, QString::fromUtf8(c.typed));
                                                             const std::string how = c.how;
