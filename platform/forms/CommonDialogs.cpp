@@ -16,7 +16,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <functional>
 
 namespace forms {
 
@@ -38,21 +37,25 @@ uint32_t fromQColor(const QColor& c)
 // under PNG: "plan 1.5.png"), not the file of the name as typed.
 class EndingFileDialog final : public QFileDialog {
 public:
-    EndingFileDialog(QWidget* parent, const QString& title, const QString& folder,
-                     std::function<QString(const QString&)> saved)
-        : QFileDialog(parent, title, folder), saved_(std::move(saved))
+    // `save`: the request of a save dialog; none for an open dialog.
+    EndingFileDialog(const QString& title, const QString& folder, const FileDialogRequest* save, QStringList qtFilters)
+        : QFileDialog(QApplication::activeWindow(), title, folder), save_(save), filters_(std::move(qtFilters))
     {
+        if (!filters_.isEmpty()) setNameFilters(filters_);
     }
+
+    // The type chosen, 1-based.
+    int chosenType() const { return std::max(1, static_cast<int>(filters_.indexOf(selectedNameFilter())) + 1); }
 
     void accept() override
     {
-        const QStringList files = saved_ ? selectedFiles() : QStringList();
+        const QStringList files = save_ ? selectedFiles() : QStringList();
         // A folder typed is opened, as the dialog does.
         if (files.size() != 1 || files.first().isEmpty() || QFileInfo(files.first()).isDir()) {
             QFileDialog::accept();
             return;
         }
-        const QString name = saved_(files.first());
+        const QString name = savedFileName(files.first(), save_->filter, chosenType(), save_->defaultExt);
         if (name == files.first()) {
             QFileDialog::accept();
             return;
@@ -73,7 +76,8 @@ public:
     }
 
 private:
-    std::function<QString(const QString&)> saved_;
+    const FileDialogRequest* save_;
+    QStringList filters_;
 };
 
 std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, bool multiple = false,
@@ -81,15 +85,7 @@ std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, 
 {
     requireInteractiveDialogs(save ? QStringLiteral("save dialog") : QStringLiteral("open dialog"));
     const QStringList filters = qtFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    QFileDialog* shown = nullptr;
-    std::function<QString(const QString&)> saved;
-    if (save)
-        saved = [&](const QString& typed) {
-            const int chosen = std::max(1, static_cast<int>(filters.indexOf(shown->selectedNameFilter())) + 1);
-            return savedFileName(typed, r.filter, chosen, r.defaultExt);
-        };
-    EndingFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir, saved);
-    shown = &dialog;
+    EndingFileDialog dialog(r.title, r.initDir, save ? &r : nullptr, filters);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(multiple             ? QFileDialog::ExistingFiles
                        : save || !r.mustExist ? QFileDialog::AnyFile
@@ -98,7 +94,6 @@ std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, 
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     int index = 0;
     if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
         index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex - 1 : 0;
         dialog.selectNameFilter(filters.at(index));
     }
@@ -115,7 +110,7 @@ std::optional<QStringList> runFileDialog(const FileDialogRequest& r, bool save, 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     if (chosenFilter)
-        *chosenFilter = std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+        *chosenFilter = dialog.chosenType();
     return dialog.selectedFiles();
 }
 
