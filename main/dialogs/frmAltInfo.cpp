@@ -175,6 +175,8 @@ std::optional<SaveChoice> frmAltInfo::askSave(const QString& defaultExt, const c
         std::optional<SaveChoice> choice = saveHook()(request);
         if (!choice || choice->path.trimmed().isEmpty()) return std::nullopt;
         choice->path = choice->path.trimmed();
+        // A name kept with an ending of one of the types is written in that type.
+        choice->filterIndex = forms::savedFileType(choice->path, request.filter, choice->filterIndex);
         forms::rememberChosenFile(QStringLiteral("report"), choice->path);
         return choice;
     } catch (const forms::UnexpectedPrompt&) {
@@ -190,7 +192,7 @@ void frmAltInfo::cmdSaveToFile_Click()
     const auto choice = askSave(QStringLiteral("rtf"), "Bewaar document",
                                 "Rich Text File (*.rtf)|*.rtf|Text File (*.txt)|*.txt");
     if (!choice) return;
-    // The chosen file type decides, not the typed extension.
+    // The type of the name's ending decides, else the type chosen.
     const int32_t type = choice->filterIndex == 2 ? forms::rtfText : forms::rtfRTF;
     saveStep([&] { rtxInfo->SaveFile(choice->path, type); });
 }

@@ -28,12 +28,32 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
 bool inRivers(int32_t b)
 {
     return !noElements(gudtRivers) && b >= gudtRivers.LBound() && b <= gudtRivers.UBound();
+}
+
+// What a save stores of the targets and room options, to tell whether a
+// command changed the alternative (a branch's target may follow another's).
+struct StoredSettings {
+    std::vector<int16_t> targets;
+    std::array<bool, 3> room{};
+    bool operator==(const StoredSettings&) const = default;
+};
+
+StoredSettings storedSettings()
+{
+    StoredSettings s;
+    s.room = gblnOptionFlags;
+    if (noElements(gudtRivers) || !inRivers(glngFirstRiverID)) return s;
+    const int32_t last = gudtRivers(glngFirstRiverID).LastRiverID;
+    for (int32_t r = glngFirstRiverID; r <= last && inRivers(r); ++r) s.targets.push_back(gudtRivers(r).TaskIndex);
+    return s;
 }
 
 } // namespace
@@ -193,8 +213,11 @@ void frmMain::optReference_Click(int index)
         optReference(i)->blockSignals(false);
     }
     if (!optReference(index)->isVisible() || mblnChangingRiver) return;
+    const StoredSettings before = storedSettings();
     SetVisible(false);
     TaskChange(gintCurrentRiver, static_cast<int16_t>(index));
+    // Another target is a change a save stores; the one already chosen is none.
+    if (storedSettings() != before) gblnAltChanged = true;
     SetVisible(true);
 }
 
@@ -300,6 +323,7 @@ void frmMain::changeReference()
     const QString chosen = window.Reference();
     if (chosen == gstrRefID) return;
     forms::BusyPointer busy;
+    const StoredSettings before = storedSettings();
     SetVisible(false);
     const QString previous = gstrRefID;
     gstrRefID = chosen;
@@ -315,5 +339,8 @@ void frmMain::changeReference()
         for (int32_t i = gudtProjectEffects.LBound(); i <= gudtProjectEffects.UBound(); ++i) gudtProjectEffects(i).Loaded = false;
     ReadGlobalHydraulicData();
     RiverChange();
+    // The new reference's data start every branch at its first target, and
+    // "ZRV" has no morphology option: what a save would store has changed.
+    if (storedSettings() != before) gblnAltChanged = true;
     SetVisible(true);
 }

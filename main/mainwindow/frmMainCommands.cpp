@@ -417,6 +417,14 @@ void frmMain::DeleteAlternative()
         return;
     }
     if (k < 0) return;
+    // The window opens with the first alternative selected, so OK, or a
+    // stray Del and Enter, would otherwise delete one nobody chose: the
+    // user confirms the name, and Enter keeps it.
+    const QString name = dialog.cboAlt->itemText(dialog.cboAlt->findData(k));
+    if (forms::MsgBox(shell::LangFormat(T(QStringLiteral("Weet u zeker dat u alternatief '%1' wilt verwijderen?")), {name}),
+                      forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, shell::programTitle())
+        != forms::vbYes)
+        return;
     const auto message = databaseMessage(
         QStringLiteral("De tabel is in gebruik (%1). Maak uw keuze."),
         QStringLiteral("Fout nummer %1 (%2) is opgetreden bij het verwijderen van de inrichtingsalternatief gegevens uit de database. Maak uw keuze."));
@@ -687,12 +695,18 @@ void frmMain::PrinterSetup()
 void frmMain::OptionsCommand(int index)
 {
     switch (index) {
-    case 2: RePlotDikeOverheight(gintCurrentRiver); break;
+    // The dike over-height and room options are stored with the
+    // alternative: switching one is a change of it.
+    case 2:
+        gblnAltChanged = true;
+        RePlotDikeOverheight(gintCurrentRiver);
+        break;
     case 3:
     case 4: {
         const size_t room = index == 3 ? 0 : 2;
         gblnOptionFlags[room] = !gblnOptionFlags[room];
         mnuOptions(index)->setChecked(gblnOptionFlags[room]);
+        gblnAltChanged = true;
         forms::BusyPointer busy;
         RePlotMaasOverheight(gintCurrentRiver);
         RePlotTasks(gintCurrentRiver);

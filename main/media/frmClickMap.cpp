@@ -23,6 +23,7 @@
 #include "forms/Screen.h"
 #include "map/document/MapLib.h"
 #include "map/mapcontrol/MapControl.h"
+#include "map/mapfile/MapIO.h"
 #include "map/tools/Paths.h"
 #include "vb/Conversion.h"
 
@@ -458,6 +459,18 @@ void frmClickMap::OpenMap(const QString& path)
             return;
         }
         objMap->RememberFolder(mapcontrol::MapControl::FileUse::Maps, *answer);
+        // A file that is no map document would leave an empty map in the
+        // place of the one shown (and a save would write it over the file):
+        // the map shown stays.
+        QString why;
+        if (!IsMapDocument(*answer, &why)) {
+            QString text = shell::LangFormat(T(QStringLiteral("Het bestand %1 is geen kaartdocument dat gelezen kan worden.")),
+                                             {*answer});
+            if (!why.isEmpty()) text += QStringLiteral("\r\n") + why;
+            forms::MsgBox(text, forms::vbExclamation | forms::vbOKOnly, shell::programTitle());
+            objOverviewMap->show();
+            return;
+        }
         progress.Show();
         file = *answer;
         chosen = true;
@@ -497,6 +510,7 @@ void frmClickMap::OpenMap(const QString& path)
         }))
         return;
     if (chosen) progress.Hide();
+    tellUnavailableLayers();
     mapTexts_.settle();
     // A document opened after the load: its own measures layer, found as
     // at the load, shows the polygons' states as the load left them (a
@@ -530,9 +544,32 @@ void frmClickMap::SaveMapAs()
     saveMap(*file);
 }
 
+void frmClickMap::tellUnavailableLayers()
+{
+    QStringList lines, files;
+    for (const auto* map : {objMap, objOverviewMap})
+        for (const UnavailableLayer& layer : map->Map()->UnavailableLayers()) {
+            if (files.contains(layer.File)) continue;
+            files << layer.File;
+            const QString reason = layer.FileExists ? T(QStringLiteral("bestand niet leesbaar"))
+                                                    : T(QStringLiteral("bestand niet gevonden"));
+            lines << (layer.Name.isEmpty() ? QString() : layer.Name + QStringLiteral(": ")) + layer.File
+                         + QStringLiteral(" (") + reason + QStringLiteral(")");
+        }
+    if (lines.isEmpty()) return;
+    forms::MsgBox(T(QStringLiteral("Deze kaartlagen kunnen niet worden getoond; ze blijven bewaard in het kaartdocument:"))
+                      + QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n")),
+                  forms::vbExclamation | forms::vbOKOnly, shell::programTitle());
+}
+
 void frmClickMap::saveMap(const QString& file)
 {
-    mapTexts_.withDocumentAsRead([&] { objMap->SaveMap(file); });
+    bool saved = false;
+    mapTexts_.withDocumentAsRead([&] { saved = objMap->SaveMap(file); });
+    if (saved) return;
+    forms::MsgBox(shell::LangFormat(T(QStringLiteral("De kaart kon niet worden opgeslagen in %1:")), {file})
+                      + QStringLiteral("\r\n") + objMap->SaveError(),
+                  forms::vbExclamation | forms::vbOKOnly, shell::programTitle());
 }
 
 void frmClickMap::showTextsInLanguage()

@@ -143,8 +143,12 @@ private:
     // The states' labels (mvarClassLabels) in the language.
     void translateClassLabels();
     // Saves the main map's document with its own texts and the settings it
-    // was read with, where the user did not change them.
+    // was read with, where the user did not change them; a save that fails
+    // is told, with its reason.
     void saveMap(const QString& file);
+    // Names, in one message, the layers of the documents just opened (the
+    // map's and the overview's) whose files could not be read.
+    void tellUnavailableLayers();
     void hideWindow();
 
     bool mblnAdminMode = false;

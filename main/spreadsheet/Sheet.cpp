@@ -599,6 +599,10 @@ void Sheet::ShowCellDetails(frmDetails& window, int32_t row, int32_t colNr)
 
 void Sheet::switchProjectInRow(int32_t row)
 {
+    // A row not shown (hidden by "only selected") switches nothing: the
+    // current row stays on a measure once the filter hides it, and a key
+    // would switch it, or the hidden rows it moves through, unseen.
+    if (grid().RowHeight(row) <= 0) return;
     const int32_t project = projectOfRow(row);
     if (project < 0) return;
     RedrawOff quiet(grid());

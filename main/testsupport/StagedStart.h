@@ -65,6 +65,14 @@ protected:
         return MainWindow();
     }
     QString alternatives() const { return dir.path() + "/xdg/Vlietkompas/AlternatievenZRV.mdb"; }
+    // The language file of the sources beside the program, so that a change
+    // to it is tested without a new configure.
+    static bool useSourceLanguageFile(const QString& root)
+    {
+        const QString bin = root + "/bin/Vlietkompas.lng";
+        QFile::remove(bin);
+        return QFile::copy(QStringLiteral(VK_SOURCE_ROOT "/data/Vlietkompas.lng"), bin);
+    }
     // A start with the alternatives database stored and present.
     void prepareAlternatives()
     {

@@ -121,9 +121,13 @@ void DataProperties::ApplyClassification(bool force)
         props_->setColorScheme(ramp);
         props_->setNrOfClasses(n);
         props_->Reclassify();
-        // The default labels are shown, not written into the settings.
+        // The classes are new: the list shows their default labels, and the
+        // settings take the same ones, so that OK and Apply apply what the
+        // list shows (classes of the user's own limits would otherwise keep
+        // their old labels behind the new ones shown).
         vb::Array<QString> defaults(1, std::max(n, 1));
         for (int32_t i = 1; i <= n; ++i) defaults(i) = props_->GetDefaultLabel(i);
+        props_->setLabels(ovnclsfy::toVariant(defaults));
         labels = defaults;
     }
     const int32_t m = props_->NrOfClasses();

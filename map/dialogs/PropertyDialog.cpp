@@ -19,6 +19,7 @@
 #include "vb/Conversion.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -136,12 +137,18 @@ void PropertyDialog::runButton(const std::function<void(ovnmctrl::PropertyContro
     }
 }
 
-bool PropertyDialog::leaveTypedBox()
+QWidget* PropertyDialog::typedBox() const
 {
     QWidget* box = focusWidget();
-    if (!box || qobject_cast<QAbstractButton*>(box)) return true;
+    if (!box || qobject_cast<QAbstractButton*>(box)) return nullptr;
     if (std::none_of(pages_.begin(), pages_.end(), [box](const ovnmctrl::PropertyControl* p) { return p->isAncestorOf(box); }))
-        return true;
+        return nullptr;
+    return box;
+}
+
+bool PropertyDialog::leaveTypedBox(QWidget* box)
+{
+    if (!box) return true;
     const int refused = ovnmctrl::twoWayRefusals();
     forms::runLostFocus(box);
     return ovnmctrl::twoWayRefusals() == refused;
@@ -149,7 +156,7 @@ bool PropertyDialog::leaveTypedBox()
 
 void PropertyDialog::cmdOK_Click()
 {
-    if (!leaveTypedBox()) return;
+    if (!leaveTypedBox(typedBox())) return;
     const forms::BusyPointer busy;
     runButton([](ovnmctrl::PropertyControl& p) { p.DoOK(); }, [](IDialogCallBack& c, bool changed) { c.DoOK(changed); });
     canceled_ = false;
@@ -158,12 +165,21 @@ void PropertyDialog::cmdOK_Click()
 
 void PropertyDialog::cmdApply_Click()
 {
-    if (!leaveTypedBox()) return;
-    const forms::BusyPointer busy;
-    const bool hadCallBack = CallBack() != nullptr;
-    runButton([](ovnmctrl::PropertyControl& p) { p.DoApply(); },
-              [](IDialogCallBack& c, bool changed) { c.DoApply(changed); });
-    if (clearsDirtyOnApply(hadCallBack)) buttonStep([&] { setIsDirty(false); });
+    const QPointer<QWidget> box = typedBox();
+    if (!leaveTypedBox(box)) return;
+    {
+        const forms::BusyPointer busy;
+        const bool hadCallBack = CallBack() != nullptr;
+        runButton([](ovnmctrl::PropertyControl& p) { p.DoApply(); },
+                  [](IDialogCallBack& c, bool changed) { c.DoApply(changed); });
+        if (clearsDirtyOnApply(hadCallBack)) buttonStep([&] { setIsDirty(false); });
+    }
+    // A click leaves the box and the user enters it again; a key leaves the
+    // focus where it was, so the box is entered again here. Either way the
+    // box then starts from the values just applied: a refused entry puts
+    // back the value in effect, and typing the value from before counts as
+    // a change.
+    if (box && focusWidget() == box) forms::runGotFocus(box);
 }
 
 void PropertyDialog::cmdCancel_Click()

@@ -124,12 +124,14 @@ protected:
 private:
     QWidget* newTab(const QString& caption);
     void adoptPage(ovnmctrl::PropertyControl* page, const QString& name);
-    // OK and Apply, however pressed (Enter and the access keys take the
-    // focus from no box), first leave the box of a page being typed in as a
-    // click does: its value is read whole. False when the box refused a
-    // number that reads two ways: the button then does nothing more, and
-    // the page keeps the value it had.
-    bool leaveTypedBox();
+    // The box of a page that keeps the focus while a button acts (Enter and
+    // the access keys take the focus from no box); none when a button has it.
+    QWidget* typedBox() const;
+    // OK and Apply, however pressed, first leave that box as a click does:
+    // its value is read whole. False when the box refused a number that
+    // reads two ways: the button then does nothing more, and the page keeps
+    // the value it had.
+    bool leaveTypedBox(QWidget* box);
     void runButton(const std::function<void(ovnmctrl::PropertyControl&)>& pageMember,
                    const std::function<void(IDialogCallBack&, bool)>& callBackMember);
 

@@ -142,6 +142,8 @@ double CMap::ZoomFactor()
 int32_t CMap::LoadMap(const QString& newFilename)
 {
     Filename_ = newFilename;
+    // The sections kept belong to the document they were read from.
+    unavailable_.clear();
     loading_ = true;
     const auto& io = ovnMap::mapDocumentIO();
     bool ok = false;

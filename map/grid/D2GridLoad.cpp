@@ -34,6 +34,18 @@ void reportUnreadableHeader(const QString& fileName)
     if (ovnMap::tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
 }
 
+// The message of a grid file that ends before its last cell: its header
+// read, part of its cells missing. The layer is refused rather than shown
+// with a hole that looks like data.
+void reportCutShortData(const QString& fileName)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("The file ends early: part of its data is missing.") + crlf +
+                         QStringLiteral("File: ") + fileName + crlf + crlf + QStringLiteral("Operation cancelled.");
+    const QString title = QStringLiteral("Error: loading ") + fileName;
+    if (ovnMap::tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
+}
+
 } // namespace
 
 void CD2Grid::LoadHeader()
@@ -93,6 +105,11 @@ void CD2Grid::loadPlainHeader()
         return;
     }
     if (h.Xdim == 0 || h.Ydim == 0 || h.nCols == 0 || h.nRows == 0) {
+        Valid_ = false;
+        return;
+    }
+    if (reader.DataEndsEarly(Filename_)) {
+        reportCutShortData(Filename_);
         Valid_ = false;
         return;
     }

@@ -237,6 +237,7 @@ void MapControl::CloseDocument()
 {
     map_->ClearSelection();
     while (map_->Layers()->Count() > 0) map_->Layers()->Remove(map_->Layers()->Count());
+    map_->ClearUnavailableLayers();
     for (int32_t i = map_->DataSets()->Count(); i >= 1; --i) map_->DataSets()->Remove(i);
     stale_ = true;
     update();
@@ -262,11 +263,18 @@ bool MapControl::SaveMap(const QString& path)
     // The extent of the window's present size, also when it was resized
     // since it was last drawn.
     applyView();
+    saveError_.clear();
     try {
-        return map_->SaveMap(path);
-    } catch (const vb::Error&) {
-        return false;
+        if (map_->SaveMap(path)) return true;
+    } catch (const vb::Error& e) {
+        // The writer's description: its own title and step, then, after a
+        // line break, what the system said.
+        const QString d = e.description();
+        const qsizetype br = d.indexOf(QLatin1Char('\n'));
+        saveError_ = (br >= 0 ? d.mid(br + 1) : d).trimmed();
     }
+    if (saveError_.isEmpty()) saveError_ = tr(QStringLiteral("onbekende fout"));
+    return false;
 }
 
 bool MapControl::SaveBitmap(const QString& path, int32_t options)

@@ -123,10 +123,15 @@ public:
     // document could not be read.
     bool LoadMap(QString& path, int32_t options = 0, bool redraw = true);
     // Closes the document shown: its layers and data sets go, and with them
-    // the files they made in the temporary folder (a grid's binary copy).
+    // the files they made in the temporary folder (a grid's binary copy),
+    // and the sections it kept of layers that could not be made.
     void CloseDocument();
-    // Saves the document with the extent the window shows; false on failure.
+    // Saves the document with the extent the window shows; false on failure,
+    // and SaveError() then tells why.
     bool SaveMap(const QString& path);
+    // Why the last SaveMap failed, as the system put it ("" after one that
+    // succeeded).
+    QString SaveError() const { return saveError_; }
     // Writes the picture shown as a BMP file; false when it cannot be written.
     bool SaveBitmap(const QString& path, int32_t options = 0);
     // Draws the document anew.
@@ -233,6 +238,7 @@ private:
     int historyAt_ = -1;
     QString lastFolders_[2];
     QString drawnBoxes_; // the boxes' settings when they were last drawn
+    QString saveError_;
     std::optional<QPoint> pressAt_;
     QPoint dragTo_;
     Qt::MouseButton pressButton_ = Qt::NoButton;

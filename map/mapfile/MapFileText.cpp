@@ -49,6 +49,13 @@ QString MapFileReader::FindLine(const QString& text)
     return {};
 }
 
+QStringList MapFileReader::LinesToNextHeader() const
+{
+    QStringList out;
+    for (qsizetype i = pos_; i < lines_.size() && !lines_[i].contains(QChar('[')); ++i) out << lines_[i];
+    return out;
+}
+
 namespace {
 
 // Letter case as the reader ignores it: each character folded on its own,

@@ -34,6 +34,9 @@ public:
     // the key is missing or its value empty. The position never moves.
     QString ReadKeyValue(const QString& key, const QString& defaultValue) const;
     bool atEnd() const { return pos_ >= lines_.size(); }
+    // The lines from the position up to the next line FindLine("[") would
+    // find (a section's lines after its header), as read.
+    QStringList LinesToNextHeader() const;
     // The position (the index of the line after the section's header), to
     // search from one place more than once.
     qsizetype position() const { return pos_; }

@@ -16,6 +16,7 @@
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -244,56 +245,6 @@ void readLegends(MapFileReader& r, CMap& map)
 
 bool isVectorKind(int32_t t) { return t == mplLTVectorMPL || t == mplLTVectorSHP || t == mplLTVectorGIS; }
 
-void writeLayers(MapFileWriter& w, CMap& map, const QString& folder)
-{
-    const auto layers = map.Layers();
-    for (int32_t n = 1; n <= layers->Count(); ++n) {
-        const auto layer = layers->Item(n);
-        w.line(QStringLiteral("[Layer%1]").arg(n));
-        w.key(QStringLiteral("Path="), relativePath(folder, layer->File()));
-        w.key(QStringLiteral("Name="), layer->Name());
-        w.key(QStringLiteral("Visible="), boolText(layer->Visible()));
-        w.key(QStringLiteral("Selectable="), boolText(layer->Selectable()));
-        w.key(QStringLiteral("InLegend="), boolText(layer->InLegend()));
-        // The transparency the layer was given, not ILayer's -999 ("none"):
-        // a document is written back as it was read.
-        const auto* given = dynamic_cast<const LayerBase*>(layer.get());
-        w.key(QStringLiteral("Transparency="),
-              QString::number(vb::CLng(given ? given->GivenTransparency() : layer->Transparency())));
-        WriteZoomRangeKeys(w, layer->ZoomRange().get());
-        const int32_t type = layer->LayerType();
-        if (isVectorKind(type)) {
-            if (const auto v = std::dynamic_pointer_cast<CVectorLayer>(layer)) {
-                WriteLineKeys(w, {}, v->Line().get());
-                WriteFillKeys(w, {}, v->Fill().get());
-                WriteLabelKeys(w, {}, v->Label().get());
-                const auto symbol = v->Symbol();
-                const auto label = v->Label();
-                const int32_t pointStyle = symbol->Style() == mplSTInvisible && label->Style() != mplLBNone
-                                               ? int32_t(label->Style())
-                                               : int32_t(symbol->Style());
-                w.key(QStringLiteral("PointStyle="), QString::number(pointStyle));
-                w.key(QStringLiteral("PointLabelStyle="), QString::number(label->Style()));
-                WriteSymbolKeys(w, symbol.get());
-                QString hot = v->HotLink();
-                if (!hot.isEmpty()) {
-                    const QString f = toBackslashes(folder) + QChar('\\');
-                    if (!folder.isEmpty() && toBackslashes(hot).startsWith(f, Qt::CaseInsensitive)) hot = hot.mid(f.size());
-                    w.key(QStringLiteral("HotLink="), hot);
-                }
-            }
-        } else if (type == mplLTGrid) {
-            if (const auto s = std::dynamic_pointer_cast<LayerStyleSource>(layer)) {
-                WriteLineKeys(w, {}, s->Line().get());
-                WriteFillKeys(w, {}, s->Fill().get());
-            }
-        }
-        WriteGeoreference(w, *layer, n);
-        WriteThematic(w, *layer, n, folder);
-        w.blank();
-    }
-}
-
 int32_t positionOf(CMap& map, const std::shared_ptr<ILayer>& layer)
 {
     for (int32_t i = 1; i <= map.Layers()->Count(); ++i)
@@ -301,11 +252,148 @@ int32_t positionOf(CMap& map, const std::shared_ptr<ILayer>& layer)
     return 0;
 }
 
+// The section of a layer, with its sub-sections, as number n.
+void writeLayer(MapFileWriter& w, const std::shared_ptr<ILayer>& layer, int32_t n, const QString& folder)
+{
+    w.line(QStringLiteral("[Layer%1]").arg(n));
+    w.key(QStringLiteral("Path="), relativePath(folder, layer->File()));
+    w.key(QStringLiteral("Name="), layer->Name());
+    w.key(QStringLiteral("Visible="), boolText(layer->Visible()));
+    w.key(QStringLiteral("Selectable="), boolText(layer->Selectable()));
+    w.key(QStringLiteral("InLegend="), boolText(layer->InLegend()));
+    // The transparency the layer was given, not ILayer's -999 ("none"):
+    // a document is written back as it was read.
+    const auto* given = dynamic_cast<const LayerBase*>(layer.get());
+    w.key(QStringLiteral("Transparency="),
+          QString::number(vb::CLng(given ? given->GivenTransparency() : layer->Transparency())));
+    WriteZoomRangeKeys(w, layer->ZoomRange().get());
+    const int32_t type = layer->LayerType();
+    if (isVectorKind(type)) {
+        if (const auto v = std::dynamic_pointer_cast<CVectorLayer>(layer)) {
+            WriteLineKeys(w, {}, v->Line().get());
+            WriteFillKeys(w, {}, v->Fill().get());
+            WriteLabelKeys(w, {}, v->Label().get());
+            const auto symbol = v->Symbol();
+            const auto label = v->Label();
+            const int32_t pointStyle = symbol->Style() == mplSTInvisible && label->Style() != mplLBNone
+                                           ? int32_t(label->Style())
+                                           : int32_t(symbol->Style());
+            w.key(QStringLiteral("PointStyle="), QString::number(pointStyle));
+            w.key(QStringLiteral("PointLabelStyle="), QString::number(label->Style()));
+            WriteSymbolKeys(w, symbol.get());
+            QString hot = v->HotLink();
+            if (!hot.isEmpty()) {
+                const QString f = toBackslashes(folder) + QChar('\\');
+                if (!folder.isEmpty() && toBackslashes(hot).startsWith(f, Qt::CaseInsensitive)) hot = hot.mid(f.size());
+                w.key(QStringLiteral("HotLink="), hot);
+            }
+        }
+    } else if (type == mplLTGrid) {
+        if (const auto s = std::dynamic_pointer_cast<LayerStyleSource>(layer)) {
+            WriteLineKeys(w, {}, s->Line().get());
+            WriteFillKeys(w, {}, s->Fill().get());
+        }
+    }
+    WriteGeoreference(w, *layer, n);
+    WriteThematic(w, *layer, n, folder);
+    w.blank();
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    const auto canonical = [](const QString& f) {
+        const QFileInfo info(tools::toSlashes(f));
+        const QString c = info.canonicalFilePath();
+        return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
+    };
+    return canonical(a) == canonical(b);
+}
+
+// The section of a layer that could not be made, as it was read: under the
+// number of its place now, and, written into another folder, with its layer
+// file and hot link still naming the same files.
+void writeUnavailable(MapFileWriter& w, const UnavailableLayer& section, int32_t n, const QString& folder)
+{
+    QStringList lines = section.Lines;
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    const bool moved = !sameFolder(section.Folder, folder);
+    bool pathDone = false, hotDone = false, inMain = true;
+    for (QString line : lines) {
+        if (line.contains(QChar('['))) {
+            // A header (the only lines with "[", as the reader split them):
+            // "[Layer" + number + the rest ("]" or ":Thematic]"...).
+            qsizetype end = 6;
+            while (end < line.size() && line[end].isDigit()) ++end;
+            if (line.size() >= 6 && line.left(6).compare(QLatin1String("[Layer"), Qt::CaseInsensitive) == 0)
+                line = line.left(6) + QString::number(n) + line.mid(end);
+            inMain = !line.contains(QChar(':'));
+            w.line(line);
+            continue;
+        }
+        const QString key = line.trimmed();
+        if (moved && inMain && !pathDone && key.startsWith(QLatin1String("Path="), Qt::CaseInsensitive)) {
+            pathDone = true;
+            w.key(QStringLiteral("Path="), relativePath(folder, section.File));
+            continue;
+        }
+        if (moved && inMain && !hotDone && key.startsWith(QLatin1String("HotLink="), Qt::CaseInsensitive)) {
+            hotDone = true;
+            QString hot = decodeValue(key.mid(8).trimmed());
+            const bool relative = !hot.contains(QChar(':')) && !hot.startsWith(QChar('/')) && !hot.startsWith(QChar('\\'));
+            if (relative && !section.Folder.isEmpty()) hot = section.Folder + QChar('/') + tools::toSlashes(hot);
+            const QString f = toBackslashes(folder) + QChar('\\');
+            if (!folder.isEmpty() && toBackslashes(hot).startsWith(f, Qt::CaseInsensitive))
+                hot = toBackslashes(hot).mid(f.size());
+            w.key(QStringLiteral("HotLink="), hot);
+            continue;
+        }
+        w.line(line);
+    }
+    w.blank();
+}
+
+// The layers in the map's order, each section kept for a layer that could
+// not be made where it stood: after the layer it followed in the document,
+// or, that layer gone, after as many layers as it followed when read.
+void writeLayers(MapFileWriter& w, CMap& map, const QString& folder)
+{
+    const auto layers = map.Layers();
+    const int32_t count = layers->Count();
+    std::vector<std::vector<const UnavailableLayer*>> after(std::size_t(count) + 1);
+    for (const UnavailableLayer& section : map.UnavailableLayers()) {
+        const auto anchor = section.After.lock();
+        const int32_t at = anchor ? positionOf(map, anchor) : 0;
+        const int32_t place = at > 0 ? at : std::clamp(section.Position, 0, count);
+        after[std::size_t(place)].push_back(&section);
+    }
+    int32_t n = 0;
+    for (const UnavailableLayer* section : after[0]) writeUnavailable(w, *section, ++n, folder);
+    for (int32_t i = 1; i <= count; ++i) {
+        writeLayer(w, layers->Item(i), ++n, folder);
+        for (const UnavailableLayer* section : after[std::size_t(i)]) writeUnavailable(w, *section, ++n, folder);
+    }
+}
+
 void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString& folder)
 {
     // Sub-sections name their layer by the number of its section; a section
-    // that gave no layer leaves its sub-sections without one.
+    // that gave no layer leaves its sub-sections without one, and they go
+    // with the section kept for it.
     std::map<int32_t, std::shared_ptr<ILayer>> bySection;
+    std::vector<UnavailableLayer> kept;
+    std::map<int32_t, std::size_t> keptBySection;
+    std::shared_ptr<ILayer> lastMade;
+    const auto numberOf = [](const QString& header) {
+        int32_t number = 0;
+        readStep([&] { number = headerNumber(header); });
+        return number;
+    };
+    const auto keepSubSection = [&](const QString& header) {
+        const auto it = keptBySection.find(numberOf(header));
+        if (it == keptBySection.end()) return;
+        kept[it->second].Lines << header;
+        kept[it->second].Lines << r.LinesToNextHeader();
+    };
     for (;;) {
         const QString line = r.FindLine(QStringLiteral("["));
         if (line.isEmpty()) break;
@@ -325,10 +413,12 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
             continue;
         }
         if (u.contains(QStringLiteral("THEMATIC"))) {
+            keepSubSection(line);
             readStep([&] { thematic(headerNumber(line)); });
             continue;
         }
         if (u.contains(QStringLiteral("GEOREFERENCE"))) {
+            keepSubSection(line);
             readStep([&] {
                 const auto it = bySection.find(headerNumber(line));
                 if (it != bySection.end() && it->second) ReadGeoreference(r, *it->second, *map.Layers());
@@ -337,21 +427,35 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
         }
         readStep([&] {
             const QString path = resolveLayerPath(r.ReadKeyValue(QStringLiteral("Path="), {}), folder);
-            int32_t number = 0;
-            readStep([&] { number = headerNumber(line); });
-            const auto layer = path.isEmpty() ? nullptr : map.Layers()->Add(path);
+            const int32_t number = numberOf(line);
+            std::shared_ptr<ILayer> layer;
+            if (!path.isEmpty()) readStep([&] { layer = map.Layers()->Add(path); });
             bySection[number] = layer; // null: its sub-sections have no layer
+            keptBySection.erase(number);
             if (!layer) {
+                if (path.isEmpty()) return;
                 // Missing or unreadable: the document opens without the
-                // layer, and the trace tells which file it was.
-                if (!path.isEmpty())
-                    ovnMap::trace(QStringLiteral("%1: map document \"%2\": layer %3 is left out, its file \"%4\" %5")
-                                      .arg(ovnMap::Title(), map.Filename())
-                                      .arg(number)
-                                      .arg(path, ovnMap::fileExists(path) ? QStringLiteral("cannot be read")
-                                                                          : QStringLiteral("does not exist")));
+                // layer and keeps its section, to write it back; the trace
+                // tells which file it was.
+                const bool exists = ovnMap::fileExists(path);
+                ovnMap::trace(QStringLiteral("%1: map document \"%2\": layer %3 is left out, its file \"%4\" %5")
+                                  .arg(ovnMap::Title(), map.Filename())
+                                  .arg(number)
+                                  .arg(path, exists ? QStringLiteral("cannot be read") : QStringLiteral("does not exist")));
+                UnavailableLayer section;
+                section.File = path;
+                section.Name = r.ReadKeyValue(QStringLiteral("Name="), {}).trimmed();
+                section.FileExists = exists;
+                section.Lines << line;
+                section.Lines << r.LinesToNextHeader();
+                section.Folder = folder;
+                section.After = lastMade;
+                section.Position = map.Layers()->Count();
+                keptBySection[number] = kept.size();
+                kept.push_back(std::move(section));
                 return;
             }
+            lastMade = layer;
             auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
             readStep([&] { layer->setVisible(readBool(key("Visible=", "-1"))); });
             readStep([&] { layer->setInLegend(readBool(key("InLegend=", "-1"))); });
@@ -386,6 +490,7 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
             }
         });
     }
+    for (UnavailableLayer& section : kept) map.AddUnavailableLayer(std::move(section));
 }
 
 } // namespace
@@ -650,6 +755,17 @@ bool WriteMap(const QString& Filename, CMap& map)
     }
     map.setFilename(Filename);
     return true;
+}
+
+bool IsMapDocument(const QString& Filename, QString* reason)
+{
+    QFile f(tools::resolvePath(Filename, QStringLiteral(".")));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (reason) *reason = f.errorString();
+        return false;
+    }
+    MapFileReader r(f.readAll());
+    return !r.FindLine(QStringLiteral("[Map]")).isEmpty();
 }
 
 bool ReadMap(CMap& map, bool IgnoreDataThematic)

@@ -26,8 +26,14 @@ class IZoomRange;
 // failure.
 bool WriteMap(const QString& Filename, CMap& map);
 // Reads the map's Filename into the map (adding its layers): true when the
-// file had "[Map]" and the map then holds a layer.
+// file had "[Map]" and the map then holds a layer. A layer section whose
+// layer cannot be made is kept by the map (CMap::UnavailableLayers), and
+// WriteMap writes it back.
 bool ReadMap(CMap& map, bool IgnoreDataThematic);
+// Whether the file is a map document ReadMap reads: it can be opened and
+// has the "[Map]" line. When it cannot be opened, reason (when given)
+// receives why.
+bool IsMapDocument(const QString& Filename, QString* reason = nullptr);
 // The layer collection of the map document in the file, named after its
 // caption; null when it has no layer.
 std::shared_ptr<CLayers> LoadMapAsLayer(const QString& Filename, bool IgnoreDataThematic);

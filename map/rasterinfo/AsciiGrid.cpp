@@ -90,15 +90,22 @@ bool readHeader(const QString& fileName, TTopoHeaderExt& h)
     return true;
 }
 
+// The cursor after an ASCII grid's header; false when the file cannot be
+// read or has no complete header.
+bool dataStart(const TTopoHeaderExt& h, MappedText& file, TextCursor& text)
+{
+    if (h.nCols < 0 || h.nRows < 0 || !file.open(h.FileName))
+        return false;
+    text = file.cursor();
+    return headerLines(text).has_value();
+}
+
 // The data of an ASCII grid: the cursor after its header; false when the
 // file cannot be read, has no complete header, or promises more cells than
 // it can hold (every cell needs a digit and a separator).
 bool openData(const TTopoHeaderExt& h, MappedText& file, TextCursor& text)
 {
-    if (h.nCols < 0 || h.nRows < 0 || !file.open(h.FileName))
-        return false;
-    text = file.cursor();
-    if (!headerLines(text))
+    if (!dataStart(h, file, text))
         return false;
     const int64_t cells = int64_t(h.nCols) * int64_t(h.nRows);
     return cells <= text.remaining() / 2 + 1;
@@ -161,6 +168,33 @@ bool ReadAsciiGridData(const TTopoHeaderExt& h, GridValues& values, double& maxi
         maximum = range.maximum;
     }
     return true;
+}
+
+bool AsciiGridEndsEarly(const TTopoHeaderExt& h)
+{
+    try {
+        MappedText file;
+        TextCursor text;
+        if (!dataStart(h, file, text))
+            return false;
+        const int64_t cells = int64_t(h.nCols) * int64_t(h.nRows);
+        if (cells == 0)
+            return false;
+        // Every value but the last needs a separator after it.
+        if (cells > text.remaining() / 2 + 1)
+            return true;
+        int64_t values = 0;
+        bool inValue = false;
+        for (const char *p = text.position(), *end = p + text.remaining(); p < end; ++p) {
+            const bool separator = TextCursor::isSeparator(*p);
+            if (!separator && !inValue && ++values == cells)
+                return false;
+            inValue = !separator;
+        }
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
 }
 
 bool ConvertAsciiToBil(const TTopoHeaderExt& header, int32_t fileType, double& maximum, double& minimum, bool& found,

@@ -38,6 +38,13 @@ struct GridValues {
 // expected; values then holds what was read.
 bool ReadAsciiGridData(const TTopoHeaderExt& header, GridValues& values, double& maximum, double& minimum);
 
+// Whether the ASCII grid the header describes (its FileName) ends before
+// its last cell: fewer than nCols x nRows values follow its header. The
+// values are counted, not parsed (a quick pass over the text, which stops
+// at the last cell). False for a file that cannot be read at all (its
+// header read says so).
+bool AsciiGridEndsEarly(const TTopoHeaderExt& header);
+
 // Output types of binary copies.
 enum binFileType : int32_t { binBil8 = 1, binBil16 = 2, binBil32 = 3, binBil64 = 4 };
 // Bytes per value of a binary file type (0 for another code).

@@ -506,6 +506,18 @@ int64_t cellPosition(const TTopoHeaderExt& h, int32_t column, int32_t row, int32
     return mulAdd(int64_t(row) - 1, rowStride(h), CellOffset(h, column, band, block));
 }
 
+bool BilDataEndsEarly(const TTopoHeaderExt& h)
+{
+    try {
+        if (!readable(h) || h.nCols < 1 || h.nRows < 1 || h.nBands < 1 || h.nBlocks < 1)
+            return false;
+        const RawFile file(h.FileName, false);
+        return !cellInFile(file, h, cellPosition(h, h.nCols, h.nRows, h.nBands, h.nBlocks));
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
 bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& h, int32_t column, int32_t row, int32_t band,
                    int32_t block, const CCompare* compare, bool* pastEnd)
 {

@@ -55,6 +55,12 @@ int64_t cellPosition(const TTopoHeaderExt& header, int32_t column, int32_t row, 
 bool ReadCellValue(vb::Variant& value, const TTopoHeaderExt& header, int32_t column, int32_t row, int32_t band,
                    int32_t block, const CCompare* compare = nullptr, bool* pastEnd = nullptr);
 
+// Whether the data file the header describes (its FileName) ends before
+// the last byte of its last cell (of the last band and block): a file cut
+// short. False for a whole file and for one that cannot be judged (no cell
+// type for the bit depth, a text layout, a file that cannot be opened).
+bool BilDataEndsEarly(const TTopoHeaderExt& header);
+
 // The cell through all blocks: values(1..nBlocks), typed as ReadCellValue's.
 // A band outside 1..nBands gives false and touches nothing; another failure
 // sets count to nBlocks and leaves values not dimensioned.

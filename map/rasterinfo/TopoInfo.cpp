@@ -220,6 +220,22 @@ bool CTopoInfo::GetHeaderInfo(const QString& FileName, TTopoHeader& hInfo, int32
     return true;
 }
 
+bool CTopoInfo::DataEndsEarly(const QString& FileName)
+{
+    TTopoHeaderExt h;
+    if (!GetHeaderInfoExt(FileName, h, 0))
+        return false;
+    const QString layout = vb::Trim(h.Layout).toUpper();
+    if (layout == QLatin1String("ASC"))
+        return AsciiGridEndsEarly(h);
+    // Point grids are text of any length; a result file grows while its
+    // model runs.
+    if (layout == QLatin1String("GRID") || layout == QLatin1String("BMA"))
+        return false;
+    h.FileName = absoluteName(FileName);
+    return BilDataEndsEarly(h);
+}
+
 bool CTopoInfo::SetClientExtent(const QString& FileName, double xMin, double xMax, double yMin, double yMax)
 {
     if (!(xMin < xMax && yMin < yMax))

@@ -64,6 +64,14 @@ public:
     bool GetHeaderInfo(const QString& FileName, TTopoHeader& hInfo, int32_t hFlags = 0);
     bool GetHeaderInfoExt(const QString& FileName, TTopoHeaderExt& hInfo, int32_t hFlags = 0);
 
+    // Whether the grid file ends before the last cell its header promises
+    // (a file cut short, whose missing cells reads would give as NoData or
+    // not at all). False for a whole file, for a file whose header cannot be
+    // read and for a format whose length says nothing (point grids, result
+    // files that grow while their model runs). An ASCII grid's values are
+    // counted, so this reads it through.
+    bool DataEndsEarly(const QString& FileName);
+
     // Places every tile of that file (name compared trimmed, without regard
     // to case) at the given extent; cell sizes follow from it. False for an
     // empty or inverted extent or a name that matches no tile.

@@ -81,6 +81,50 @@ bool readIndex(const QString& indexFile, std::vector<int64_t>& offsets)
     return true;
 }
 
+QString cutShortPart(const QString& shapeFile)
+{
+    const QString main = shapeFile.trimmed();
+    QFile shp(main);
+    if (!shp.open(QIODevice::ReadOnly)) return {};
+    const int64_t mainSize = shp.size();
+    const QByteArray mainHeader = shp.read(kHeaderSize);
+    shp.close();
+    // A header cut off after its file code: a shape file that ends early.
+    if (mainHeader.size() < 4 || be32(mainHeader, 0) != kShapeFileCode) return {};
+    if (mainHeader.size() < kHeaderSize || int64_t(uint32_t(be32(mainHeader, 24))) * 2 > mainSize) return main;
+
+    const QString indexName = sibling(main, "SHX");
+    QFile shx(indexName);
+    if (shx.open(QIODevice::ReadOnly)) {
+        const QByteArray index = shx.readAll();
+        if (index.size() >= 4 && be32(index, 0) == kShapeFileCode) {
+            const int64_t indexLength = int64_t(uint32_t(be32(index, 24))) * 2;
+            if (index.size() < kHeaderSize || indexLength > index.size()) return indexName;
+            // Every record the index names must lie whole in the main file.
+            for (int64_t at = kHeaderSize; at + 8 <= indexLength; at += 8) {
+                const int64_t offset = int64_t(uint32_t(be32(index, at))) * 2;
+                const int64_t length = int64_t(uint32_t(be32(index, at + 4))) * 2;
+                if (offset + 8 + length > mainSize) return main;
+            }
+        }
+    }
+
+    const QString tableName = sibling(main, "DBF");
+    QFile dbf(tableName);
+    if (dbf.open(QIODevice::ReadOnly)) {
+        const QByteArray head = dbf.read(32);
+        if (head.size() == 32 && uint8_t(head[0]) == 3) {
+            const int64_t records = uint32_t(le32(head, 4));
+            const int64_t headerLength = uint8_t(head[8]) | (uint8_t(head[9]) << 8);
+            const int64_t recordLength = uint8_t(head[10]) | (uint8_t(head[11]) << 8);
+            if (headerLength + records * recordLength > dbf.size()) return tableName;
+        } else if (head.size() < 32 && !head.isEmpty() && uint8_t(head[0]) == 3) {
+            return tableName;
+        }
+    }
+    return {};
+}
+
 ShapeKind kindOfType(int32_t type)
 {
     switch (type) {

@@ -37,6 +37,14 @@ QString sibling(const QString& shapeFile, const char* extension);
 // code is not 9994. 62 when the index claims more entries than it holds.
 bool readIndex(const QString& indexFile, std::vector<int64_t>& offsets);
 
+// The part of a shape file that ends before what its header or the index
+// promises: the main file when it is shorter than its header's length or
+// than a record the index places in it, the index when it is shorter than
+// its header's length, the table when it is shorter than its header's
+// records. Empty when every part is whole, and for parts that cannot be
+// judged (missing, or no shape file, index or table at all).
+QString cutShortPart(const QString& shapeFile);
+
 enum class ShapeKind { None, Point, MultiPoint, Line, Polygon };
 ShapeKind kindOfType(int32_t type);
 

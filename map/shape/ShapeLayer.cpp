@@ -1,12 +1,31 @@
 // The layer kind of shape files: a vector layer whose header comes from the
 // shape index and which draws through the shape drawing.
 #include "com/ClassRegistry.h"
+#include "forms/Prompts.h"
 #include "map/document/Map.h"
+#include "map/document/MapLib.h"
 #include "map/shape/Dbase.h"
 #include "map/shape/Shape.h"
+#include "map/shape/ShapeFile.h"
 #include "map/vector/VectorLayer.h"
 
 namespace {
+
+// A part of the shape file that ends early is told, naming that part, and
+// the layer is refused: drawn, it would show some of its shapes as though
+// they were all.
+bool reportCutShortPart(const QString& shapeFile)
+{
+    const QString part = shapefile::cutShortPart(shapeFile);
+    if (part.isEmpty()) return false;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("The file ends early: part of its data is missing.") + crlf +
+                         QStringLiteral("File: ") + part + crlf + crlf + QStringLiteral("Operation cancelled.");
+    const QString title = QStringLiteral("Error: loading ") + shapeFile.trimmed();
+    // A host reading the document a second time has told its user already.
+    if (ovnMap::tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
+    return true;
+}
 
 class ShapeFileLayer : public CVectorLayer {
 public:
@@ -55,7 +74,7 @@ void registerShapeLayerKind()
         layer->setLayerType(kind);
         layer->setFilename(file);
         layer->setMap(map);
-        if (!layer->loadShapeHeader()) return nullptr;
+        if (reportCutShortPart(file) || !layer->loadShapeHeader()) return nullptr;
         layer->setVisible(true);
         layer->setSelectable(true);
         return layer;

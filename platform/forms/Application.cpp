@@ -1,6 +1,7 @@
 #include "forms/Application.h"
 
 #include "forms/Form.h"
+#include "forms/ListSearch.h"
 
 #include "vb/Error.h"
 
@@ -111,6 +112,7 @@ void initApplication()
     }
     QApplication::setFont(applicationFont());
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    installListSearch();
     askFormFramesAhead();
 }
 

@@ -322,6 +322,29 @@ QString typeEnding(const QString& oldFilter, int filterIndex)
     return patterns.isEmpty() ? QString() : patternEnding(patterns.first());
 }
 
+// The first type (1-based) with a pattern whose ending the file name ends
+// with, the type at `first` tried before the others; 0 for none. "a.jpg"
+// counts, ".jpg" alone does not.
+int typeOfEnding(const QString& fileName, const QString& oldFilter, int first)
+{
+    const QStringList parts = oldFilter.split(QLatin1Char('|'));
+    const auto offers = [&](int type) {
+        const int at = 2 * type - 1;
+        if (type < 1 || at >= parts.size()) return false;
+        for (const QString& pattern : parts.at(at).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString ending = patternEnding(pattern);
+            if (!ending.isEmpty() && fileName.size() > ending.size() + 1
+                && fileName.endsWith(QLatin1Char('.') + ending, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    if (offers(first)) return first;
+    for (int type = 1; 2 * type - 1 < parts.size(); ++type)
+        if (offers(type)) return type;
+    return 0;
+}
+
 } // namespace
 
 QString saveExtension(const QString& oldFilter, int filterIndex, const QString& defaultExt)
@@ -334,14 +357,7 @@ QString savedFileName(const QString& typed, const QString& oldFilter, int filter
 {
     if (typed.isEmpty()) return typed;
     const QString name = QFileInfo(typed).fileName();
-    const QStringList parts = oldFilter.split(QLatin1Char('|'));
-    for (int i = 1; i < parts.size(); i += 2)
-        for (const QString& pattern : parts.at(i).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString ending = patternEnding(pattern);
-            if (!ending.isEmpty() && name.size() > ending.size() + 1
-                && name.endsWith(QLatin1Char('.') + ending, Qt::CaseInsensitive))
-                return typed;
-        }
+    if (typeOfEnding(name, oldFilter, filterIndex) > 0) return typed;
     const QString chosen = typeEnding(oldFilter, filterIndex);
     QString ending = chosen;
     // Under every file's type a name keeps what it has.
@@ -349,6 +365,12 @@ QString savedFileName(const QString& typed, const QString& oldFilter, int filter
     if (ending.isEmpty() || name.isEmpty()) return typed;
     // "plan." is "plan" with the ending, not "plan..png".
     return typed + (typed.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + ending;
+}
+
+int savedFileType(const QString& name, const QString& oldFilter, int filterIndex)
+{
+    const int offering = typeOfEnding(QFileInfo(name).fileName(), oldFilter, filterIndex);
+    return offering > 0 ? offering : filterIndex;
 }
 
 QString proposedFolder(const QString& lastFolder)
@@ -394,7 +416,12 @@ std::optional<QString> ShowSave(const FileDialogRequest& r)
 std::optional<SaveFileResult> ShowSaveFile(const FileDialogRequest& r)
 {
     auto chosen = dialogService().showSaveFile(r);
-    if (chosen) chosen->file = savedFileName(chosen->file, r.filter, chosen->filterIndex, r.defaultExt);
+    if (chosen) {
+        // The type of the name's final ending, as the file's name tells it:
+        // the one kept, or the default one given under every file's type.
+        chosen->file = savedFileName(chosen->file, r.filter, chosen->filterIndex, r.defaultExt);
+        chosen->filterIndex = savedFileType(chosen->file, r.filter, chosen->filterIndex);
+    }
     return chosen;
 }
 

@@ -50,9 +50,10 @@ struct OpenFilesResult {
     int filterIndex = 1;
 };
 
-// What a save dialog gave back: the chosen file and the file type selected
-// when the user confirmed (1-based), which agree: a name typed without an
-// ending of the dialog's types has the chosen type's (savedFileName).
+// What a save dialog gave back: the chosen file and the file type it is
+// written in (1-based), which agree: a name typed without an ending of the
+// dialog's types has the chosen type's (savedFileName), and the file is
+// written in the type whose ending its name has (savedFileType).
 struct SaveFileResult {
     QString file;
     int filterIndex = 1;
@@ -115,6 +116,12 @@ QString saveExtension(const QString& oldFilter, int filterIndex, const QString& 
 // single ending ("Alle bestanden (*.*)") a name is kept as typed, and only
 // one without any ending gets defaultExt.
 QString savedFileName(const QString& typed, const QString& oldFilter, int filterIndex, const QString& defaultExt);
+// The type (1-based) a saved file is written in, by the same rule: a name
+// that ends with an ending one of the dialog's types offers is written in
+// that type, whatever the type chosen ("verslag.txt" under "Rich Text File"
+// is Text File's, "foto.png" under JPEG is PNG's); the chosen type offering
+// it goes first. Any other name is written in the type chosen (filterIndex).
+int savedFileType(const QString& name, const QString& oldFilter, int filterIndex);
 
 // The folder a file dialog opens in: the folder last used there while it
 // still exists, else the user's documents folder, else the home folder;
@@ -136,7 +143,7 @@ void forgetChosenFolders();
 std::optional<QString> ShowOpen(const FileDialogRequest& request);
 // The chosen file; a name without an ending gets the chosen type's.
 std::optional<QString> ShowSave(const FileDialogRequest& request);
-// The same with the file type chosen.
+// The same with the file type it is written in (savedFileType).
 std::optional<SaveFileResult> ShowSaveFile(const FileDialogRequest& request);
 std::optional<QStringList> ShowOpenMultiple(const FileDialogRequest& request);
 std::optional<OpenFilesResult> ShowOpenFiles(const FileDialogRequest& request, bool multiple);

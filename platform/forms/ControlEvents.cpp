@@ -30,6 +30,7 @@ public:
     std::function<void(int&, int)> keyDown;
 
     bool isLostFocus() const { return kind_ == LostFocus; }
+    bool isGotFocus() const { return kind_ == GotFocus; }
     void runFocus() { runGuarded(where_, focus); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -113,16 +114,26 @@ int16_t vbAsciiOf(const QKeyEvent* e)
     return static_cast<int16_t>(t.at(0).unicode());
 }
 
-void runLostFocus(QWidget* control)
+namespace {
+
+void runFocusHandlers(QWidget* control, bool gotFocus)
 {
     if (!control) return;
     QWidget* owner = control->parentWidget();
     if (owner && (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner))) control = owner;
     // (Only the control's event filters carry that name.)
     const auto filters = control->findChildren<QObject*>(QLatin1String(ControlEventFilter::kName), Qt::FindDirectChildrenOnly);
-    for (QObject* o : filters)
-        if (auto* f = static_cast<ControlEventFilter*>(o); f->isLostFocus()) f->runFocus();
+    for (QObject* o : filters) {
+        auto* f = static_cast<ControlEventFilter*>(o);
+        if (gotFocus ? f->isGotFocus() : f->isLostFocus()) f->runFocus();
+    }
 }
+
+} // namespace
+
+void runLostFocus(QWidget* control) { runFocusHandlers(control, false); }
+
+void runGotFocus(QWidget* control) { runFocusHandlers(control, true); }
 
 void stopControlEvents(QWidget* container)
 {

@@ -33,6 +33,10 @@ QObject* onKeyDown(QWidget* control, const QString& where, std::function<void(in
 // from no box, and the value typed there must be read whole before the
 // button acts.
 void runLostFocus(QWidget* control);
+// Runs the GotFocus handlers of a control that keeps the focus, as entering
+// it again would: after such a button has acted, the box starts from the
+// values then in effect, as it does when the user clicks back into it.
+void runGotFocus(QWidget* control);
 
 // Removes the handlers above from every control inside the container (a
 // user control does so as it is destroyed, before its controls lose the

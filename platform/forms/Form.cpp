@@ -5,6 +5,7 @@
 #include "forms/Application.h"
 #include "forms/ControlEvents.h"
 #include "forms/Events.h"
+#include "forms/ListSearch.h"
 #include "forms/Placement.h"
 #include "forms/Screen.h"
 #include "forms/Timer.h"
@@ -320,9 +321,10 @@ void askFormFramesAhead()
 Form::Form(const QString& name, QWidget* parent) : QDialog(parent, flagsOf(vbSizable))
 {
     setObjectName(name);
+    installListSearch();
 }
 
-Form::Form(QWidget* parent) : QDialog(parent, flagsOf(vbSizable)) {}
+Form::Form(QWidget* parent) : QDialog(parent, flagsOf(vbSizable)) { installListSearch(); }
 
 Form::~Form()
 {

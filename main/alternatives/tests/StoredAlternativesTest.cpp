@@ -3,10 +3,15 @@
 #include "AlternativesFixture.h"
 
 #include "main/alternatives/AlternativeStore.h"
+#include "main/data/frmReference.h"
 #include "main/mainwindow/CommandLink.h"
+
+#include "forms/FlexGrid.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -251,16 +256,21 @@ TEST_F(StoredAlternatives, DeleteRemovesEveryRowButNeverTheOpenAlternative)
         w.setAltID(second);
         w.cmdOK_Click();
     });
+    prompts.clear();
     prompts.answer(forms::vbOK);
     main->DeleteAlternative();
+    ASSERT_EQ(prompts.count(), 1u) << "refused without the question";
     EXPECT_EQ(prompts.last().text, "U mag het in gebruik zijnde inrichtingsalternatief niet verwijderen!");
     EXPECT_EQ(SelectAltWindow().windowTitle(), "Selecteer te verwijderen inrichtingsalternatief");
+    EXPECT_EQ(sqlite(altDb(), "SELECT count(*) FROM Alternatieven"), "2");
 
     whenSelectAltShows([first](frmSelectAlt& w) {
         w.setAltID(first);
         w.cmdOK_Click();
     });
+    prompts.answer(forms::vbYes);
     main->DeleteAlternative();
+    EXPECT_EQ(prompts.last().text, "Weet u zeker dat u alternatief 'Eerste' wilt verwijderen?");
     EXPECT_EQ(sqlite(altDb(), QStringLiteral("SELECT count(*) FROM Alternatieven WHERE AltID=%1;"
                                              "SELECT count(*) FROM ProjectsInAlternative WHERE AltID=%1;"
                                              "SELECT count(*) FROM Targets WHERE AltID=%1;"
@@ -276,6 +286,199 @@ TEST_F(StoredAlternatives, DeleteRemovesEveryRowButNeverTheOpenAlternative)
     EXPECT_TRUE(main->mnuFile(21)->isVisible());
     EXPECT_FALSE(main->mnuFile(22)->isVisible());
     EXPECT_TRUE(main->mnuFile(20)->isVisible());
+}
+
+// Verwijder asks before it deletes, naming the alternative, with No as the
+// default: the window opens with the first alternative selected, so OK, or
+// a stray Del in the spreadsheet and two Enters, deleted one nobody chose.
+TEST_F(StoredAlternatives, DeleteAsksNamingTheAlternativeAndEnterKeepsIt)
+{
+    main->SaveAlternative(true, "Dijkverleggingsalternatief Lent", "", -1);
+    MakeProjectActive(project("WL_NG_01"));
+    main->SaveAlternative(true, "Plan A", "", -1);
+    const int32_t planA = glngAltID;
+    MakeProjectActive(project("NR_UV_01"));
+    main->SaveAlternative(true, "Plan B", "", -1);
+    const int32_t planB = glngAltID;
+    // Another alternative is the one in use, so that each of these may go.
+    prompts.answer(forms::vbYes);
+    main->NewAlternative();
+    ASSERT_EQ(glngAltID, -1);
+    const QString everything = QStringLiteral("SELECT AltID, Alternatief, Description, RiverID FROM Alternatieven ORDER BY AltID;"
+                                              "SELECT AltID, ProjectCode FROM ProjectsInAlternative ORDER BY AltID, rowid;"
+                                              "SELECT AltID, RiverID, Target FROM Targets ORDER BY AltID, rowid");
+    const QString stored = sqlite(altDb(), everything);
+    const QString question = QStringLiteral("Weet u zeker dat u alternatief '%1' wilt verwijderen?");
+
+    // Del in the spreadsheet, Enter in the window (OK on the first
+    // alternative), Enter on the question (its default button).
+    main->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->vsFlexArray->setFocus();
+    whenSelectAltShows([](frmSelectAlt& w) {
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "the window never became active";
+        QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_Return);
+        if (w.isVisible()) {
+            ADD_FAILURE() << "Enter left the window open";
+            w.cmdCancel_Click();
+        }
+    });
+    prompts.clear();
+    prompts.acceptDefaults();
+    QTest::keyClick(main->vsFlexArray, Qt::Key_Delete);
+    prompts.acceptDefaults(false);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, question.arg("Dijkverleggingsalternatief Lent"));
+    EXPECT_EQ(forms::buttonSet(prompts.last().buttons), forms::vbYesNo);
+    EXPECT_EQ(forms::iconOf(prompts.last().buttons), forms::vbQuestion);
+    EXPECT_EQ(forms::defaultButtonOf(prompts.last().buttons), 2) << "No is the default";
+    EXPECT_EQ(sqlite(altDb(), everything), stored) << "nothing is deleted";
+
+    // OK and No on any alternative deletes nothing; OK and Yes deletes the
+    // one named, and only that one.
+    struct Case {
+        const char* name;
+        int32_t id;
+        int32_t answer;
+    };
+    const Case cases[] = {{"Plan B", planB, forms::vbNo}, {"Plan B", planB, forms::vbYes}, {"Plan A", planA, forms::vbNo}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.answer == forms::vbYes ? ", yes" : ", no"));
+        const QString rest = QStringLiteral("SELECT AltID, Alternatief, Description, RiverID FROM Alternatieven WHERE AltID<>%1 ORDER BY AltID;"
+                                            "SELECT AltID, ProjectCode FROM ProjectsInAlternative WHERE AltID<>%1 ORDER BY AltID, rowid;"
+                                            "SELECT AltID, RiverID, Target FROM Targets WHERE AltID<>%1 ORDER BY AltID, rowid")
+                                 .arg(c.id);
+        const QString before = sqlite(altDb(), everything);
+        const QString restBefore = sqlite(altDb(), rest);
+        whenSelectAltShows([id = c.id](frmSelectAlt& w) {
+            w.setAltID(id);
+            w.cmdOK_Click();
+        });
+        prompts.clear();
+        prompts.answer(c.answer);
+        main->DeleteAlternative();
+        ASSERT_EQ(prompts.count(), 1u);
+        EXPECT_EQ(prompts.last().text, question.arg(c.name));
+        EXPECT_EQ(sqlite(altDb(), rest), restBefore) << "the others are untouched";
+        if (c.answer == forms::vbNo) {
+            EXPECT_EQ(sqlite(altDb(), everything), before);
+        } else {
+            EXPECT_EQ(sqlite(altDb(), QStringLiteral("SELECT count(*) FROM Alternatieven WHERE AltID=%1;"
+                                                     "SELECT count(*) FROM ProjectsInAlternative WHERE AltID=%1;"
+                                                     "SELECT count(*) FROM Targets WHERE AltID=%1")
+                                          .arg(c.id)),
+                      "0\n0\n0");
+        }
+    }
+    EXPECT_EQ(sqlite(altDb(), "SELECT Alternatief FROM Alternatieven ORDER BY AltID"), "Dijkverleggingsalternatief Lent\nPlan A");
+
+    // In English the question is translated.
+    main->mnuLanguage_Click(2);
+    whenSelectAltShows([planA](frmSelectAlt& w) {
+        w.setAltID(planA);
+        w.cmdOK_Click();
+    });
+    prompts.clear();
+    prompts.answer(forms::vbNo);
+    main->DeleteAlternative();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, "Are you sure you want to delete alternative 'Plan A'?");
+    EXPECT_EQ(sqlite(altDb(), "SELECT count(*) FROM Alternatieven"), "2");
+}
+
+// Whatever a save stores is a change of the alternative: a target, a room
+// option, the dike over-height option, or a reference that puts the
+// targets back, changed on its own after an open makes New ask, as a
+// switched measure does, and a save stores it. Before, only a switched
+// measure counted, and Ctrl+N dropped the rest without a word. Neither the
+// branch on screen, nor opening, nor a recomputation is a change.
+TEST_F(StoredAlternatives, EverySettingASaveStoresMarksTheAlternativeChanged)
+{
+    const QString newQuestion =
+        "Het huidige inrichtingsalternatief is veranderd. Weet u zeker dat u een nieuwe inrichtingsalternatief wilt starten?";
+    main->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->selectRiverEntry(main->cboRiver->findData(2)); // the Waal: 635, 1270 and 1905 m3/s
+    ASSERT_EQ(gstrRefID, "ZRV");
+    ASSERT_EQ(main->optReference(1)->text(), "1270 [m3/s] extra");
+    ASSERT_EQ(gudtRivers(2).TaskIndex, 0);
+    main->SaveAlternative(true, "Doelstelling 635", "", -1);
+    const int32_t id = glngAltID;
+    const auto storedSettings = [&] {
+        return sqlite(altDb(), QStringLiteral("SELECT Korvelin, Korvelin2, Korvelin3, DikeOver FROM Alternatieven WHERE AltID=%1;"
+                                              "SELECT group_concat(Target) FROM (SELECT Target FROM Targets WHERE AltID=%1 ORDER BY RiverID)")
+                                   .arg(id));
+    };
+    const auto ctrl = [&](Qt::Key key) { QTest::keyClick(main.get(), key, Qt::ControlModifier); };
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the Waal's target 1270", [&] { main->optReference(1)->click(); }},
+        {"the dike over-height option", [&] { main->mnuOptions(2)->trigger(); }},
+        {"the Dolvaart room option", [&] { main->mnuOptions_Click(4); }},
+        {"the reference HNT, which starts every target at the first",
+         [&] {
+             EXPECT_EQ(gudtRivers(2).TaskIndex, 1) << "the target stored by the first case";
+             QTimer::singleShot(0, [] {
+                 frmReference& w = ReferenceWindow();
+                 w.lstReference->setCurrentRow(1);
+                 w.cmdOK_Click();
+             });
+             main->mnuOptions(0)->trigger();
+             ASSERT_EQ(gstrRefID, "HNT");
+         }},
+        {"the morphology room option", [&] { main->mnuOptions(3)->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        main->OpenAlternative(id);
+        ASSERT_EQ(glngAltID, id);
+        EXPECT_EQ(prompts.count(), 0u);
+        EXPECT_FALSE(gblnAltChanged) << "opening is no change";
+        const QString before = storedSettings();
+
+        c.change();
+        EXPECT_TRUE(gblnAltChanged);
+        // Unmarked, Ctrl+N would start anew at once: the next case opens it again.
+        if (!gblnAltChanged) continue;
+        prompts.answer(forms::vbNo);
+        ctrl(Qt::Key_N);
+        ASSERT_EQ(prompts.count(), 1u) << "Ctrl+N asks";
+        EXPECT_EQ(prompts.last().text, newQuestion);
+        EXPECT_EQ(glngAltID, id);
+
+        // What was changed is what a save stores.
+        prompts.answer(forms::vbYes);
+        ctrl(Qt::Key_S);
+        EXPECT_EQ(prompts.last().text, "Weet u zeker dat u alternatief 'Doelstelling 635' opnieuw wilt bewaren?");
+        EXPECT_NE(storedSettings(), before);
+        EXPECT_FALSE(gblnAltChanged);
+        prompts.clear();
+        ctrl(Qt::Key_N);
+        EXPECT_EQ(prompts.count(), 0u);
+        EXPECT_EQ(glngAltID, -1);
+    }
+
+    // The branch on screen and the recomputations.
+    prompts.clear();
+    main->OpenAlternative(id);
+    ASSERT_EQ(glngAltID, id);
+    for (int i = 0; i < main->cboRiver->count(); ++i) {
+        main->cboRiver->setCurrentIndex(i);
+        EXPECT_FALSE(gblnAltChanged) << main->cboRiver->itemText(i).toStdString();
+    }
+    main->RecalcAlt(gintCurrentRiver);
+    main->resize(main->width() + 40, main->height() + 40);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gblnAltChanged);
+    ctrl(Qt::Key_N);
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(glngAltID, -1);
 }
 
 TEST_F(StoredAlternatives, OpenBringsBackProjectsTargetsAndOptions)

@@ -274,6 +274,46 @@ TEST_F(InteractionTest, PrintedPageCarriesTheHeaderAndIsRestored)
     EXPECT_EQ(c().header(), QStringList{"Tak Waal"});
 }
 
+// The chart's export follows the save dialogs' one rule: a name kept with
+// an ending one of its types offers is written in that type ("foto.png"
+// under JPEG is a PNG), any other name gets the chosen type's ending and is
+// written in that type. What is written is read from the file's own bytes.
+TEST_F(InteractionTest, SavedPictureIsWrittenInTheTypeOfItsEnding)
+{
+    showBranch(2);
+    const auto formatOf = [](const QString& path) -> std::string {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return "missing";
+        const QByteArray head = f.read(256);
+        if (head.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+        if (head.startsWith("\xff\xd8\xff")) return "jpeg";
+        if (head.startsWith("BM")) return "bmp";
+        if (head.contains("<svg")) return "svg";
+        return "other";
+    };
+    const struct Case {
+        const char* typed;
+        int chosen; // 1 PNG, 2 JPEG, 3 Bitmap, 4 SVG
+        const char *written, *format;
+    } cases[] = {
+        {"foto.png", 2, "foto.png", "png"},     {"foto.jpeg", 3, "foto.jpeg", "jpeg"},
+        {"foto.JPG", 1, "foto.JPG", "jpeg"},    {"foto.bmp", 4, "foto.bmp", "bmp"},
+        {"foto.svg", 1, "foto.svg", "svg"},     {"foto", 2, "foto.jpg", "jpeg"},
+        {"foto", 3, "foto.bmp", "bmp"},         {"foto.gif", 3, "foto.gif.bmp", "bmp"},
+        {"Waal 1.5", 4, "Waal 1.5.svg", "svg"}, {"Waal 1.5", 1, "Waal 1.5.png", "png"},
+    };
+    forms::DialogRecorder dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " as type " + std::to_string(c.chosen));
+        const QString folder = dir.path() + "/" + QString::number(c.chosen);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        dialogs.answerFile(folder + "/" + QString::fromUtf8(c.typed), c.chosen);
+        SaveGraph();
+        EXPECT_EQ(formatOf(folder + "/" + QString::fromUtf8(c.written)), c.format);
+    }
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 TEST_F(InteractionTest, SavedPictureHasTheExportBackground)
 {
     showBranch(2);

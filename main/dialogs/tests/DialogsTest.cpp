@@ -215,7 +215,8 @@ TEST_F(DialogsTest, ViewerFilledSavedAndCopied)
     EXPECT_TRUE(v.rtxHeader->Text().contains("Vlietkompas 2.00.0010"));
     EXPECT_TRUE(QFile::exists(dir.filePath("print.pdf")));
 
-    // The chosen file type decides, not the extension; the header is not saved.
+    // A name's ending of one of the types decides over the type chosen; the
+    // header is not saved.
     std::optional<SaveChoice> answer;
     std::vector<forms::FileDialogRequest> asked;
     setSaveDialogHook([&](const forms::FileDialogRequest& r) {
@@ -225,11 +226,11 @@ TEST_F(DialogsTest, ViewerFilledSavedAndCopied)
     gstrAltName = QStringLiteral("Mijn alternatief");
     answer = SaveChoice{dir.filePath("a.rtf"), 2};
     v.cmdSaveToFile_Click();
-    EXPECT_EQ(bytes(dir.filePath("a.rtf")), vb::toCp1252(v.rtxInfo->Text()));
+    EXPECT_EQ(bytes(dir.filePath("a.rtf")), v.rtxInfo->TextRTF().toLatin1());
+    EXPECT_FALSE(bytes(dir.filePath("a.rtf")).contains("Vlietkompas 2.00.0010"));
     answer = SaveChoice{dir.filePath("b.txt"), 1};
     v.cmdSaveToFile_Click();
-    EXPECT_EQ(bytes(dir.filePath("b.txt")), v.rtxInfo->TextRTF().toLatin1());
-    EXPECT_FALSE(bytes(dir.filePath("b.txt")).contains("Vlietkompas 2.00.0010"));
+    EXPECT_EQ(bytes(dir.filePath("b.txt")), vb::toCp1252(v.rtxInfo->Text()));
     answer = SaveChoice{QStringLiteral("   "), 1};
     v.cmdSaveToFile_Click(); // a blank name does nothing
     ASSERT_EQ(asked.size(), 3u);
@@ -272,33 +273,64 @@ TEST_F(DialogsTest, ViewerSavesAPlainNameWithTheChosenTypesEnding)
 
 // A dot in a name makes no ending of the viewer's types: "verslag versie
 // 1.5" under Text File was written without any ending. Such a name gets the
-// chosen type's ending; one with an ending the dialog offers keeps it. The
-// type chosen decides what is written, as it always did.
-TEST_F(DialogsTest, ViewerSavesANameWithADotUnderTheChosenTypesEnding)
+// chosen type's ending and is written in that type. A name kept with an
+// ending the dialog offers is written in the type of that ending, whatever
+// the type chosen: "verslag.txt" under Rich Text File held RTF code and
+// "notes.rtf" under Text File plain text. Through the program's dialog and
+// through the viewer's own hook alike.
+TEST_F(DialogsTest, ViewerWritesTheTypeOfTheEndingTheNameKeeps)
 {
     frmAltInfo& v = AltInfoWindow();
     v.Load();
     v.setBodyRtf(QStringLiteral("{\\rtf1\\ansi Kosten 12}"));
-    forms::DialogRecorder dialogs;
-    const struct Type {
-        int index;
-        const char* ending;
-    } types[] = {{1, "rtf"}, {2, "txt"}};
-    for (const Type& t : types) {
-        const QString folder = dir.filePath(QString::fromLatin1(t.ending));
+    const QByteArray rtf = v.rtxInfo->TextRTF().toLatin1(), text = vb::toCp1252(v.rtxInfo->Text());
+    ASSERT_TRUE(rtf.startsWith("{\\rtf"));
+    ASSERT_FALSE(text.startsWith("{\\rtf"));
+    enum Kind { Rtf, Text };
+    const struct Case {
+        const char* typed;
+        int chosen; // 1 Rich Text File, 2 Text File
+        const char* written;
+        Kind kind;
+    } cases[] = {
+        {"a", 1, "a.rtf", Rtf},
+        {"a", 2, "a.txt", Text},
+        {"a.5", 1, "a.5.rtf", Rtf},
+        {"verslag versie 1.5", 2, "verslag versie 1.5.txt", Text},
+        {"plan.v2", 1, "plan.v2.rtf", Rtf},
+        {"verslag.txt", 1, "verslag.txt", Text},
+        {"verslag.txt", 2, "verslag.txt", Text},
+        {"notes.rtf", 2, "notes.rtf", Rtf},
+        {"notes.rtf", 1, "notes.rtf", Rtf},
+        {"c.RTF", 2, "c.RTF", Rtf},
+        {"d.TXT", 1, "d.TXT", Text},
+        {"v1.5.txt", 1, "v1.5.txt", Text},
+        {".txt", 1, ".txt.rtf", Rtf},
+    };
+    for (const bool throughHook : {false, true}) {
+        const QString folder = dir.filePath(throughHook ? "hook" : "dialog");
         ASSERT_TRUE(QDir().mkpath(folder));
-        for (const char* typed : {"a", "a.5", "verslag versie 1.5", "plan.v2", "b.txt", "c.RTF"}) {
-            SCOPED_TRACE(std::string(typed) + " as " + t.ending);
-            const QString name = QString::fromUtf8(typed);
-            dialogs.answerFile(folder + "/" + name, t.index);
+        forms::DialogRecorder dialogs;
+        std::optional<SaveChoice> answer;
+        SaveDialogHook previous;
+        if (throughHook)
+            previous = setSaveDialogHook([&](const forms::FileDialogRequest&) { return std::exchange(answer, std::nullopt); });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " as type " + std::to_string(c.chosen) + (throughHook ? " (hook)" : ""));
+            const QString typed = folder + "/" + QString::fromUtf8(c.typed);
+            const QString written = folder + "/" + QString::fromUtf8(c.written);
+            QFile::remove(written);
+            if (throughHook)
+                answer = SaveChoice{written, c.chosen}; // the hook gives the final name
+            else
+                dialogs.answerFile(typed, c.chosen);
             v.cmdSaveToFile_Click();
-            const bool offered = name.endsWith(".txt") || name.endsWith(".RTF");
-            const QByteArray written = bytes(folder + "/" + name + (offered ? QString() : QStringLiteral(".") + t.ending));
-            EXPECT_EQ(written, t.index == 1 ? v.rtxInfo->TextRTF().toLatin1() : vb::toCp1252(v.rtxInfo->Text()));
+            EXPECT_EQ(bytes(written), c.kind == Rtf ? rtf : text);
         }
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 6) << "one file a name";
+        if (throughHook) setSaveDialogHook(previous);
+        EXPECT_EQ(dialogs.pending(), 0u);
     }
-    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(prompts.count(), 0u);
 }
 
 // Both saves of the viewer propose the documents folder, also with no

@@ -341,12 +341,17 @@ TEST_F(ClickMap, AnEmptyPolygonTableGivesNoPolygons)
 TEST_F(ClickMap, AMapWithoutProjectLayerEndsTheProgram)
 {
     // The map document without its project layer file: that layer is not
-    // added, so the window finds no project layer.
+    // added (the user is told which file is missing), so the window finds
+    // no project layer.
     QFile::remove(dir.path() + "/map/Projects.mpl");
-    prompts.answer(forms::vbOK);
+    prompts.answer(forms::vbOK).answer(forms::vbOK);
     frmClickMap w;
     EXPECT_THROW(w.Show(), forms::ProgramEnded);
-    EXPECT_EQ(prompts.records().at(0).text, "Thematische kaart: kan de naam van de projecten laag niet bepalen.");
+    ASSERT_EQ(prompts.records().size(), 2u);
+    EXPECT_TRUE(prompts.records().at(0).text.startsWith("Deze kaartlagen kunnen niet worden getoond"));
+    EXPECT_TRUE(prompts.records().at(0).text.contains("Maatregelen: " + dir.path() + "/map/Projects.mpl (bestand niet gevonden)"))
+        << prompts.records().at(0).text.toStdString();
+    EXPECT_EQ(prompts.records().at(1).text, "Thematische kaart: kan de naam van de projecten laag niet bepalen.");
 }
 
 TEST_F(ClickMap, AdministratorModeShowsTheEditingTools)

@@ -41,11 +41,7 @@ protected:
     void SetUp() override
     {
         StagedStart::SetUp();
-        // The language file of the sources, so that a change to it is tested
-        // without a new configure.
-        const QString bin = dir.path() + "/bin/Vlietkompas.lng";
-        QFile::remove(bin);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VK_SOURCE_ROOT "/data/Vlietkompas.lng"), bin));
+        ASSERT_TRUE(useSourceLanguageFile(dir.path()));
         RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", startLanguage());
         main = startWithMainWindow();
         ASSERT_TRUE(gobjLanguage);

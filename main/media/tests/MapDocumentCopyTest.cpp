@@ -5,6 +5,7 @@
 #include "main/media/tests/MediaFixture.h"
 
 #include "main/shell/Settings.h"
+#include "map/vector/VectorLayer.h"
 
 #include "forms/CommonDialogs.h"
 
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +56,18 @@ std::vector<double> viewOf(const QString& file)
             return view;
         }
     return {};
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // What differs between two documents, one line for each difference.
@@ -260,5 +275,174 @@ TEST_F(MapDocumentCopy, ALayerFileMissingOrDamagedIsToldOnce)
     EXPECT_EQ(log.filter("Rivieren.shp").size(), 1) << traceLog().toStdString();
     EXPECT_EQ(log.filter("Waterdiepte.asc").size(), 1) << traceLog().toStdString();
 }
+
+// What the window tells about documents it cannot open or save whole, in
+// the language the user chose: the texts by which each message is known.
+struct Language {
+    int index;
+    const char* name;
+    const char* unavailable;  // the layers kept in the document
+    const char* notFound;     // a layer file that is not there
+    const char* notSaved;     // a save that failed
+    const char* notADocument; // a file opened that is no map document
+    QStringList layers;       // the copy's layers, as the window names them
+};
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+
+const Language kLanguages[] = {
+    {1, "Dutch", "Deze kaartlagen kunnen niet worden getoond; ze blijven bewaard in het kaartdocument:",
+     "bestand niet gevonden", "De kaart kon niet worden opgeslagen in ",
+     "is geen kaartdocument dat gelezen kan worden.", {"Achtergrond", "Maatregelen", "Rivieren", "Plaatsen"}},
+    {2, "English", "These map layers cannot be shown; they are kept in the map document:", "file not found",
+     "The map could not be saved to ", "is not a map document that can be read.",
+     {"Background", "Measures", "Rivers", "Places"}},
+};
+
+class MapDocumentTold : public MapDocumentCopy, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override
+    {
+        StagedStart::SetUp();
+        ASSERT_TRUE(useSourceLanguageFile(dir.path()));
+        RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", GetParam().index);
+        main = startWithMainWindow();
+        ASSERT_TRUE(gobjLanguage);
+        ASSERT_EQ(gobjLanguage->Index(), GetParam().index);
+        RegSetString(HKEY_CURRENT_USER, "Toolbar", "MapAdmin", "True");
+        copyFolder(dir.path() + "/map", dir.path() + "/elders/kaart");
+        copied = dir.path() + "/elders/kaart/Vivorived.map";
+    }
+    static QString layerNames(frmClickMap& w)
+    {
+        QStringList names;
+        for (int32_t i = 1; i <= w.objMap->Layers()->Count(); ++i) names << w.objMap->Layers()->Item(i)->Name();
+        return names.join(", ");
+    }
+    QStringList told() const
+    {
+        QStringList out;
+        for (const auto& r : prompts.records()) out << r.text;
+        return out;
+    }
+};
+
+// A document whose places file is gone (renamed, or on a drive not
+// mounted): one message names that file, the map shows the other layers,
+// Kaart opslaan writes the places' section back as it was read, and with
+// the file back the places return with their settings.
+TEST_P(MapDocumentTold, ALayerWhoseFileIsMissingIsNamedAndKept)
+{
+    const Language& language = GetParam();
+    const QString folder = dir.path() + "/elders/kaart";
+    const Sections read = sectionsOf(copied);
+    for (const char* ext : {".shp", ".shx", ".dbf"})
+        ASSERT_TRUE(QFile::rename(folder + "/Plaatsen" + ext, folder + "/Plaatsen-weg" + ext));
+    prompts.acceptDefaults();
+    frmClickMap& w = openTheCopy();
+    prompts.acceptDefaults(false);
+    const QStringList messages = told().filter(language.unavailable);
+    ASSERT_EQ(messages.size(), 1) << told().join("\n---\n").toStdString();
+    EXPECT_EQ(messages.front().count("Plaatsen.shp", Qt::CaseInsensitive), 1) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains(language.notFound)) << messages.front().toStdString();
+    const QStringList shown = language.layers.mid(0, 3);
+    EXPECT_EQ(layerNames(w).toStdString(), shown.join(", ").toStdString());
+    EXPECT_FALSE(legendEntries(w).contains(language.layers[3]));
+
+    prompts.clear();
+    w.mnuFile_Click(3);
+    EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+    EXPECT_EQ(differences(read, sectionsOf(copied)), "");
+
+    for (const char* ext : {".shp", ".shx", ".dbf"})
+        ASSERT_TRUE(QFile::rename(folder + "/Plaatsen-weg" + ext, folder + "/Plaatsen" + ext));
+    prompts.clear();
+    openTheCopy();
+    EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+    EXPECT_EQ(layerNames(w).toStdString(), language.layers.join(", ").toStdString());
+    EXPECT_TRUE(legendEntries(w).contains(language.layers[3]));
+    const auto places = std::dynamic_pointer_cast<CVectorLayer>(w.objMap->Layers()->Item(4));
+    ASSERT_TRUE(places);
+    EXPECT_EQ(places->Symbol()->Size(), -6);
+    EXPECT_EQ(places->Label()->Style(), mplLBNameAside);
+}
+
+// Kaart opslaan als into a folder that cannot be written (here a "folder"
+// that is a file, which stops root as well), and Kaart opslaan over a
+// document that cannot be written (where the permissions stop the user):
+// a message names the file and the reason, and the window goes on with
+// the document it had, named and titled as before, the files unchanged.
+TEST_P(MapDocumentTold, AMapSaveThatFailsIsToldAndChangesNothing)
+{
+    const Language& language = GetParam();
+    frmClickMap& w = openTheCopy();
+    const QString title = w.windowTitle();
+    const QString notAFolder = dir.path() + "/elders/geen-map";
+    ASSERT_TRUE(writeAll(notAFolder, "een bestand"));
+    const QByteArray before = readAll(copied);
+
+    struct Case {
+        QString target;
+        int item; // 4: Kaart opslaan als, 3: Kaart opslaan
+    };
+    std::vector<Case> cases = {{notAFolder + "/kaart.map", 4}};
+    ASSERT_TRUE(QFile::setPermissions(copied, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (::access(QFile::encodeName(copied).constData(), W_OK) != 0) cases.push_back({copied, 3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        prompts.clear();
+        forms::DialogRecorder dialogs;
+        if (c.item == 4) dialogs.answerFile(c.target);
+        prompts.answer(forms::vbOK);
+        w.mnuFile_Click(c.item);
+        ASSERT_EQ(prompts.records().size(), 1u);
+        const QString text = prompts.records().front().text;
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(language.notSaved) + c.target + ":\r\n")) << text.toStdString();
+        EXPECT_FALSE(text.section("\r\n", 1).trimmed().isEmpty()) << "the reason: " << text.toStdString();
+        EXPECT_EQ(w.mstrMapFile, copied);
+        EXPECT_EQ(w.objMap->Map()->Filename(), copied);
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(readAll(copied), before);
+    }
+    EXPECT_EQ(readAll(notAFolder), "een bestand");
+    QFile::setPermissions(copied, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Kaart openen on a file of text with the .map ending: a message says that
+// it is no map document, and the map shown before stays the document,
+// with its title, its layers and its file; Kaart opslaan writes that file,
+// not the one refused.
+TEST_P(MapDocumentTold, AFileThatIsNoMapDocumentIsRefused)
+{
+    const Language& language = GetParam();
+    frmClickMap& w = openTheCopy();
+    const QString title = w.windowTitle();
+    const QString layers = layerNames(w);
+    const int32_t overviewLayers = w.objOverviewMap->Layers()->Count();
+    ASSERT_GT(overviewLayers, 0);
+    const QString nonsense = dir.path() + "/elders/onzin.map";
+    ASSERT_TRUE(writeAll(nonsense, "Lorem ipsum dolor sit amet,\r\nconsectetur adipiscing elit.\r\n"));
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(nonsense);
+    prompts.answer(forms::vbOK);
+    w.mnuFile_Click(1);
+    ASSERT_EQ(prompts.records().size(), 1u);
+    const QString text = prompts.records().front().text;
+    EXPECT_TRUE(text.contains(nonsense)) << text.toStdString();
+    EXPECT_TRUE(text.contains(language.notADocument)) << text.toStdString();
+    EXPECT_EQ(w.mstrMapFile, copied);
+    EXPECT_EQ(w.objMap->Map()->Filename(), copied);
+    EXPECT_EQ(w.windowTitle(), title);
+    EXPECT_EQ(layerNames(w), layers);
+    EXPECT_TRUE(w.objOverviewMap->isVisible()) << "the overview, hidden while the dialog was up";
+    EXPECT_EQ(w.objOverviewMap->Layers()->Count(), overviewLayers);
+
+    w.mnuFile_Click(3);
+    EXPECT_EQ(readAll(nonsense), "Lorem ipsum dolor sit amet,\r\nconsectetur adipiscing elit.\r\n");
+    EXPECT_EQ(sectionsOf(copied).size(), sectionsOf(dir.path() + "/map/Vivorived.map").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MapDocumentTold, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -38,11 +38,7 @@ protected:
         kept_ = QApplication::font();
         if (GetParam().desktopFont) QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
         StagedStart::SetUp();
-        // The language file of the sources, so that a change to it is tested
-        // without a new configure.
-        const QString bin = dir.path() + "/bin/Vlietkompas.lng";
-        QFile::remove(bin);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VK_SOURCE_ROOT "/data/Vlietkompas.lng"), bin));
+        ASSERT_TRUE(useSourceLanguageFile(dir.path()));
         RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", GetParam().language);
         RegSetString(HKEY_CURRENT_USER, "Toolbar", "MapAdmin", "True");
         main = startWithMainWindow();

@@ -10,6 +10,7 @@
 
 #include "forms/CommonDialogs.h"
 #include "forms/ProgramEnd.h"
+#include "forms/Prompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,8 +69,8 @@ TEST_F(SessionTempFiles, TheGridsBinaryCopyIsGoneWhenTheProgramEnds)
 
 TEST_F(SessionTempFiles, TheGridsBinaryCopyIsGoneAlsoWhenDrawingTheGridFailed)
 {
-    // A grid whose last rows are missing: its header reads, its copy
-    // cannot be made whole.
+    // A grid whose last rows are missing: its header reads, but it is no
+    // layer (the message names it), and nothing of it stays behind.
     QFile full(dir.path() + "/map/Waterdiepte.asc");
     ASSERT_TRUE(full.open(QIODevice::ReadOnly));
     const QByteArray text = full.readAll();
@@ -77,7 +78,14 @@ TEST_F(SessionTempFiles, TheGridsBinaryCopyIsGoneAlsoWhenDrawingTheGridFailed)
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(text.left(text.size() * 2 / 3));
     cut.close();
+    forms::PromptRecorder prompts;
+    prompts.acceptDefaults();
     frmClickMap& w = mapWithGrid(cut.fileName());
+    ASSERT_GE(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.records().front().text.contains(QStringLiteral("File: ") + cut.fileName()))
+        << prompts.records().front().text.toStdString();
+    const auto layers = w.objMap->Layers();
+    for (int32_t i = 1; i <= layers->Count(); ++i) EXPECT_NE(layers->Item(i)->File(), cut.fileName());
     w.objMap->Redraw();
     endTheProgram();
     EXPECT_EQ(left().join(", ").toStdString(), "");

@@ -352,6 +352,28 @@ TEST_F(ScoreWindowsTest, ColumnsBeyondThePageWidthGoOnTheFollowingPages)
     ASSERT_NE(investment, lines.end());
     EXPECT_EQ(investment->text, QStringLiteral("Investering ZRV").leftJustified(L) + QStringLiteral("         M\u20ac")
                                     + QStringLiteral("       r5c2       r5c3       r5c4"));
+
+    // A figure longer than 10 characters widens its own column only, on
+    // every row, so that it is printed whole; a page too narrow for it still
+    // holds it whole on a page of its own.
+    for (const QString& figure : {QStringLiteral("123456789012,5"), QStringLiteral("-98765432109876")}) {
+        for (const int pageWidth : {140, 30}) {
+            SCOPED_TRACE((figure + QStringLiteral(" on %1").arg(pageWidth)).toStdString());
+            nineAlternatives(g, {"Plan A", "Plan B"});
+            g.setTextMatrix(3, 3, figure);
+            const auto wide = ScoreTablePrintLines(g, QString(), QString(), pageWidth);
+            const auto anyLine = [&](const char* label, const QString& part) {
+                return std::any_of(wide.begin(), wide.end(), [&](const PrintLine& l) {
+                    return l.text.startsWith(QString::fromUtf8(label)) && l.text.contains(part);
+                });
+            };
+            const int w = static_cast<int>(figure.size());
+            EXPECT_TRUE(anyLine("Waterstandsdaling t.o.v. HR'96 bij Nijmegen", QLatin1Char(' ') + figure)) << "printed whole";
+            EXPECT_TRUE(anyLine("Investering ZRV", QStringLiteral("r5c3").rightJustified(w + 1))) << "its column is " << w << " wide";
+            EXPECT_TRUE(anyLine("Investering ZRV", QStringLiteral("r5c4").rightJustified(11))) << "the next column";
+            EXPECT_FALSE(anyLine("Investering ZRV", QStringLiteral("r5c4").rightJustified(12))) << "keeps 10";
+        }
+    }
 }
 
 // The same on paper: a nine-alternative table printed to PDF holds every

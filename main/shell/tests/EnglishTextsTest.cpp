@@ -138,11 +138,7 @@ protected:
     void SetUp() override
     {
         StagedStart::SetUp();
-        // The language file of the sources, so that a change to it is tested
-        // without a new configure.
-        const QString bin = dir.path() + "/bin/Vlietkompas.lng";
-        QFile::remove(bin);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VK_SOURCE_ROOT "/data/Vlietkompas.lng"), bin));
+        ASSERT_TRUE(useSourceLanguageFile(dir.path()));
         // The report headers of both languages, beside the program.
         for (const char* header : {"header200.rtf", "header_en200.rtf"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(VK_SOURCE_ROOT "/data/") + header, dir.path() + "/bin/" + header));

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <vector>
+
 using namespace measures;
 
 class SheetOnDemo : public StagedStart {
@@ -268,6 +270,64 @@ TEST_F(SheetOnDemo, OnlySelectedHidesInactiveAndShutOutRows)
     EXPECT_TRUE(grid().isVisible());
     main->chkOnlySelected->click();
     for (int32_t r = 6; r < grid().Rows(); ++r) EXPECT_EQ(grid().RowHeight(r), 240);
+}
+
+// With "only selected" ticked, a measure switched off leaves the sheet while
+// its row stays the current one: the next Space switched it on again
+// unseen, and keys moving over the hidden rows switched those. A hidden row
+// switches nothing, whatever key reaches it; a shown one still switches.
+TEST_F(SheetOnDemo, NoKeySwitchesAMeasureWhoseRowIsHidden)
+{
+    for (const char* code : {"WL_DV_01", "WL_KV_01"}) {
+        grid().setRow(rowOf(code));
+        QTest::keyClick(&grid(), Qt::Key_Space);
+        ASSERT_EQ(state(code), kStateActive) << code;
+    }
+    main->chkOnlySelected->click();
+    ASSERT_TRUE(main->chkOnlySelected->isChecked());
+    const int32_t row = rowOf("WL_KV_01");
+    ASSERT_EQ(grid().RowHeight(row), 240);
+    const auto states = [] {
+        std::vector<int32_t> all;
+        for (int32_t p = 0; p <= gudtProjects.UBound(); ++p) all.push_back(gudtProjects(p).State);
+        return all;
+    };
+
+    grid().setRow(row);
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    EXPECT_EQ(state("WL_KV_01"), kStateInactive);
+    ASSERT_EQ(grid().RowHeight(row), 0) << "the switched-off row hides";
+    const std::vector<int32_t> after = states();
+    const double cost = gdblTotalCost;
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    EXPECT_EQ(state("WL_KV_01"), kStateInactive) << "the second Space switched the hidden row on again";
+    EXPECT_EQ(states(), after);
+
+    // Keys that move over the hidden rows, then Space; and Space on every
+    // hidden row of the sheet.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_PageDown}) {
+        QTest::keyClick(&grid(), key);
+        if (grid().RowHeight(grid().Row()) > 0) continue;
+        QTest::keyClick(&grid(), Qt::Key_Space);
+        EXPECT_EQ(states(), after) << "row " << grid().Row();
+    }
+    int hidden = 0;
+    for (int32_t r = kFirstDataRow; r < grid().Rows(); ++r) {
+        if (grid().RowHeight(r) > 0) continue;
+        ++hidden;
+        grid().setRow(r);
+        QTest::keyClick(&grid(), Qt::Key_Space);
+        QTest::keyClick(&grid(), Qt::Key_Return);
+        EXPECT_EQ(states(), after) << cell(r, colCode).toStdString();
+    }
+    EXPECT_GT(hidden, 1) << "rows besides the one switched off are hidden";
+    EXPECT_DOUBLE_EQ(gdblTotalCost, cost);
+
+    // A shown row still switches by Space.
+    grid().setRow(rowOf("WL_DV_01"));
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    EXPECT_EQ(state("WL_DV_01"), kStateInactive);
 }
 
 TEST_F(SheetOnDemo, PointerTextsAndCapturedWidths)

@@ -132,10 +132,17 @@ TEST_F(GridOnMap, AClickSelectsACellAndTheQueryGivesItsValue)
 TEST_F(GridOnMap, CellNumbersBeyond32BitsAreNotHandedOut)
 {
     // 100,000 x 100,000 cells of 1 from (0, 0): the cell at column 50,001 of
-    // row 50,000 is number 4,999,950,001, which no 32-bit number holds.
-    gridtest::writeBytes(path("huge.asc"), gridtest::crlf({"ncols 100000", "nrows 100000", "xllcorner 0",
-                                                            "yllcorner 0", "cellsize 1", "nodata_value -9999"}));
-    auto g = addGrid(*map, path("huge.asc"));
+    // row 50,000 is number 4,999,950,001, which no 32-bit number holds. The
+    // grid is whole (a grid cut short is no layer), its 10^10 bytes a file
+    // with a hole that takes no room.
+    gridtest::writeBytes(path("huge.hdr"), gridtest::crlf({"BYTEORDER I", "LAYOUT BIL", "NROWS 100000",
+                                                            "NCOLS 100000", "NBITS 8", "ULXMAP 0.5",
+                                                            "ULYMAP 99999.5", "XDIM 1", "YDIM 1", "NODATA 255"}));
+    QFile data(path("huge.bil"));
+    if (!data.open(QIODevice::WriteOnly) || !data.resize(qint64(100000) * 100000))
+        GTEST_SKIP() << "no room for a file with a hole of 10^10 bytes here";
+    data.close();
+    auto g = addGrid(*map, path("huge.bil"));
     ASSERT_TRUE(g);
     map->Display()->SetDisplay(0, 0, 100000, 100000, 0, 0, 200, 200);
     int32_t layer = 0;

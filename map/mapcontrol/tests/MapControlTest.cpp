@@ -162,6 +162,32 @@ TEST_F(MapControlTest, TheHistoryKeepsTheViewsAskedForAndCanStartAnew)
     expectView(40, 60, "forth again");
 }
 
+// A control that is still a strip when the first view is set (a window not
+// yet laid out) shows that square view as a band thousands of units wide or
+// tall. Going back must give the square view again at the control's new size,
+// not that band, with no restart of the history in between.
+TEST_F(MapControlTest, GoingBackShowsTheViewAskedForEvenWhenItWasSetOnAStrip)
+{
+    for (const QSize strip : {QSize(400, 3), QSize(3, 400)}) {
+        SCOPED_TRACE(testing::Message() << strip.width() << "x" << strip.height());
+        control.resize(strip);
+        control.ZoomToExtent(0, 0, 100, 100);
+        control.Redraw();
+        ASSERT_GT(control.Extent()->xMax() - control.Extent()->xMin() + control.Extent()->yMax() -
+                      control.Extent()->yMin(),
+                  1000)
+            << "the strip shows a band far wider than the view asked for";
+        control.resize(201, 201);
+        control.Redraw();
+        control.ZoomToExtent(40, 40, 60, 60);
+        control.MapCommand(mcPreviousView);
+        EXPECT_NEAR(control.Extent()->xMin(), 0, 1);
+        EXPECT_NEAR(control.Extent()->xMax(), 100, 1);
+        EXPECT_NEAR(control.Extent()->yMin(), 0, 1);
+        EXPECT_NEAR(control.Extent()->yMax(), 100, 1);
+    }
+}
+
 TEST_F(MapControlTest, CategoricalColoursWithATransparentNoDataValue)
 {
     QString layer = QStringLiteral("squares.mpl");

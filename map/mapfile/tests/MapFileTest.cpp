@@ -1,6 +1,7 @@
 // The map document file: the text layer and its value notation, the reader's
 // rules for the "[Map]" and legend sections, layer sections with their
 // display keys, and whole maps saved and loaded again.
+#include "forms/Prompts.h"
 #include "map/document/Display.h"
 #include "map/document/Map.h"
 #include "map/document/MapLib.h"
@@ -407,18 +408,23 @@ TEST_F(MapFileTest, ALayerFileMissingOrDamagedIsNamedInTheTraceOnce)
                                               "[Layer4]\r\nPath=Cut.shp\r\nName=Afgebroken\r\n\r\n");
     QStringList lines;
     const auto previous = ovnMap::setTraceHandler([&](const QString& line) { lines << line; });
+    forms::PromptRecorder prompts;
+    prompts.acceptDefaults();
     CMap map, overview;
     {
         const ovnMap::TellOnce once;
         ASSERT_EQ(map.LoadMap(file), -1);
         ASSERT_EQ(overview.LoadMap(file), -1);
     }
-    ASSERT_EQ(map.Layers()->Count(), 2);
-    EXPECT_EQ(map.Layers()->Item(2)->Name(), "Afgebroken");
+    // The cut file is no layer (it would show part of its lines as all of
+    // them); the message that says so comes once for both readings.
+    ASSERT_EQ(map.Layers()->Count(), 1);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(dir.filePath("Cut.shp"))) << prompts.last().text.toStdString();
     Canvas c(200, 200);
     map.Display()->sethDC(c.dc);
     map.Display()->SetDisplay(0, 0, 1000, 100, 0, 0, 200, 200);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(map.DrawMap()) << "the cut layer fails the drawing";
+    for (int i = 0; i < 3; ++i) map.DrawMap();
     ovnMap::setTraceHandler(previous);
     ASSERT_EQ(lines.size(), 3) << lines.join("\n").toStdString();
     const auto about = [&](const char* name) { return lines.filter(QString::fromLatin1(name), Qt::CaseInsensitive); };
@@ -427,7 +433,7 @@ TEST_F(MapFileTest, ALayerFileMissingOrDamagedIsNamedInTheTraceOnce)
     ASSERT_EQ(about("Kapot.shp").size(), 1);
     EXPECT_TRUE(about("Kapot.shp").front().contains("cannot be read"));
     ASSERT_EQ(about("Cut.shp").size(), 1);
-    EXPECT_TRUE(about("Cut.shp").front().contains("Afgebroken"));
+    EXPECT_TRUE(about("Cut.shp").front().contains("cannot be read"));
 }
 
 TEST_F(MapFileTest, AFailingSaveRaisesAndKeepsTheMapsFile)

@@ -204,27 +204,29 @@ TEST(CommonDialogs, EachUseProposesTheFolderLastChosenForIt)
 // chosen, leaves the default ending. A dot in a name does not make an
 // ending: "Waal versie 1.5" under JPEG was written as a PNG named
 // "Waal versie 1.5.png", and under Text File without any ending. The name
-// and the type given back agree.
+// and the type given back agree: a name that ends with an ending of another
+// type than the one chosen, kept or given, comes back with that type.
 TEST(CommonDialogs, ASavedNameWithoutAnEndingGetsTheChosenTypesEnding)
 {
     struct Case {
         QString filter, defaultExt, typed;
         int chosenType; // 0: the answer keeps the type the dialog opened with (the first)
         QString saved;
+        int writtenType = 0; // 0: the type chosen
     };
     const Case cases[] = {
         {reportTypes, "rtf", "/r/verslag", 2, "/r/verslag.txt"},
         {reportTypes, "rtf", "/r/verslag", 1, "/r/verslag.rtf"},
         {reportTypes, "rtf", "/r/verslag", 0, "/r/verslag.rtf"},
-        {reportTypes, "rtf", "/r/verslag.rtf", 2, "/r/verslag.rtf"}, // a typed ending stays
+        {reportTypes, "rtf", "/r/verslag.rtf", 2, "/r/verslag.rtf", 1}, // a typed ending stays
         {companionTypes, "csv", "/r/kopie", 2, "/r/kopie.txt"},
-        {companionTypes, "csv", "/r/kopie", 3, "/r/kopie.csv"}, // "*.*" names no ending
+        {companionTypes, "csv", "/r/kopie", 3, "/r/kopie.csv", 1}, // "*.*" names no ending; the default one is CSV's
         {pictureTypes, "png", "/r/grafiek", 2, "/r/grafiek.jpg"},
         {pictureTypes, "png", "/r/grafiek", 3, "/r/grafiek.bmp"},
         {pictureTypes, "png", "/r/grafiek", 4, "/r/grafiek.svg"},
-        {"Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*", "map", "/r/kaart", 2, "/r/kaart.map"},
+        {"Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*", "map", "/r/kaart", 2, "/r/kaart.map", 1},
         {"Alles|*|Lijsten|bil*", "lst", "/r/lijst", 2, "/r/lijst.lst"},
-        {reportTypes, "rtf", "/r/verslag", 7, "/r/verslag.rtf"}, // no such type
+        {reportTypes, "rtf", "/r/verslag", 7, "/r/verslag.rtf", 1}, // no such type
         {reportTypes, "", "/r/verslag", 2, "/r/verslag.txt"}, // the type's ending, also without a default
         {"CSV bestanden (*.csv)|*.csv", "", "/r/scoretabel", 0, "/r/scoretabel.csv"},
         // Dots that make no ending of the dialog's types.
@@ -238,9 +240,9 @@ TEST(CommonDialogs, ASavedNameWithoutAnEndingGetsTheChosenTypesEnding)
         {"Bitmap (*.bmp)|*.bmp", "bmp", "/r/versie.1.", 0, "/r/versie.1.bmp"},
         // An ending one of the types offers stays, whatever the type chosen,
         // in any letter case.
-        {pictureTypes, "png", "/r/a.jpg", 3, "/r/a.jpg"},
-        {pictureTypes, "png", "/r/a.JPEG", 1, "/r/a.JPEG"},
-        {reportTypes, "rtf", "/r/v1.5.txt", 1, "/r/v1.5.txt"},
+        {pictureTypes, "png", "/r/a.jpg", 3, "/r/a.jpg", 2},
+        {pictureTypes, "png", "/r/a.JPEG", 1, "/r/a.JPEG", 2},
+        {reportTypes, "rtf", "/r/v1.5.txt", 1, "/r/v1.5.txt", 2},
         // Under every file's type a name keeps what it has.
         {"Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*", "map", "/r/plan.v2", 2, "/r/plan.v2"},
         {"Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*", "map", "/r/plan.v2", 1, "/r/plan.v2.map"},
@@ -255,7 +257,7 @@ TEST(CommonDialogs, ASavedNameWithoutAnEndingGetsTheChosenTypesEnding)
         const auto chosen = ShowSaveFile(save);
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->file.toStdString(), c.saved.toStdString());
-        EXPECT_EQ(chosen->filterIndex, c.chosenType ? c.chosenType : 1);
+        EXPECT_EQ(chosen->filterIndex, c.writtenType ? c.writtenType : c.chosenType ? c.chosenType : 1);
         // The plain save gives the same name.
         c.chosenType ? dialogs.answerFile(c.typed, c.chosenType) : dialogs.answerFile(c.typed);
         EXPECT_EQ(ShowSave(save).value_or("-").toStdString(), c.saved.toStdString());
@@ -279,6 +281,48 @@ TEST(CommonDialogs, ASavedNameWithoutAnEndingGetsTheChosenTypesEnding)
     EXPECT_EQ(own->file, "/x/kopie.txt");
     EXPECT_EQ(own->filterIndex, 2);
     setDialogService(previous);
+}
+
+// The type a saved file is written in: the type whose ending the name keeps,
+// whatever the type chosen, the chosen one first where two offer it; any
+// other name is written in the type chosen.
+TEST(CommonDialogs, ANameKeptWithAnOfferedEndingIsWrittenInThatType)
+{
+    const QString sharing = QStringLiteral("Afbeelding (*.png;*.jpg)|*.png;*.jpg|JPEG (*.jpg)|*.jpg|Alle bestanden (*.*)|*.*");
+    const QString maps = QStringLiteral("Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*");
+    const struct Case {
+        QString name, filter;
+        int chosen, written;
+    } cases[] = {
+        {"/r/verslag.txt", reportTypes, 1, 2},
+        {"/r/notes.rtf", reportTypes, 2, 1},
+        {"/r/notes.rtf", reportTypes, 1, 1},
+        {"/r/NOTES.Rtf", reportTypes, 2, 1},
+        {"/r/foto.png", pictureTypes, 2, 1},
+        {"/r/foto.jpeg", pictureTypes, 1, 2}, // a type's second pattern
+        {"/r/foto.svg", pictureTypes, 3, 4},
+        {"/r/kopie.txt", companionTypes, 3, 2}, // also under every file's type
+        {"/r/plan.map", maps, 2, 1},
+        // No ending of the types: the type chosen.
+        {"/r/verslag", reportTypes, 2, 2},
+        {"/r/verslag versie 1.5", reportTypes, 1, 1},
+        {"/r/foto.gif", pictureTypes, 3, 3},
+        {"/r/plan.v2", maps, 2, 2},
+        {"/r/.txt", reportTypes, 1, 1}, // an ending alone is no name with one
+        {"/r/rtf", reportTypes, 2, 2},
+        {"/r.txt/verslag", reportTypes, 1, 1}, // the folder's dot is not the name's
+        {"/r/verslag.txt", reportTypes, 7, 2},
+        {"/r/verslag", reportTypes, 7, 7}, // no such type: as chosen
+        {"/r/verslag.txt", QString(), 1, 1}, // no types at all
+        // Two types offer it: the chosen one, else the first.
+        {"/r/foto.jpg", sharing, 2, 2},
+        {"/r/foto.jpg", sharing, 1, 1},
+        {"/r/foto.jpg", sharing, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.name + " " + QString::number(c.chosen) + " " + c.filter).toStdString());
+        EXPECT_EQ(savedFileType(c.name, c.filter, c.chosen), c.written);
+    }
 }
 
 namespace {
@@ -348,16 +392,19 @@ TEST_F(QtFileDialogs, TheSaveDialogEndsAPlainNameWithTheChosenType)
         QString filter, defaultExt;
         int type;
         QString typed, saved;
+        int writtenType = 0; // 0: the type chosen
     };
     const Case cases[] = {
         {reportTypes, "rtf", 2, "verslag", "verslag.txt"},
         {reportTypes, "rtf", 1, "verslag", "verslag.rtf"},
         {companionTypes, "csv", 2, "verslag", "verslag.txt"},
-        {companionTypes, "csv", 3, "verslag", "verslag.csv"},
+        {companionTypes, "csv", 3, "verslag", "verslag.csv", 1},
         {pictureTypes, "png", 3, "verslag", "verslag.bmp"},
         {reportTypes, "rtf", 2, "verslag versie 1.5", "verslag versie 1.5.txt"},
         {pictureTypes, "png", 2, "Waal versie 1.5", "Waal versie 1.5.jpg"},
-        {pictureTypes, "png", 3, "a.jpg", "a.jpg"},
+        {pictureTypes, "png", 3, "a.jpg", "a.jpg", 2},
+        {reportTypes, "rtf", 1, "verslag.txt", "verslag.txt", 2},
+        {reportTypes, "rtf", 2, "notes.rtf", "notes.rtf", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.filter + " " + QString::number(c.type) + " " + c.typed).toStdString());
@@ -370,7 +417,7 @@ TEST_F(QtFileDialogs, TheSaveDialogEndsAPlainNameWithTheChosenType)
         const auto chosen = ShowSaveFile(save);
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->file.toStdString(), dir.filePath(c.saved).toStdString());
-        EXPECT_EQ(chosen->filterIndex, c.type);
+        EXPECT_EQ(chosen->filterIndex, c.writtenType ? c.writtenType : c.type);
     }
 
     // "verslag.txt" exists: choosing Text File asks before replacing it,

@@ -1,0 +1,130 @@
+// A stored alternative chosen by typing its name into the drop-down list of
+// the open and delete windows, keys as the window system delivers them, and
+// the database read back after the window's Enter.
+#include "main/data/frmSelectAlt.h"
+#include "main/shell/Globals.h"
+#include "main/testsupport/StagedStart.h"
+
+#include "dao/Dao.h"
+#include "registry/Registry.h"
+#include "vb/Conversion.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+class TypedNames : public StagedStart {
+protected:
+    void SetUp() override
+    {
+        StagedStart::SetUp();
+        if (HasFatalFailure()) return;
+        // The keys of a test come in quick succession however slow the
+        // machine that runs it.
+        interval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(60000);
+    }
+    void TearDown() override
+    {
+        QApplication::setKeyboardInputInterval(interval);
+        main.reset();
+        StagedStart::TearDown();
+    }
+
+    // Starts the program in the language (1 Dutch, 2 English) with these
+    // alternatives stored and none of them open.
+    void start(int language, const QStringList& names)
+    {
+        RegSetDWord(HKEY_CURRENT_USER, gstrRegKey, "Language", language);
+        main = startWithMainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(gdbAlternatives);
+        for (const QString& name : names) {
+            main->SaveAlternative(true, name, QString(), -1);
+            ids[name] = glngAltID;
+        }
+        main->NewAlternative();
+        ASSERT_EQ(glngAltID, -1);
+        prompts.clear();
+    }
+
+    QString storedNames() const
+    {
+        QStringList out;
+        auto rs = gdbAlternatives->OpenRecordset(QStringLiteral("SELECT \"Alternatief\" FROM \"Alternatieven\" ORDER BY \"AltID\""),
+                                                 dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) out << vb::CStr(rs->Value(QStringLiteral("Alternatief")));
+        rs->Close();
+        return out.join(QStringLiteral(", "));
+    }
+
+    // At the next showing of the window: the keys typed into its list, one
+    // by one, then Enter; a second Enter as the user gave it when the first
+    // left the window open.
+    static void whenShownType(const QString& keys, QString* shown)
+    {
+        QTimer::singleShot(0, [keys, shown] {
+            frmSelectAlt& w = SelectAltWindow();
+            w.activateWindow();
+            if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "the window never became active";
+            w.cboAltRO->setFocus();
+            // The keys go to the window's focus control (the offscreen
+            // platform does not tell the application again of a window that
+            // is shown a second time).
+            if (w.focusWidget() != w.cboAltRO) ADD_FAILURE() << "the list does not have the focus";
+            QWindow* window = w.windowHandle();
+            for (const QChar c : keys) QTest::keyClick(window, c.toLatin1());
+            *shown = w.cboAltRO->currentText();
+            QTest::keyClick(window, Qt::Key_Return);
+            if (w.isVisible()) {
+                ADD_FAILURE() << "one Enter left the window open with \"" << w.cboAltRO->currentText().toStdString() << '"';
+                QTest::keyClick(window, Qt::Key_Return);
+            }
+            if (w.isVisible()) w.cmdCancel_Click();
+        });
+    }
+
+    int interval = 0;
+    std::shared_ptr<frmMain> main;
+    std::map<QString, int32_t> ids;
+};
+
+// "Plan" selected Plan A, the space opened the list on it and "B" found
+// nothing there: Enter closed the list and the next Enter deleted Plan A.
+TEST_F(TypedNames, PlanBTypedInTheDeleteWindowDeletesPlanBOnly)
+{
+    start(1, {"Dijkverleggingsalternatief Lent", "Plan A", "Plan B"});
+    QString shown;
+    whenShownType(QStringLiteral("Plan B"), &shown);
+    prompts.answer(forms::vbYes); // Ja to the question naming the alternative
+    main->DeleteAlternative();
+    EXPECT_EQ(shown.toStdString(), "Plan B");
+    EXPECT_EQ(storedNames().toStdString(), "Dijkverleggingsalternatief Lent, Plan A");
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text.toStdString(), "Weet u zeker dat u alternatief 'Plan B' wilt verwijderen?");
+}
+
+TEST_F(TypedNames, VariantZuidTypedInTheEnglishOpenWindowOpensIt)
+{
+    start(2, {"Dijkverleggingsalternatief Lent", "Plan A", "Plan B", "Variant Extra", "Variant Zuid"});
+    QString shown;
+    whenShownType(QStringLiteral("Variant Zuid"), &shown);
+    main->OpenAlternative(-1);
+    EXPECT_EQ(SelectAltWindow().windowTitle().toStdString(), "Open alternative");
+    EXPECT_EQ(shown.toStdString(), "Variant Zuid");
+    EXPECT_EQ(glngAltID, ids["Variant Zuid"]);
+    EXPECT_EQ(gstrAltName.toStdString(), "Variant Zuid");
+    EXPECT_EQ(storedNames().toStdString(), "Dijkverleggingsalternatief Lent, Plan A, Plan B, Variant Extra, Variant Zuid");
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "forms/ListSearch.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+// The row the typed text selects in the box's list; -1 for none.
+int entryFor(const QComboBox* box, const QString& typed)
+{
+    const QAbstractItemModel* model = box->model();
+    if (!model || typed.isEmpty()) return -1;
+    const QModelIndex root = box->rootModelIndex();
+    const int column = box->modelColumn();
+    const QString first = typed.left(1);
+    // "ppp" where no entry begins so: the third entry beginning with "p".
+    const bool repeated = typed.size() > 1 && std::all_of(typed.cbegin(), typed.cend(), [&](QChar c) {
+                              return QString(c).compare(first, Qt::CaseInsensitive) == 0;
+                          });
+    std::vector<int> sameLetter;
+    const int rows = model->rowCount(root);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, column, root);
+        if (!(model->flags(index) & Qt::ItemIsEnabled)) continue;
+        const QString text = box->itemText(row);
+        if (text.startsWith(typed, Qt::CaseInsensitive)) return row;
+        if (repeated && text.startsWith(first, Qt::CaseInsensitive)) sameLetter.push_back(row);
+    }
+    if (sameLetter.empty()) return -1;
+    return sameLetter[static_cast<size_t>(typed.size() - 1) % sameLetter.size()];
+}
+
+// Whether the key types text a list is searched with: printable, and not
+// a shortcut (Ctrl, Alt or Meta held).
+bool typesText(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key->text();
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+// The drop-down list a key typed into `w` goes to: the box itself, or its
+// open list (the list's view or its popup window). `open` tells which.
+QComboBox* listOf(QWidget* w, bool& open)
+{
+    if (auto* box = qobject_cast<QComboBox*>(w)) {
+        if (box->isEditable()) return nullptr;
+        open = box->view() && box->view()->isVisible();
+        return box;
+    }
+    // The popup of a combo box is a window whose parent is the box.
+    if (w->window()->windowType() != Qt::Popup) return nullptr;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        auto* box = qobject_cast<QComboBox*>(p);
+        if (!box) continue;
+        QAbstractItemView* view = box->view();
+        if (box->isEditable() || !view || !view->isVisible()) return nullptr;
+        if (w != view && w != view->window() && !view->isAncestorOf(w)) return nullptr;
+        open = true;
+        return box;
+    }
+    return nullptr;
+}
+
+// A box left (but not for its own open list) or hidden with its window
+// ends its search: the keys typed when the user comes back start anew.
+bool endsSearch(const QEvent* event)
+{
+    if (event->type() == QEvent::Hide) return true;
+    return event->type() == QEvent::FocusOut && static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+}
+
+class ListSearch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_.data() && !typed_.isEmpty() && endsSearch(event)) {
+            typed_.clear();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!typesText(key)) return false;
+        bool open = false;
+        QComboBox* box = listOf(static_cast<QWidget*>(watched), open);
+        if (!box || box->count() == 0) return false;
+
+        const bool underWay = box_.data() == box && !typed_.isEmpty() && clock_.isValid()
+                              && clock_.elapsed() < QApplication::keyboardInputInterval();
+        if (!open && key->key() == Qt::Key_Space && !underWay) {
+            // No search under way: the space opens the list, as before.
+            typed_.clear();
+            box_ = nullptr;
+            return false;
+        }
+        typed_ = underWay ? typed_ + key->text() : key->text();
+        box_ = box;
+        clock_.start();
+
+        const int row = entryFor(box, typed_);
+        if (row < 0) return true;
+        if (open) {
+            QAbstractItemView* view = box->view();
+            const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
+            view->setCurrentIndex(index);
+            view->scrollTo(index);
+        } else if (row != box->currentIndex()) {
+            box->setCurrentIndex(row);
+            // A choice of the user, as a click in the list would be.
+            emit box->activated(row);
+            emit box->textActivated(box->itemText(row));
+        }
+        return true;
+    }
+
+private:
+    // The list searched. Held as an object, not as a combo box: a box is
+    // still sent events while it is destroyed, when it is no longer one.
+    QPointer<QObject> box_;
+    QString typed_;           // what has been typed into it
+    QElapsedTimer clock_;     // since the last key of the search
+};
+
+} // namespace
+
+void installListSearch()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    static QPointer<ListSearch> installed;
+    if (installed && installed->parent() == app) return;
+    installed = new ListSearch(app);
+    app->installEventFilter(installed);
+}
+
+} // namespace forms

@@ -1,0 +1,255 @@
+// The drop-down lists of every window searched by the keys typed into them,
+// closed and open, as a desktop list is; keys typed as the window system
+// delivers them (to the open list while it is open).
+#include "forms/Form.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace forms;
+
+namespace {
+
+// A pause longer than the search waits for comes before the key after '|';
+// '\n' is Enter, '^' F4 (which opens the list). Every other character is
+// typed as one key.
+constexpr QChar kPause = QLatin1Char('|');
+
+class PreviewForm : public Form {
+public:
+    PreviewForm() : Form(QStringLiteral("frmPreview")) {}
+    QString previewed;
+    int16_t eat = 0; // the character the form's key preview drops
+protected:
+    void Form_KeyPress(int16_t& KeyAscii) override
+    {
+        previewed += QChar(KeyAscii);
+        if (KeyAscii == eat) KeyAscii = 0;
+    }
+};
+
+class ListSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        interval = QApplication::keyboardInputInterval();
+        // Keys typed by the test are in quick succession however slow the
+        // machine; a pause is made by the interval, not by waiting.
+        QApplication::setKeyboardInputInterval(60000);
+        form = std::make_unique<PreviewForm>();
+        list = new QComboBox(form.get());
+        list->addItems({"Dijkverleggingsalternatief Lent", "Plan A", "Plan B", "plan C", "Variant Extra", "Variant Zuid",
+                        "Uit", "Uiterwaard"});
+        list->setGeometry(10, 10, 250, 24);
+        other = new QLineEdit(form.get());
+        other->setGeometry(10, 50, 250, 24);
+        form->resize(300, 120);
+        form->Show(vbModeless);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        list->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    }
+    void TearDown() override
+    {
+        if (list && list->view()->isVisible()) list->hidePopup();
+        if (form) form->Unload();
+        form.reset();
+        QApplication::setKeyboardInputInterval(interval);
+    }
+
+    bool open() const { return list->view()->isVisible(); }
+    QString highlighted() const { return list->view()->currentIndex().data().toString(); }
+
+    // Types the keys into the window: to the open list while it is open.
+    void type(const QString& keys)
+    {
+        bool pause = false;
+        for (const QChar c : keys) {
+            if (c == kPause) {
+                pause = true;
+                continue;
+            }
+            if (pause) QApplication::setKeyboardInputInterval(0);
+            QWindow* window = form->windowHandle();
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(window, Qt::Key_Return);
+            else if (c == QLatin1Char('^'))
+                QTest::keyClick(window, Qt::Key_F4);
+            else
+                QTest::keyClick(window, c.toLatin1());
+            if (pause) QApplication::setKeyboardInputInterval(60000);
+            pause = false;
+        }
+    }
+
+    int interval = 0;
+    std::unique_ptr<PreviewForm> form;
+    QComboBox* list = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+struct Typing {
+    const char* keys;
+    const char* selected;    // the entry in the box
+    bool open;               // whether the list is open after the keys
+    const char* highlighted; // the entry highlighted in the open list
+};
+
+TEST_F(ListSearch, TypedKeysSelectTheFirstEntryTheyBegin)
+{
+    const Typing cases[] = {
+        // Spaces included: "Plan" selects Plan A, "Plan B" Plan B, and the
+        // space in between neither opens the list nor ends the search.
+        {"Plan B", "Plan B", false, ""},
+        {"Plan", "Plan A", false, ""},
+        {"plan b", "Plan B", false, ""},
+        {"PLAN C", "plan C", false, ""},
+        {"Variant Zuid", "Variant Zuid", false, ""},
+        {"Variant Z", "Variant Zuid", false, ""},
+        {"Uit", "Uit", false, ""},
+        {"Uite", "Uiterwaard", false, ""},
+        // The first entry that begins with the keys, from the top.
+        {"Plan B|Plan", "Plan A", false, ""},
+        {"V|Uit", "Uit", false, ""},
+        // Text no entry begins with leaves the last entry found.
+        {"Plan X", "Plan A", false, ""},
+        {"Xyz", "Dijkverleggingsalternatief Lent", false, ""},
+        // A letter again and again steps through the entries it begins.
+        {"p", "Plan A", false, ""},
+        {"pp", "Plan B", false, ""},
+        {"ppp", "plan C", false, ""},
+        {"pppp", "Plan A", false, ""},
+        // A pause ends the search: the next key starts a new one.
+        {"Pl|D", "Dijkverleggingsalternatief Lent", false, ""},
+        {"Pla|n", "Plan A", false, ""},
+        // A space with no search under way opens the list, as before; the
+        // keys typed then search the open list, spaces included, and Enter
+        // takes the entry highlighted.
+        {" ", "Dijkverleggingsalternatief Lent", true, "Dijkverleggingsalternatief Lent"},
+        {"Plan| ", "Plan A", true, "Plan A"},
+        {"Plan| B", "Plan A", true, "Plan A"},
+        {" Plan B", "Dijkverleggingsalternatief Lent", true, "Plan B"},
+        {" variant z", "Dijkverleggingsalternatief Lent", true, "Variant Zuid"},
+        {" Plan B\n", "Plan B", false, ""},
+        {" Plan B|V\n", "Variant Extra", false, ""},
+        // A search begun in the closed box goes on in the list opened by
+        // its key (F4) in the middle of it.
+        {"Plan^ B", "Plan A", true, "Plan B"},
+        {"Plan^ B\n", "Plan B", false, ""},
+    };
+    for (const Typing& c : cases) {
+        std::string keys = c.keys;
+        for (auto& k : keys)
+            if (k == '\n') k = '~'; // Enter
+        SCOPED_TRACE("keys \"" + keys + '"');
+        if (open()) list->hidePopup();
+        list->setCurrentIndex(0);
+        // Each case starts afresh, never in the search of the one before.
+        type(QLatin1Char('|') + QString::fromLatin1(c.keys));
+        EXPECT_EQ(list->currentText().toStdString(), c.selected);
+        EXPECT_EQ(open(), c.open);
+        if (c.open && open()) {
+            EXPECT_EQ(highlighted().toStdString(), c.highlighted);
+        }
+    }
+}
+
+// Leaving the box, or closing its window, ends the search: the keys typed
+// on coming back start a new one (and a space opens the list again).
+TEST_F(ListSearch, LeavingTheBoxOrItsWindowEndsTheSearch)
+{
+    list->setCurrentIndex(0);
+    type(QStringLiteral("Plan"));
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    type(QStringLiteral(" B"));
+    EXPECT_TRUE(open()) << "the space after coming back opens the list";
+    EXPECT_EQ(highlighted().toStdString(), "Plan A");
+    list->hidePopup();
+
+    type(QStringLiteral("|Plan"));
+    form->Hide();
+    form->Show(vbModeless);
+    form->activateWindow();
+    list->setFocus();
+    ASSERT_EQ(form->focusWidget(), list);
+    type(QStringLiteral("Variant"));
+    EXPECT_EQ(list->currentText().toStdString(), "Variant Extra");
+}
+
+// Any window of the application searches so, not only the program's forms
+// (Qt's own dialogs, a host's windows).
+TEST_F(ListSearch, AListInAWindowThatIsNoFormSearchesToo)
+{
+    QWidget window;
+    auto* box = new QComboBox(&window);
+    box->addItems({"Plan A", "Plan B"});
+    window.resize(200, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    ASSERT_EQ(window.focusWidget(), box);
+    for (const char c : std::string("Plan B")) QTest::keyClick(window.windowHandle(), c);
+    EXPECT_EQ(box->currentText().toStdString(), "Plan B");
+    EXPECT_FALSE(box->view()->isVisible());
+}
+
+// The box's search is a choice of the user: its handlers hear of each entry
+// it selects; the entries that are disabled are skipped.
+TEST_F(ListSearch, ASelectionIsAChoiceOfTheUserAndSkipsDisabledEntries)
+{
+    auto* model = qobject_cast<QStandardItemModel*>(list->model());
+    ASSERT_NE(model, nullptr);
+    model->item(1)->setEnabled(false); // Plan A
+    list->setCurrentIndex(0);
+    QSignalSpy activated(list, &QComboBox::activated);
+    QSignalSpy texts(list, &QComboBox::textActivated);
+    type(QStringLiteral("Plan B"));
+    EXPECT_EQ(list->currentText().toStdString(), "Plan B");
+    ASSERT_EQ(activated.count(), 1) << "Plan B only: Plan A is disabled, and keys finding Plan B again choose nothing new";
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(texts.at(0).at(0).toString().toStdString(), "Plan B");
+}
+
+// The boxes that take typing keep it, and the form's key preview sees each
+// key typed into a drop-down list before the list searches with it.
+TEST_F(ListSearch, TypingBoxesAndKeyPreviewAreLeftAsTheyWere)
+{
+    auto* editable = new QComboBox(form.get());
+    editable->setEditable(true);
+    editable->addItems({"Plan A", "Plan B"});
+    editable->setEditText(QString());
+    editable->setGeometry(10, 80, 250, 24);
+    editable->show();
+    editable->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editable->lineEdit()->hasFocus(); }));
+    type(QStringLiteral("Plan X y"));
+    EXPECT_EQ(editable->currentText().toStdString(), "Plan X y");
+
+    form->setKeyPreview(true);
+    form->eat = 'B';
+    list->setCurrentIndex(0);
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    form->previewed.clear();
+    type(QStringLiteral("Plan B"));
+    EXPECT_EQ(form->previewed.toStdString(), "Plan B");
+    EXPECT_EQ(list->currentText().toStdString(), "Plan A") << "the key the preview dropped never reached the list";
+    form->setKeyPreview(false);
+}
+
+} // namespace
