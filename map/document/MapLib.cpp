@@ -104,6 +104,15 @@ bool tellingFirst(const QString& text, const QString& title)
     return t.scopes == 0 || t.told.insert({text, title}).second;
 }
 
+void tellFileEndsEarly(const QString& part, const QString& layerFile)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("The file ends early: part of its data is missing.") + crlf +
+                         QStringLiteral("File: ") + part + crlf + crlf + QStringLiteral("Operation cancelled.");
+    const QString title = QStringLiteral("Error: loading ") + layerFile;
+    if (tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
+}
+
 void setPendingError(const vb::Error& e) { g_pending = e; }
 std::optional<vb::Error> pendingError() { return g_pending; }
 void clearPendingError() { g_pending.reset(); }

@@ -129,6 +129,10 @@ public:
 // Whether a message (text and title) is to be told now: always, unless a
 // TellOnce lives and it was told already; it counts as told from here on.
 bool tellingFirst(const QString& text, const QString& title = {});
+// Tells that a layer file ends before the data its header promises: `part`
+// the file that ends early (the layer's own, or one beside it), `layerFile`
+// the file being loaded. Once per document read, as tellingFirst decides.
+void tellFileEndsEarly(const QString& part, const QString& layerFile);
 
 // Registers the creatable classes ("ovnMap.CMap", ...); idempotent. Loading
 // the library registers them as well.

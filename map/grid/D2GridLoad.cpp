@@ -34,18 +34,6 @@ void reportUnreadableHeader(const QString& fileName)
     if (ovnMap::tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
 }
 
-// The message of a grid file that ends before its last cell: its header
-// read, part of its cells missing. The layer is refused rather than shown
-// with a hole that looks like data.
-void reportCutShortData(const QString& fileName)
-{
-    const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("The file ends early: part of its data is missing.") + crlf +
-                         QStringLiteral("File: ") + fileName + crlf + crlf + QStringLiteral("Operation cancelled.");
-    const QString title = QStringLiteral("Error: loading ") + fileName;
-    if (ovnMap::tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
-}
-
 } // namespace
 
 void CD2Grid::LoadHeader()
@@ -108,8 +96,9 @@ void CD2Grid::loadPlainHeader()
         Valid_ = false;
         return;
     }
+    // Refused rather than shown with a hole that looks like data.
     if (reader.DataEndsEarly(Filename_)) {
-        reportCutShortData(Filename_);
+        ovnMap::tellFileEndsEarly(Filename_, Filename_);
         Valid_ = false;
         return;
     }

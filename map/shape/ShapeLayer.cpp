@@ -1,7 +1,6 @@
 // The layer kind of shape files: a vector layer whose header comes from the
 // shape index and which draws through the shape drawing.
 #include "com/ClassRegistry.h"
-#include "forms/Prompts.h"
 #include "map/document/Map.h"
 #include "map/document/MapLib.h"
 #include "map/shape/Dbase.h"
@@ -18,12 +17,7 @@ bool reportCutShortPart(const QString& shapeFile)
 {
     const QString part = shapefile::cutShortPart(shapeFile);
     if (part.isEmpty()) return false;
-    const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("The file ends early: part of its data is missing.") + crlf +
-                         QStringLiteral("File: ") + part + crlf + crlf + QStringLiteral("Operation cancelled.");
-    const QString title = QStringLiteral("Error: loading ") + shapeFile.trimmed();
-    // A host reading the document a second time has told its user already.
-    if (ovnMap::tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
+    ovnMap::tellFileEndsEarly(part, shapeFile.trimmed());
     return true;
 }
 
