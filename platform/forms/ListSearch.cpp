@@ -40,14 +40,20 @@ int entryFor(const QComboBox* box, const QString& typed)
     return sameLetter[static_cast<size_t>(typed.size() - 1) % sameLetter.size()];
 }
 
-// Whether the key types text a list is searched with: printable, and not
-// a shortcut (Ctrl, Alt or Meta held).
-bool typesText(const QKeyEvent* key)
+bool printable(const QKeyEvent* key)
 {
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const QString text = key->text();
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
 }
+
+bool chord(const QKeyEvent* key)
+{
+    return key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+// Whether the key types text a list is searched with: printable, and not
+// a shortcut (Ctrl, Alt or Meta held).
+bool typesText(const QKeyEvent* key) { return !chord(key) && printable(key); }
 
 // The drop-down list a key typed into `w` goes to: the box itself, or its
 // open list (the list's view or its popup window). `open` tells which.
@@ -93,6 +99,16 @@ protected:
         }
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (chord(key) && printable(key)) {
+            // Alt with a letter that no access key or shortcut took (one of
+            // another language's menus) reaches a closed list with its
+            // letter, and Qt's own search selected an entry by it: in the
+            // map window Alt+B zoomed to the first project with a B. A
+            // desktop list ignores such a key.
+            bool open = false;
+            QComboBox* box = listOf(static_cast<QWidget*>(watched), open);
+            return box && !open;
+        }
         if (!typesText(key)) return false;
         bool open = false;
         QComboBox* box = listOf(static_cast<QWidget*>(watched), open);

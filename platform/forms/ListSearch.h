@@ -7,7 +7,8 @@
 // entry begins with the repetition ("ppp") steps through the entries that
 // begin with that letter. A space typed during such a search extends it;
 // a space with no search under way opens the list, as before. Typed text
-// that no entry begins with leaves the selection as it stands.
+// that no entry begins with leaves the selection as it stands. A letter
+// typed with Ctrl, Alt or Meta held that no shortcut took selects nothing.
 //
 // With the list open, the keys typed search it the same way and move the
 // highlight; Enter then takes the highlighted entry, as before. A closed

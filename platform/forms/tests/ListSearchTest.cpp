@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -223,6 +224,38 @@ TEST_F(ListSearch, ASelectionIsAChoiceOfTheUserAndSkipsDisabledEntries)
     ASSERT_EQ(activated.count(), 1) << "Plan B only: Plan A is disabled, and keys finding Plan B again choose nothing new";
     EXPECT_EQ(activated.at(0).at(0).toInt(), 2);
     EXPECT_EQ(texts.at(0).at(0).toString().toStdString(), "Plan B");
+}
+
+// A letter typed with Alt or Meta held that no access key took (one of
+// another language's menus, Alt+B for Bestand in the English window) selects
+// nothing: Qt's own search took the letter and the map window zoomed to
+// the first project it began. An access key of the window still works.
+TEST_F(ListSearch, ALetterWithAltOrMetaHeldSelectsNothing)
+{
+    auto* button = new QPushButton(QStringLiteral("&Kaart"), form.get());
+    button->setGeometry(10, 80, 100, 24);
+    button->show();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QSignalSpy activated(list, &QComboBox::activated);
+    QWindow* window = form->windowHandle();
+    for (const Qt::KeyboardModifier held : {Qt::AltModifier, Qt::MetaModifier}) {
+        for (const char letter : {'p', 'v', 'u'}) {
+            SCOPED_TRACE(std::string(1, letter) + (held == Qt::AltModifier ? " with Alt" : " with Meta"));
+            list->setCurrentIndex(0);
+            list->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+            QTest::keyClick(window, letter, held);
+            EXPECT_EQ(list->currentIndex(), 0);
+            EXPECT_FALSE(open());
+        }
+    }
+    EXPECT_EQ(activated.count(), 0);
+    // Typed alone, the letter still searches; the access key still clicks.
+    type(QStringLiteral("|v"));
+    EXPECT_EQ(list->currentText().toStdString(), "Variant Extra");
+    list->setFocus();
+    QTest::keyClick(window, 'k', Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 1; })) << "an access key clicks a moment later";
 }
 
 // The boxes that take typing keep it, and the form's key preview sees each
