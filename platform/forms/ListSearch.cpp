@@ -51,10 +51,6 @@ bool chord(const QKeyEvent* key)
     return key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
-// Whether the key types text a list is searched with: printable, and not
-// a shortcut (Ctrl, Alt or Meta held).
-bool typesText(const QKeyEvent* key) { return !chord(key) && printable(key); }
-
 // The drop-down list a key typed into `w` goes to: the box itself, or its
 // open list (the list's view or its popup window). `open` tells which.
 QComboBox* listOf(QWidget* w, bool& open)
@@ -99,19 +95,15 @@ protected:
         }
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (chord(key) && printable(key)) {
-            // Alt with a letter that no access key or shortcut took (one of
-            // another language's menus) reaches a closed list with its
-            // letter, and Qt's own search selected an entry by it: in the
-            // map window Alt+B zoomed to the first project with a B. A
-            // desktop list ignores such a key.
-            bool open = false;
-            QComboBox* box = listOf(static_cast<QWidget*>(watched), open);
-            return box && !open;
-        }
-        if (!typesText(key)) return false;
+        if (!printable(key)) return false;
         bool open = false;
         QComboBox* box = listOf(static_cast<QWidget*>(watched), open);
+        // A letter with Ctrl, Alt or Meta held is no search. Alt with a
+        // letter that no access key or shortcut took (one of another
+        // language's menus) reaches a closed list with its letter, and Qt's
+        // own search selected an entry by it: in the map window Alt+B zoomed
+        // to the first project with a B. A desktop list ignores such a key.
+        if (chord(key)) return box && !open;
         if (!box || box->count() == 0) return false;
 
         const bool underWay = box_.data() == box && !typed_.isEmpty() && clock_.isValid()
