@@ -159,7 +159,13 @@ class MapOptionLayers : public OptionLayers {
 public:
     explicit MapOptionLayers(mapcontrol::MapControl& map) : map_(map) {}
     int Count() const override { return map_.Layers()->Count(); }
-    QString Name(int index) const override { return map_.Layers()->Item(index)->Name(); }
+    // A layer whose file could not be read is listed marked; it shows nothing.
+    QString Name(int index) const override
+    {
+        const auto layer = map_.Layers()->Item(index);
+        if (!ovnMap::isUnavailable(layer.get())) return layer->Name();
+        return layer->Name() + QStringLiteral(" (") + T(QStringLiteral("niet beschikbaar")) + QChar(')');
+    }
     bool Visible(int index) const override { return map_.Layers()->Item(index)->Visible(); }
     void setVisible(int index, bool visible) override { map_.Layers()->Item(index)->setVisible(visible); }
 
@@ -548,12 +554,14 @@ void frmClickMap::tellUnavailableLayers()
 {
     QStringList lines, files;
     for (const auto* map : {objMap, objOverviewMap})
-        for (const UnavailableLayer& layer : map->Map()->UnavailableLayers()) {
-            if (files.contains(layer.File)) continue;
-            files << layer.File;
-            const QString reason = layer.FileExists ? T(QStringLiteral("bestand niet leesbaar"))
-                                                    : T(QStringLiteral("bestand niet gevonden"));
-            lines << (layer.Name.isEmpty() ? QString() : layer.Name + QStringLiteral(": ")) + layer.File
+        for (const auto& layer : map->Map()->UnavailableLayers()) {
+            const QString file = layer->File();
+            if (files.contains(file)) continue;
+            files << file;
+            const QString reason = layer->FileExists() ? T(QStringLiteral("bestand niet leesbaar"))
+                                                       : T(QStringLiteral("bestand niet gevonden"));
+            const QString name = layer->Name();
+            lines << (name.isEmpty() || name == file ? QString() : name + QStringLiteral(": ")) + file
                          + QStringLiteral(" (") + reason + QStringLiteral(")");
         }
     if (lines.isEmpty()) return;

@@ -136,6 +136,8 @@ bool frmClickMap::findProjectLayer()
     const auto layers = objMap->Layers();
     for (int32_t i = 1; i <= layers->Count(); ++i) {
         const auto layer = layers->Item(i);
+        // One whose file could not be read has no polygons to colour.
+        if (ovnMap::isUnavailable(layer.get())) continue;
         if (GetFileNamePart(layer->File()).left(9).toLower() == QLatin1String("projects.")) {
             mstrProjectLayerFile = layer->File();
             mlngProjectLayer = i;

@@ -16,6 +16,7 @@ constexpr int kLevelRole = Qt::UserRole + 30;
 constexpr int kDataRole = Qt::UserRole + 31;
 constexpr int kKindRole = Qt::UserRole + 32;
 constexpr int kParentDataRole = Qt::UserRole + 33;
+constexpr int kUnavailableRole = Qt::UserRole + 34;
 
 } // namespace
 
@@ -63,6 +64,15 @@ int LayerTree::ItemLevel(int index) const { return itemAt(index)->data(0, kLevel
 int32_t LayerTree::ItemData(int index) const { return itemAt(index)->data(0, kDataRole).toInt(); }
 QString LayerTree::ItemKind(int index) const { return itemAt(index)->data(0, kKindRole).toString(); }
 int32_t LayerTree::ItemParentData(int index) const { return itemAt(index)->data(0, kParentDataRole).toInt(); }
+
+void LayerTree::setItemUnavailable(int index)
+{
+    QTreeWidgetItem* item = itemAt(index);
+    item->setData(0, kUnavailableRole, true);
+    item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+}
+
+bool LayerTree::ItemUnavailable(int index) const { return itemAt(index)->data(0, kUnavailableRole).toBool(); }
 
 int LayerTree::CurrentItem() const
 {

@@ -30,6 +30,10 @@ public:
     int32_t ItemData(int index) const;
     QString ItemKind(int index) const;
     int32_t ItemParentData(int index) const;
+    // Shows the item as one that cannot be shown on the map (a layer whose
+    // file could not be read): greyed, still to be selected.
+    void setItemUnavailable(int index);
+    bool ItemUnavailable(int index) const;
     // The item that has the keyboard focus (-1: none).
     int CurrentItem() const;
     // Makes the item the selected (and current) one.

@@ -17,6 +17,7 @@
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "map/contracts/Contracts.h"
+#include "map/document/MapLib.h"
 #include "vb/Conversion.h"
 
 #include <QPainter>
@@ -39,6 +40,21 @@ constexpr int32_t kTreeWidth = 1875;
 // What the pages are given while a collection has no layer: an object that
 // answers no contract, so that each page shows it has nothing to show.
 class NothingToEdit : public com::Object {};
+
+// A layer whose file could not be read when its document was read (of no
+// kind): listed, marked, moved and removed as any layer; the pages have
+// nothing of it to edit (its settings are kept as the document holds them).
+bool isUnavailable(const com::ObjectPtr& item)
+{
+    const auto layer = com::queryInterface<ILayer>(item);
+    return layer && layer->LayerType() == mplLTNone;
+}
+
+// What the pages are given for a layer of the collection.
+com::ObjectPtr toEdit(const com::ObjectPtr& layer)
+{
+    return isUnavailable(layer) ? std::make_shared<NothingToEdit>() : layer;
+}
 
 // The pictures of the four layer buttons: add, remove, up and down.
 enum class LayerButton { Add, Remove, Up, Down };
@@ -127,7 +143,7 @@ void frmMapSettings::RegisterClient(const com::ObjectPtr& client, const QString&
         client_ = client;
         map_.reset();
         // A collection without layers has nothing to edit yet.
-        edited_ = layers->Count() > 0 ? layers->Item(1) : std::make_shared<NothingToEdit>();
+        edited_ = layers->Count() > 0 ? toEdit(layers->Item(1)) : std::make_shared<NothingToEdit>();
         current_ = root_;
     } else if (const auto map = com::queryInterface<IMap>(client)) {
         map_ = map;
@@ -215,7 +231,15 @@ bool frmMapSettings::FillTree()
     for (int32_t n = 1; root_ && n <= root_->Count(); ++n) {
         const QString kind = QStringLiteral("Layer ") + vb::CStr(n);
         const QString name = root_->ItemName(n);
-        sftLayers->AddItem(name.trimmed().isEmpty() ? kind : name, level, n, kind);
+        const QString shown = name.trimmed().isEmpty() ? kind : name;
+        if (isUnavailable(root_->Item(n))) {
+            const int item = sftLayers->AddItem(shown + QStringLiteral(" (") + translated(QStringLiteral("unavailable")) +
+                                                    QChar(')'),
+                                                level, n, kind);
+            sftLayers->setItemUnavailable(item);
+            continue;
+        }
+        sftLayers->AddItem(shown, level, n, kind);
         // The members of a tiled layer, below it.
         const auto members = com::queryInterface<ILayers>(root_->Item(n));
         if (!members || members->Count() <= 1) continue;
@@ -294,7 +318,7 @@ void frmMapSettings::sftLayers_ItemClick(int index)
         setLayerButtons(false);
     } else {
         layerIndex_ = sftLayers->ItemData(index);
-        edited_ = root_->Item(layerIndex_);
+        edited_ = toEdit(root_->Item(layerIndex_));
         setLayerButtons(true);
     }
     sftLayers->setTag(QString::number(index));

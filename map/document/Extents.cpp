@@ -2,6 +2,7 @@
 
 #include "map/document/Layers.h"
 #include "map/document/Map.h"
+#include "map/document/UnavailableLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,10 @@
 namespace {
 
 // The union of the layers' extents written into target; 0..1 without layers.
-void rebox(const std::vector<std::shared_ptr<ILayer>>& layers, CExtent& target)
+// A layer whose file could not be read has no extent and is passed over.
+void rebox(std::vector<std::shared_ptr<ILayer>> layers, CExtent& target)
 {
+    std::erase_if(layers, [](const std::shared_ptr<ILayer>& layer) { return ovnMap::isUnavailable(layer.get()); });
     ovnMap::passOver([&] {
         if (layers.empty()) {
             target.setxMin(0);

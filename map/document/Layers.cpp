@@ -3,9 +3,12 @@
 #include "map/document/Extents.h"
 #include "map/document/Map.h"
 #include "map/document/Snapshots.h"
+#include "map/document/UnavailableLayer.h"
+#include "map/tools/Paths.h"
 #include "map/tools/ovnFileMan.h"
 #include "vb/Conversion.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -69,7 +72,14 @@ void setMapDocumentIO(MapDocumentIO value)
     }
     registerLayerKind(mplLTCollection, [](const QString& file, mplLayerType, CMap* map) -> std::shared_ptr<ILayer> {
         auto nested = io().LoadMapAsLayer(file, map ? map->IgnoreDataThematic() : false);
-        if (nested) nested->setMap(map);
+        if (!nested) return nullptr;
+        // A nested document is never written by the map that holds it: the
+        // layers of it whose files cannot be read have nothing to keep, and
+        // are left out.
+        for (int32_t i = nested->Count(); i >= 1; --i)
+            if (isUnavailable(nested->Item(i).get())) nested->Remove(i);
+        if (nested->Count() == 0) return nullptr;
+        nested->setMap(map);
         return nested;
     });
 }
@@ -144,6 +154,20 @@ std::shared_ptr<ILayer> CLayers::Add(const QString& File, QString& sKey)
         kind = mapDocumentIO().GetListLayerType ? mapDocumentIO().GetListLayerType(f) : mplLTNone;
     auto layer = makeLayer(f, kind);
     if (!layer) return nullptr;
+    if (const int32_t at = unavailableNaming(f); at > 0) {
+        // The layer of a section kept for want of its file: back in its
+        // place, under its key, with the section's settings.
+        const auto kept = std::dynamic_pointer_cast<UnavailableLayer>(list_.Item(at));
+        sKey = list_.KeyAt(at);
+        list_.Remove(at);
+        if (at <= list_.Count()) list_.AddBefore(layer, sKey, at);
+        else list_.Add(layer, sKey);
+        passOver([&] { layer->setKey(sKey); });
+        if (mapDocumentIO().ReadKeptSection) passOver([&] { mapDocumentIO().ReadKeptSection(*this, at, *kept); });
+        ReboxLayers(*this);
+        Added(f, sKey);
+        return layer;
+    }
     if (list_.Exists(sKey)) {
         // A second layer under a key in use would be reported as added while
         // the list refused it.
@@ -155,6 +179,31 @@ std::shared_ptr<ILayer> CLayers::Add(const QString& File, QString& sKey)
     ReboxLayers(*this);
     Added(f, sKey);
     return layer;
+}
+
+void CLayers::AddUnavailable(const std::shared_ptr<UnavailableLayer>& layer)
+{
+    QString key = NewLayerKey();
+    while (list_.Exists(key)) key = NewLayerKey();
+    list_.Add(layer, key);
+    ovnMap::passOver([&] { layer->setKey(key); });
+}
+
+int32_t CLayers::unavailableNaming(const QString& file) const
+{
+    // The same file: by the canonical names where both exist, else by the
+    // cleaned full names (a kept name is found again in any letter case).
+    const auto nameOf = [](const QString& f) {
+        const QFileInfo info(tools::resolvePath(f, QStringLiteral(".")));
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    const QString wanted = nameOf(file);
+    for (int i = 1; i <= list_.Count(); ++i) {
+        const auto* kept = dynamic_cast<const UnavailableLayer*>(list_.Item(i).get());
+        if (kept && nameOf(kept->File()) == wanted) return i;
+    }
+    return 0;
 }
 
 std::shared_ptr<ILayer> CLayers::Item(const QVariant& vKey) const

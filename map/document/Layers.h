@@ -20,6 +20,7 @@
 
 class CMap;
 class CLayers;
+class UnavailableLayer;
 
 // What the drawing pass asks of a vector layer with thematic data: a
 // layer drawn after the pass's first layer reclassifies while it draws.
@@ -53,6 +54,10 @@ struct MapDocumentIO {
     std::function<bool(const QString& file, CMap& map)> WriteMap;
     std::function<std::shared_ptr<CLayers>(const QString& file, bool ignoreDataThematic)> LoadMapAsLayer;
     std::function<mplLayerType(const QString& file)> GetListLayerType;
+    // Gives the layer at the position (just made of an unavailable layer's
+    // file, in its place) the settings of the section kept for it, with its
+    // sub-sections.
+    std::function<void(CLayers& layers, int32_t position, const UnavailableLayer& kept)> ReadKeptSection;
 };
 void setMapDocumentIO(MapDocumentIO io);
 const MapDocumentIO& mapDocumentIO();
@@ -83,7 +88,10 @@ public:
     bool MoveDown(int32_t Index);
     bool MoveUp(int32_t Index);
     // The layer factory: the new layer at the end of the list, or null. An
-    // empty sKey receives the new key (32 hexadecimal digits).
+    // empty sKey receives the new key (32 hexadecimal digits). A file that
+    // an unavailable layer of the list names brings that layer back: the
+    // new layer takes its place and its key (given back in sKey) and the
+    // settings of the section kept for it.
     std::shared_ptr<ILayer> Add(const QString& File, QString& sKey);
     std::shared_ptr<ILayer> Add(const QString& File);
     // By position (9 outside 1..Count) or key (5 when missing).
@@ -96,6 +104,9 @@ public:
     std::vector<std::shared_ptr<ILayer>> NewEnum() const;
     // Why the last Add gave no layer ("" when it gave one).
     QString LastAddError() const { return lastAddError_; }
+    // A layer of the document being read whose file could not be read, at
+    // the end of the list under a new key; no event is raised.
+    void AddUnavailable(const std::shared_ptr<UnavailableLayer>& layer);
 
     // The collection as a layer: its name and file are the nested
     // document's caption and file.
@@ -146,6 +157,8 @@ private:
     using List = vb::Collection<std::shared_ptr<ILayer>>;
     bool moveEntry(int32_t from, int32_t to);
     std::shared_ptr<ILayer> makeLayer(const QString& file, mplLayerType kind);
+    // The position of the unavailable layer that names the file (0: none).
+    int32_t unavailableNaming(const QString& file) const;
 
     std::optional<List> orderSnapshot_;
     List list_;

@@ -99,6 +99,9 @@ int32_t LoadData(CMap& map, const QString& DataFile, QString& LayerFile)
         int32_t matches = 0;
         for (int32_t i = 1; i <= layers->Count(); ++i) {
             ovnMap::skipOnError([&] {
+                // A layer whose file could not be read takes no data; its
+                // file added again brings it back (CLayers::Add).
+                if (ovnMap::isUnavailable(layers->Item(i).get())) return;
                 if (partsOf(layers->Item(i)->File()).base.toUpper() == wanted) {
                     ++matches;
                     index = i;

@@ -142,8 +142,8 @@ double CMap::ZoomFactor()
 int32_t CMap::LoadMap(const QString& newFilename)
 {
     Filename_ = newFilename;
-    // The sections kept belong to the document they were read from.
-    unavailable_.clear();
+    // The layers kept unavailable belong to the document they were read from.
+    ClearUnavailableLayers();
     loading_ = true;
     const auto& io = ovnMap::mapDocumentIO();
     bool ok = false;
@@ -166,12 +166,32 @@ bool CMap::SaveMap(const QString& Filename)
 
 void CMap::Rebox() { ReboxMap(*this); }
 
+std::vector<std::shared_ptr<UnavailableLayer>> CMap::UnavailableLayers() const
+{
+    std::vector<std::shared_ptr<UnavailableLayer>> out;
+    for (const auto& layer : Layers_->NewEnum())
+        if (auto kept = std::dynamic_pointer_cast<UnavailableLayer>(layer)) out.push_back(std::move(kept));
+    return out;
+}
+
+void CMap::ClearUnavailableLayers()
+{
+    for (int32_t i = Layers_->Count(); i >= 1; --i)
+        if (ovnMap::isUnavailable(Layers_->Item(i).get())) Layers_->Remove(i);
+}
+
 void CMap::onAdded(const QString&, const QString&)
 {
     if (loading_) return;
-    if (Layers_->Count() == 1) {
+    // The first layer with an extent (the others, if any, are unavailable
+    // ones) gives the view.
+    std::shared_ptr<ILayer> only;
+    int32_t shown = 0;
+    for (const auto& layer : Layers_->NewEnum())
+        if (!ovnMap::isUnavailable(layer.get())) ++shown, only = layer;
+    if (shown == 1) {
         ovnMap::passOver([&] {
-            const auto e = Layers_->Item(1)->FullExtent();
+            const auto e = only->FullExtent();
             double xMin = e->xMin(), yMin = e->yMin(), xMax = e->xMax(), yMax = e->yMax();
             WidenZeroSize(xMin, xMax); // a layer of one point
             WidenZeroSize(yMin, yMax);

@@ -15,30 +15,12 @@
 #include "map/document/Layers.h"
 #include "map/document/Legend.h"
 #include "map/document/Selection.h"
+#include "map/document/UnavailableLayer.h"
 #include "map/objects/Version.h"
 #include "vb/Event.h"
 
-#include <QStringList>
-
 #include <memory>
 #include <vector>
-
-// A layer section of the document read whose layer could not be made: its
-// file missing, or there but not readable as a layer. The document keeps the
-// section (with its sub-sections) as it was read, so that a save writes it
-// back and the layer returns, with all its settings, once its file does.
-struct UnavailableLayer {
-    QString File;            // the "Path=" value resolved against the document's folder
-    QString Name;            // the section's "Name=" value
-    bool FileExists = false; // there, but no layer could be made of it
-    QStringList Lines;       // the section and its sub-sections, headers included, as read
-    QString Folder;          // the folder of the document it was read from
-    // Where it stood: after this layer of the document (none: before the
-    // first), or, when that layer is gone, after the number of layers that
-    // were read before it.
-    std::weak_ptr<ILayer> After;
-    int32_t Position = 0;
-};
 
 class CMap : public IMap, public IDialogCallBack {
 public:
@@ -115,13 +97,12 @@ public:
     void setDataThematic(bool v) { DataThematic_ = v; }
     bool DataThematic() const { return DataThematic_; }
     bool SaveMap(const QString& Filename);
-    // The layer sections of the document read that gave no layer, in the
-    // order of the document. They are not in Layers(): they are neither
-    // drawn nor listed, and SaveMap writes them back where they stood.
-    const std::vector<UnavailableLayer>& UnavailableLayers() const { return unavailable_; }
-    void AddUnavailableLayer(UnavailableLayer layer) { unavailable_.push_back(std::move(layer)); }
-    // Forgets them (the document is closed or another one read).
-    void ClearUnavailableLayers() { unavailable_.clear(); }
+    // The layers of the document read whose files could not be read, in
+    // the order of the collection, where they stand (UnavailableLayer.h).
+    std::vector<std::shared_ptr<UnavailableLayer>> UnavailableLayers() const;
+    // Takes them out of the collection (the document is closed or another
+    // one read: they belong to the document they were read from).
+    void ClearUnavailableLayers();
     void setVisible(bool v) { Visible_ = v; }
     bool Visible() const { return Visible_; }
     bool Valid() const { return Valid_; }
@@ -256,7 +237,6 @@ private:
     TDevice Device_;
     TMapStore store_;
     std::shared_ptr<CLayers> Layers_;
-    std::vector<UnavailableLayer> unavailable_;
     std::size_t connections_[5] = {0, 0, 0, 0, 0};
     bool layerFileCancelAll_ = false;
     bool dataFileCancelAll_ = false;

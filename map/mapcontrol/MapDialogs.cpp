@@ -98,8 +98,15 @@ void MapDialogs::RemoveLayer()
 {
     const auto layers = control_.Layers();
     if (layers->Count() < 1) return;
+    // A layer whose file could not be read is listed too, marked: the user
+    // can remove it (its section then goes from the document).
     QString list;
-    for (int32_t i = 1; i <= layers->Count(); ++i) list += QStringLiteral("\n%1  %2").arg(i).arg(layers->Item(i)->Name());
+    for (int32_t i = 1; i <= layers->Count(); ++i) {
+        const auto layer = layers->Item(i);
+        list += QStringLiteral("\n%1  %2").arg(i).arg(layer->Name());
+        if (ovnMap::isUnavailable(layer.get()))
+            list += QStringLiteral(" (") + control_.tr(QStringLiteral("niet beschikbaar")) + QChar(')');
+    }
     const auto answer = forms::InputBoxOrCancel(control_.tr(QStringLiteral("Welke kaartlaag verwijderen (nummer of naam)?")) + list,
                                                 control_.tr(QStringLiteral("Verwijder kaartlaag")));
     if (!answer || answer->trimmed().isEmpty()) return;

@@ -1,5 +1,6 @@
 #include "map/mapfile/MapIO.h"
 
+#include "map/mapfile/FileKeys.h"
 #include "map/mapfile/Thematic.h"
 
 #include "map/classify/SystemColors.h"
@@ -39,26 +40,6 @@ void readStep(F&& body)
     } catch (const vb::Error& e) {
         ovnMap::setPendingError(e);
     }
-}
-
-QString toBackslashes(QString s) { return s.replace(QChar('/'), QChar('\\')); }
-
-// The layer file as written under "Path=": relative to the document's folder
-// (".\x.shp", "..\data\x.shp"), or the full name when nothing is shared.
-QString relativePath(const QString& folder, const QString& file)
-{
-    if (folder.isEmpty()) return file;
-    QString from = toBackslashes(folder).toUpper();
-    const QString rel = ovnMap::FileMan().MakePathRelative(from, toBackslashes(file));
-    return rel.isEmpty() ? file : rel;
-}
-
-QString resolveLayerPath(const QString& value, const QString& folder)
-{
-    QString p = value;
-    if (p.startsWith(QStringLiteral(".\\")) || p.startsWith(QStringLiteral("./"))) p = p.mid(2);
-    if (p.isEmpty()) return {};
-    return tools::resolvePath(p, folder.isEmpty() ? QStringLiteral(".") : folder);
 }
 
 const char* const kLegendSections[3] = {"[Legend]", "[Title]", "[Info]"};
@@ -252,11 +233,16 @@ int32_t positionOf(CMap& map, const std::shared_ptr<ILayer>& layer)
     return 0;
 }
 
+void writeFileKey(MapFileWriter& w, FileKey key, const QString& file, const QString& folder, const QString& layerFile)
+{
+    w.key(fileKeyText(key), fileKeyValue(key, file, folder, layerFile));
+}
+
 // The section of a layer, with its sub-sections, as number n.
 void writeLayer(MapFileWriter& w, const std::shared_ptr<ILayer>& layer, int32_t n, const QString& folder)
 {
     w.line(QStringLiteral("[Layer%1]").arg(n));
-    w.key(QStringLiteral("Path="), relativePath(folder, layer->File()));
+    writeFileKey(w, FileKey::LayerPath, layer->File(), folder, layer->File());
     w.key(QStringLiteral("Name="), layer->Name());
     w.key(QStringLiteral("Visible="), boolText(layer->Visible()));
     w.key(QStringLiteral("Selectable="), boolText(layer->Selectable()));
@@ -281,12 +267,7 @@ void writeLayer(MapFileWriter& w, const std::shared_ptr<ILayer>& layer, int32_t 
             w.key(QStringLiteral("PointStyle="), QString::number(pointStyle));
             w.key(QStringLiteral("PointLabelStyle="), QString::number(label->Style()));
             WriteSymbolKeys(w, symbol.get());
-            QString hot = v->HotLink();
-            if (!hot.isEmpty()) {
-                const QString f = toBackslashes(folder) + QChar('\\');
-                if (!folder.isEmpty() && toBackslashes(hot).startsWith(f, Qt::CaseInsensitive)) hot = hot.mid(f.size());
-                w.key(QStringLiteral("HotLink="), hot);
-            }
+            if (const QString hot = v->HotLink(); !hot.isEmpty()) writeFileKey(w, FileKey::HotLink, hot, folder, layer->File());
         }
     } else if (type == mplLTGrid) {
         if (const auto s = std::dynamic_pointer_cast<LayerStyleSource>(layer)) {
@@ -309,68 +290,138 @@ bool sameFolder(const QString& a, const QString& b)
     return canonical(a) == canonical(b);
 }
 
-// The section of a layer that could not be made, as it was read: under the
-// number of its place now, and, written into another folder, with its layer
-// file and hot link still naming the same files.
-void writeUnavailable(MapFileWriter& w, const UnavailableLayer& section, int32_t n, const QString& folder)
+// A header (the only lines with "[", as the reader split them) under the
+// number n: "[Layer" + n + the rest ("]" or ":Thematic]"...).
+QString renumbered(const QString& header, int32_t n)
 {
-    QStringList lines = section.Lines;
+    if (header.size() < 6 || header.left(6).compare(QLatin1String("[Layer"), Qt::CaseInsensitive) != 0) return header;
+    qsizetype end = 6;
+    while (end < header.size() && header[end].isDigit()) ++end;
+    return header.left(6) + QString::number(n) + header.mid(end);
+}
+
+// The value of the first line of a section's lines that begins with the
+// key (blanks before it allowed, letter case ignored), as the reader finds
+// it; "" without one.
+QString keyValueIn(const QStringList& lines, const QString& key)
+{
+    for (const QString& line : lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith(key, Qt::CaseInsensitive)) return decodeValue(t.mid(key.size()).trimmed());
+    }
+    return {};
+}
+
+// The section of a layer whose file could not be read, as it was read:
+// under the number of its place now, and, written into another folder,
+// with every name of a file in it and in its sub-sections (the keys of
+// FileKeys.h) naming the same file from there, as the layer's own save
+// would write it.
+void writeUnavailable(MapFileWriter& w, const UnavailableLayer& layer, int32_t n, const QString& folder)
+{
+    QStringList lines = layer.Lines();
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-    const bool moved = !sameFolder(section.Folder, folder);
-    bool pathDone = false, hotDone = false, inMain = true;
-    for (QString line : lines) {
-        if (line.contains(QChar('['))) {
-            // A header (the only lines with "[", as the reader split them):
-            // "[Layer" + number + the rest ("]" or ":Thematic]"...).
-            qsizetype end = 6;
-            while (end < line.size() && line[end].isDigit()) ++end;
-            if (line.size() >= 6 && line.left(6).compare(QLatin1String("[Layer"), Qt::CaseInsensitive) == 0)
-                line = line.left(6) + QString::number(n) + line.mid(end);
-            inMain = !line.contains(QChar(':'));
-            w.line(line);
-            continue;
+    const bool moved = !sameFolder(layer.Folder(), folder);
+    for (qsizetype at = 0; at < lines.size();) {
+        qsizetype end = at + 1;
+        while (end < lines.size() && !lines[end].contains(QChar('['))) ++end;
+        const QString header = lines[at];
+        const QStringList keys = lines.mid(at + 1, end - at - 1);
+        at = end;
+        w.line(header.contains(QChar('[')) ? renumbered(header, n) : header);
+        std::vector<FileKey> fileKeys;
+        if (moved) fileKeys = fileKeysOfSection(header, keyValueIn(keys, QStringLiteral("DataType=")));
+        for (const QString& line : keys) {
+            const QString key = line.trimmed();
+            // The first line of a key is the one the reader takes.
+            const auto named = std::find_if(fileKeys.begin(), fileKeys.end(), [&](FileKey k) {
+                return key.startsWith(fileKeyText(k), Qt::CaseInsensitive);
+            });
+            if (named == fileKeys.end()) {
+                w.line(line);
+                continue;
+            }
+            const FileKey k = *named;
+            fileKeys.erase(named);
+            const QString value = decodeValue(key.mid(fileKeyText(k).size()).trimmed());
+            const QString file = fileOfKeyValue(k, value, layer.Folder(), layer.File());
+            if (file.isEmpty()) w.line(line);
+            else writeFileKey(w, k, file, folder, layer.File());
         }
-        const QString key = line.trimmed();
-        if (moved && inMain && !pathDone && key.startsWith(QLatin1String("Path="), Qt::CaseInsensitive)) {
-            pathDone = true;
-            w.key(QStringLiteral("Path="), relativePath(folder, section.File));
-            continue;
-        }
-        if (moved && inMain && !hotDone && key.startsWith(QLatin1String("HotLink="), Qt::CaseInsensitive)) {
-            hotDone = true;
-            QString hot = decodeValue(key.mid(8).trimmed());
-            const bool relative = !hot.contains(QChar(':')) && !hot.startsWith(QChar('/')) && !hot.startsWith(QChar('\\'));
-            if (relative && !section.Folder.isEmpty()) hot = section.Folder + QChar('/') + tools::toSlashes(hot);
-            const QString f = toBackslashes(folder) + QChar('\\');
-            if (!folder.isEmpty() && toBackslashes(hot).startsWith(f, Qt::CaseInsensitive))
-                hot = toBackslashes(hot).mid(f.size());
-            w.key(QStringLiteral("HotLink="), hot);
-            continue;
-        }
-        w.line(line);
     }
     w.blank();
 }
 
-// The layers in the map's order, each section kept for a layer that could
-// not be made where it stood: after the layer it followed in the document,
-// or, that layer gone, after as many layers as it followed when read.
+// The layers in the map's order, an unavailable one as the section kept for it.
 void writeLayers(MapFileWriter& w, CMap& map, const QString& folder)
 {
     const auto layers = map.Layers();
-    const int32_t count = layers->Count();
-    std::vector<std::vector<const UnavailableLayer*>> after(std::size_t(count) + 1);
-    for (const UnavailableLayer& section : map.UnavailableLayers()) {
-        const auto anchor = section.After.lock();
-        const int32_t at = anchor ? positionOf(map, anchor) : 0;
-        const int32_t place = at > 0 ? at : std::clamp(section.Position, 0, count);
-        after[std::size_t(place)].push_back(&section);
+    for (int32_t i = 1; i <= layers->Count(); ++i) {
+        const auto layer = layers->Item(i);
+        if (const auto* kept = dynamic_cast<const UnavailableLayer*>(layer.get())) writeUnavailable(w, *kept, i, folder);
+        else writeLayer(w, layer, i, folder);
     }
-    int32_t n = 0;
-    for (const UnavailableLayer* section : after[0]) writeUnavailable(w, *section, ++n, folder);
-    for (int32_t i = 1; i <= count; ++i) {
-        writeLayer(w, layers->Item(i), ++n, folder);
-        for (const UnavailableLayer* section : after[std::size_t(i)]) writeUnavailable(w, *section, ++n, folder);
+}
+
+// The keys of a layer section at the reader's position, into the layer.
+void readLayerKeys(const MapFileReader& r, const std::shared_ptr<ILayer>& layer, const QString& folder)
+{
+    auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
+    readStep([&] { layer->setVisible(readBool(key("Visible=", "-1"))); });
+    readStep([&] { layer->setInLegend(readBool(key("InLegend=", "-1"))); });
+    readStep([&] { layer->setSelectable(readBool(key("Selectable=", "-1"))); });
+    readStep([&] {
+        const QString name = r.ReadKeyValue(QStringLiteral("Name="), layer->Name());
+        layer->setName(name);
+    });
+    readStep([&] { layer->setTransparency(readReal(key("Transparency=", "0"))); });
+    readStep([&] {
+        const auto range = layer->ZoomRange();
+        if (!range) return;
+        double mn = readReal(key("MinScale=", "0")), mx = readReal(key("MaxScale=", "0"));
+        if (mn == 0 && mx == 0) {
+            mn = -readReal(key("MinZoom=", "0"));
+            mx = -readReal(key("MaxZoom=", "0"));
+        }
+        range->setMin(mn);
+        range->setMax(mx);
+    });
+    const int32_t type = layer->LayerType();
+    if (type != mplLTCollection) ReadLayerStyles(r, *layer);
+    // The hot link is read back too (it would be lost on every save),
+    // relative to the document's folder as the writer stores it.
+    if (const auto v = std::dynamic_pointer_cast<CVectorLayer>(layer)) {
+        readStep([&] {
+            const QString hot = r.ReadKeyValue(fileKeyText(FileKey::HotLink), {});
+            if (!hot.isEmpty()) v->setHotLink(fileOfKeyValue(FileKey::HotLink, hot, folder, layer->File()));
+        });
+    }
+}
+
+// A layer made at last of the file of an unavailable one, in its place:
+// the settings of the section kept for it, as reading the document gives
+// them (its keys, georeference and thematic data).
+void readKeptSection(CLayers& layers, int32_t position, const UnavailableLayer& kept)
+{
+    const auto layer = layers.Item(position);
+    MapFileWriter lines;
+    for (const QString& line : kept.Lines()) lines.line(line);
+    MapFileReader r(lines.bytes());
+    if (r.FindLine(QStringLiteral("[")).isEmpty()) return;
+    readLayerKeys(r, layer, kept.Folder());
+    CMap* map = layers.Map();
+    const bool thematic = map && map->Layers().get() == &layers && !map->IgnoreDataThematic();
+    for (;;) {
+        const QString header = r.FindLine(QStringLiteral("["));
+        if (header.isEmpty()) break;
+        const QString u = header.toUpper();
+        if (u.contains(QStringLiteral("THEMATIC"))) {
+            if (!thematic) continue;
+            readStep([&] { ReadThematic(r, position, *map, kept.Folder()); });
+            map->setDataThematic(true);
+        } else if (u.contains(QStringLiteral("GEOREFERENCE"))) {
+            readStep([&] { ReadGeoreference(r, *layer, layers); });
+        }
     }
 }
 
@@ -380,9 +431,7 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
     // that gave no layer leaves its sub-sections without one, and they go
     // with the section kept for it.
     std::map<int32_t, std::shared_ptr<ILayer>> bySection;
-    std::vector<UnavailableLayer> kept;
-    std::map<int32_t, std::size_t> keptBySection;
-    std::shared_ptr<ILayer> lastMade;
+    std::map<int32_t, std::shared_ptr<UnavailableLayer>> keptBySection;
     const auto numberOf = [](const QString& header) {
         int32_t number = 0;
         readStep([&] { number = headerNumber(header); });
@@ -391,8 +440,7 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
     const auto keepSubSection = [&](const QString& header) {
         const auto it = keptBySection.find(numberOf(header));
         if (it == keptBySection.end()) return;
-        kept[it->second].Lines << header;
-        kept[it->second].Lines << r.LinesToNextHeader();
+        it->second->appendLines(QStringList{header} << r.LinesToNextHeader());
     };
     for (;;) {
         const QString line = r.FindLine(QStringLiteral("["));
@@ -426,7 +474,8 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
             continue;
         }
         readStep([&] {
-            const QString path = resolveLayerPath(r.ReadKeyValue(QStringLiteral("Path="), {}), folder);
+            const QString path =
+                fileOfKeyValue(FileKey::LayerPath, r.ReadKeyValue(fileKeyText(FileKey::LayerPath), {}), folder, {});
             const int32_t number = numberOf(line);
             std::shared_ptr<ILayer> layer;
             if (!path.isEmpty()) readStep([&] { layer = map.Layers()->Add(path); });
@@ -434,63 +483,24 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
             keptBySection.erase(number);
             if (!layer) {
                 if (path.isEmpty()) return;
-                // Missing or unreadable: the document opens without the
-                // layer and keeps its section, to write it back; the trace
-                // tells which file it was.
+                // Missing or unreadable: the layer stays in its place as one
+                // that cannot be shown, keeping its section to write it back;
+                // the trace tells which file it was.
                 const bool exists = ovnMap::fileExists(path);
                 ovnMap::trace(QStringLiteral("%1: map document \"%2\": layer %3 is left out, its file \"%4\" %5")
                                   .arg(ovnMap::Title(), map.Filename())
                                   .arg(number)
                                   .arg(path, exists ? QStringLiteral("cannot be read") : QStringLiteral("does not exist")));
-                UnavailableLayer section;
-                section.File = path;
-                section.Name = r.ReadKeyValue(QStringLiteral("Name="), {}).trimmed();
-                section.FileExists = exists;
-                section.Lines << line;
-                section.Lines << r.LinesToNextHeader();
-                section.Folder = folder;
-                section.After = lastMade;
-                section.Position = map.Layers()->Count();
-                keptBySection[number] = kept.size();
-                kept.push_back(std::move(section));
+                const QString name = r.ReadKeyValue(QStringLiteral("Name="), {}).trimmed();
+                auto kept = std::make_shared<UnavailableLayer>(path, name.isEmpty() ? path : name, exists,
+                                                               QStringList{line} << r.LinesToNextHeader(), folder);
+                map.Layers()->AddUnavailable(kept);
+                keptBySection[number] = std::move(kept);
                 return;
             }
-            lastMade = layer;
-            auto key = [&](const char* k, const char* def) { return r.ReadKeyValue(QString::fromLatin1(k), QString::fromLatin1(def)); };
-            readStep([&] { layer->setVisible(readBool(key("Visible=", "-1"))); });
-            readStep([&] { layer->setInLegend(readBool(key("InLegend=", "-1"))); });
-            readStep([&] { layer->setSelectable(readBool(key("Selectable=", "-1"))); });
-            readStep([&] {
-                const QString name = r.ReadKeyValue(QStringLiteral("Name="), layer->Name());
-                layer->setName(name);
-            });
-            readStep([&] { layer->setTransparency(readReal(key("Transparency=", "0"))); });
-            readStep([&] {
-                const auto range = layer->ZoomRange();
-                if (!range) return;
-                double mn = readReal(key("MinScale=", "0")), mx = readReal(key("MaxScale=", "0"));
-                if (mn == 0 && mx == 0) {
-                    mn = -readReal(key("MinZoom=", "0"));
-                    mx = -readReal(key("MaxZoom=", "0"));
-                }
-                range->setMin(mn);
-                range->setMax(mx);
-            });
-            const int32_t type = layer->LayerType();
-            if (type != mplLTCollection) ReadLayerStyles(r, *layer);
-            // The hot link is read back too (it would be lost on every save),
-            // relative to the document's folder as the writer stores it.
-            if (const auto v = std::dynamic_pointer_cast<CVectorLayer>(layer)) {
-                readStep([&] {
-                    const QString hot = r.ReadKeyValue(QStringLiteral("HotLink="), {});
-                    if (hot.isEmpty()) return;
-                    const bool relative = !hot.contains(QChar(':')) && !hot.startsWith(QChar('/')) && !hot.startsWith(QChar('\\'));
-                    v->setHotLink(relative && !folder.isEmpty() ? folder + QChar('/') + tools::toSlashes(hot) : hot);
-                });
-            }
+            readLayerKeys(r, layer, folder);
         });
     }
-    for (UnavailableLayer& section : kept) map.AddUnavailableLayer(std::move(section));
 }
 
 } // namespace
@@ -855,6 +865,9 @@ void registerMapDocumentIO()
     io.ReadMap = [](CMap& map, bool ignore) { return ::ReadMap(map, ignore); };
     io.WriteMap = [](const QString& file, CMap& map) { return ::WriteMap(file, map); };
     io.LoadMapAsLayer = [](const QString& file, bool ignore) { return ::LoadMapAsLayer(file, ignore); };
+    io.ReadKeptSection = [](CLayers& layers, int32_t position, const UnavailableLayer& kept) {
+        readKeptSection(layers, position, kept);
+    };
     setMapDocumentIO(io);
 }
 

@@ -3,43 +3,13 @@
 #include "map/document/Map.h"
 #include "map/document/Snapshots.h"
 #include "map/mapfile/Classification.h"
+#include "map/mapfile/FileKeys.h"
 #include "map/mapfile/Shade.h"
-#include "map/tools/Paths.h"
-#include "map/tools/ovnFileMan.h"
 #include "vb/Conversion.h"
-
-#include <QFileInfo>
 
 using namespace mapfile;
 
 namespace {
-
-// The name against a folder; the existing path (any letter case) or "".
-QString against(const QString& name, const QString& folder)
-{
-    if (name.isEmpty() || folder.isEmpty()) return {};
-    const QString p = tools::resolvePath(name, folder);
-    return mapfile::fileExists(p) ? p : QString();
-}
-
-// The data file a stored name stands for: found against each folder in
-// turn, then as written; "" when none exists.
-QString findDataFile(const QString& name, std::initializer_list<QString> folders)
-{
-    for (const QString& folder : folders)
-        if (const QString p = against(name, folder); !p.isEmpty()) return p;
-    return mapfile::fileExists(name) ? name : QString();
-}
-
-// A file relative to a folder as the file manager writes it, or the name
-// itself when it lies elsewhere (another drive) or there is no folder.
-QString relativeTo(const QString& folder, const QString& file)
-{
-    if (folder.isEmpty()) return file;
-    QString from = QString(folder).replace(QChar('/'), QChar('\\'));
-    const QString relative = ovnMap::FileMan().MakePathRelative(from, QString(file).replace(QChar('/'), QChar('\\')));
-    return relative.isEmpty() ? file : relative;
-}
 
 // One data set per layer position: the layer's earlier ones go first.
 void registerDataSet(CMap& map, int32_t n, const std::shared_ptr<IData>& object, const QString& file,
@@ -62,14 +32,13 @@ bool sameName(const QString& a, const QString& b) { return a.trimmed().toUpper()
 // The lines both grid sub-sections begin with. Each line on its own: a value
 // that cannot be read costs its line.
 void writeGridData(MapFileWriter& w, GridThematicData& data, const QString& header, const QString& dataType,
-                   const QString& layerFile)
+                   FileKey key, const QString& layerFile)
 {
     w.blank();
     w.line(header);
     skipOnError([&] {
         const QString file = data.Filename();
-        if (!sameName(file, layerFile))
-            w.key(QStringLiteral("File="), QChar('"') + relativeTo(folderOf(layerFile), file.trimmed()) + QChar('"'));
+        if (!sameName(file, layerFile)) w.key(fileKeyText(key), fileKeyValue(key, file.trimmed(), {}, layerFile));
     });
     w.key(QStringLiteral("DataType="), dataType);
     skipOnError([&] { w.key(QStringLiteral("Visible="), boolText(data.Visible())); });
@@ -84,7 +53,8 @@ void writeGridThematic(MapFileWriter& w, ILayer& layer, int32_t n)
     const QString layerFile = layer.File();
     const auto value = holder->ValueThematic();
     if (value && value->Valid()) {
-        writeGridData(w, *value, QStringLiteral("[Layer%1:Thematic:ZData]").arg(n), QStringLiteral("ZDATA"), layerFile);
+        writeGridData(w, *value, QStringLiteral("[Layer%1:Thematic:ZData]").arg(n), QStringLiteral("ZDATA"),
+                      FileKey::GridValueData, layerFile);
         skipOnError([&] {
             if (const auto shade = value->Shade()) WriteShade(w, *shade);
         });
@@ -98,7 +68,7 @@ void writeGridThematic(MapFileWriter& w, ILayer& layer, int32_t n)
     const auto dynamic = holder->DynamicThematic();
     if (dynamic && dynamic->Valid()) {
         writeGridData(w, *dynamic, QStringLiteral("[Layer%1:Thematic:DynamicData]").arg(n),
-                      QStringLiteral("DynamicData"), layerFile);
+                      QStringLiteral("DynamicData"), FileKey::GridDynamicData, layerFile);
         skipOnError([&] { w.key(QStringLiteral("CurParameter="), QString::number(dynamic->CurParameter())); });
         skipOnError([&] { w.key(QStringLiteral("CurrentStep="), QString::number(dynamic->CurTimeStep())); });
         skipOnError([&] {
@@ -166,7 +136,7 @@ void WriteThematic(MapFileWriter& w, ILayer& layer, int32_t n, const QString& ma
     if (!data || !data->Valid() || data->File().trimmed().isEmpty()) return;
     w.blank();
     w.line(QStringLiteral("[Layer%1:Thematic]").arg(n));
-    w.key(QStringLiteral("File="), relativeTo(mapFolder, data->File().trimmed()));
+    w.key(fileKeyText(FileKey::VectorData), fileKeyValue(FileKey::VectorData, data->File().trimmed(), mapFolder, layer.File()));
     w.key(QStringLiteral("DataType="), QString::number(data->DataType()));
     w.key(QStringLiteral("Visible="), boolText(data->Visible()));
     w.key(QStringLiteral("CurParameter="), QString::number(data->CurParameter()));

@@ -8,6 +8,9 @@
 #include "map/vector/VectorLayer.h"
 
 #include "forms/CommonDialogs.h"
+#include "map/dialogs/LayerTree.h"
+#include "map/dialogs/frmMapSettings.h"
+#include "map/dialogs/tests/ModalTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,6 +119,15 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(w.mstrMapFile, copied);
         return w;
+    }
+    // The names of the layers the map shows (not those kept unavailable).
+    static QString shownLayerNames(frmClickMap& w)
+    {
+        QStringList names;
+        const auto layers = w.objMap->Layers();
+        for (int32_t i = 1; i <= layers->Count(); ++i)
+            if (!ovnMap::isUnavailable(layers->Item(i).get())) names << layers->Item(i)->Name();
+        return names.join(", ");
     }
     static QStringList layerFiles(frmClickMap& w)
     {
@@ -265,9 +277,7 @@ TEST_F(MapDocumentCopy, ALayerFileMissingOrDamagedIsToldOnce)
     }
     prompts.acceptDefaults();
     frmClickMap& w = openTheCopy();
-    QStringList names;
-    for (int32_t i = 1; i <= w.objMap->Layers()->Count(); ++i) names << w.objMap->Layers()->Item(i)->Name();
-    EXPECT_EQ(names.join(", ").toStdString(), "Achtergrond, Maatregelen, Plaatsen");
+    EXPECT_EQ(shownLayerNames(w).toStdString(), "Achtergrond, Maatregelen, Plaatsen");
     int told = 0;
     for (const auto& r : prompts.records()) told += r.text.startsWith("Unable to read fileheader");
     EXPECT_EQ(told, 1);
@@ -286,6 +296,7 @@ struct Language {
     const char* notSaved;     // a save that failed
     const char* notADocument; // a file opened that is no map document
     QStringList layers;       // the copy's layers, as the window names them
+    const char* marked;       // a kept layer where layers are listed
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
@@ -293,10 +304,11 @@ void PrintTo(const Language& language, std::ostream* out) { *out << language.nam
 const Language kLanguages[] = {
     {1, "Dutch", "Deze kaartlagen kunnen niet worden getoond; ze blijven bewaard in het kaartdocument:",
      "bestand niet gevonden", "De kaart kon niet worden opgeslagen in ",
-     "is geen kaartdocument dat gelezen kan worden.", {"Achtergrond", "Maatregelen", "Rivieren", "Plaatsen"}},
+     "is geen kaartdocument dat gelezen kan worden.", {"Achtergrond", "Maatregelen", "Rivieren", "Plaatsen"},
+     "(niet beschikbaar)"},
     {2, "English", "These map layers cannot be shown; they are kept in the map document:", "file not found",
      "The map could not be saved to ", "is not a map document that can be read.",
-     {"Background", "Measures", "Rivers", "Places"}},
+     {"Background", "Measures", "Rivers", "Places"}, "(unavailable)"},
 };
 
 class MapDocumentTold : public MapDocumentCopy, public ::testing::WithParamInterface<Language> {
@@ -346,7 +358,8 @@ TEST_P(MapDocumentTold, ALayerWhoseFileIsMissingIsNamedAndKept)
     EXPECT_EQ(messages.front().count("Plaatsen.shp", Qt::CaseInsensitive), 1) << messages.front().toStdString();
     EXPECT_TRUE(messages.front().contains(language.notFound)) << messages.front().toStdString();
     const QStringList shown = language.layers.mid(0, 3);
-    EXPECT_EQ(layerNames(w).toStdString(), shown.join(", ").toStdString());
+    EXPECT_EQ(shownLayerNames(w).toStdString(), shown.join(", ").toStdString());
+    EXPECT_EQ(layerNames(w).toStdString(), language.layers.join(", ").toStdString()) << "the kept one in its place";
     EXPECT_FALSE(legendEntries(w).contains(language.layers[3]));
 
     prompts.clear();
@@ -444,5 +457,87 @@ TEST_P(MapDocumentTold, AFileThatIsNoMapDocumentIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Languages, MapDocumentTold, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The steps: five layers, the last a grid drawn on top, its file
+// missing. In Kaartinstellingen the grid is listed, marked; the places are
+// moved up one place, OK, Kaart opslaan. With the file back the grid is on
+// top still. Then Kaartlaag toevoegen of the grid's file while it is kept
+// brings it back in its place, and Verwijder kaartlaag removes it while
+// kept: the document has one section of it, and then none.
+TEST_P(MapDocumentTold, AKeptLayerIsListedKeepsItsPlaceAndIsAddedOrRemoved)
+{
+    const Language& language = GetParam();
+    const QString folder = dir.path() + "/elders/kaart";
+    const QString grid = folder + "/Waterdiepte.asc";
+    const QByteArray gridBytes = readAll(grid);
+    {
+        QFile document(copied);
+        ASSERT_TRUE(document.open(QIODevice::Append));
+        document.write("[Layer5]\r\nPath=.\\Waterdiepte.asc\r\nName=Waterdiepte\r\nVisible=-1\r\n\r\n");
+    }
+    const auto gridSections = [&] { return readAll(copied).count("Waterdiepte.asc\r\n"); };
+    ASSERT_TRUE(QFile::remove(grid));
+    prompts.acceptDefaults();
+    frmClickMap& w = openTheCopy();
+    prompts.acceptDefaults(false);
+    const QString places = language.layers[3];
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(1); }, [&](ovnmdlg::frmMapSettings& d) {
+        const ovnmdlg::LayerTree& tree = *d.sftLayers;
+        ASSERT_EQ(tree.ItemCount(), 6);
+        EXPECT_EQ(tree.ItemText(5), QStringLiteral("Waterdiepte ") + language.marked);
+        int row = -1;
+        for (int i = 0; i < tree.ItemCount(); ++i)
+            if (tree.ItemText(i) == places) row = i;
+        ASSERT_EQ(row, 4);
+        d.SelectRow(row);
+        d.cmdUp_Click();
+        d.cmdOK_Click();
+    });
+    prompts.clear();
+    w.mnuFile_Click(3);
+    ASSERT_TRUE(writeAll(grid, gridBytes));
+    openTheCopy();
+    EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+    QStringList order = language.layers;
+    order.swapItemsAt(2, 3);
+    EXPECT_EQ(layerNames(w).toStdString(), (order.join(", ") + ", Waterdiepte").toStdString());
+    ASSERT_EQ(w.objMap->Layers()->Count(), 5);
+    EXPECT_EQ(w.objMap->Layers()->Item(5)->LayerType(), mplLTGrid) << "drawn on top";
+
+    // Kaartlaag toevoegen of the kept grid's file.
+    ASSERT_TRUE(QFile::remove(grid));
+    prompts.acceptDefaults();
+    openTheCopy();
+    prompts.acceptDefaults(false);
+    ASSERT_TRUE(ovnMap::isUnavailable(w.objMap->Layers()->Item(5).get()));
+    ASSERT_TRUE(writeAll(grid, gridBytes));
+    {
+        forms::DialogRecorder dialogs;
+        dialogs.answerFiles({grid});
+        prompts.clear();
+        w.mnuFile_Click(7);
+        EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+    }
+    ASSERT_EQ(w.objMap->Layers()->Count(), 5);
+    EXPECT_EQ(w.objMap->Layers()->Item(5)->LayerType(), mplLTGrid);
+    EXPECT_EQ(w.objMap->Layers()->Item(5)->Name(), "Waterdiepte");
+    w.mnuFile_Click(3);
+    EXPECT_EQ(gridSections(), 1);
+
+    // Verwijder kaartlaag of the kept grid.
+    ASSERT_TRUE(QFile::remove(grid));
+    prompts.acceptDefaults();
+    openTheCopy();
+    prompts.acceptDefaults(false);
+    prompts.clear();
+    prompts.answerInput("5");
+    w.mnuFile_Click(9);
+    ASSERT_EQ(prompts.count(), 1u) << told().join("\n").toStdString();
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("\n5  Waterdiepte ") + language.marked))
+        << prompts.last().text.toStdString();
+    EXPECT_EQ(w.objMap->Layers()->Count(), 4);
+    w.mnuFile_Click(3);
+    EXPECT_EQ(gridSections(), 0);
+}
 
 } // namespace

@@ -19,7 +19,10 @@
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
 
+#include "map/shape/tests/ShapeTestSupport.h"
+
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -216,6 +219,86 @@ TEST(MapSettings, AnEmptyCollectionOpensWithNothingToEditAndAddWorks)
     EXPECT_FALSE(com::queryInterface<ILayer>(o.w.EditedObject()));
     EXPECT_FALSE(layerButtonsOn(o.w));
     EXPECT_TRUE(o.w.Properties1->lblNone->isVisibleTo(&o.w));
+}
+
+// A layer of the document kept for want of its file: listed in its place,
+// marked and greyed, with nothing to edit on the pages; Up, Down and Remove
+// act on it as on any layer. Its file added with "+" once it is back
+// brings the layer back in that place, not as a second layer.
+TEST(MapSettings, AKeptLayerIsListedMovedRemovedAndBroughtBackByAdd)
+{
+    QTemporaryDir dir;
+    const auto copyDemo = [&](const char* name) {
+        for (const char* ext : {".shp", ".shx", ".dbf"}) {
+            const QString to = dir.filePath(QString::fromLatin1(name) + ext);
+            QFile::remove(to);
+            ASSERT_TRUE(QFile::copy(demoMapFolder() + "/" + name + ext, to));
+        }
+    };
+    const auto hide = [&](const char* name) {
+        for (const char* ext : {".shp", ".shx", ".dbf"}) QFile::remove(dir.filePath(QString::fromLatin1(name) + ext));
+    };
+    copyDemo("Rivieren");
+    copyDemo("Plaatsen");
+    const QString document = dir.filePath("kaart.map");
+    {
+        CMap m;
+        m.setCaption("Kaart");
+        for (const char* name : {"Rivieren", "Plaatsen"})
+            ASSERT_TRUE(m.Layers()->Add(dir.filePath(QString::fromLatin1(name) + ".shp")));
+        m.Layers()->Item(1)->setName("Rivieren");
+        m.Layers()->Item(2)->setName("Plaatsen");
+        ASSERT_TRUE(m.SaveMap(document));
+    }
+    hide("Plaatsen");
+    auto map = std::make_shared<CMap>();
+    ASSERT_EQ(map->LoadMap(document), -1);
+    {
+        MapSettingsOpened o(map);
+        EXPECT_EQ(rowsOf(*o.w.sftLayers), (std::vector<TreeRow>{{"Kaart", 0, 0, "Map"},
+                                                                {"Rivieren", 1, 1, "Layer 1"},
+                                                                {"Plaatsen (unavailable)", 1, 2, "Layer 2"}}));
+        EXPECT_FALSE(o.w.sftLayers->ItemUnavailable(1));
+        EXPECT_TRUE(o.w.sftLayers->ItemUnavailable(2));
+        o.w.SelectRow(2);
+        EXPECT_EQ(o.w.CurrentLayerIndex(), 2);
+        EXPECT_FALSE(com::queryInterface<ILayer>(o.w.EditedObject())) << "nothing of it to edit";
+        EXPECT_TRUE(o.w.Properties1->lblNone->isVisibleTo(&o.w));
+        EXPECT_TRUE(layerButtonsOn(o.w));
+        o.w.cmdUp_Click();
+        EXPECT_EQ(o.w.sftLayers->ItemText(1), "Plaatsen (unavailable)");
+        EXPECT_EQ(o.w.CurrentLayerIndex(), 1) << "the selection follows the layer";
+        EXPECT_TRUE(ovnMap::isUnavailable(map->Layers()->Item(1).get()));
+
+        copyDemo("Plaatsen");
+        forms::DialogRecorder dialogs;
+        dialogs.answerFiles({dir.filePath("Plaatsen.shp")});
+        o.w.cmdAdd_Click();
+        EXPECT_EQ(rowsOf(*o.w.sftLayers), (std::vector<TreeRow>{{"Kaart", 0, 0, "Map"},
+                                                                {"Plaatsen", 1, 1, "Layer 1"},
+                                                                {"Rivieren", 1, 2, "Layer 2"}}));
+        EXPECT_FALSE(o.w.sftLayers->ItemUnavailable(1));
+        EXPECT_TRUE(o.w.IsDirty());
+        o.w.SelectRow(1);
+        EXPECT_EQ(o.w.EditedObject(), map->Layers()->Item(1)) << "a layer again, to edit";
+    }
+    ASSERT_EQ(map->Layers()->Count(), 2);
+    ASSERT_TRUE(map->SaveMap(document));
+    EXPECT_EQ(shapetest::readFile(document).count("Plaatsen.shp\r\n"), 1);
+
+    // Removed while kept: the document saved has no section of it.
+    hide("Plaatsen");
+    map = std::make_shared<CMap>();
+    ASSERT_EQ(map->LoadMap(document), -1);
+    {
+        MapSettingsOpened o(map);
+        o.w.SelectRow(1);
+        ASSERT_TRUE(o.w.sftLayers->ItemUnavailable(1));
+        o.w.cmdRemove_Click();
+        EXPECT_EQ(rowsOf(*o.w.sftLayers), (std::vector<TreeRow>{{"Kaart", 0, 0, "Map"}, {"Rivieren", 1, 1, "Layer 1"}}));
+    }
+    ASSERT_TRUE(map->SaveMap(document));
+    EXPECT_FALSE(shapetest::readFile(document).contains("Plaatsen")) << shapetest::readFile(document).constData();
 }
 
 TEST(MapSettings, ARenamedLayerIsRenamedInTheTree)

@@ -8,6 +8,7 @@
 #include "map/vector/VectorLayer.h"
 
 #include "map/shape/tests/ShapeTestSupport.h"
+#include "map/vector/tests/ThematicFixtures.h"
 
 #include <QDir>
 #include <algorithm>
@@ -76,6 +77,40 @@ protected:
         for (int32_t i = 1; i <= m.Layers()->Count(); ++i) out << m.Layers()->Item(i)->Name();
         return out.join(",").toStdString();
     }
+    // The names of the layers that are shown (not kept for want of a file).
+    static std::string shownNames(const CMap& m)
+    {
+        QStringList out;
+        for (int32_t i = 1; i <= m.Layers()->Count(); ++i)
+            if (!ovnMap::isUnavailable(m.Layers()->Item(i).get())) out << m.Layers()->Item(i)->Name();
+        return out.join(",").toStdString();
+    }
+    static int32_t indexOf(const CMap& m, const QString& name)
+    {
+        for (int32_t i = 1; i <= m.Layers()->Count(); ++i)
+            if (m.Layers()->Item(i)->Name() == name) return i;
+        return 0;
+    }
+    // A document of five layers, one file each, named as in the demo map,
+    // the given one hidden (a setting the section keeps).
+    QString fiveLayers(const QString& hidden)
+    {
+        CMap m;
+        for (const char* name : kFive) {
+            makeLayerFile(name);
+            const auto layer = m.Layers()->Add(dir.filePath(QString::fromLatin1(name) + ".shp"));
+            if (!layer) return {};
+            layer->setName(QString::fromLatin1(name));
+            layer->setVisible(layer->Name() != hidden);
+        }
+        const QString file = dir.filePath("vijf.map");
+        return m.SaveMap(file) ? file : QString();
+    }
+    // How many sections name the layer file.
+    static qsizetype sectionsNaming(const QString& document, const char* layer)
+    {
+        return shapetest::readFile(document).count(QByteArray("\r\nPath=") + layer + ".shp\r\n");
+    }
     // The document without its view (the extent of the layers read).
     static QByteArray sectionsOf(const QString& file)
     {
@@ -86,6 +121,7 @@ protected:
     }
 
     static constexpr const char* kNames[3] = {"Areas", "Places", "Rivers"};
+    static constexpr const char* kFive[5] = {"Achtergrond", "Maatregelen", "Rivieren", "Plaatsen", "Diepte"};
     QTemporaryDir dir;
     QString document;
     QByteArray original, withSubSection;
@@ -117,14 +153,16 @@ TEST_F(KeptLayerSections, MissingLayersAreWrittenBackWhereTheyStood)
         for (const char* name : c.missing) removeLayerFile(name);
         {
             CMap m;
-            EXPECT_EQ(m.LoadMap(document), c.shown.isEmpty() ? 0 : -1);
-            EXPECT_EQ(names(m), c.shown.join(",").toStdString());
+            // Read also when every layer is kept: the kept ones are its layers.
+            EXPECT_EQ(m.LoadMap(document), -1);
+            EXPECT_EQ(shownNames(m), c.shown.join(",").toStdString());
+            EXPECT_EQ(names(m), "Gebieden,Plaatsen,Rivers") << "each kept layer stands where its section stood";
             ASSERT_EQ(m.UnavailableLayers().size(), c.missing.size());
             for (std::size_t k = 0; k < c.missing.size(); ++k) {
-                const UnavailableLayer& kept = m.UnavailableLayers()[k];
-                EXPECT_TRUE(kept.File.endsWith(QString::fromLatin1(c.missing[k]) + ".shp", Qt::CaseInsensitive))
-                    << kept.File.toStdString();
-                EXPECT_FALSE(kept.FileExists);
+                const auto kept = m.UnavailableLayers()[k];
+                EXPECT_TRUE(kept->File().endsWith(QString::fromLatin1(c.missing[k]) + ".shp", Qt::CaseInsensitive))
+                    << kept->File().toStdString();
+                EXPECT_FALSE(kept->FileExists());
             }
             ASSERT_TRUE(m.SaveMap(document));
             EXPECT_EQ(sectionsOf(document).toStdString(), sectionsOf(dir.filePath("expected.map")).toStdString());
@@ -146,11 +184,134 @@ TEST_F(KeptLayerSections, MissingLayersAreWrittenBackWhereTheyStood)
     }
 }
 
-// What the user does with the other layers moves a kept section with the
-// layer it followed; with that layer gone it keeps its place by number.
-// Saved into another folder, its layer file and hot link still name the
-// same files.
-TEST_F(KeptLayerSections, AKeptSectionFollowsItsNeighbourAndItsFile)
+// A kept layer stands in the layer order as any layer: moving the others
+// leaves it at its number (first, in the middle, last), and removing one
+// leaves it in its place among the ones left; with its file back, it is
+// drawn where it stood, hidden as it was.
+TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
+{
+    struct Case {
+        const char* kept;
+        const char* moved; // one place up, or down for "+" cases
+        bool down;
+        const char* afterMove;
+        const char* removed;
+        const char* afterRemove;
+    };
+    const Case cases[] = {
+        {"Achtergrond", "Plaatsen", false, "Achtergrond,Maatregelen,Plaatsen,Rivieren,Diepte", "Rivieren",
+         "Achtergrond,Maatregelen,Plaatsen,Diepte"},
+        {"Achtergrond", "Maatregelen", true, "Achtergrond,Rivieren,Maatregelen,Plaatsen,Diepte", "Maatregelen",
+         "Achtergrond,Rivieren,Plaatsen,Diepte"},
+        {"Rivieren", "Maatregelen", false, "Maatregelen,Achtergrond,Rivieren,Plaatsen,Diepte", "Maatregelen",
+         "Achtergrond,Rivieren,Plaatsen,Diepte"},
+        {"Rivieren", "Plaatsen", true, "Achtergrond,Maatregelen,Rivieren,Diepte,Plaatsen", "Achtergrond",
+         "Maatregelen,Rivieren,Plaatsen,Diepte"},
+        {"Diepte", "Plaatsen", false, "Achtergrond,Maatregelen,Plaatsen,Rivieren,Diepte", "Plaatsen",
+         "Achtergrond,Maatregelen,Rivieren,Diepte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kept) + ", " + c.moved + (c.down ? " down" : " up"));
+        const QString kept = QString::fromLatin1(c.kept);
+        // Moved, saved, and the file back.
+        const QString five = fiveLayers(kept);
+        ASSERT_FALSE(five.isEmpty());
+        removeLayerFile(c.kept);
+        {
+            CMap m;
+            ASSERT_EQ(m.LoadMap(five), -1);
+            const int32_t at = indexOf(m, QString::fromLatin1(c.moved));
+            ASSERT_TRUE(c.down ? m.Layers()->MoveDown(at) : m.Layers()->MoveUp(at));
+            ASSERT_TRUE(m.SaveMap(five));
+        }
+        makeLayerFile(c.kept);
+        {
+            CMap back;
+            ASSERT_EQ(back.LoadMap(five), -1);
+            EXPECT_EQ(names(back), c.afterMove);
+            EXPECT_TRUE(back.UnavailableLayers().empty());
+            const int32_t at = indexOf(back, kept);
+            ASSERT_GT(at, 0);
+            EXPECT_FALSE(back.Layers()->Item(at)->Visible());
+        }
+        // Another layer removed, saved, and the file back.
+        ASSERT_FALSE(fiveLayers(kept).isEmpty());
+        removeLayerFile(c.kept);
+        {
+            CMap m;
+            ASSERT_EQ(m.LoadMap(five), -1);
+            ASSERT_TRUE(m.Layers()->Remove(indexOf(m, QString::fromLatin1(c.removed))));
+            ASSERT_TRUE(m.SaveMap(five));
+        }
+        makeLayerFile(c.kept);
+        CMap back;
+        ASSERT_EQ(back.LoadMap(five), -1);
+        EXPECT_EQ(names(back), c.afterRemove);
+    }
+}
+
+// A kept layer is one of the document's layers: removed, its section is
+// gone from the document saved; its file added again (the file back), it
+// returns in its place under its key with the settings of its section, and
+// the document saved has one section of it, not two.
+TEST_F(KeptLayerSections, AKeptLayerIsRemovedOrBroughtBackByAddingItsFile)
+{
+    const QStringList all = {"Achtergrond", "Maatregelen", "Rivieren", "Plaatsen", "Diepte"};
+    for (const char* kept : {"Achtergrond", "Rivieren", "Diepte"}) {
+        SCOPED_TRACE(kept);
+        const QString name = QString::fromLatin1(kept);
+        QString five = fiveLayers(name);
+        ASSERT_FALSE(five.isEmpty());
+        removeLayerFile(kept);
+        {
+            CMap m;
+            ASSERT_EQ(m.LoadMap(five), -1);
+            const int32_t at = indexOf(m, name);
+            ASSERT_EQ(at, all.indexOf(name) + 1) << "listed in its place";
+            ASSERT_TRUE(ovnMap::isUnavailable(m.Layers()->Item(at).get()));
+            ASSERT_TRUE(m.Layers()->Remove(at));
+            ASSERT_TRUE(m.SaveMap(five));
+        }
+        EXPECT_EQ(sectionsNaming(five, kept), 0);
+        makeLayerFile(kept);
+        {
+            CMap back;
+            ASSERT_EQ(back.LoadMap(five), -1);
+            QStringList left = all;
+            left.removeAll(name);
+            EXPECT_EQ(names(back), left.join(",").toStdString());
+        }
+
+        five = fiveLayers(name);
+        removeLayerFile(kept);
+        CMap m;
+        ASSERT_EQ(m.LoadMap(five), -1);
+        const int32_t at = indexOf(m, name);
+        const QString key = m.Layers()->Item(at)->Key();
+        makeLayerFile(kept);
+        QString given;
+        const auto layer = m.Layers()->Add(dir.filePath(name + ".shp"), given);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(m.Layers()->Count(), 5);
+        EXPECT_EQ(m.Layers()->Item(at), layer) << "in its place";
+        EXPECT_EQ(given, key);
+        EXPECT_EQ(layer->Key(), key);
+        EXPECT_TRUE(m.UnavailableLayers().empty());
+        EXPECT_EQ(layer->Name(), name) << "the section's name, not the file's";
+        EXPECT_FALSE(layer->Visible()) << "hidden, as its section keeps it";
+        EXPECT_EQ(names(m), all.join(",").toStdString());
+        ASSERT_TRUE(m.SaveMap(five));
+        EXPECT_EQ(sectionsNaming(five, kept), 1);
+        CMap back;
+        ASSERT_EQ(back.LoadMap(five), -1);
+        EXPECT_EQ(names(back), all.join(",").toStdString());
+        EXPECT_FALSE(back.Layers()->Item(at)->Visible());
+    }
+}
+
+// Saved into another folder, a kept layer's file and hot link still name
+// the same files, and the layer returns from there with its settings.
+TEST_F(KeptLayerSections, SavedElsewhereAKeptLayerReturnsWithItsFileAndHotLink)
 {
     ASSERT_TRUE(shapetest::writeFile(document, withSubSection));
     removeLayerFile("Places");
@@ -160,21 +321,6 @@ TEST_F(KeptLayerSections, AKeptSectionFollowsItsNeighbourAndItsFile)
             if (line.startsWith("[Layer") || line.startsWith("Path=")) out << QString::fromLatin1(line.trimmed());
         return out.join(" ");
     };
-    {
-        CMap m;
-        ASSERT_EQ(m.LoadMap(document), -1);
-        ASSERT_TRUE(m.Layers()->MoveDown(1)); // the areas over the rivers
-        ASSERT_TRUE(m.SaveMap(document));
-        EXPECT_EQ(headersOf(document), "[Layer1] Path=Rivers.shp [Layer2] Path=Areas.shp [Layer3] Path=Places.shp "
-                                       "[Layer3:Thematic]");
-    }
-    {
-        CMap m;
-        ASSERT_EQ(m.LoadMap(document), -1);
-        ASSERT_TRUE(m.Layers()->Remove(2)); // the areas go: the places stay second
-        ASSERT_TRUE(m.SaveMap(document));
-        EXPECT_EQ(headersOf(document), "[Layer1] Path=Rivers.shp [Layer2] Path=Places.shp [Layer2:Thematic]");
-    }
     ASSERT_TRUE(QDir(dir.path()).mkpath("elders/diep"));
     const QString elsewhere = dir.filePath("elders/diep/kopie.map");
     {
@@ -182,17 +328,165 @@ TEST_F(KeptLayerSections, AKeptSectionFollowsItsNeighbourAndItsFile)
         ASSERT_EQ(m.LoadMap(document), -1);
         ASSERT_TRUE(m.SaveMap(elsewhere));
     }
-    EXPECT_EQ(headersOf(elsewhere), "[Layer1] Path=..\\..\\Rivers.shp [Layer2] Path=..\\..\\Places.shp [Layer2:Thematic]");
+    EXPECT_EQ(headersOf(elsewhere), "[Layer1] Path=..\\..\\Areas.shp [Layer2] Path=..\\..\\Places.shp [Layer2:Thematic] "
+                                    "[Layer3] Path=..\\..\\Rivers.shp");
     makeLayerFile("Places");
     CMap back;
     ASSERT_EQ(back.LoadMap(elsewhere), -1);
-    EXPECT_EQ(names(back), "Rivers,Plaatsen");
+    EXPECT_EQ(names(back), "Gebieden,Plaatsen,Rivers");
     const auto places = std::dynamic_pointer_cast<CVectorLayer>(back.Layers()->Item(2));
     ASSERT_TRUE(places);
     ASSERT_TRUE(QFileInfo::exists(places->HotLink())) << places->HotLink().toStdString();
     EXPECT_EQ(QFileInfo(places->HotLink()).canonicalFilePath().toStdString(),
               QFileInfo(dir.filePath("plaatsen.html")).canonicalFilePath().toStdString());
     EXPECT_EQ(places->Symbol()->Size(), 10);
+}
+
+// Every name of a file in a kept section and its sub-sections, saved into
+// another folder, names the same file from there as the layer's own save
+// would write it: the layer file and hot link by the document's folder, a
+// vector layer's data file by the document's folder, a grid's data files
+// by the layer file's folder (found, as the reader finds them, beside the
+// document first); a data name that is part of the layer file's own name
+// stays as it is. Saved into its own folder, the document is written back
+// as it was read.
+TEST_F(KeptLayerSections, SavedElsewhereEveryFileAKeptSectionNamesStillNamesIt)
+{
+    ASSERT_TRUE(shapetest::writeFile(dir.filePath("waarden.asc"), "ncols 1\r\n"));
+    ASSERT_TRUE(shapetest::writeFile(dir.filePath("run.his"), "his"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("info"));
+    ASSERT_TRUE(shapetest::writeFile(dir.filePath("info/plaatsen.html"), "<p>Plaatsen</p>"));
+    const QByteArray text = "[Map]\r\nText=Bestanden\r\n\r\n"
+                            "[Layer1]\r\nPath=lagen\\Diepte.asc\r\nName=Diepte\r\n\r\n"
+                            "[Layer1:Thematic:ZData]\r\nFile=\"waarden.asc\"\r\nDataType=ZDATA\r\nVisible=-1\r\n\r\n"
+                            "[Layer1:Thematic:DynamicData]\r\nFile=\"stap.inc\"\r\nDataType=DynamicData\r\n\r\n"
+                            "[Layer1:Georeference]\r\nName=Diepte\r\nNCOLS=1\r\n\r\n"
+                            "[Layer2]\r\nPath=Plaatsen.mpl\r\nName=Plaatsen\r\nHotLink=info\\plaatsen.html\r\n\r\n"
+                            "[Layer2:Thematic]\r\nFile=run.his\r\nDataType=1\r\nRanges=2\r\n\r\n"
+                            "[Layer3]\r\npath=.\\Punten.mpl\r\nName=Punten\r\n\r\n"
+                            "[Layer3:Thematic]\r\nFile=Punten\r\nDataType=6\r\n\r\n";
+    const QString original = dir.filePath("bestanden.map");
+    ASSERT_TRUE(shapetest::writeFile(original, text));
+    const auto fileLines = [](const QString& file) {
+        QStringList out;
+        for (const QByteArray& raw : shapetest::readFile(file).split('\n')) {
+            const QString line = QString::fromLatin1(raw.trimmed());
+            if (line.startsWith("[Layer") || line.startsWith("Path=", Qt::CaseInsensitive) || line.startsWith("File=") ||
+                line.startsWith("HotLink="))
+                out << line;
+        }
+        return out;
+    };
+    const QString html = QDir::toNativeSeparators(dir.filePath("info/plaatsen.html"));
+    struct Case {
+        QString from, to;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {original, dir.filePath("elders/diep/kopie.map"),
+         {"[Layer1]", "Path=..\\..\\lagen\\Diepte.asc", "[Layer1:Thematic:ZData]", "File=\"..\\waarden.asc\"",
+          "[Layer1:Thematic:DynamicData]", "File=\"stap.inc\"", "[Layer1:Georeference]", "[Layer2]",
+          "Path=..\\..\\Plaatsen.mpl", "HotLink=" + html, "[Layer2:Thematic]", "File=..\\..\\run.his", "[Layer3]",
+          "Path=..\\..\\Punten.mpl", "[Layer3:Thematic]", "File=Punten"}},
+        // From the copy into a folder below the first: each name from there.
+        {dir.filePath("elders/diep/kopie.map"), dir.filePath("info/terug.map"),
+         {"[Layer1]", "Path=..\\lagen\\Diepte.asc", "[Layer1:Thematic:ZData]", "File=\"..\\waarden.asc\"",
+          "[Layer1:Thematic:DynamicData]", "File=\"stap.inc\"", "[Layer1:Georeference]", "[Layer2]",
+          "Path=..\\Plaatsen.mpl", "HotLink=plaatsen.html", "[Layer2:Thematic]", "File=..\\run.his", "[Layer3]",
+          "Path=..\\Punten.mpl", "[Layer3:Thematic]", "File=Punten"}},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkpath("elders/diep"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        CMap m;
+        ASSERT_EQ(m.LoadMap(c.from), -1);
+        ASSERT_EQ(m.UnavailableLayers().size(), 3u);
+        ASSERT_TRUE(m.SaveMap(c.to));
+        EXPECT_EQ(fileLines(c.to).join("\n").toStdString(), c.expected.join("\n").toStdString());
+    }
+    CMap m;
+    ASSERT_EQ(m.LoadMap(original), -1);
+    const QString same = dir.filePath("zelfde.map");
+    ASSERT_TRUE(m.SaveMap(same));
+    const QByteArray written = shapetest::readFile(same);
+    EXPECT_EQ(written.mid(written.indexOf("[Layer1]")).toStdString(), text.mid(text.indexOf("[Layer1]")).toStdString());
+}
+
+// The steps with a real data file: a vector layer bound to a
+// result file beside the document, its layer file missing at opening, the
+// document saved into another folder. With the file back, the copy shows
+// the layer with its data and the classification it had, whether the copy
+// is opened again or the file added to it; its next save writes that
+// classification again.
+TEST_F(KeptLayerSections, AKeptLayerReturnsWithItsThematicDataFromACopyElsewhere)
+{
+    using namespace thematic_fixtures;
+    const QString points = dir.filePath("Punten.mpl");
+    const QString his = dir.filePath("run.his");
+    const auto makePoints = [&] { writePoints(points, {"10", "20", "30"}); };
+    makePoints();
+    writeResult(his, {"Waterstand"}, {{10, "a"}, {20, "b"}, {30, "c"}}, {3600, 7200},
+                [](int, int l, int t) { return float(10 * l + t); });
+    const auto thematicOf = [](const QString& file) {
+        QStringList block;
+        bool in = false;
+        for (const QByteArray& raw : shapetest::readFile(file).split('\n')) {
+            const QString line = QString::fromLatin1(raw.trimmed());
+            if (line.startsWith('[')) in = line.contains("Thematic");
+            if (in && !line.isEmpty() && !line.startsWith("File=")) block << line;
+        }
+        return block.join("\n").toStdString();
+    };
+    {
+        CMap m;
+        const auto layer = std::dynamic_pointer_cast<CVectorLayer>(m.Layers()->Add(points));
+        ASSERT_TRUE(layer);
+        layer->setName("Punten");
+        ASSERT_TRUE(layer->Data()->OpenDataByFile(his));
+        const auto p = layer->Data()->Properties();
+        p->setNrOfClasses(3);
+        p->setLabel(2, "Middel");
+        m.setDataThematic(true);
+        ASSERT_TRUE(m.SaveMap(document));
+    }
+    const std::string classification = thematicOf(document);
+    ASSERT_NE(classification.find("[Layer1:Thematic]"), std::string::npos) << classification;
+    ASSERT_NE(classification.find("Middel"), std::string::npos) << classification;
+    ASSERT_TRUE(shapetest::readFile(document).contains("\r\nFile=run.his\r\n"));
+
+    QFile::remove(points);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("elders/diep"));
+    const QString copy = dir.filePath("elders/diep/kopie.map");
+    {
+        CMap m;
+        ASSERT_EQ(m.LoadMap(document), -1);
+        ASSERT_TRUE(m.SaveMap(copy));
+    }
+    const auto expectData = [&](CMap& m) {
+        ASSERT_EQ(m.Layers()->Count(), 1);
+        const auto layer = std::dynamic_pointer_cast<CVectorLayer>(m.Layers()->Item(1));
+        ASSERT_TRUE(layer);
+        ASSERT_TRUE(layer->Data()->Valid());
+        EXPECT_EQ(QFileInfo(layer->Data()->File()).canonicalFilePath(), QFileInfo(his).canonicalFilePath());
+        EXPECT_EQ(layer->Data()->Properties()->NrOfClasses(), 3);
+        EXPECT_EQ(layer->Data()->Properties()->Label(2), "Middel");
+        EXPECT_EQ(m.DataSets()->Count(), 1);
+        const QString again = dir.filePath("elders/diep/opnieuw.map");
+        ASSERT_TRUE(m.SaveMap(again));
+        EXPECT_EQ(thematicOf(again), classification);
+    };
+    // The file added to the copy while it is open.
+    {
+        CMap m;
+        ASSERT_EQ(m.LoadMap(copy), -1);
+        makePoints();
+        ASSERT_TRUE(m.Layers()->Add(points));
+        expectData(m);
+    }
+    // The copy opened with the file there.
+    CMap back;
+    ASSERT_EQ(back.LoadMap(copy), -1);
+    expectData(back);
 }
 
 // A file the document names but cannot make a layer of is kept as well,
@@ -205,8 +499,8 @@ TEST_F(KeptLayerSections, AFileThereButUnreadableIsKeptAndToldApart)
     CMap m;
     ASSERT_EQ(m.LoadMap(document), -1);
     ASSERT_EQ(m.UnavailableLayers().size(), 1u);
-    EXPECT_TRUE(m.UnavailableLayers()[0].FileExists);
-    EXPECT_EQ(m.UnavailableLayers()[0].Name, "Plaatsen");
+    EXPECT_TRUE(m.UnavailableLayers()[0]->FileExists());
+    EXPECT_EQ(m.UnavailableLayers()[0]->Name(), "Plaatsen");
     CMap none;
     EXPECT_EQ(none.LoadMap(dir.filePath("leeg.map")), 0);
     EXPECT_TRUE(none.UnavailableLayers().empty());

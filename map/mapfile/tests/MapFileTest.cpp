@@ -155,14 +155,18 @@ TEST_F(MapFileTest, MapSectionQuirks)
     EXPECT_EQ(b.Caption(), "Demo");
     EXPECT_EQ(b.ZoomExtent()->xMin(), 100);
     EXPECT_EQ(b.UnitMeter(), 0); // 200 by 50
-    // No "[Map]", or no layer: false.
+    // No "[Map]", or no layer: false. A layer whose file is missing is
+    // still the document's (kept, to be written back): the document is read.
     CMap c;
     EXPECT_EQ(c.LoadMap(write("none.map", "[Legend]\r\n")), 0);
+    EXPECT_EQ(c.LoadMap(write("nolayer.map", "[Map]\r\nText=Leeg\r\n\r\n[Legend]\r\n")), 0);
     CMap d;
     bool asked = false;
     d.LayerFileNotFound.connect([&](const QString&, QString&, bool&) { asked = true; });
-    EXPECT_EQ(d.LoadMap(write("missing.map", "[Map]\r\n[Layer1]\r\nPath=nothere.shp\r\n\r\n")), 0);
+    EXPECT_EQ(d.LoadMap(write("missing.map", "[Map]\r\n[Layer1]\r\nPath=nothere.shp\r\n\r\n")), -1);
     EXPECT_TRUE(asked);
+    ASSERT_EQ(d.Layers()->Count(), 1);
+    EXPECT_TRUE(ovnMap::isUnavailable(d.Layers()->Item(1).get()));
 }
 
 TEST_F(MapFileTest, LegendSectionsInTheirOrder)
@@ -417,10 +421,14 @@ TEST_F(MapFileTest, ALayerFileMissingOrDamagedIsNamedInTheTraceOnce)
         ASSERT_EQ(overview.LoadMap(file), -1);
     }
     // The cut file is no layer (it would show part of its lines as all of
-    // them); the message that says so comes once for both readings.
-    ASSERT_EQ(map.Layers()->Count(), 1);
+    // them); the message that says so comes once for both readings. The
+    // layers not made are kept in their places.
+    ovnMap::setTraceHandler(previous);
+    ASSERT_EQ(map.Layers()->Count(), 4);
+    EXPECT_EQ(map.UnavailableLayers().size(), 3u);
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_TRUE(prompts.last().text.contains(dir.filePath("Cut.shp"))) << prompts.last().text.toStdString();
+    ovnMap::setTraceHandler([&](const QString& line) { lines << line; });
     Canvas c(200, 200);
     map.Display()->sethDC(c.dc);
     map.Display()->SetDisplay(0, 0, 1000, 100, 0, 0, 200, 200);
@@ -462,9 +470,11 @@ TEST_F(MapFileTest, NestedDocumentsThatContainThemselvesAreRefused)
                                            "[Layer3]\r\nPath=Rivers.shp\r\n\r\n");
     CMap m;
     EXPECT_EQ(m.LoadMap(self), -1);
-    ASSERT_EQ(m.Layers()->Count(), 2);
+    // The document named in itself is kept as a layer that cannot be shown.
+    ASSERT_EQ(m.Layers()->Count(), 3);
     EXPECT_EQ(m.Layers()->Item(1)->LayerType(), mplLTVectorSHP);
-    EXPECT_EQ(m.Layers()->Item(2)->LayerType(), mplLTVectorSHP);
+    EXPECT_EQ(m.Layers()->Item(2)->LayerType(), mplLTNone);
+    EXPECT_EQ(m.Layers()->Item(3)->LayerType(), mplLTVectorSHP);
     // Reading the same document again later is no recursion.
     CLayers later;
     ASSERT_TRUE(later.Add(self));
