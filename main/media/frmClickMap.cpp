@@ -558,8 +558,16 @@ void frmClickMap::tellUnavailableLayers()
             const QString file = layer->File();
             if (files.contains(file)) continue;
             files << file;
-            const QString reason = layer->FileExists() ? T(QStringLiteral("bestand niet leesbaar"))
-                                                       : T(QStringLiteral("bestand niet gevonden"));
+            // Why: what the layer told of its file (naming the file beside
+            // it that it was about), or whether the file is there at all.
+            QString reason = layer->FileExists() ? T(QStringLiteral("bestand niet leesbaar"))
+                                                 : T(QStringLiteral("bestand niet gevonden"));
+            if (!layer->Reason().isEmpty()) {
+                reason = T(layer->Reason());
+                const QFileInfo about(layer->ReasonFile());
+                if (!layer->ReasonFile().isEmpty() && about.fileName() != QFileInfo(file).fileName())
+                    reason = about.fileName() + QStringLiteral(": ") + reason;
+            }
             const QString name = layer->Name();
             lines << (name.isEmpty() || name == file ? QString() : name + QStringLiteral(": ")) + file
                          + QStringLiteral(" (") + reason + QStringLiteral(")");

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 namespace ovnMap {
 
@@ -107,9 +108,30 @@ bool tellingFirst(const QString& text, const QString& title)
 void tellFileEndsEarly(const QString& part, const QString& layerFile)
 {
     const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("The file ends early: part of its data is missing.") + crlf +
-                         QStringLiteral("File: ") + part + crlf + crlf + QStringLiteral("Operation cancelled.");
-    const QString title = QStringLiteral("Error: loading ") + layerFile;
+    const QString reason = QStringLiteral("The file ends early: part of its data is missing.");
+    const QString text = reason + crlf + QStringLiteral("File: ") + part + crlf + crlf + QStringLiteral("Operation cancelled.");
+    tellLayerProblem({reason, part}, text, QStringLiteral("Error: loading ") + layerFile);
+}
+
+namespace {
+std::vector<LayerProblemHeld*>& problemHolders()
+{
+    static thread_local std::vector<LayerProblemHeld*> holders;
+    return holders;
+}
+} // namespace
+
+LayerProblemHeld::LayerProblemHeld() { problemHolders().push_back(this); }
+
+LayerProblemHeld::~LayerProblemHeld() { std::erase(problemHolders(), this); }
+
+void tellLayerProblem(const LayerProblem& problem, const QString& text, const QString& title)
+{
+    if (!problemHolders().empty()) {
+        LayerProblemHeld& holder = *problemHolders().back();
+        if (!holder.problem_) holder.problem_ = problem;
+        return;
+    }
     if (tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
 }
 

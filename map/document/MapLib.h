@@ -131,8 +131,37 @@ public:
 bool tellingFirst(const QString& text, const QString& title = {});
 // Tells that a layer file ends before the data its header promises: `part`
 // the file that ends early (the layer's own, or one beside it), `layerFile`
-// the file being loaded. Once per document read, as tellingFirst decides.
+// the file being loaded. Once per document read, as tellingFirst decides
+// (held instead while a LayerProblemHeld lives).
 void tellFileEndsEarly(const QString& part, const QString& layerFile);
+
+// What a layer told of its file as it was refused: the reason in one line
+// ("The file ends early: part of its data is missing.") and the file it is
+// about (the layer's own, or one beside it).
+struct LayerProblem {
+    QString reason, file;
+};
+// While one lives, what a layer tells of its file as it loads is held, not
+// shown: the reader of a document names each layer it cannot show, with its
+// reason, in one message of its own. The first problem told is kept; the
+// innermost scope holds it (a nested document read while a layer of the
+// outer one is made keeps its own).
+class LayerProblemHeld {
+public:
+    LayerProblemHeld();
+    ~LayerProblemHeld();
+    LayerProblemHeld(const LayerProblemHeld&) = delete;
+    LayerProblemHeld& operator=(const LayerProblemHeld&) = delete;
+    const std::optional<LayerProblem>& problem() const { return problem_; }
+
+private:
+    friend void tellLayerProblem(const LayerProblem&, const QString&, const QString&);
+    std::optional<LayerProblem> problem_;
+};
+// A layer's problem with its file: held by the innermost LayerProblemHeld,
+// or else shown as the message box of text and title (once per document
+// read, as tellingFirst decides).
+void tellLayerProblem(const LayerProblem& problem, const QString& text, const QString& title);
 
 // Registers the creatable classes ("ovnMap.CMap", ...); idempotent. Loading
 // the library registers them as well.

@@ -8,6 +8,12 @@ UnavailableLayer::UnavailableLayer(const QString& file, const QString& name, boo
     Name_ = name;
 }
 
+void UnavailableLayer::setReason(const QString& reason, const QString& file)
+{
+    Reason_ = reason;
+    ReasonFile_ = file;
+}
+
 com::ObjectPtr UnavailableLayer::ILayer_Item() { return std::static_pointer_cast<ILayer>(weak_from_this().lock()); }
 
 namespace ovnMap {

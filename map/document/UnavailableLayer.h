@@ -34,6 +34,12 @@ public:
     QString File() const { return Filename_; }
     // There, but not readable as a layer.
     bool FileExists() const { return FileExists_; }
+    // What the layer told of its file as it was refused ("The file ends
+    // early: ..."), and the file that was about (the layer's own, or one
+    // beside it); both empty when it told nothing.
+    QString Reason() const { return Reason_; }
+    QString ReasonFile() const { return ReasonFile_; }
+    void setReason(const QString& reason, const QString& file);
     // The section and its sub-sections, headers included, as read.
     const QStringList& Lines() const { return Lines_; }
     void appendLines(const QStringList& lines) { Lines_ << lines; }
@@ -55,6 +61,7 @@ protected:
 
 private:
     bool FileExists_ = false;
+    QString Reason_, ReasonFile_;
     QStringList Lines_;
     QString Folder_;
 };

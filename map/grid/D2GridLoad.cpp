@@ -1,7 +1,6 @@
 // The grid layer's header loading and the saving of its defaults.
 #include "map/grid/D2Grid.h"
 
-#include "forms/Prompts.h"
 #include "map/document/MapLib.h"
 #include "map/grid/D2GridData.h"
 #include "map/grid/GridTiles.h"
@@ -29,9 +28,10 @@ void reportUnreadableHeader(const QString& fileName)
     else
         text += crlf + QStringLiteral("File: ") + lower + crlf + QStringLiteral("Might not be a valid ASCII PC file.") +
                 crlf + crlf + QStringLiteral("Operation cancelled.");
-    const QString title = QStringLiteral("Error: loading ") + lower;
-    // A host reading the document a second time has told its user already.
-    if (ovnMap::tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
+    // A host reading the document a second time has told its user already;
+    // a document being read names the layer with the others it cannot show.
+    ovnMap::tellLayerProblem({QStringLiteral("Unable to read fileheader"), fileName}, text,
+                             QStringLiteral("Error: loading ") + lower);
 }
 
 } // namespace

@@ -478,7 +478,15 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
                 fileOfKeyValue(FileKey::LayerPath, r.ReadKeyValue(fileKeyText(FileKey::LayerPath), {}), folder, {});
             const int32_t number = numberOf(line);
             std::shared_ptr<ILayer> layer;
-            if (!path.isEmpty()) readStep([&] { layer = map.Layers()->Add(path); });
+            // What a layer tells of its file as it is refused (a file that
+            // ends early, a header that cannot be read) is no message of
+            // its own: the host names every layer it cannot show in one.
+            std::optional<ovnMap::LayerProblem> problem;
+            {
+                const ovnMap::LayerProblemHeld held;
+                if (!path.isEmpty()) readStep([&] { layer = map.Layers()->Add(path); });
+                problem = held.problem();
+            }
             bySection[number] = layer; // null: its sub-sections have no layer
             keptBySection.erase(number);
             if (!layer) {
@@ -490,14 +498,21 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
                 ovnMap::trace(QStringLiteral("%1: map document \"%2\": layer %3 is left out, its file \"%4\" %5")
                                   .arg(ovnMap::Title(), map.Filename())
                                   .arg(number)
-                                  .arg(path, exists ? QStringLiteral("cannot be read") : QStringLiteral("does not exist")));
+                                  .arg(path, exists ? QStringLiteral("cannot be read") : QStringLiteral("does not exist"))
+                              + (problem ? QStringLiteral(": ") + problem->reason : QString()));
                 const QString name = r.ReadKeyValue(QStringLiteral("Name="), {}).trimmed();
                 auto kept = std::make_shared<UnavailableLayer>(path, name.isEmpty() ? path : name, exists,
                                                                QStringList{line} << r.LinesToNextHeader(), folder);
+                if (problem) kept->setReason(problem->reason, problem->file);
                 map.Layers()->AddUnavailable(kept);
                 keptBySection[number] = std::move(kept);
                 return;
             }
+            if (problem)
+                ovnMap::trace(QStringLiteral("%1: map document \"%2\": layer %3 (\"%4\"): %5 (%6)")
+                                  .arg(ovnMap::Title(), map.Filename())
+                                  .arg(number)
+                                  .arg(path, problem->reason, problem->file));
             readLayerKeys(r, layer, folder);
         });
     }

@@ -8,6 +8,7 @@
 #include "map/vector/VectorLayer.h"
 
 #include "forms/CommonDialogs.h"
+#include "main/shell/Text.h"
 #include "map/dialogs/LayerTree.h"
 #include "map/dialogs/frmMapSettings.h"
 #include "map/dialogs/tests/ModalTestSupport.h"
@@ -278,9 +279,13 @@ TEST_F(MapDocumentCopy, ALayerFileMissingOrDamagedIsToldOnce)
     prompts.acceptDefaults();
     frmClickMap& w = openTheCopy();
     EXPECT_EQ(shownLayerNames(w).toStdString(), "Achtergrond, Maatregelen, Plaatsen");
-    int told = 0;
-    for (const auto& r : prompts.records()) told += r.text.startsWith("Unable to read fileheader");
-    EXPECT_EQ(told, 1);
+    // One message names both, the grid with what its reading told; no
+    // message of the grid's own comes while the document is read.
+    ASSERT_EQ(prompts.count(), 1u);
+    const QString told = prompts.last().text;
+    EXPECT_EQ(told.count("Rivieren.shp"), 1) << told.toStdString();
+    EXPECT_EQ(told.count("Waterdiepte.asc"), 1) << told.toStdString();
+    EXPECT_EQ(told.count("Unable to read fileheader"), 1) << told.toStdString();
     const QStringList log = traceLog().split("\r\n");
     EXPECT_EQ(log.filter("Rivieren.shp").size(), 1) << traceLog().toStdString();
     EXPECT_EQ(log.filter("Waterdiepte.asc").size(), 1) << traceLog().toStdString();
@@ -457,6 +462,49 @@ TEST_P(MapDocumentTold, AFileThatIsNoMapDocumentIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Languages, MapDocumentTold, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A document with the places' shape file cut to 300 bytes (its index and
+// table whole) and a grid cut to 100,000 bytes: both are named in the one
+// message of the layers that cannot be shown, each with what its reading
+// told, and no other message comes; Kaart opslaan writes their sections
+// back as they were read.
+TEST_P(MapDocumentTold, ALayerWhoseFileIsDamagedIsNamedWithItsReasonAndKept)
+{
+    const Language& language = GetParam();
+    const QString folder = dir.path() + "/elders/kaart";
+    const auto cut = [&](const QString& file, qsizetype size) {
+        const QByteArray whole = readAll(file);
+        ASSERT_GT(whole.size(), size);
+        ASSERT_TRUE(writeAll(file, whole.left(size)));
+    };
+    cut(folder + "/Plaatsen.shp", 300);
+    cut(folder + "/Waterdiepte.asc", 100000);
+    {
+        QFile document(copied);
+        ASSERT_TRUE(document.open(QIODevice::Append));
+        document.write("[Layer5]\r\nPath=.\\Waterdiepte.asc\r\nName=Waterdiepte\r\nVisible=-1\r\n\r\n");
+    }
+    const Sections read = sectionsOf(copied);
+    prompts.acceptDefaults();
+    frmClickMap& w = openTheCopy();
+    prompts.acceptDefaults(false);
+    ASSERT_EQ(told().size(), 1) << told().join("\n---\n").toStdString();
+    const QString message = told().front();
+    EXPECT_TRUE(message.startsWith(language.unavailable)) << message.toStdString();
+    const QString endsEarly = shell::TranslateStr("The file ends early: part of its data is missing.");
+    const QStringList lines = message.split("\r\n");
+    for (const char* file : {"Plaatsen.shp", "Waterdiepte.asc"}) {
+        const QStringList about = lines.filter(QString::fromLatin1(file));
+        ASSERT_EQ(about.size(), 1) << file << ": " << message.toStdString();
+        EXPECT_TRUE(about.front().contains(endsEarly)) << about.front().toStdString();
+    }
+    EXPECT_EQ(shownLayerNames(w).toStdString(), language.layers.mid(0, 3).join(", ").toStdString());
+
+    prompts.clear();
+    w.mnuFile_Click(3);
+    EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+    EXPECT_EQ(differences(read, sectionsOf(copied)), "");
+}
 
 // The steps: five layers, the last a grid drawn on top, its file
 // missing. In Kaartinstellingen the grid is listed, marked; the places are

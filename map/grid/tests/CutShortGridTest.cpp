@@ -175,15 +175,18 @@ TEST_F(CutShortGrid, AMapDocumentWhoseGridWasCutOpensWithoutItAndSaysWhichFile)
     gridtest::writeBytes(grid, whole.left(100000));
     CMap back;
     back.LoadMap(document);
-    // No layer that looks whole: the cut grid is not among the layers.
+    // No layer that looks whole: the cut grid is kept as one that cannot
+    // be shown, which says why and which file, for the one message in which
+    // the host names such layers (no message box while reading).
     for (int32_t i = 1; i <= back.Layers()->Count(); ++i) {
         const auto g = std::dynamic_pointer_cast<CD2Grid>(back.Layers()->Item(i));
         EXPECT_FALSE(g && g->Valid()) << i;
     }
-    ASSERT_GE(prompts.count(), 1u);
-    EXPECT_TRUE(prompts.records().front().text.startsWith(kEndsEarly));
-    EXPECT_TRUE(prompts.records().front().text.contains(QStringLiteral("File: ") + grid))
-        << prompts.records().front().text.toStdString();
+    EXPECT_EQ(prompts.count(), 0u);
+    const auto kept = back.UnavailableLayers();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front()->Reason(), kEndsEarly);
+    EXPECT_EQ(kept.front()->ReasonFile(), grid);
 }
 
 TEST_F(CutShortGrid, TheRasterReaderTellsACutFileFromAWholeOne)

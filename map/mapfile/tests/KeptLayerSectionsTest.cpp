@@ -4,6 +4,7 @@
 // documents at all.
 #include "map/document/Map.h"
 #include "map/document/MapLib.h"
+#include "forms/Prompts.h"
 #include "map/mapfile/MapIO.h"
 #include "map/vector/VectorLayer.h"
 
@@ -491,8 +492,27 @@ TEST_F(KeptLayerSections, AKeptLayerReturnsWithItsThematicDataFromACopyElsewhere
 
 // A file the document names but cannot make a layer of is kept as well,
 // told apart from a missing one; a section without a path is not a layer.
+// A shape file that ends early is kept with what it told (no message while
+// the document is read) and written back as it was read.
 TEST_F(KeptLayerSections, AFileThereButUnreadableIsKeptAndToldApart)
 {
+    forms::PromptRecorder prompts;
+    prompts.acceptDefaults();
+    const QByteArray whole = shapetest::readFile(dir.filePath("Places.shp"));
+    ASSERT_TRUE(shapetest::writeFile(dir.filePath("Places.shp"), whole.left(whole.size() - 10)));
+    {
+        CMap cut;
+        ASSERT_EQ(cut.LoadMap(document), -1);
+        ASSERT_EQ(cut.UnavailableLayers().size(), 1u);
+        const auto kept = cut.UnavailableLayers()[0];
+        EXPECT_TRUE(kept->FileExists());
+        EXPECT_EQ(kept->Reason(), "The file ends early: part of its data is missing.");
+        EXPECT_EQ(QFileInfo(kept->ReasonFile()).fileName(), "Places.shp");
+        EXPECT_EQ(prompts.count(), 0u) << prompts.last().text.toStdString();
+        const QString written = dir.filePath("geschreven.map");
+        ASSERT_TRUE(cut.SaveMap(written));
+        EXPECT_EQ(sectionsOf(written).toStdString(), sectionsOf(document).toStdString());
+    }
     ASSERT_TRUE(shapetest::writeFile(dir.filePath("Places.shp"), "geen shape"));
     const QByteArray empty = "[Map]\r\n\r\n[Layer1]\r\nName=Leeg\r\n\r\n";
     ASSERT_TRUE(shapetest::writeFile(dir.filePath("leeg.map"), empty));

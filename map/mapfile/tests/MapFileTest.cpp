@@ -421,13 +421,22 @@ TEST_F(MapFileTest, ALayerFileMissingOrDamagedIsNamedInTheTraceOnce)
         ASSERT_EQ(overview.LoadMap(file), -1);
     }
     // The cut file is no layer (it would show part of its lines as all of
-    // them); the message that says so comes once for both readings. The
-    // layers not made are kept in their places.
+    // them). No message comes while the document is read: the layer keeps
+    // why, for the host's one message about the layers it cannot show.
     ovnMap::setTraceHandler(previous);
     ASSERT_EQ(map.Layers()->Count(), 4);
     EXPECT_EQ(map.UnavailableLayers().size(), 3u);
-    ASSERT_EQ(prompts.count(), 1u);
-    EXPECT_TRUE(prompts.last().text.contains(dir.filePath("Cut.shp"))) << prompts.last().text.toStdString();
+    EXPECT_EQ(prompts.count(), 0u);
+    const auto cut = std::dynamic_pointer_cast<UnavailableLayer>(map.Layers()->Item(4));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->Reason(), "The file ends early: part of its data is missing.");
+    EXPECT_EQ(cut->ReasonFile(), dir.filePath("Cut.shp"));
+    EXPECT_EQ(cut->Name(), "Afgebroken");
+    for (const int kept : {2, 3}) {
+        const auto layer = std::dynamic_pointer_cast<UnavailableLayer>(map.Layers()->Item(kept));
+        ASSERT_TRUE(layer);
+        EXPECT_TRUE(layer->Reason().isEmpty()) << layer->Reason().toStdString();
+    }
     ovnMap::setTraceHandler([&](const QString& line) { lines << line; });
     Canvas c(200, 200);
     map.Display()->sethDC(c.dc);

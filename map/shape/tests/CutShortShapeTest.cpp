@@ -130,17 +130,19 @@ TEST_F(CutShortShape, AMapDocumentWhoseShapeWasCutOpensWithoutItAndSaysWhichFile
     ASSERT_TRUE(writeFile(base + ".shp", demo("shp").left(300)));
     CMap map;
     map.LoadMap(path("plaatsen.map"));
-    // Not shown as a layer with 7 of its 40 places (kept, as one that
-    // cannot be shown).
+    // Not shown as a layer with 7 of its 40 places: kept as one that
+    // cannot be shown, which says why and which file, for the one message
+    // in which the host names such layers (no message box while reading).
     for (int32_t i = 1; i <= map.Layers()->Count(); ++i) {
         if (!ovnMap::isUnavailable(map.Layers()->Item(i).get())) {
             EXPECT_NE(map.Layers()->Item(i)->File(), base + ".shp") << i;
         }
     }
-    EXPECT_EQ(map.UnavailableLayers().size(), 1u);
-    ASSERT_GE(prompts.count(), 1u);
-    EXPECT_TRUE(prompts.records().front().text.startsWith(kEndsEarly + QStringLiteral("\r\nFile: ") + base + ".shp"))
-        << prompts.records().front().text.toStdString();
+    EXPECT_EQ(prompts.count(), 0u);
+    const auto kept = map.UnavailableLayers();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front()->Reason(), kEndsEarly);
+    EXPECT_EQ(kept.front()->ReasonFile(), base + ".shp");
 }
 
 } // namespace
