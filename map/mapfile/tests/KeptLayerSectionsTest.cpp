@@ -400,29 +400,30 @@ TEST_F(KeptLayerSections, SavedElsewhereEveryFileAKeptSectionNamesStillNamesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to.toStdString());
         CMap m;
-        ASSERT_EQ(m.LoadMap(c.from), -1);
+        EXPECT_EQ(m.LoadMap(c.from), -1);
         ASSERT_EQ(m.UnavailableLayers().size(), 3u);
         ASSERT_TRUE(m.SaveMap(c.to));
         EXPECT_EQ(fileLines(c.to).join("\n").toStdString(), c.expected.join("\n").toStdString());
     }
     CMap m;
-    ASSERT_EQ(m.LoadMap(original), -1);
+    EXPECT_EQ(m.LoadMap(original), -1);
     const QString same = dir.filePath("zelfde.map");
     ASSERT_TRUE(m.SaveMap(same));
     const QByteArray written = shapetest::readFile(same);
     EXPECT_EQ(written.mid(written.indexOf("[Layer1]")).toStdString(), text.mid(text.indexOf("[Layer1]")).toStdString());
 }
 
-// The steps with a real data file: a vector layer bound to a
-// result file beside the document, its layer file missing at opening, the
-// document saved into another folder. With the file back, the copy shows
-// the layer with its data and the classification it had, whether the copy
-// is opened again or the file added to it; its next save writes that
-// classification again.
+// The steps with a real data file: a vector layer (its file in a
+// folder of its own) bound to a result file beside the document, its layer
+// file missing at opening, the document saved into another folder. With
+// the file back, the copy shows the layer with its data and the
+// classification it had, whether the copy is opened again or the file
+// added to it; its next save writes that classification again.
 TEST_F(KeptLayerSections, AKeptLayerReturnsWithItsThematicDataFromACopyElsewhere)
 {
     using namespace thematic_fixtures;
-    const QString points = dir.filePath("Punten.mpl");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("lagen"));
+    const QString points = dir.filePath("lagen/Punten.mpl");
     const QString his = dir.filePath("run.his");
     const auto makePoints = [&] { writePoints(points, {"10", "20", "30"}); };
     makePoints();
@@ -460,7 +461,7 @@ TEST_F(KeptLayerSections, AKeptLayerReturnsWithItsThematicDataFromACopyElsewhere
     const QString copy = dir.filePath("elders/diep/kopie.map");
     {
         CMap m;
-        ASSERT_EQ(m.LoadMap(document), -1);
+        EXPECT_EQ(m.LoadMap(document), -1);
         ASSERT_TRUE(m.SaveMap(copy));
     }
     const auto expectData = [&](CMap& m) {
@@ -479,14 +480,14 @@ TEST_F(KeptLayerSections, AKeptLayerReturnsWithItsThematicDataFromACopyElsewhere
     // The file added to the copy while it is open.
     {
         CMap m;
-        ASSERT_EQ(m.LoadMap(copy), -1);
+        EXPECT_EQ(m.LoadMap(copy), -1);
         makePoints();
         ASSERT_TRUE(m.Layers()->Add(points));
         expectData(m);
     }
     // The copy opened with the file there.
     CMap back;
-    ASSERT_EQ(back.LoadMap(copy), -1);
+    EXPECT_EQ(back.LoadMap(copy), -1);
     expectData(back);
 }
 
