@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <initializer_list>
-#include <optional>
 #include <vector>
 
 namespace mapfile {
