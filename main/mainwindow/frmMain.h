@@ -335,6 +335,9 @@ private:
     std::vector<int32_t> statusShares_; // panels 1 to 5 as the layout gave them
     bool selectingRiver_ = false;
     int hideCount_ = 0;
+    // The branch list had the focus when the window was made busy: it stays
+    // on screen with the focus while the window follows the entry chosen.
+    bool riverListKept_ = false;
     bool loadingRiverList_ = false;
     int32_t lastRiverIndex_ = -1;
     bool splitDragging_ = false;

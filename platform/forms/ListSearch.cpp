@@ -106,8 +106,7 @@ protected:
         if (chord(key)) return box && !open;
         if (!box || box->count() == 0) return false;
 
-        const bool underWay = box_.data() == box && !typed_.isEmpty() && clock_.isValid()
-                              && clock_.elapsed() < QApplication::keyboardInputInterval();
+        const bool underWay = box_.data() == box && !typed_.isEmpty() && inQuickSuccession(key);
         if (!open && key->key() == Qt::Key_Space && !underWay) {
             // No search under way: the space opens the list, as before.
             typed_.clear();
@@ -117,6 +116,7 @@ protected:
         typed_ = underWay ? typed_ + key->text() : key->text();
         box_ = box;
         clock_.start();
+        stamp_ = key->timestamp();
 
         const int row = entryFor(box, typed_);
         if (row < 0) return true;
@@ -135,11 +135,26 @@ protected:
     }
 
 private:
+    // Whether the key was typed within the search's interval of the one
+    // before. The keys' own times tell when the window system has them: a
+    // list whose choice makes the window work a while (the branch list
+    // rebuilds the main window for each entry it selects) gets the keys the
+    // user typed meanwhile late, though they were typed in quick succession.
+    // Keys without a time (made by the program) go by the clock.
+    bool inQuickSuccession(const QKeyEvent* key) const
+    {
+        const qint64 interval = QApplication::keyboardInputInterval();
+        if (key->timestamp() != 0 && stamp_ != 0)
+            return key->timestamp() >= stamp_ && static_cast<qint64>(key->timestamp() - stamp_) < interval;
+        return clock_.isValid() && clock_.elapsed() < interval;
+    }
+
     // The list searched. Held as an object, not as a combo box: a box is
     // still sent events while it is destroyed, when it is no longer one.
     QPointer<QObject> box_;
     QString typed_;           // what has been typed into it
     QElapsedTimer clock_;     // since the last key of the search
+    quint64 stamp_ = 0;       // the window system's time of that key (0: none)
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // Every drop-down list of the program (a combo box that takes no typing)
 // searches as the lists of the desktop do: the keys typed in quick
-// succession (closer together than QApplication::keyboardInputInterval),
-// spaces included, select the first entry that begins with them, in any
+// succession (closer together than QApplication::keyboardInputInterval, by
+// the times the window system gave them, so that keys typed while the
+// window works on the entry chosen still belong to the search), spaces
+// included, select the first entry that begins with them, in any
 // case ("plan b" selects "Plan B"). A letter typed again and again where no
 // entry begins with the repetition ("ppp") steps through the entries that
 // begin with that letter. A space typed during such a search extends it;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -164,6 +165,59 @@ TEST_F(ListSearch, TypedKeysSelectTheFirstEntryTheyBegin)
             EXPECT_EQ(highlighted().toStdString(), c.highlighted);
         }
     }
+}
+
+// The keys of a search are those typed in quick succession, as the window
+// system timed them: a list whose choice makes the window work a while (the
+// main window rebuilds itself for each branch its list selects) gets the
+// keys typed meanwhile late, and they still go on with the search. A pause
+// between the keys as typed ends it, however quickly they arrive. Keys
+// without a time go by the clock.
+TEST_F(ListSearch, KeysTypedWhileTheWindowWorksOnAChoiceStillSearch)
+{
+    QApplication::setKeyboardInputInterval(100);
+    bool typing = false;
+    // The window works longer than the interval on each entry chosen.
+    const auto slow = QObject::connect(list, &QComboBox::currentIndexChanged, list, [&typing] {
+        if (typing) QThread::msleep(150);
+    });
+    // Each character a key press and release; its time `step` ms after the one before.
+    const auto typeTimed = [&](const QString& keys, quint64 time, quint64 step) {
+        for (const QChar c : keys) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, QKeySequence(QString(c).toUpper())[0].key(), Qt::NoModifier, QString(c));
+                key.setTimestamp(time);
+                QApplication::sendEvent(list, &key);
+            }
+            time += step;
+        }
+        return time;
+    };
+    struct Case {
+        const char* keys;
+        quint64 step;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"Plan B", 10, "Plan B"},
+        {"Variant Zuid", 60, "Variant Zuid"},
+        {"Uite", 10, "Uiterwaard"},
+        // A pause between two keys typed: the second begins a new search.
+        {"PD", 120, "Dijkverleggingsalternatief Lent"},
+        {"Pl", 120, "Plan A"},
+        {"PD", 10, "Plan A"},
+    };
+    quint64 time = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        list->setCurrentIndex(0);
+        typing = true;
+        time = typeTimed(QString::fromLatin1(c.keys), time + 1000, c.step);
+        typing = false;
+        EXPECT_EQ(list->currentText().toStdString(), c.selected);
+        EXPECT_FALSE(open());
+    }
+    QObject::disconnect(slow);
 }
 
 // Leaving the box, or closing its window, ends the search: the keys typed
