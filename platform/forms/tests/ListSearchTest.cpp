@@ -167,6 +167,34 @@ TEST_F(ListSearch, TypedKeysSelectTheFirstEntryTheyBegin)
     }
 }
 
+// Typed text that no entry begins with leaves the selection as it stands,
+// also where its last key alone begins an entry: that key is part of the
+// search, not a new one. Handed on to Qt's own search, "V" of "Plan V" chose
+// Variant Extra. Each case in a list of its own, whose own search has seen
+// no key yet (it goes on from the keys it saw, whatever the pause).
+TEST_F(ListSearch, TextNoEntryBeginsLeavesTheSelectionAlsoWhereItsLastKeyBeginsOne)
+{
+    const Typing cases[] = {
+        {"Plan V", "Plan A", false, ""},
+        {"Variant P", "Variant Extra", false, ""},
+        {"Uitd", "Uit", false, ""},
+        {"Plan Bv", "Plan B", false, ""},
+    };
+    for (const Typing& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto* fresh = new QComboBox(form.get());
+        for (int i = 0; i < list->count(); ++i) fresh->addItem(list->itemText(i));
+        fresh->setGeometry(list->geometry());
+        fresh->show();
+        fresh->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fresh->hasFocus(); }));
+        type(QLatin1Char('|') + QString::fromLatin1(c.keys));
+        EXPECT_EQ(fresh->currentText().toStdString(), c.selected);
+        EXPECT_FALSE(fresh->view()->isVisible());
+        delete fresh;
+    }
+}
+
 // The keys of a search are those typed in quick succession, as the window
 // system timed them: a list whose choice makes the window work a while (the
 // main window rebuilds itself for each branch its list selects) gets the
