@@ -13,7 +13,10 @@
 // typed with Ctrl, Alt or Meta held that no shortcut took selects nothing.
 //
 // With the list open, the keys typed search it the same way and move the
-// highlight; Enter then takes the highlighted entry, as before. A closed
+// highlight; Enter then takes the highlighted entry, as before. Esc with the
+// list of any combo box open (one that takes typing too) closes the list
+// only: neither the window's cancel button nor a shortcut of it takes that
+// Esc, so the next one closes the window. A closed
 // list's search selects the entry (activated and textActivated are sent,
 // as for every choice of the user), and the search goes on in the list
 // when it is opened in the middle of it. Leaving the box, or hiding it with

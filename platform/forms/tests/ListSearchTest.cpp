@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QThread>
@@ -246,6 +247,60 @@ TEST_F(ListSearch, KeysTypedWhileTheWindowWorksOnAChoiceStillSearch)
         EXPECT_FALSE(open());
     }
     QObject::disconnect(slow);
+}
+
+// Esc with the list of a combo box open closes the list only, whichever way
+// the window takes Esc (its cancel button or a shortcut of its own), for a
+// drop-down list and for a box that takes typing; with the list closed, Esc
+// goes to the window again. Before, the Esc that closed the list also
+// closed the window.
+TEST_F(ListSearch, EscWithTheListOpenClosesTheListOnly)
+{
+    auto* editable = new QComboBox(form.get());
+    editable->setEditable(true);
+    editable->addItems({"Plan A", "Plan B"});
+    editable->setGeometry(10, 80, 250, 24);
+    editable->show();
+    auto* cancel = new QPushButton(QStringLiteral("Annuleren"), form.get());
+    cancel->setGeometry(10, 110, 100, 24);
+    cancel->show();
+    int cancelled = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancelled; });
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), form.get());
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++cancelled; });
+    struct Case {
+        const char* what;
+        bool useShortcut;
+        QComboBox* box;
+    };
+    const Case cases[] = {
+        {"cancel button, drop-down list", false, list},
+        {"cancel button, box that takes typing", false, editable},
+        {"shortcut, drop-down list", true, list},
+        {"shortcut, box that takes typing", true, editable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->setCancelButton(c.useShortcut ? nullptr : cancel);
+        shortcut->setEnabled(c.useShortcut);
+        cancelled = 0;
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        c.box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }));
+        QTest::keyClick(form->windowHandle(), Qt::Key_F4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->view()->isVisible(); }));
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c.box->view()->isVisible(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cancelled, 0) << "the window took the Esc that closed the list";
+        // (The off-screen platform leaves the closed list the active window.)
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(cancelled, 1) << "with the list closed, Esc goes to the window";
+    }
+    form->setCancelButton(nullptr);
 }
 
 // Leaving the box, or closing its window, ends the search: the keys typed
