@@ -196,6 +196,93 @@ TEST_F(StoredAlternatives, OneEnterSavesAsUnderTheNameShown)
     EXPECT_EQ(sqlite(altDb(), "SELECT count(*) FROM Alternatieven"), "3");
 }
 
+// "Opslaan Als" under the name of another stored alternative asks before it
+// is overwritten, with Nee the default button, as the delete question has:
+// Enter at the question keeps that alternative as it was stored. Ja
+// overwrites it, and the alternative saved over goes on the recent list as
+// after any save. Before, Ja was the default, so that the Enter of the name
+// and one more Enter overwrote another alternative, and the recent list
+// went on naming the one before.
+TEST_F(StoredAlternatives, SaveAsOverAnotherAlternativeKeepsItOnEnterAndOverwritesItOnJa)
+{
+    MakeProjectActive(project("WL_NG_01"));
+    main->SaveAlternative(true, "Plan A", "eerste", -1);
+    const int32_t planA = glngAltID;
+    gblnWarnGroupMember = false;
+    MakeProjectInactive(project("WL_NG_01"));
+    MakeProjectActive(project("IJ_NG_01"));
+    main->SaveAlternative(true, "Plan B", "tweede", -1);
+    const int32_t planB = glngAltID;
+    const QString everything = QStringLiteral("SELECT AltID, Alternatief, Description, RiverID FROM Alternatieven ORDER BY AltID;"
+                                              "SELECT AltID, ProjectCode FROM ProjectsInAlternative ORDER BY AltID, rowid;"
+                                              "SELECT AltID, RiverID, Target FROM Targets ORDER BY AltID, rowid");
+    const QString question = "Weet u zeker dat u alternatief 'Plan A' opnieuw wilt bewaren?";
+    // The name of the other alternative typed into the window, and Enter.
+    const auto typePlanA = [](frmSelectAlt& w) {
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "the window never became active";
+        w.cboAlt->setFocus();
+        w.cboAlt->lineEdit()->clear();
+        QTest::keyClicks(w.cboAlt->lineEdit(), "Plan A");
+        QTest::keyClick(w.cboAlt, Qt::Key_Return);
+        if (w.isVisible()) {
+            ADD_FAILURE() << "Enter left the window open";
+            w.cmdCancel_Click();
+        }
+    };
+
+    struct Case {
+        const char* what;
+        int32_t answer; // 0: Enter, the default button
+        bool overwrites;
+    };
+    const Case cases[] = {{"Enter", 0, false}, {"Nee", forms::vbNo, false}, {"Ja", forms::vbYes, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Plan B in the window, changed: NR_UV_01 switched on.
+        gblnAltChanged = false;
+        main->OpenAlternative(planB);
+        ASSERT_EQ(glngAltID, planB);
+        MakeProjectActive(project("NR_UV_01"));
+        gblnAltChanged = true;
+        const QString before = sqlite(altDb(), everything);
+        const auto recent = gstrMRUNames;
+        ASSERT_EQ(recent[0], "Plan B");
+
+        prompts.clear();
+        if (c.answer)
+            prompts.answer(c.answer);
+        else
+            prompts.acceptDefaults();
+        whenSelectAltShows(typePlanA);
+        main->SaveAlternativeAs();
+        prompts.acceptDefaults(false);
+        ASSERT_EQ(prompts.count(), 1u);
+        EXPECT_EQ(prompts.last().text, question);
+        EXPECT_EQ(forms::buttonSet(prompts.last().buttons), forms::vbYesNo);
+        EXPECT_EQ(forms::defaultButtonOf(prompts.last().buttons), 2) << "Nee is the default";
+
+        if (!c.overwrites) {
+            EXPECT_EQ(sqlite(altDb(), everything), before) << "Plan A stays as it was stored";
+            EXPECT_EQ(glngAltID, planB);
+            EXPECT_TRUE(gblnAltChanged) << "the change is still to be saved";
+            EXPECT_EQ(gstrMRUNames, recent);
+            continue;
+        }
+        EXPECT_TRUE(rowsOf(planA).contains("NR_UV_01"));
+        EXPECT_TRUE(rowsOf(planA).contains("IJ_NG_01"));
+        EXPECT_FALSE(rowsOf(planA).contains("WL_NG_01"));
+        EXPECT_FALSE(rowsOf(planB).contains("NR_UV_01")) << "Plan B is untouched";
+        EXPECT_EQ(sqlite(altDb(), "SELECT Alternatief, Description FROM Alternatieven ORDER BY AltID"), "Plan A|eerste\nPlan B|tweede");
+        EXPECT_EQ(glngAltID, planA) << "the alternative saved over is the one in the window";
+        EXPECT_FALSE(gblnAltChanged);
+        EXPECT_EQ(gstrMRUNames[0], "Plan A") << "on top of the recent list";
+        EXPECT_EQ(glngMRUIDs[0], planA);
+        EXPECT_EQ(gstrMRUNames[1], "Plan B");
+        EXPECT_EQ(main->mnuFile(21)->text(), "&1 Plan A");
+    }
+}
+
 TEST_F(StoredAlternatives, AnEmptyNameIsRefusedBeforeTheDatabaseIsTouched)
 {
     gblnAltChanged = true;
