@@ -384,9 +384,7 @@ void frmMain::buildControls()
     opt0->setAutoExclusive(false);
     forms::setWidth(opt0, 2300);
     optReference.add(0, opt0);
-    connect(opt0, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) forms::runGuarded(QStringLiteral("optReference_Click"), [&] { optReference_Click(0); });
-    });
+    connectOptReference(opt0, 0);
     txtAlternative = new QPlainTextEdit(client);
     named(txtAlternative, "txtAlternative");
     txtAlternative->setReadOnly(true);

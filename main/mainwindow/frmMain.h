@@ -159,6 +159,9 @@ public:
     void cboRiver_Click();
     void cmdRiver_Click();
     void optReference_Click(int index);
+    // Connects target button `index`: chosen, by the user or by code, it
+    // runs optReference_Click.
+    void connectOptReference(QRadioButton* button, int index);
     bool ChangingRiver() const { return mblnChangingRiver; }
     // Selects entry `index` of cboRiver; its click runs at once, also when
     // the entry was selected already.

@@ -568,6 +568,84 @@ TEST_F(StoredAlternatives, EverySettingASaveStoresMarksTheAlternativeChanged)
     EXPECT_EQ(glngAltID, -1);
 }
 
+// A setting is a change of the alternative when what a save stores of it
+// differs afterwards: the targets and the room options are compared. A
+// click on the target already chosen changes nothing, and the target keeps
+// its mark (the click took it away, and the panel showed no target). A
+// reference that starts every target at the first, as they were, while it
+// takes the morphology room option away, changes what a save stores.
+TEST_F(StoredAlternatives, ASettingIsAChangeWhenWhatASaveStoresOfItDiffers)
+{
+    main->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->selectRiverEntry(main->cboRiver->findData(2)); // the Waal
+    const auto chooseReference = [&](int row, const char* id) {
+        QTimer::singleShot(0, [row] {
+            frmReference& w = ReferenceWindow();
+            w.lstReference->setCurrentRow(row);
+            w.cmdOK_Click();
+        });
+        main->mnuOptions(0)->trigger();
+        ASSERT_EQ(gstrRefID.toStdString(), id);
+    };
+    const auto atFirstTargets = [&] {
+        for (const int16_t t : targets())
+            if (t != 0) return false;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before; // then the alternative is saved
+        std::function<void()> change;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the Waal's target already chosen, clicked", [] {},
+         [&] {
+             const int16_t chosen = gudtRivers(2).TaskIndex;
+             main->optReference(chosen)->click();
+             EXPECT_TRUE(main->optReference(chosen)->isChecked()) << "the target keeps its mark";
+             for (int i = 0; i < main->optReferenceCount(); ++i)
+                 if (i != chosen) EXPECT_FALSE(main->optReference(i)->isChecked()) << i;
+             EXPECT_EQ(gudtRivers(2).TaskIndex, chosen);
+         },
+         false},
+        {"the reference ZRV after HNT with the morphology option",
+         [&] {
+             chooseReference(1, "HNT");
+             main->mnuOptions(3)->trigger();
+             ASSERT_TRUE(gblnOptionFlags[0]);
+         },
+         [&] { chooseReference(0, "ZRV"); }, true},
+        {"the reference ZRV after HNT without the morphology option", [&] { chooseReference(1, "HNT"); },
+         [&] { chooseReference(0, "ZRV"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_TRUE(atFirstTargets()) << "every target at the first: only the room options can differ";
+        main->SaveAlternative(true, QString::fromLatin1(c.what), QString(), -1);
+        const int32_t id = glngAltID;
+        ASSERT_FALSE(gblnAltChanged);
+        const QString stored = sqlite(altDb(), QStringLiteral("SELECT Korvelin, Korvelin2, Korvelin3 FROM Alternatieven WHERE AltID=%1").arg(id));
+
+        c.change();
+        EXPECT_TRUE(atFirstTargets());
+        EXPECT_EQ(gblnAltChanged, c.changed);
+        // What a save would store of the room options, against the row.
+        const QString now = QStringLiteral("%1|%2|%3").arg(gblnOptionFlags[0] ? -1 : 0).arg(gblnOptionFlags[1] ? -1 : 0).arg(gblnOptionFlags[2] ? -1 : 0);
+        EXPECT_EQ(now != stored, c.changed) << stored.toStdString() << " stored, " << now.toStdString() << " now";
+        prompts.clear();
+        prompts.answer(forms::vbYes);
+        QTest::keyClick(main.get(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(prompts.count(), c.changed ? 1u : 0u) << "Ctrl+N asks only after a change";
+        if (!c.changed) prompts.clear();
+        EXPECT_EQ(glngAltID, -1);
+        if (gstrRefID != QLatin1String("ZRV")) chooseReference(0, "ZRV");
+        if (gblnOptionFlags[0]) main->mnuOptions(3)->trigger();
+    }
+}
+
 TEST_F(StoredAlternatives, OpenBringsBackProjectsTargetsAndOptions)
 {
     MakeProjectActive(project("WL_DV_01"));
