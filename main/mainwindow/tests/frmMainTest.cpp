@@ -816,6 +816,31 @@ TEST_F(MainWindowOnDemo, LanguageMenuOffersTheFilesLanguagesAndSwitches)
     EXPECT_FALSE(main->mnuMain(6)->isVisible());
 }
 
+// The spreadsheet keeps the focus through a language switch, which hides it
+// while the texts change: hiding it sent the focus on to the branch list,
+// and the next arrow key chose another branch instead of another row.
+TEST_F(MainWindowOnDemo, TheSpreadsheetKeepsTheFocusThroughALanguageSwitch)
+{
+    main->Show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->selectRiverEntry(entryOf(2));
+    forms::FlexGrid& grid = *main->vsFlexArray;
+    grid.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    grid.setRow(6);
+    for (const int language : {2, 1}) {
+        SCOPED_TRACE(language);
+        main->mnuLanguage_Click(language);
+        ASSERT_EQ(gintLanguage, language);
+        EXPECT_TRUE(grid.hasFocus());
+        const int32_t row = grid.Row();
+        QTest::keyClick(main->windowHandle(), Qt::Key_Down);
+        EXPECT_EQ(gintCurrentRiver, 2) << "the arrow key chose another branch";
+        EXPECT_EQ(grid.Row(), row + 1);
+    }
+}
+
 TEST_F(MainWindowOnDemo, WindowKeepsItsMinimumSize)
 {
     main->Show();
