@@ -605,8 +605,11 @@ TEST_F(StoredAlternatives, ASettingIsAChangeWhenWhatASaveStoresOfItDiffers)
              const int16_t chosen = gudtRivers(2).TaskIndex;
              main->optReference(chosen)->click();
              EXPECT_TRUE(main->optReference(chosen)->isChecked()) << "the target keeps its mark";
-             for (int i = 0; i < main->optReferenceCount(); ++i)
-                 if (i != chosen) EXPECT_FALSE(main->optReference(i)->isChecked()) << i;
+             for (int i = 0; i < main->optReferenceCount(); ++i) {
+                 if (i != chosen) {
+                     EXPECT_FALSE(main->optReference(i)->isChecked()) << i;
+                 }
+             }
              EXPECT_EQ(gudtRivers(2).TaskIndex, chosen);
          },
          false},

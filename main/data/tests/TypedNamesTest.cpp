@@ -181,7 +181,7 @@ TEST_F(TypedNames, EscWithTheListOpenClosesTheListOnly)
             if (w.isVisible()) {
                 // (The off-screen platform leaves the closed list the active window.)
                 w.activateWindow();
-                QTest::qWaitForWindowActive(&w);
+                if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "the window never became active again";
                 QTest::keyClick(window, Qt::Key_Escape);
                 seen->windowClosed = QTest::qWaitFor([&] { return !w.isVisible(); });
             }
@@ -198,7 +198,9 @@ TEST_F(TypedNames, EscWithTheListOpenClosesTheListOnly)
         EXPECT_TRUE(seen->listClosed);
         EXPECT_TRUE(seen->windowStayed) << "the first Esc closed the window with the list";
         EXPECT_TRUE(seen->windowClosed) << "the second Esc closes the window";
-        if (saveAs) EXPECT_EQ(seen->name.toStdString(), "Nieuw plan") << "the name typed is kept";
+        if (saveAs) {
+            EXPECT_EQ(seen->name.toStdString(), "Nieuw plan") << "the name typed is kept";
+        }
         EXPECT_TRUE(SelectAltWindow().Canceled());
         EXPECT_EQ(glngAltID, current);
         EXPECT_EQ(storedNames(), stored);
