@@ -384,9 +384,7 @@ void frmMain::buildControls()
     opt0->setAutoExclusive(false);
     forms::setWidth(opt0, 2300);
     optReference.add(0, opt0);
-    connect(opt0, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) forms::runGuarded(QStringLiteral("optReference_Click"), [&] { optReference_Click(0); });
-    });
+    connectOptReference(opt0, 0);
     txtAlternative = new QPlainTextEdit(client);
     named(txtAlternative, "txtAlternative");
     txtAlternative->setReadOnly(true);
@@ -677,6 +675,11 @@ void frmMain::SetVisible(bool v)
     else if (hideCount_ > 0)
         --hideCount_;
     if (!((!v && hideCount_ == 1) || (v && hideCount_ == 0))) return;
+    // The user choosing a branch in its list (by typed name, arrow key or
+    // click) stays in it: hiding it took the focus away, ended the search of
+    // a name typed, and the keys after the first went to the spreadsheet,
+    // where a space switched a measure.
+    if (!v) riverListKept_ = cboRiver->hasFocus();
     lblSplit->setVisible(v);
     objChart->setVisible(v);
     vsFlexArray->setVisible(v);
@@ -690,7 +693,7 @@ void frmMain::SetVisible(bool v)
         txtAlternative->hide();
         fraReference->show();
     }
-    cboRiver->setVisible(v);
+    if (v || !riverListKept_) cboRiver->setVisible(v);
     chkOnlySelected->setVisible(v);
     cmdReport->setEnabled(v && !gstrPrinterDevice.isEmpty());
     cmdScoreCard->setEnabled(v);
@@ -703,7 +706,11 @@ void frmMain::SetVisible(bool v)
     update();
     if (v) {
         forms::setMousePointer(forms::vbDefault);
-        if (isVisible()) vsFlexArray->setFocus();
+        if (riverListKept_)
+            cboRiver->setFocus();
+        else if (isVisible())
+            vsFlexArray->setFocus();
+        riverListKept_ = false;
     } else {
         forms::setMousePointer(forms::vbHourglass);
     }

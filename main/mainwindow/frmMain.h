@@ -159,6 +159,9 @@ public:
     void cboRiver_Click();
     void cmdRiver_Click();
     void optReference_Click(int index);
+    // Connects target button `index`: chosen, by the user or by code, it
+    // runs optReference_Click.
+    void connectOptReference(QRadioButton* button, int index);
     bool ChangingRiver() const { return mblnChangingRiver; }
     // Selects entry `index` of cboRiver; its click runs at once, also when
     // the entry was selected already.
@@ -335,6 +338,9 @@ private:
     std::vector<int32_t> statusShares_; // panels 1 to 5 as the layout gave them
     bool selectingRiver_ = false;
     int hideCount_ = 0;
+    // The branch list had the focus when the window was made busy: it stays
+    // on screen with the focus while the window follows the entry chosen.
+    bool riverListKept_ = false;
     bool loadingRiverList_ = false;
     int32_t lastRiverIndex_ = -1;
     bool splitDragging_ = false;

@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <array>
@@ -150,9 +151,7 @@ void frmMain::ConfigureOptReference()
             button->setAutoExclusive(false);
             button->resize(optReference(0)->size());
             optReference.Load(i, button);
-            connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
-                if (on) forms::runGuarded(QStringLiteral("optReference_Click"), [&] { optReference_Click(i); });
-            });
+            connectOptReference(button, i);
         }
         QRadioButton* button = optReference(i);
         forms::Move(button, 10, y, -1, h);
@@ -201,6 +200,23 @@ void frmMain::chooseOptReference(int index)
         optReference_Click(index);
     else
         chosen->setChecked(true);
+}
+
+void frmMain::connectOptReference(QRadioButton* button, int index)
+{
+    connect(button, &QRadioButton::toggled, this, [this, index](bool on) {
+        if (on) forms::runGuarded(QStringLiteral("optReference_Click"), [&] { optReference_Click(index); });
+    });
+    // The buttons are not exclusive to Qt (the panel unchecks them all while
+    // it is rebuilt), so a click on the target already chosen took its mark
+    // away, and the panel showed no target while the branch kept its own.
+    // Chosen again, it keeps its mark.
+    connect(button, &QRadioButton::clicked, this, [this, button, index](bool checked) {
+        if (checked) return;
+        const QSignalBlocker quiet(button);
+        button->setChecked(true);
+        forms::runGuarded(QStringLiteral("optReference_Click"), [&] { optReference_Click(index); });
+    });
 }
 
 void frmMain::optReference_Click(int index)

@@ -340,10 +340,12 @@ void frmMain::SaveAlternative(bool asNew, const QString& name, const QString& de
 
     std::optional<int32_t> target;
     if (!asNew) {
-        // The question names the alternative that is overwritten.
+        // The question names the alternative that is overwritten. Nee is its
+        // default, as the delete question's: Enter, Enter in the save-as
+        // window overwrote another stored alternative.
         const QString overwritten = name.isEmpty() ? gstrAltName : name;
         if (forms::MsgBox(shell::LangFormat(T(QStringLiteral("Weet u zeker dat u alternatief '%1' opnieuw wilt bewaren?")), {overwritten}),
-                          forms::vbYesNo | forms::vbQuestion, shell::programTitle())
+                          forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, shell::programTitle())
             != forms::vbYes)
             return;
         target = altID >= 0 ? altID : glngAltID;
@@ -370,6 +372,9 @@ void frmMain::SaveAlternative(bool asNew, const QString& name, const QString& de
     } else {
         if (!name.isEmpty()) gstrAltName = name;
         glngAltID = stored;
+        // The alternative saved over is the one in the window now, and the
+        // one the user means to come back to, as after any save.
+        AddToMRUList(gstrAltName, glngAltID);
     }
     gblnAltChanged = false;
     mainwindow::commandLink().setAltScoreListOkay(false);

@@ -56,6 +56,9 @@ void frmMain::ChangeLanguage(bool init)
         menu->setVisible(false);
         return;
     }
+    // Hiding the spreadsheet sent its focus on to the branch list, where
+    // the next arrow key chose another branch: the user is given it back.
+    const bool sheetHadFocus = vsFlexArray->hasFocus();
     vsFlexArray->setVisible(false);
     objChart->setVisible(false);
     menu->setVisible(true);
@@ -127,6 +130,7 @@ void frmMain::ChangeLanguage(bool init)
     if (!init && clickMapLoaded() && !step([] { ClickMapWindow().showTextsInLanguage(); })) return;
     vsFlexArray->setVisible(hideCount_ == 0);
     objChart->setVisible(hideCount_ == 0);
+    if (sheetHadFocus && vsFlexArray->isVisible()) vsFlexArray->setFocus();
 }
 
 void frmMain::mnuLanguage_Click(int index)

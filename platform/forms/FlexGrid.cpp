@@ -725,7 +725,15 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
             resizeStartWidth_ = ColWidth(resizingCol_);
             return;
         }
-        if (mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_) moveCurrent(mouseRow_, mouseCol_);
+        if (mouseRow_ >= fixedRows_ && mouseRow_ < Rows()) {
+            // A press on a row, in a frozen column too, makes that row the
+            // current one, so the keys after it act there and not on a row
+            // the user may no longer see. In a frozen column the current
+            // column stays where it was (the frozen cells are not current).
+            int32_t col = mouseCol_;
+            if (col < fixedCols_) col = cols_ > fixedCols_ ? std::clamp(col_, fixedCols_, cols_ - 1) : col_;
+            if (col >= 0) moveCurrent(mouseRow_, col);
+        }
     }
     int16_t button, shift;
     float x, y;

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -52,11 +53,12 @@ bool chord(const QKeyEvent* key)
 }
 
 // The drop-down list a key typed into `w` goes to: the box itself, or its
-// open list (the list's view or its popup window). `open` tells which.
-QComboBox* listOf(QWidget* w, bool& open)
+// open list (the list's view or its popup window). `open` tells which. A
+// box that takes typing counts only when `editable` says so.
+QComboBox* listOf(QWidget* w, bool& open, bool editable = false)
 {
     if (auto* box = qobject_cast<QComboBox*>(w)) {
-        if (box->isEditable()) return nullptr;
+        if (box->isEditable() && !editable) return nullptr;
         open = box->view() && box->view()->isVisible();
         return box;
     }
@@ -66,7 +68,7 @@ QComboBox* listOf(QWidget* w, bool& open)
         auto* box = qobject_cast<QComboBox*>(p);
         if (!box) continue;
         QAbstractItemView* view = box->view();
-        if (box->isEditable() || !view || !view->isVisible()) return nullptr;
+        if ((box->isEditable() && !editable) || !view || !view->isVisible()) return nullptr;
         if (w != view && w != view->window() && !view->isAncestorOf(w)) return nullptr;
         open = true;
         return box;
@@ -93,6 +95,7 @@ protected:
             typed_.clear();
             return false;
         }
+        if (closesListOnly(watched, event)) return true;
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!printable(key)) return false;
@@ -106,8 +109,7 @@ protected:
         if (chord(key)) return box && !open;
         if (!box || box->count() == 0) return false;
 
-        const bool underWay = box_.data() == box && !typed_.isEmpty() && clock_.isValid()
-                              && clock_.elapsed() < QApplication::keyboardInputInterval();
+        const bool underWay = box_.data() == box && !typed_.isEmpty() && inQuickSuccession(key);
         if (!open && key->key() == Qt::Key_Space && !underWay) {
             // No search under way: the space opens the list, as before.
             typed_.clear();
@@ -117,6 +119,7 @@ protected:
         typed_ = underWay ? typed_ + key->text() : key->text();
         box_ = box;
         clock_.start();
+        stamp_ = key->timestamp();
 
         const int row = entryFor(box, typed_);
         if (row < 0) return true;
@@ -135,11 +138,56 @@ protected:
     }
 
 private:
+    // Esc with the list of a combo box open closes the list only. Qt closed
+    // the list on the shortcut check that comes before the key and then
+    // handed the key on to the window, whose Esc (its cancel button or
+    // shortcut) closed the window as well. The check is answered here, so
+    // that no shortcut of the window takes the key, and the key goes to the
+    // open list, which closes on it; should the list have closed before, the
+    // key goes no further. Returns whether the event is done with.
+    bool closesListOnly(QObject* watched, QEvent* event)
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Cancel)) {
+            if (event->type() == QEvent::KeyPress) escaped_ = nullptr;
+            return false;
+        }
+        if (event->type() == QEvent::ShortcutOverride) {
+            bool open = false;
+            QComboBox* box = watched->isWidgetType() ? listOf(static_cast<QWidget*>(watched), open, true) : nullptr;
+            if (!box || !open) return false;
+            escaped_ = box;
+            key->accept();
+            return true;
+        }
+        QObject* escaped = std::exchange(escaped_, nullptr).data();
+        if (!escaped) return false;
+        auto* list = qobject_cast<QComboBox*>(escaped);
+        return !(list && list->view() && list->view()->isVisible());
+    }
+
+    // Whether the key was typed within the search's interval of the one
+    // before. The keys' own times tell when the window system has them: a
+    // list whose choice makes the window work a while (the branch list
+    // rebuilds the main window for each entry it selects) gets the keys the
+    // user typed meanwhile late, though they were typed in quick succession.
+    // Keys without a time (made by the program) go by the clock.
+    bool inQuickSuccession(const QKeyEvent* key) const
+    {
+        const qint64 interval = QApplication::keyboardInputInterval();
+        if (key->timestamp() != 0 && stamp_ != 0)
+            return key->timestamp() >= stamp_ && static_cast<qint64>(key->timestamp() - stamp_) < interval;
+        return clock_.isValid() && clock_.elapsed() < interval;
+    }
+
     // The list searched. Held as an object, not as a combo box: a box is
     // still sent events while it is destroyed, when it is no longer one.
     QPointer<QObject> box_;
     QString typed_;           // what has been typed into it
     QElapsedTimer clock_;     // since the last key of the search
+    quint64 stamp_ = 0;       // the window system's time of that key (0: none)
+    QPointer<QObject> escaped_; // the open list an Esc is on its way to
 };
 
 } // namespace

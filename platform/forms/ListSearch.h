@@ -1,8 +1,10 @@
 #pragma once
 // Every drop-down list of the program (a combo box that takes no typing)
 // searches as the lists of the desktop do: the keys typed in quick
-// succession (closer together than QApplication::keyboardInputInterval),
-// spaces included, select the first entry that begins with them, in any
+// succession (closer together than QApplication::keyboardInputInterval, by
+// the times the window system gave them, so that keys typed while the
+// window works on the entry chosen still belong to the search), spaces
+// included, select the first entry that begins with them, in any
 // case ("plan b" selects "Plan B"). A letter typed again and again where no
 // entry begins with the repetition ("ppp") steps through the entries that
 // begin with that letter. A space typed during such a search extends it;
@@ -11,7 +13,10 @@
 // typed with Ctrl, Alt or Meta held that no shortcut took selects nothing.
 //
 // With the list open, the keys typed search it the same way and move the
-// highlight; Enter then takes the highlighted entry, as before. A closed
+// highlight; Enter then takes the highlighted entry, as before. Esc with the
+// list of any combo box open (one that takes typing too) closes the list
+// only: neither the window's cancel button nor a shortcut of it takes that
+// Esc, so the next one closes the window. A closed
 // list's search selects the entry (activated and textActivated are sent,
 // as for every choice of the user), and the search goes on in the list
 // when it is opened in the middle of it. Leaving the box, or hiding it with

@@ -196,6 +196,93 @@ TEST_F(StoredAlternatives, OneEnterSavesAsUnderTheNameShown)
     EXPECT_EQ(sqlite(altDb(), "SELECT count(*) FROM Alternatieven"), "3");
 }
 
+// "Opslaan Als" under the name of another stored alternative asks before it
+// is overwritten, with Nee the default button, as the delete question has:
+// Enter at the question keeps that alternative as it was stored. Ja
+// overwrites it, and the alternative saved over goes on the recent list as
+// after any save. Before, Ja was the default, so that the Enter of the name
+// and one more Enter overwrote another alternative, and the recent list
+// went on naming the one before.
+TEST_F(StoredAlternatives, SaveAsOverAnotherAlternativeKeepsItOnEnterAndOverwritesItOnJa)
+{
+    MakeProjectActive(project("WL_NG_01"));
+    main->SaveAlternative(true, "Plan A", "eerste", -1);
+    const int32_t planA = glngAltID;
+    gblnWarnGroupMember = false;
+    MakeProjectInactive(project("WL_NG_01"));
+    MakeProjectActive(project("IJ_NG_01"));
+    main->SaveAlternative(true, "Plan B", "tweede", -1);
+    const int32_t planB = glngAltID;
+    const QString everything = QStringLiteral("SELECT AltID, Alternatief, Description, RiverID FROM Alternatieven ORDER BY AltID;"
+                                              "SELECT AltID, ProjectCode FROM ProjectsInAlternative ORDER BY AltID, rowid;"
+                                              "SELECT AltID, RiverID, Target FROM Targets ORDER BY AltID, rowid");
+    const QString question = "Weet u zeker dat u alternatief 'Plan A' opnieuw wilt bewaren?";
+    // The name of the other alternative typed into the window, and Enter.
+    const auto typePlanA = [](frmSelectAlt& w) {
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "the window never became active";
+        w.cboAlt->setFocus();
+        w.cboAlt->lineEdit()->clear();
+        QTest::keyClicks(w.cboAlt->lineEdit(), "Plan A");
+        QTest::keyClick(w.cboAlt, Qt::Key_Return);
+        if (w.isVisible()) {
+            ADD_FAILURE() << "Enter left the window open";
+            w.cmdCancel_Click();
+        }
+    };
+
+    struct Case {
+        const char* what;
+        int32_t answer; // 0: Enter, the default button
+        bool overwrites;
+    };
+    const Case cases[] = {{"Enter", 0, false}, {"Nee", forms::vbNo, false}, {"Ja", forms::vbYes, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Plan B in the window, changed: NR_UV_01 switched on.
+        gblnAltChanged = false;
+        main->OpenAlternative(planB);
+        ASSERT_EQ(glngAltID, planB);
+        MakeProjectActive(project("NR_UV_01"));
+        gblnAltChanged = true;
+        const QString before = sqlite(altDb(), everything);
+        const auto recent = gstrMRUNames;
+        ASSERT_EQ(recent[0], "Plan B");
+
+        prompts.clear();
+        if (c.answer)
+            prompts.answer(c.answer);
+        else
+            prompts.acceptDefaults();
+        whenSelectAltShows(typePlanA);
+        main->SaveAlternativeAs();
+        prompts.acceptDefaults(false);
+        ASSERT_EQ(prompts.count(), 1u);
+        EXPECT_EQ(prompts.last().text, question);
+        EXPECT_EQ(forms::buttonSet(prompts.last().buttons), forms::vbYesNo);
+        EXPECT_EQ(forms::defaultButtonOf(prompts.last().buttons), 2) << "Nee is the default";
+
+        if (!c.overwrites) {
+            EXPECT_EQ(sqlite(altDb(), everything), before) << "Plan A stays as it was stored";
+            EXPECT_EQ(glngAltID, planB);
+            EXPECT_TRUE(gblnAltChanged) << "the change is still to be saved";
+            EXPECT_EQ(gstrMRUNames, recent);
+            continue;
+        }
+        EXPECT_TRUE(rowsOf(planA).contains("NR_UV_01"));
+        EXPECT_TRUE(rowsOf(planA).contains("IJ_NG_01"));
+        EXPECT_FALSE(rowsOf(planA).contains("WL_NG_01"));
+        EXPECT_FALSE(rowsOf(planB).contains("NR_UV_01")) << "Plan B is untouched";
+        EXPECT_EQ(sqlite(altDb(), "SELECT Alternatief, Description FROM Alternatieven ORDER BY AltID"), "Plan A|eerste\nPlan B|tweede");
+        EXPECT_EQ(glngAltID, planA) << "the alternative saved over is the one in the window";
+        EXPECT_FALSE(gblnAltChanged);
+        EXPECT_EQ(gstrMRUNames[0], "Plan A") << "on top of the recent list";
+        EXPECT_EQ(glngMRUIDs[0], planA);
+        EXPECT_EQ(gstrMRUNames[1], "Plan B");
+        EXPECT_EQ(main->mnuFile(21)->text(), "&1 Plan A");
+    }
+}
+
 TEST_F(StoredAlternatives, AnEmptyNameIsRefusedBeforeTheDatabaseIsTouched)
 {
     gblnAltChanged = true;
@@ -479,6 +566,87 @@ TEST_F(StoredAlternatives, EverySettingASaveStoresMarksTheAlternativeChanged)
     ctrl(Qt::Key_N);
     EXPECT_EQ(prompts.count(), 0u);
     EXPECT_EQ(glngAltID, -1);
+}
+
+// A setting is a change of the alternative when what a save stores of it
+// differs afterwards: the targets and the room options are compared. A
+// click on the target already chosen changes nothing, and the target keeps
+// its mark (the click took it away, and the panel showed no target). A
+// reference that starts every target at the first, as they were, while it
+// takes the morphology room option away, changes what a save stores.
+TEST_F(StoredAlternatives, ASettingIsAChangeWhenWhatASaveStoresOfItDiffers)
+{
+    main->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->selectRiverEntry(main->cboRiver->findData(2)); // the Waal
+    const auto chooseReference = [&](int row, const char* id) {
+        QTimer::singleShot(0, [row] {
+            frmReference& w = ReferenceWindow();
+            w.lstReference->setCurrentRow(row);
+            w.cmdOK_Click();
+        });
+        main->mnuOptions(0)->trigger();
+        ASSERT_EQ(gstrRefID.toStdString(), id);
+    };
+    const auto atFirstTargets = [&] {
+        for (const int16_t t : targets())
+            if (t != 0) return false;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before; // then the alternative is saved
+        std::function<void()> change;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the Waal's target already chosen, clicked", [] {},
+         [&] {
+             const int16_t chosen = gudtRivers(2).TaskIndex;
+             main->optReference(chosen)->click();
+             EXPECT_TRUE(main->optReference(chosen)->isChecked()) << "the target keeps its mark";
+             for (int i = 0; i < main->optReferenceCount(); ++i) {
+                 if (i != chosen) {
+                     EXPECT_FALSE(main->optReference(i)->isChecked()) << i;
+                 }
+             }
+             EXPECT_EQ(gudtRivers(2).TaskIndex, chosen);
+         },
+         false},
+        {"the reference ZRV after HNT with the morphology option",
+         [&] {
+             chooseReference(1, "HNT");
+             main->mnuOptions(3)->trigger();
+             ASSERT_TRUE(gblnOptionFlags[0]);
+         },
+         [&] { chooseReference(0, "ZRV"); }, true},
+        {"the reference ZRV after HNT without the morphology option", [&] { chooseReference(1, "HNT"); },
+         [&] { chooseReference(0, "ZRV"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_TRUE(atFirstTargets()) << "every target at the first: only the room options can differ";
+        main->SaveAlternative(true, QString::fromLatin1(c.what), QString(), -1);
+        const int32_t id = glngAltID;
+        ASSERT_FALSE(gblnAltChanged);
+        const QString stored = sqlite(altDb(), QStringLiteral("SELECT Korvelin, Korvelin2, Korvelin3 FROM Alternatieven WHERE AltID=%1").arg(id));
+
+        c.change();
+        EXPECT_TRUE(atFirstTargets());
+        EXPECT_EQ(gblnAltChanged, c.changed);
+        // What a save would store of the room options, against the row.
+        const QString now = QStringLiteral("%1|%2|%3").arg(gblnOptionFlags[0] ? -1 : 0).arg(gblnOptionFlags[1] ? -1 : 0).arg(gblnOptionFlags[2] ? -1 : 0);
+        EXPECT_EQ(now != stored, c.changed) << stored.toStdString() << " stored, " << now.toStdString() << " now";
+        prompts.clear();
+        prompts.answer(forms::vbYes);
+        QTest::keyClick(main.get(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(prompts.count(), c.changed ? 1u : 0u) << "Ctrl+N asks only after a change";
+        if (!c.changed) prompts.clear();
+        EXPECT_EQ(glngAltID, -1);
+        if (gstrRefID != QLatin1String("ZRV")) chooseReference(0, "ZRV");
+        if (gblnOptionFlags[0]) main->mnuOptions(3)->trigger();
+    }
 }
 
 TEST_F(StoredAlternatives, OpenBringsBackProjectsTargetsAndOptions)

@@ -10,7 +10,9 @@
 #include "vb/Conversion.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +127,85 @@ TEST_F(TypedNames, VariantZuidTypedInTheEnglishOpenWindowOpensIt)
     EXPECT_EQ(glngAltID, ids["Variant Zuid"]);
     EXPECT_EQ(gstrAltName.toStdString(), "Variant Zuid");
     EXPECT_EQ(storedNames().toStdString(), "Dijkverleggingsalternatief Lent, Plan A, Plan B, Variant Extra, Variant Zuid");
+}
+
+// Esc with the drop-down list of the open, delete or save-as window open
+// closes the list only, and the next Esc closes the window, as Annuleren
+// does. Before, the first Esc closed the list and then the window too, and
+// the name typed into the save-as window was lost.
+TEST_F(TypedNames, EscWithTheListOpenClosesTheListOnly)
+{
+    start(1, {"Plan A", "Plan B", "Variant Zuid"});
+    const QString stored = storedNames();
+    enum Command { Open, Delete, SaveAs };
+    struct Case {
+        const char* what;
+        Command command;
+        Qt::Key key; // opens the list
+        Qt::KeyboardModifier held;
+    };
+    const Case cases[] = {
+        {"open, Space", Open, Qt::Key_Space, Qt::NoModifier},
+        {"open, Alt+Down", Open, Qt::Key_Down, Qt::AltModifier},
+        {"delete, Space", Delete, Qt::Key_Space, Qt::NoModifier},
+        {"delete, F4", Delete, Qt::Key_F4, Qt::NoModifier},
+        {"save as, Alt+Down", SaveAs, Qt::Key_Down, Qt::AltModifier},
+        {"save as, F4", SaveAs, Qt::Key_F4, Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Seen {
+            bool listOpened = false, listClosed = false, windowStayed = false, windowClosed = false;
+            QString name;
+        };
+        auto seen = std::make_shared<Seen>();
+        const bool saveAs = c.command == SaveAs;
+        QTimer::singleShot(0, [seen, c, saveAs] {
+            frmSelectAlt& w = SelectAltWindow();
+            w.activateWindow();
+            if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "the window never became active";
+            QComboBox* list = saveAs ? w.cboAlt : w.cboAltRO;
+            list->setFocus();
+            QWindow* window = w.windowHandle();
+            if (saveAs) {
+                list->lineEdit()->clear();
+                for (const QChar ch : QStringLiteral("Nieuw plan")) QTest::keyClick(window, ch.toLatin1());
+            }
+            QTest::keyClick(window, c.key, c.held);
+            seen->listOpened = QTest::qWaitFor([&] { return list->view()->isVisible(); });
+            QTest::keyClick(window, Qt::Key_Escape);
+            seen->listClosed = QTest::qWaitFor([&] { return !list->view()->isVisible(); });
+            QCoreApplication::processEvents();
+            seen->windowStayed = w.isVisible();
+            seen->name = list->currentText();
+            if (w.isVisible()) {
+                // (The off-screen platform leaves the closed list the active window.)
+                w.activateWindow();
+                if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "the window never became active again";
+                QTest::keyClick(window, Qt::Key_Escape);
+                seen->windowClosed = QTest::qWaitFor([&] { return !w.isVisible(); });
+            }
+            if (w.isVisible()) w.cmdCancel_Click();
+        });
+        const int32_t current = glngAltID;
+        if (c.command == Open)
+            main->OpenAlternative(-1);
+        else if (c.command == Delete)
+            main->DeleteAlternative();
+        else
+            main->SaveAlternativeAs();
+        EXPECT_TRUE(seen->listOpened);
+        EXPECT_TRUE(seen->listClosed);
+        EXPECT_TRUE(seen->windowStayed) << "the first Esc closed the window with the list";
+        EXPECT_TRUE(seen->windowClosed) << "the second Esc closes the window";
+        if (saveAs) {
+            EXPECT_EQ(seen->name.toStdString(), "Nieuw plan") << "the name typed is kept";
+        }
+        EXPECT_TRUE(SelectAltWindow().Canceled());
+        EXPECT_EQ(glngAltID, current);
+        EXPECT_EQ(storedNames(), stored);
+        EXPECT_EQ(prompts.count(), 0u);
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "forms/FlexGrid.h"
 #include "vb/Locale.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -623,6 +624,86 @@ TEST_F(MainWindowOnDemo, CtrlPPrintsTheWholeAreaReportWhenThereIsAPrinter)
     report::setPrinterFactory(previous);
 }
 
+// A branch name typed into the branch list selects that branch, as in every
+// drop-down list. Each entry the search passes rebuilds the window for it,
+// and the rebuild hid the list: that ended the search, and the focus went to
+// the spreadsheet, so that "N" chose the Neder-Rijn and the rest of the keys
+// went elsewhere (a space to the spreadsheet switches a measure). The search
+// goes on through the rebuilds, the focus stays in the list, and no measure
+// changes.
+TEST_F(MainWindowOnDemo, ABranchNameTypedIntoTheBranchListSelectsIt)
+{
+    const int interval = QApplication::keyboardInputInterval();
+    main->Show();
+    main->resize(800, 600);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    // The measures a user switches (the partitions at the bifurcations
+    // follow the branch through the task split).
+    const auto states = [] {
+        std::vector<int32_t> all;
+        for (int32_t p = 0; p <= gudtProjects.UBound(); ++p)
+            if (gudtProjects(p).Type != 20) all.push_back(gudtProjects(p).State);
+        return all;
+    };
+    const std::vector<int32_t> before = states();
+    gblnAltChanged = false; // as after a save
+    // A key as the window system delivers it: to the focus widget, with the
+    // time it was typed (0: none).
+    const auto key = [&](Qt::Key code, const QString& text, quint64 time) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, code, Qt::NoModifier, text);
+            event.setTimestamp(time);
+            QWidget* to = QApplication::focusWidget();
+            QApplication::sendEvent(to ? to : main.get(), &event);
+        }
+    };
+    struct Case {
+        const char* name;
+        bool timed; // typed 30 ms apart at the desktop's interval, each key
+                    // delivered once the window has followed the one before
+    };
+    const Case cases[] = {
+        {"Nieuwe Merwede", false}, {"Beneden-Merwede", false}, {"Boven-Rijn", false},
+        {"Nieuwe Merwede", true},  {"Beneden-Merwede", true},  {"IJssel", true},
+    };
+    quint64 time = 100000;
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(name.toStdString() + (c.timed ? ", timed" : ""));
+        const int entry = main->cboRiver->findText(name);
+        ASSERT_GE(entry, 0);
+        QApplication::setKeyboardInputInterval(c.timed ? 400 : 60000);
+        // The focus in the list (from the spreadsheet, where the last
+        // branch change put it), and the name typed.
+        main->vsFlexArray->setFocus();
+        main->cboRiver->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->cboRiver->hasFocus(); }));
+        time += 10000;
+        for (const QChar ch : name) {
+            const Qt::Key code = ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(QKeySequence(QString(ch).toUpper())[0].key());
+            key(code, QString(ch), c.timed ? time += 30 : 0);
+        }
+        EXPECT_EQ(main->cboRiver->currentText().toStdString(), name.toStdString());
+        EXPECT_EQ(gintCurrentRiver, main->cboRiver->itemData(entry).toInt()) << "the window shows the branch selected";
+        EXPECT_TRUE(main->cboRiver->hasFocus()) << "the focus stays in the list";
+        EXPECT_FALSE(main->cboRiver->view()->isVisible()) << "the space in the name opened no list";
+        EXPECT_EQ(main->hideCount(), 0);
+        EXPECT_EQ(states(), before) << "no key went to the spreadsheet";
+        EXPECT_FALSE(gblnAltChanged);
+
+        // The arrow keys go on from there, in the list.
+        if (entry + 2 < main->cboRiver->count()) {
+            key(Qt::Key_Down, QString(), 0);
+            key(Qt::Key_Down, QString(), 0);
+            EXPECT_EQ(main->cboRiver->currentIndex(), entry + 2);
+            EXPECT_EQ(gintCurrentRiver, main->cboRiver->itemData(entry + 2).toInt());
+            EXPECT_TRUE(main->cboRiver->hasFocus());
+        }
+    }
+    QApplication::setKeyboardInputInterval(interval);
+}
+
 TEST_F(MainWindowOnDemo, SetVisibleNestsAndChoosesTheReferenceArea)
 {
     main->Show();
@@ -733,6 +814,31 @@ TEST_F(MainWindowOnDemo, LanguageMenuOffersTheFilesLanguagesAndSwitches)
     gobjLanguage->setFile(QString());
     main->ChangeLanguage(true);
     EXPECT_FALSE(main->mnuMain(6)->isVisible());
+}
+
+// The spreadsheet keeps the focus through a language switch, which hides it
+// while the texts change: hiding it sent the focus on to the branch list,
+// and the next arrow key chose another branch instead of another row.
+TEST_F(MainWindowOnDemo, TheSpreadsheetKeepsTheFocusThroughALanguageSwitch)
+{
+    main->Show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->selectRiverEntry(entryOf(2));
+    forms::FlexGrid& grid = *main->vsFlexArray;
+    grid.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    grid.setRow(6);
+    for (const int language : {2, 1}) {
+        SCOPED_TRACE(language);
+        main->mnuLanguage_Click(language);
+        ASSERT_EQ(gintLanguage, language);
+        EXPECT_TRUE(grid.hasFocus());
+        const int32_t row = grid.Row();
+        QTest::keyClick(main->windowHandle(), Qt::Key_Down);
+        EXPECT_EQ(gintCurrentRiver, 2) << "the arrow key chose another branch";
+        EXPECT_EQ(grid.Row(), row + 1);
+    }
 }
 
 TEST_F(MainWindowOnDemo, WindowKeepsItsMinimumSize)

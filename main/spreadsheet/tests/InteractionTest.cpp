@@ -22,6 +22,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <vector>
@@ -193,6 +194,87 @@ TEST_F(SheetOnDemo, SpaceBarAndDoubleClick)
     gblnMediaBusy = true;
     QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, at(row, gintDisplayColumn(colAerial)));
     EXPECT_TRUE(link->calls.isEmpty());
+}
+
+// A click on a row, in the frozen code and media columns as in every other,
+// makes it the current row, so that Space and the arrow keys go on from
+// there. Before, a click in a frozen column switched that row's measure and
+// left the current row where the keys had put it: Space then switched a
+// measure scrolled out of sight, and a save stored it so.
+TEST_F(SheetOnDemo, AClickInAnyColumnMakesItsRowTheCurrentOne)
+{
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    const auto inView = [&](int32_t row) {
+        return grid().cellY(row) >= 0 && grid().cellY(row) + 8 < grid().viewport()->height();
+    };
+    const int32_t dv = rowOf("WL_DV_01"), uv = rowOf("WL_UV_02");
+    ASSERT_GE(dv, kFirstDataRow);
+    ASSERT_GT(uv, dv);
+
+    // Down to WL_UV_02 with the keyboard, Space; scroll back up with the
+    // scroll bar, click the code of WL_DV_01, and Space to undo the click.
+    grid().setFocus();
+    grid().setRow(kFirstDataRow);
+    while (grid().Row() < uv) QTest::keyClick(&grid(), Qt::Key_Down);
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    ASSERT_EQ(state("WL_UV_02"), kStateActive);
+    grid().verticalScrollBar()->setValue(grid().verticalScrollBar()->minimum());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(inView(dv));
+    ASSERT_FALSE(inView(uv)) << "the sheet at 800x600 shows a few rows only";
+    press(dv, colCode);
+    ASSERT_EQ(state("WL_DV_01"), kStateActive) << "the click switches WL_DV_01 on";
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    EXPECT_EQ(state("WL_DV_01"), kStateInactive) << "Space switches the measure clicked";
+    EXPECT_EQ(state("WL_UV_02"), kStateActive) << "and leaves the one out of sight";
+
+    // Every column: the row clicked is the current one, Space switches its
+    // measure and Down goes on to the next row.
+    struct Case {
+        const char* what;
+        int32_t logical;
+        bool clickSwitches;
+    };
+    const Case cases[] = {
+        {"the code", colCode, true},
+        {"the photos", colPhotos, false},
+        {"the aerial photo", colAerial, false},
+        {"the landscapes", colLandscape, false},
+        {"the description", colName, true},
+        {"a metadata value", 15, true},
+        {"a detail cell", 12, false},
+    };
+    const int32_t rows[] = {rowOf("WL_NG_01"), dv, rowOf("WL_UV_01")};
+    for (const Case& c : cases) {
+        for (const int32_t row : rows) {
+            const QString code = cell(row, colCode);
+            SCOPED_TRACE(std::string(c.what) + " of " + code.toStdString());
+            grid().setRow(uv);
+            if (!inView(row)) grid().setTopRow(row);
+            ASSERT_TRUE(inView(row));
+            const int32_t before = state(code);
+            press(row, c.logical);
+            closeDetails();
+            grid().setFocus();
+            EXPECT_EQ(grid().Row(), row);
+            EXPECT_GE(grid().Col(), grid().FixedCols()) << "a frozen cell is never the current one";
+            EXPECT_EQ(state(code) != before, c.clickSwitches);
+            const int32_t clicked = state(code);
+            QTest::keyClick(&grid(), Qt::Key_Space);
+            EXPECT_NE(state(code), clicked) << "Space switches the row clicked";
+            EXPECT_EQ(state("WL_UV_02"), kStateActive);
+            QTest::keyClick(&grid(), Qt::Key_Down);
+            EXPECT_EQ(grid().Row(), row + 1);
+            // Back as it was for the next case.
+            if (state(code) != before) {
+                grid().setRow(row);
+                QTest::keyClick(&grid(), Qt::Key_Space);
+            }
+            ASSERT_EQ(state(code), before);
+        }
+    }
+    gblnMediaBusy = false;
 }
 
 TEST_F(SheetOnDemo, SwitchingAMeasureRecomputesTotalsAndStatusBar)

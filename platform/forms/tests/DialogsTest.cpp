@@ -358,6 +358,24 @@ protected:
         timer->start();
     }
 
+    // Acts on the question the dialog asks once the name is confirmed (a
+    // null box when none came within a bounded number of polls), then
+    // closes the dialog when the answer left it up.
+    static void whenQuestionIsUp(QFileDialog& dialog, std::function<void(QMessageBox*)> act)
+    {
+        auto* question = new QTimer(&dialog);
+        question->setInterval(10);
+        auto polls = std::make_shared<int>(0);
+        QObject::connect(question, &QTimer::timeout, [&dialog, question, polls, act] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == &dialog && ++*polls < 500) return;
+            question->stop();
+            act(qobject_cast<QMessageBox*>(modal));
+            if (dialog.isVisible()) dialog.reject();
+        });
+        question->start();
+    }
+
     // Chooses the type, types the name and confirms with Enter.
     static void chooseTypeAndName(QFileDialog& dialog, int type, const QString& name)
     {
@@ -435,21 +453,81 @@ TEST_F(QtFileDialogs, TheSaveDialogEndsAPlainNameWithTheChosenType)
         bool asked = false;
         whenDialogIsUp([&](QFileDialog& dialog) {
             // The question comes up over the dialog once Enter is pressed.
-            auto* question = new QTimer(&dialog);
-            question->setInterval(10);
-            auto polls = std::make_shared<int>(0);
-            QObject::connect(question, &QTimer::timeout, [&dialog, question, polls, &asked] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (modal == &dialog && ++*polls < 500) return;
-                question->stop();
-                asked = qobject_cast<QMessageBox*>(modal) != nullptr;
-                if (asked) QTest::keyClick(modal, Qt::Key_Escape); // do not replace it
-                dialog.reject();
+            whenQuestionIsUp(dialog, [&](QMessageBox* box) {
+                asked = box != nullptr;
+                if (asked) QTest::keyClick(box, Qt::Key_Escape); // do not replace it
             });
-            question->start();
             chooseTypeAndName(dialog, 2, typed);
         });
         EXPECT_FALSE(ShowSaveFile(save).has_value());
         EXPECT_TRUE(asked) << "the dialog asked before replacing " << typed.toStdString() << ".txt";
+    }
+}
+
+// The question before a file is replaced has Nee (No) as its default, the
+// dialog's own for a name typed with its ending as the one asked for the
+// ending the dialog gives a name: Enter at it keeps the file, and the
+// dialog stays up for another name. Yes replaces it.
+TEST_F(QtFileDialogs, TheQuestionBeforeAFileIsReplacedKeepsItOnEnter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"verslag.txt", "verslag 1.5.txt"}) {
+        QFile existing(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("bewaard");
+    }
+    struct Case {
+        const char* what;
+        int type;
+        const char* typed;
+        const char* replaced;
+        Qt::Key answer;
+    };
+    // Qt's dialog gives "verslag" the chosen type's ending itself, and asks
+    // its own question; "verslag 1.5" gets it from the program, which asks.
+    const Case cases[] = {
+        {"typed with its ending, Enter", 2, "verslag.txt", "verslag.txt", Qt::Key_Return},
+        {"typed without, Enter", 2, "verslag", "verslag.txt", Qt::Key_Return},
+        {"a dot that makes no ending, Enter", 2, "verslag 1.5", "verslag 1.5.txt", Qt::Key_Return},
+        {"typed with its ending, Yes", 2, "verslag.txt", "verslag.txt", Qt::Key_Y},
+        {"a dot that makes no ending, Yes", 2, "verslag 1.5", "verslag 1.5.txt", Qt::Key_Y},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileDialogRequest save;
+        save.filter = reportTypes;
+        save.defaultExt = "rtf";
+        save.initDir = dir.path();
+        save.mustExist = false;
+        bool asked = false, noIsDefault = false, stayedUp = false;
+        whenDialogIsUp([&](QFileDialog& dialog) {
+            whenQuestionIsUp(dialog, [&](QMessageBox* box) {
+                asked = box != nullptr;
+                if (!box) return;
+                noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+                if (c.answer == Qt::Key_Y)
+                    box->button(QMessageBox::Yes)->click();
+                else
+                    QTest::keyClick(box, c.answer);
+                QCoreApplication::processEvents();
+                stayedUp = dialog.isVisible();
+            });
+            chooseTypeAndName(dialog, c.type, QString::fromLatin1(c.typed));
+        });
+        const auto chosen = ShowSaveFile(save);
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(noIsDefault) << "No is the default button";
+        const QString replaced = dir.filePath(QString::fromLatin1(c.replaced));
+        if (c.answer == Qt::Key_Y) {
+            ASSERT_TRUE(chosen.has_value());
+            EXPECT_EQ(chosen->file.toStdString(), replaced.toStdString());
+        } else {
+            EXPECT_TRUE(stayedUp) << "Enter kept the dialog up for another name";
+            EXPECT_FALSE(chosen.has_value());
+        }
+        QFile existing(replaced);
+        ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+        EXPECT_EQ(existing.readAll().toStdString(), "bewaard") << "the dialog itself writes nothing";
     }
 }

@@ -47,6 +47,18 @@ struct SortGrid : ::testing::Test {
     FlexGrid grid;
 };
 
+// Rows and columns, the fixed ones among them, every column as wide, and
+// the grid's size in pixels.
+void shape(FlexGrid& grid, int32_t rows, int32_t cols, int32_t fixedRows, int32_t fixedCols, int32_t colTwips, QSize size)
+{
+    grid.setRows(rows);
+    grid.setCols(cols);
+    grid.setFixedRows(fixedRows);
+    grid.setFixedCols(fixedCols);
+    for (int32_t c = 0; c < cols; ++c) grid.setColWidth(c, colTwips);
+    grid.resize(size);
+}
+
 } // namespace
 
 TEST_F(SortGrid, SortModesMoveWholeRowsAndKeepFixedRows)
@@ -182,12 +194,7 @@ TEST(FlexGrid, MouseRowColAndColumnResizeInTheFixedRows)
 {
     Screen().setTwipsPerPixel(15, 15);
     FlexGrid grid;
-    grid.setRows(8);
-    grid.setCols(4);
-    grid.setFixedRows(2);
-    grid.setFixedCols(1);
-    for (int32_t c = 0; c < 4; ++c) grid.setColWidth(c, 1500); // 100 px
-    grid.resize(500, 300);
+    shape(grid, 8, 4, 2, 1, 1500, {500, 300}); // columns of 100 px
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
 
@@ -219,6 +226,60 @@ TEST(FlexGrid, MouseRowColAndColumnResizeInTheFixedRows)
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(340, grid.cellY(5) + 2));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(380, grid.cellY(5) + 2));
     EXPECT_EQ(grid.ColWidth(2), 1500);
+    Screen().setTwipsPerPixel(0, 0);
+}
+
+// A press on a data row makes that row current whatever column it is in:
+// in a frozen column (or beside the last one) the current column stays where
+// it was, since a frozen cell is never current. A press on a fixed row moves
+// nothing. Before, a press in a frozen column left the current row where the
+// keys had put it, and the next key acted on that row instead.
+TEST(FlexGrid, APressOnARowMakesItCurrentInAnyColumn)
+{
+    Screen().setTwipsPerPixel(15, 15);
+    FlexGrid grid;
+    shape(grid, 10, 5, 2, 2, 1200, {600, 300}); // columns of 80 px
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QWidget* vp = grid.viewport();
+
+    struct Case {
+        const char* what;
+        int32_t row;
+        int x; // pixels in the viewport
+        Qt::MouseButton button;
+        int32_t currentRow, currentCol;
+    };
+    const Case cases[] = {
+        {"a scrollable cell", 5, 3 * 80 + 5, Qt::LeftButton, 5, 3},
+        {"the first frozen column", 7, 5, Qt::LeftButton, 7, 3},
+        {"the second frozen column", 3, 80 + 5, Qt::LeftButton, 3, 3},
+        {"beside the last column", 8, 5 * 80 + 20, Qt::LeftButton, 8, 3},
+        {"a fixed row", 1, 3 * 80 + 5, Qt::LeftButton, 8, 3},
+        {"a fixed row's frozen cell", 0, 5, Qt::LeftButton, 8, 3},
+        {"the last scrollable column", 4, 4 * 80 + 5, Qt::LeftButton, 4, 4},
+        {"a frozen column with the right button", 6, 5, Qt::RightButton, 4, 4},
+    };
+    grid.setRow(2);
+    grid.setCol(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint at(c.x, grid.cellY(c.row) + 3);
+        QTest::mousePress(vp, c.button, {}, at);
+        QTest::mouseRelease(vp, c.button, {}, at);
+        EXPECT_EQ(grid.MouseRow(), c.row);
+        EXPECT_EQ(grid.Row(), c.currentRow);
+        EXPECT_EQ(grid.Col(), c.currentCol);
+        EXPECT_EQ(grid.RowSel(), grid.Row());
+        EXPECT_EQ(grid.ColSel(), grid.Col());
+    }
+
+    // The keys go on from the row pressed.
+    const QPoint frozen(5, grid.cellY(6) + 3);
+    QTest::mouseClick(vp, Qt::LeftButton, {}, frozen);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 7);
+    EXPECT_EQ(grid.Col(), 4);
     Screen().setTwipsPerPixel(0, 0);
 }
 

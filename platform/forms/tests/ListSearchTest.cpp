@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -164,6 +166,141 @@ TEST_F(ListSearch, TypedKeysSelectTheFirstEntryTheyBegin)
             EXPECT_EQ(highlighted().toStdString(), c.highlighted);
         }
     }
+}
+
+// Typed text that no entry begins with leaves the selection as it stands,
+// also where its last key alone begins an entry: that key is part of the
+// search, not a new one. Handed on to Qt's own search, "V" of "Plan V" chose
+// Variant Extra. Each case in a list of its own, whose own search has seen
+// no key yet (it goes on from the keys it saw, whatever the pause).
+TEST_F(ListSearch, TextNoEntryBeginsLeavesTheSelectionAlsoWhereItsLastKeyBeginsOne)
+{
+    const Typing cases[] = {
+        {"Plan V", "Plan A", false, ""},
+        {"Variant P", "Variant Extra", false, ""},
+        {"Uitd", "Uit", false, ""},
+        {"Plan Bv", "Plan B", false, ""},
+    };
+    for (const Typing& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto* fresh = new QComboBox(form.get());
+        for (int i = 0; i < list->count(); ++i) fresh->addItem(list->itemText(i));
+        fresh->setGeometry(list->geometry());
+        fresh->show();
+        fresh->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fresh->hasFocus(); }));
+        type(QLatin1Char('|') + QString::fromLatin1(c.keys));
+        EXPECT_EQ(fresh->currentText().toStdString(), c.selected);
+        EXPECT_FALSE(fresh->view()->isVisible());
+        delete fresh;
+    }
+}
+
+// The keys of a search are those typed in quick succession, as the window
+// system timed them: a list whose choice makes the window work a while (the
+// main window rebuilds itself for each branch its list selects) gets the
+// keys typed meanwhile late, and they still go on with the search. A pause
+// between the keys as typed ends it, however quickly they arrive. Keys
+// without a time go by the clock.
+TEST_F(ListSearch, KeysTypedWhileTheWindowWorksOnAChoiceStillSearch)
+{
+    QApplication::setKeyboardInputInterval(100);
+    bool typing = false;
+    // The window works longer than the interval on each entry chosen.
+    const auto slow = QObject::connect(list, &QComboBox::currentIndexChanged, list, [&typing] {
+        if (typing) QThread::msleep(150);
+    });
+    // Each character a key press and release; its time `step` ms after the one before.
+    const auto typeTimed = [&](const QString& keys, quint64 time, quint64 step) {
+        for (const QChar c : keys) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, QKeySequence(QString(c).toUpper())[0].key(), Qt::NoModifier, QString(c));
+                key.setTimestamp(time);
+                QApplication::sendEvent(list, &key);
+            }
+            time += step;
+        }
+        return time;
+    };
+    struct Case {
+        const char* keys;
+        quint64 step;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"Plan B", 10, "Plan B"},
+        {"Variant Zuid", 60, "Variant Zuid"},
+        {"Uite", 10, "Uiterwaard"},
+        // A pause between two keys typed: the second begins a new search.
+        {"PD", 120, "Dijkverleggingsalternatief Lent"},
+        {"Pl", 120, "Plan A"},
+        {"PD", 10, "Plan A"},
+    };
+    quint64 time = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        list->setCurrentIndex(0);
+        typing = true;
+        time = typeTimed(QString::fromLatin1(c.keys), time + 1000, c.step);
+        typing = false;
+        EXPECT_EQ(list->currentText().toStdString(), c.selected);
+        EXPECT_FALSE(open());
+    }
+    QObject::disconnect(slow);
+}
+
+// Esc with the list of a combo box open closes the list only, whichever way
+// the window takes Esc (its cancel button or a shortcut of its own), for a
+// drop-down list and for a box that takes typing; with the list closed, Esc
+// goes to the window again. Before, the Esc that closed the list also
+// closed the window.
+TEST_F(ListSearch, EscWithTheListOpenClosesTheListOnly)
+{
+    auto* editable = new QComboBox(form.get());
+    editable->setEditable(true);
+    editable->addItems({"Plan A", "Plan B"});
+    editable->setGeometry(10, 80, 250, 24);
+    editable->show();
+    auto* cancel = new QPushButton(QStringLiteral("Annuleren"), form.get());
+    cancel->setGeometry(10, 110, 100, 24);
+    cancel->show();
+    int cancelled = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancelled; });
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), form.get());
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++cancelled; });
+    struct Case {
+        const char* what;
+        bool useShortcut;
+        QComboBox* box;
+    };
+    const Case cases[] = {
+        {"cancel button, drop-down list", false, list},
+        {"cancel button, box that takes typing", false, editable},
+        {"shortcut, drop-down list", true, list},
+        {"shortcut, box that takes typing", true, editable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->setCancelButton(c.useShortcut ? nullptr : cancel);
+        shortcut->setEnabled(c.useShortcut);
+        cancelled = 0;
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        c.box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }));
+        QTest::keyClick(form->windowHandle(), Qt::Key_F4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->view()->isVisible(); }));
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c.box->view()->isVisible(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cancelled, 0) << "the window took the Esc that closed the list";
+        // (The off-screen platform leaves the closed list the active window.)
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(cancelled, 1) << "with the list closed, Esc goes to the window";
+    }
+    form->setCancelButton(nullptr);
 }
 
 // Leaving the box, or closing its window, ends the search: the keys typed
