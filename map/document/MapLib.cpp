@@ -104,12 +104,29 @@ bool tellingFirst(const QString& text, const QString& title)
     return t.scopes == 0 || t.told.insert({text, title}).second;
 }
 
+namespace {
+TextTranslator& translatorSlot()
+{
+    static TextTranslator t;
+    return t;
+}
+QString translatedText(const QString& text) { return translatorSlot() ? translatorSlot()(text) : text; }
+} // namespace
+
+TextTranslator setTextTranslator(TextTranslator translator)
+{
+    TextTranslator old = std::move(translatorSlot());
+    translatorSlot() = std::move(translator);
+    return old;
+}
+
 void tellFileEndsEarly(const QString& part, const QString& layerFile)
 {
     const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("The file ends early: part of its data is missing.") + crlf +
-                         QStringLiteral("File: ") + part + crlf + crlf + QStringLiteral("Operation cancelled.");
-    const QString title = QStringLiteral("Error: loading ") + layerFile;
+    const QString text = translatedText(QStringLiteral("The file ends early: part of its data is missing.")) + crlf +
+                         translatedText(QStringLiteral("File: ")) + part + crlf + crlf +
+                         translatedText(QStringLiteral("Operation cancelled."));
+    const QString title = translatedText(QStringLiteral("Error: loading ")) + layerFile;
     if (tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
 }
 

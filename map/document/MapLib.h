@@ -133,6 +133,11 @@ bool tellingFirst(const QString& text, const QString& title = {});
 // the file that ends early (the layer's own, or one beside it), `layerFile`
 // the file being loaded. Once per document read, as tellingFirst decides.
 void tellFileEndsEarly(const QString& part, const QString& layerFile);
+// The host's translation of the texts the library tells its user itself
+// (the file that ends early): a map control installs its language's;
+// without one they stay English. Returns the one it replaces.
+using TextTranslator = std::function<QString(const QString& text)>;
+TextTranslator setTextTranslator(TextTranslator translator);
 
 // Registers the creatable classes ("ovnMap.CMap", ...); idempotent. Loading
 // the library registers them as well.
