@@ -110,8 +110,9 @@ TextTranslator& translatorSlot()
     static TextTranslator t;
     return t;
 }
-QString translatedText(const QString& text) { return translatorSlot() ? translatorSlot()(text) : text; }
 } // namespace
+
+QString translatedText(const QString& text) { return translatorSlot() ? translatorSlot()(text) : text; }
 
 TextTranslator setTextTranslator(TextTranslator translator)
 {

@@ -138,6 +138,8 @@ void tellFileEndsEarly(const QString& part, const QString& layerFile);
 // without one they stay English. Returns the one it replaces.
 using TextTranslator = std::function<QString(const QString& text)>;
 TextTranslator setTextTranslator(TextTranslator translator);
+// A text of the library's messages in the host's language.
+QString translatedText(const QString& text);
 
 // Registers the creatable classes ("ovnMap.CMap", ...); idempotent. Loading
 // the library registers them as well.

@@ -18,18 +18,21 @@ namespace {
 bool isBottomLeftLayout(const QString& layout) { return layout.trimmed().toUpper() == QLatin1String("INC"); }
 
 // The message of a header the raster library cannot read, by whether the
-// file looks like text (a carriage return among its first 2,048 bytes).
+// file looks like text (a carriage return among its first 2,048 bytes), in
+// the host's language.
 void reportUnreadableHeader(const QString& fileName)
 {
+    using ovnMap::translatedText;
     const QString crlf = QStringLiteral("\r\n");
     const QString lower = fileName.toLower();
-    QString text = QStringLiteral("Unable to read fileheader");
+    const QString cancelled = translatedText(QStringLiteral("Operation cancelled."));
+    QString text = translatedText(QStringLiteral("Unable to read fileheader"));
     if (IsAsciiFile(fileName, 2048))
-        text += crlf + crlf + QStringLiteral("Operation cancelled.");
+        text += crlf + crlf + cancelled;
     else
-        text += crlf + QStringLiteral("File: ") + lower + crlf + QStringLiteral("Might not be a valid ASCII PC file.") +
-                crlf + crlf + QStringLiteral("Operation cancelled.");
-    const QString title = QStringLiteral("Error: loading ") + lower;
+        text += crlf + translatedText(QStringLiteral("File: ")) + lower + crlf +
+                translatedText(QStringLiteral("Might not be a valid ASCII PC file.")) + crlf + crlf + cancelled;
+    const QString title = translatedText(QStringLiteral("Error: loading ")) + lower;
     // A host reading the document a second time has told its user already.
     if (ovnMap::tellingFirst(text, title)) forms::MsgBox(text, forms::vbCritical | forms::vbOKOnly, title);
 }

@@ -71,14 +71,17 @@ TEST_F(AddedLayerFiles, WholeGridsComeInAndTheOthersAreToldByNameAndReasonInTheW
         int32_t index;
         const char* endsEarly;  // the file that ends early, and its title
         const char* loading;
-        const char* notAdded;   // the message of the files not added
+        const char* noHeader; // the file that is no grid
+        const char* notAdded; // the message of the files not added
         const char* unreadable;
     };
     const Language languages[] = {
         {1, "Het bestand houdt te vroeg op: een deel van de gegevens ontbreekt.\r\nBestand: ", "Fout bij het laden van ",
+         "De kop van het bestand kan niet worden gelezen.\r\n\r\nDe bewerking is afgebroken.",
          "Kan deze bestanden niet als kaartlaag toevoegen:", "bestand niet leesbaar"},
         {2, "The file ends early: part of its data is missing.\r\nFile: ", "Error: loading ",
-         "Cannot add these files as map layers:", "file cannot be read"},
+         "Unable to read fileheader\r\n\r\nOperation cancelled.", "Cannot add these files as map layers:",
+         "file cannot be read"},
     };
     struct Way {
         const char* name;
@@ -124,6 +127,9 @@ TEST_F(AddedLayerFiles, WholeGridsComeInAndTheOthersAreToldByNameAndReasonInTheW
                                               + (language.index == 1 ? QStringLiteral("De bewerking is afgebroken.")
                                                                      : QStringLiteral("Operation cancelled.")));
                 EXPECT_EQ(endsEarly.title, QString::fromUtf8(language.loading) + cut);
+                const auto& noGrid = prompts.records().at(1);
+                EXPECT_EQ(noGrid.text, QString::fromUtf8(language.noHeader));
+                EXPECT_EQ(noGrid.title, QString::fromUtf8(language.loading) + notes.toLower());
                 EXPECT_EQ(prompts.last().text, QString::fromUtf8(language.notAdded) + QStringLiteral("\n") + cut
                                                    + QStringLiteral(" (") + QString::fromUtf8(language.unreadable)
                                                    + QStringLiteral(")\n") + notes + QStringLiteral(" (")
