@@ -269,7 +269,8 @@ TEST_F(MapDocumentCopy, ALayerFileMissingOrDamagedIsToldOnce)
     for (int32_t i = 1; i <= w.objMap->Layers()->Count(); ++i) names << w.objMap->Layers()->Item(i)->Name();
     EXPECT_EQ(names.join(", ").toStdString(), "Achtergrond, Maatregelen, Plaatsen");
     int told = 0;
-    for (const auto& r : prompts.records()) told += r.text.startsWith("Unable to read fileheader");
+    // (In the window's Dutch: "Unable to read fileheader".)
+    for (const auto& r : prompts.records()) told += r.text.startsWith("De kop van het bestand kan niet worden gelezen");
     EXPECT_EQ(told, 1);
     const QStringList log = traceLog().split("\r\n");
     EXPECT_EQ(log.filter("Rivieren.shp").size(), 1) << traceLog().toStdString();
