@@ -23,11 +23,14 @@ constexpr int kLongestFirstLine = 10000;
 // default): without it a cell of 0 would read as missing.
 constexpr double kDefaultNoData = -9999;
 
-// The tokens of a header line (1..count).
+// The tokens of a header line (1..count; at most `maximum`, 0 for all).
 struct LineTokens {
     vb::Array<QString> list;
     int32_t count = 0;
-    explicit LineTokens(const QByteArray& line) { Tokenize(vb::fromCp1252(line), 0, list, count); }
+    explicit LineTokens(const QByteArray& line, int32_t maximum = 0)
+    {
+        Tokenize(vb::fromCp1252(line), maximum, list, count);
+    }
     QString first() const { return count >= 1 ? list[1] : QString(); }
 };
 
@@ -47,7 +50,8 @@ bool isHeaderLine(const QByteArray& line)
 {
     if (line.trimmed().startsWith('/'))
         return true;
-    const QString key = LineTokens(line).first();
+    // Only the line's start matters: a row of cells may be long.
+    const QString key = LineTokens(line.left(256), 1).first();
     return !key.isEmpty() && key.at(0).isLetter() && !isNumberText(key);
 }
 
