@@ -150,4 +150,16 @@ bool SelectFiles(QWidget* owner, FileKind kind, bool multiselect, const std::sha
     return result;
 }
 
+void tellLayerFilesNotAdded(const QStringList& files, const std::function<QString(const QString&)>& translate)
+{
+    if (files.isEmpty()) return;
+    QString text = translate(QStringLiteral("Kan deze bestanden niet als kaartlaag toevoegen:"));
+    for (const QString& file : files) {
+        const QString reason = QFileInfo(file).isFile() ? QStringLiteral("bestand niet leesbaar")
+                                                        : QStringLiteral("bestand niet gevonden");
+        text += QStringLiteral("\n") + file + QStringLiteral(" (") + translate(reason) + QStringLiteral(")");
+    }
+    forms::MsgBox(text, forms::vbExclamation);
+}
+
 } // namespace ovnmdlg

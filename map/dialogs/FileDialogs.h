@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class KVTlng;
@@ -55,5 +56,13 @@ QString extensionRefusal(FileKind kind, int32_t filterIndex, const QString& file
 // arguments are kept for the callers; the kind decides.
 bool SelectFiles(QWidget* owner, FileKind kind, bool multiselect, const std::shared_ptr<KVTlng>& language,
                  QStringList& files);
+
+// Tells the files chosen as map layers that gave no layer, in one message
+// of the host's language (`translate` takes the Dutch text): each file on a
+// line of its own with the reason, "bestand niet gevonden" (file not found)
+// or "bestand niet leesbaar" (file cannot be read: damaged, or of no layer
+// kind). The map control's "Kaartlaag toevoegen" and the map settings' add
+// button tell it alike. Nothing is shown for an empty list.
+void tellLayerFilesNotAdded(const QStringList& files, const std::function<QString(const QString&)>& translate);
 
 } // namespace ovnmdlg

@@ -363,20 +363,26 @@ void frmMapSettings::cmdAdd_Click()
 {
     if (!current_) return;
     setEnabled(false);
-    QStringList files;
+    QStringList files, refused;
     if (SelectFiles(this, LayerFiles, true, Language(), files)) {
         for (const QString& file : files) {
             const forms::BusyPointer busy;
+            bool added = false;
             ovnmctrl::skipOnError([&] {
                 if (!current_->Add(file, QString())) return;
+                added = true;
                 FillTree();
                 ShowEditedObject();
                 ownDirty_ = true;
             });
+            if (!added) refused << file;
         }
         ovnmctrl::skipOnError([&] { SelectRow(sftLayers->ItemCount() - 1); });
     }
     setEnabled(true);
+    // A file that gave no layer is told, with why, as the map window's own
+    // "Kaartlaag toevoegen" tells it.
+    tellLayerFilesNotAdded(refused, [this](const QString& text) { return translated(text); });
 }
 
 void frmMapSettings::cmdRemove_Click()

@@ -105,12 +105,32 @@ bool tellingFirst(const QString& text, const QString& title)
     return t.scopes == 0 || t.told.insert({text, title}).second;
 }
 
+namespace {
+TextTranslator& translatorSlot()
+{
+    static TextTranslator t;
+    return t;
+}
+} // namespace
+
+QString translatedText(const QString& text) { return translatorSlot() ? translatorSlot()(text) : text; }
+
+TextTranslator setTextTranslator(TextTranslator translator)
+{
+    TextTranslator old = std::move(translatorSlot());
+    translatorSlot() = std::move(translator);
+    return old;
+}
+
 void tellFileEndsEarly(const QString& part, const QString& layerFile)
 {
     const QString crlf = QStringLiteral("\r\n");
+    // The reason is kept in English for the one message of a document's
+    // layers (which translates it); the box of its own is in the host's language.
     const QString reason = QStringLiteral("The file ends early: part of its data is missing.");
-    const QString text = reason + crlf + QStringLiteral("File: ") + part + crlf + crlf + QStringLiteral("Operation cancelled.");
-    tellLayerProblem({reason, part}, text, QStringLiteral("Error: loading ") + layerFile);
+    const QString text = translatedText(reason) + crlf + translatedText(QStringLiteral("File: ")) + part + crlf + crlf +
+                         translatedText(QStringLiteral("Operation cancelled."));
+    tellLayerProblem({reason, part}, text, translatedText(QStringLiteral("Error: loading ")) + layerFile);
 }
 
 namespace {

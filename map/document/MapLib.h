@@ -134,6 +134,13 @@ bool tellingFirst(const QString& text, const QString& title = {});
 // the file being loaded. Once per document read, as tellingFirst decides
 // (held instead while a LayerProblemHeld lives).
 void tellFileEndsEarly(const QString& part, const QString& layerFile);
+// The host's translation of the texts the library tells its user itself
+// (the file that ends early): a map control installs its language's;
+// without one they stay English. Returns the one it replaces.
+using TextTranslator = std::function<QString(const QString& text)>;
+TextTranslator setTextTranslator(TextTranslator translator);
+// A text of the library's messages in the host's language.
+QString translatedText(const QString& text);
 
 // What a layer told of its file as it was refused: the reason in one line
 // ("The file ends early: part of its data is missing.") and the file it is

@@ -17,21 +17,24 @@ namespace {
 bool isBottomLeftLayout(const QString& layout) { return layout.trimmed().toUpper() == QLatin1String("INC"); }
 
 // The message of a header the raster library cannot read, by whether the
-// file looks like text (a carriage return among its first 2,048 bytes).
+// file looks like text (a carriage return among its first 2,048 bytes), in
+// the host's language.
 void reportUnreadableHeader(const QString& fileName)
 {
+    using ovnMap::translatedText;
     const QString crlf = QStringLiteral("\r\n");
     const QString lower = fileName.toLower();
-    QString text = QStringLiteral("Unable to read fileheader");
+    const QString cancelled = translatedText(QStringLiteral("Operation cancelled."));
+    QString text = translatedText(QStringLiteral("Unable to read fileheader"));
     if (IsAsciiFile(fileName, 2048))
-        text += crlf + crlf + QStringLiteral("Operation cancelled.");
+        text += crlf + crlf + cancelled;
     else
-        text += crlf + QStringLiteral("File: ") + lower + crlf + QStringLiteral("Might not be a valid ASCII PC file.") +
-                crlf + crlf + QStringLiteral("Operation cancelled.");
+        text += crlf + translatedText(QStringLiteral("File: ")) + lower + crlf +
+                translatedText(QStringLiteral("Might not be a valid ASCII PC file.")) + crlf + crlf + cancelled;
     // A host reading the document a second time has told its user already;
     // a document being read names the layer with the others it cannot show.
     ovnMap::tellLayerProblem({QStringLiteral("Unable to read fileheader"), fileName}, text,
-                             QStringLiteral("Error: loading ") + lower);
+                             translatedText(QStringLiteral("Error: loading ")) + lower);
 }
 
 } // namespace

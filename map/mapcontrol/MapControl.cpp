@@ -128,7 +128,16 @@ MapControl::~MapControl()
     map_->Display()->sethDC(0);
 }
 
-void MapControl::setLanguage(std::shared_ptr<KVTlng> language) { language_ = std::move(language); }
+void MapControl::setLanguage(std::shared_ptr<KVTlng> language)
+{
+    language_ = std::move(language);
+    // What the map library tells itself (a layer file that ends early) in
+    // the control's language too.
+    ovnMap::setTextTranslator([held = std::weak_ptr<KVTlng>(language_)](const QString& text) {
+        const auto l = held.lock();
+        return l ? l->TranslateStr(text) : text;
+    });
+}
 
 QString MapControl::tr(const QString& text) const { return language_ ? language_->TranslateStr(text) : text; }
 

@@ -88,10 +88,7 @@ void MapDialogs::AddLayers(int32_t hWnd, bool multiple)
     }
     control_.Map()->Rebox();
     control_.Redraw();
-    if (!refused.isEmpty())
-        forms::MsgBox(control_.tr(QStringLiteral("Kan deze bestanden niet als kaartlaag toevoegen:")) + QStringLiteral("\n")
-                          + refused.join(QLatin1Char('\n')),
-                      forms::vbExclamation);
+    ovnmdlg::tellLayerFilesNotAdded(refused, [this](const QString& text) { return control_.tr(text); });
 }
 
 void MapDialogs::RemoveLayer()

@@ -19,12 +19,48 @@ namespace ovninfo {
 namespace {
 
 constexpr int kLongestFirstLine = 10000;
+// The missing value of a grid whose header names none (the format's own
+// default): without it a cell of 0 would read as missing.
+constexpr double kDefaultNoData = -9999;
 
-// Skips the comment lines and takes the six header lines; nullopt when the
-// text ends first or the first line is too long.
+// The tokens of a header line (1..count; at most `maximum`, 0 for all).
+struct LineTokens {
+    vb::Array<QString> list;
+    int32_t count = 0;
+    explicit LineTokens(const QByteArray& line, int32_t maximum = 0)
+    {
+        Tokenize(vb::fromCp1252(line), maximum, list, count);
+    }
+    QString first() const { return count >= 1 ? list[1] : QString(); }
+};
+
+// Whether a text is a number as the cells are written ("12", "-.5", "1e3",
+// also "nan"): such a line holds cells, however it begins.
+bool isNumberText(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    TextCursor cursor(bytes.constData(), bytes.constData() + bytes.size());
+    double value = 0;
+    return cursor.number(value) && cursor.atEnd();
+}
+
+// A header line begins with a keyword (a word, not a number), or is a
+// comment line beginning with "/"; an empty line or a row of cells is none.
+bool isHeaderLine(const QByteArray& line)
+{
+    if (line.trimmed().startsWith('/'))
+        return true;
+    // Only the line's start matters: a row of cells may be long.
+    const QString key = LineTokens(line.left(256), 1).first();
+    return !key.isEmpty() && key.at(0).isLetter() && !isNumberText(key);
+}
+
+// Skips the comment lines and takes the header lines: the header ends at
+// the first line that is none, where the cursor is left (the first row of
+// cells). nullopt when the text ends first, the first line is too long or
+// there is no header line at all.
 std::optional<QList<QByteArray>> headerLines(TextCursor& text)
 {
-    QList<QByteArray> lines;
     std::optional<QByteArray> line;
     do {
         line = text.line(kLongestFirstLine);
@@ -33,13 +69,17 @@ std::optional<QList<QByteArray>> headerLines(TextCursor& text)
     } while (line->trimmed().startsWith('/'));
     if (line->size() > kLongestFirstLine)
         return std::nullopt;
-    lines << *line;
-    while (lines.size() < 6) {
-        line = text.line(1 << 20);
-        if (!line)
-            return std::nullopt;
+    QList<QByteArray> lines;
+    TextCursor before = text;
+    while (line && isHeaderLine(*line)) {
         lines << *line;
+        before = text;
+        line = text.line(1 << 20);
     }
+    if (line)
+        text = before; // the line that ended the header is data
+    if (lines.isEmpty())
+        return std::nullopt;
     return lines;
 }
 
@@ -53,31 +93,40 @@ bool readHeader(const QString& fileName, TTopoHeaderExt& h)
     if (!lines)
         return false;
     bool xCentre = false, yCentre = false;
+    bool cols = false, rows = false, x = false, y = false, cell = false, noData = false;
     for (const QByteArray& raw : *lines) {
-        vb::Array<QString> tokens;
-        int32_t count = 0;
-        Tokenize(vb::fromCp1252(raw), 0, tokens, count);
-        if (count < 2)
+        const LineTokens tokens(raw);
+        if (tokens.count < 2)
             return false;
-        const QString key = tokens[1].toUpper();
-        const double value = vb::Val(tokens[2]);
-        if (key == QLatin1String("NCOLS"))
+        const QString key = tokens.list[1].toUpper();
+        const double value = vb::Val(tokens.list[2]);
+        if (key == QLatin1String("NCOLS")) {
             h.nCols = vb::CLng(value);
-        else if (key == QLatin1String("NROWS"))
+            cols = true;
+        } else if (key == QLatin1String("NROWS")) {
             h.nRows = vb::CLng(value);
-        else if (key == QLatin1String("XLLCORNER") || key == QLatin1String("XLLCENTER")) {
+            rows = true;
+        } else if (key == QLatin1String("XLLCORNER") || key == QLatin1String("XLLCENTER")) {
             h.Extent.xMin = value;
             xCentre = key == QLatin1String("XLLCENTER");
+            x = true;
         } else if (key == QLatin1String("YLLCORNER") || key == QLatin1String("YLLCENTER")) {
             h.Extent.yMin = value;
             yCentre = key == QLatin1String("YLLCENTER");
-        } else if (key == QLatin1String("CELLSIZE"))
+            y = true;
+        } else if (key == QLatin1String("CELLSIZE")) {
             h.Xdim = h.Ydim = value;
-        else if (key == QLatin1String("NODATA_VALUE"))
+            cell = true;
+        } else if (key == QLatin1String("NODATA_VALUE")) {
             h.NoData = value;
+            noData = true;
+        }
     }
-    if (h.nCols < 0 || h.nRows < 0)
+    // A header without the size, the origin or the cell size is no grid's.
+    if (!(cols && rows && x && y && cell) || h.nCols < 0 || h.nRows < 0)
         return false;
+    if (!noData)
+        h.NoData = kDefaultNoData;
     if (xCentre)
         h.Extent.xMin -= h.Xdim / 2;
     if (yCentre)

@@ -1,8 +1,10 @@
 #pragma once
-// ASCII grids: optional comment lines beginning with "/", exactly six
-// header lines (NCOLS, NROWS, XLLCORNER or XLLCENTER, YLLCORNER or
-// YLLCENTER, CELLSIZE, NODATA_VALUE, in any order and case), then the cells
-// row by row from the top, separated by blanks, commas or line ends.
+// ASCII grids: optional comment lines beginning with "/", the header lines
+// (NCOLS, NROWS, XLLCORNER or XLLCENTER, YLLCORNER or YLLCENTER, CELLSIZE
+// and, optionally, NODATA_VALUE, in any order and case, a blank or a tab
+// between key and value), then the cells row by row from the top,
+// separated by blanks, tabs, commas or line ends. The header ends at the
+// first line that does not begin with a keyword: the first row of cells.
 #include "map/contracts/Records.h"
 
 #include <QString>
@@ -12,11 +14,13 @@
 
 namespace ovninfo {
 
-// Reads the header into header (Layout "ASC", nBits 64, FileName the file).
-// False for an empty name, a file that is no text (no CR or LF in its first
-// 2048 bytes, or a NUL byte with only LF), a first header line longer than
-// 10000 characters, a key line without a value, fewer than six lines, or a
-// negative size. Fields are stored as lines are read.
+// Reads the header into header (Layout "ASC", nBits 64, FileName the file;
+// NoData -9999 when the header names none). Lines with other keys change
+// nothing. False for an empty name, a file that is no text (no CR or LF in
+// its first 2048 bytes, or a NUL byte with only LF), a first header line
+// longer than 10000 characters, a header without NCOLS, NROWS, an x and a y
+// origin or CELLSIZE, or a negative size. Fields are stored as lines are
+// read.
 bool ReadAsciiHeader(const QString& fileName, TTopoHeaderExt& header);
 
 // The cells of a whole grid, column fastest: value(col, row), both from 1.

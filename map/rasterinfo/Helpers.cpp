@@ -165,6 +165,31 @@ double SwapDouble(double value)
     return reversed(value);
 }
 
+namespace {
+
+// A tab separates as a blank does: header files written by hand or by
+// other programs put tabs between a key and its value.
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+QString withoutLeadingBlanks(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text.at(i)))
+        ++i;
+    return text.mid(i);
+}
+
+// The 1-based position of the first blank or tab, or of the end plus one.
+int firstBlank(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isBlank(text.at(i)))
+            return int(i) + 1;
+    return int(text.size()) + 1;
+}
+
+} // namespace
+
 bool Tokenize(const QString& line, int32_t maximum, vb::Array<QString>& tokens, int32_t& count)
 {
     count = 0;
@@ -174,13 +199,13 @@ bool Tokenize(const QString& line, int32_t maximum, vb::Array<QString>& tokens, 
     int position = 0;
     QString rest = line;
     for (;;) {
-        rest = vb::LTrim(rest.mid(position));
+        rest = withoutLeadingBlanks(rest.mid(position));
         if (rest.startsWith(QLatin1Char('\'')) || rest.startsWith(QLatin1Char('"'))) {
             const QChar quote = rest.at(0);
             rest = rest.mid(1);
             position = rest.indexOf(quote) + 1;
         } else {
-            position = (rest + QLatin1Char(' ')).indexOf(QLatin1Char(' ')) + 1;
+            position = firstBlank(rest);
             const int comma = rest.indexOf(QLatin1Char(',')) + 1;
             const int lineFeed = rest.indexOf(QLatin1Char('\n')) + 1;
             if (comma > 0 && comma < position)
@@ -198,7 +223,7 @@ bool Tokenize(const QString& line, int32_t maximum, vb::Array<QString>& tokens, 
         tokens[count] = vb::Trim(rest.left(position - 1));
         if (count == maximum)
             break;
-        if (vb::Trim(rest).isEmpty())
+        if (withoutLeadingBlanks(rest).isEmpty())
             break;
     }
     return true;

@@ -62,7 +62,7 @@ double SwapDouble(double value);
 inline uint8_t SwapByte(uint8_t value) { return value; }
 
 // Cuts a header line into tokens 1..count of tokens (lower bound 0): blanks,
-// commas and line feeds separate; a token in apostrophes or double quotes
+// tabs, commas and line feeds separate; a token in apostrophes or double quotes
 // may hold them; a token's closing quote missing drops it. A line that ends
 // normally yields one empty token after its last real token. maximum 0
 // means no maximum. Always true.

@@ -4,6 +4,7 @@
 #include "forms/Form.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -13,6 +14,19 @@ namespace forms {
 
 namespace {
 
+// Whether the focus has gone into a window of the control's own (the list
+// of a combo box, which is a popup window inside it): using that list is no
+// leaving of the box, and coming back from it no entering. The box then
+// reads its text as changed when it is really left, so a width chosen from
+// the list is taken as a typed one is.
+bool focusInOwnWindow(const QWidget* control)
+{
+    const QWidget* now = QApplication::focusWidget();
+    if (!now || now->window() == control->window()) return false;
+    for (const QWidget* w = now; w; w = w->parentWidget())
+        if (w == control) return true;
+    return false;
+}
 
 class ControlEventFilter final : public QObject {
 public:
@@ -36,9 +50,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        // A drop-down list opening keeps the focus where it is; so does
-        // another window taking it for a while (it comes back to the same
-        // control), but a window's first activation gives it.
+        // A drop-down list opening keeps the focus where it is, also when
+        // the list takes the focus itself; so does another window taking it
+        // for a while (it comes back to the same control), but a window's
+        // first activation gives it.
         case QEvent::FocusIn:
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason || focused_) break;
             focused_ = true;
@@ -47,6 +62,7 @@ public:
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !focused_) break;
+            if (focusInOwnWindow(static_cast<QWidget*>(watched))) break;
             focused_ = false;
             if (kind_ == LostFocus) runGuarded(where_, focus);
             break;

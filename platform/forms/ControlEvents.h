@@ -4,8 +4,9 @@
 //   onGotFocus(txtName, "txtName_GotFocus", [this] { ... });
 //   onKeyPress(txtName, "txtName_KeyPress", [](int& KeyAscii) { if (KeyAscii == 13) KeyAscii = 0; });
 // GotFocus and LostFocus follow the focus between the controls of a window:
-// a drop-down list opening, or another window (a message box) taking the
-// focus for a while, neither gets nor loses it.
+// a drop-down list opening, the box's own list taking the focus while the
+// user chooses from it, or another window (a message box) taking the focus
+// for a while, neither gets nor loses it.
 #include <QString>
 #include <Qt>
 

@@ -285,7 +285,8 @@ TEST_F(MapDocumentCopy, ALayerFileMissingOrDamagedIsToldOnce)
     const QString told = prompts.last().text;
     EXPECT_EQ(told.count("Rivieren.shp"), 1) << told.toStdString();
     EXPECT_EQ(told.count("Waterdiepte.asc"), 1) << told.toStdString();
-    EXPECT_EQ(told.count("Unable to read fileheader"), 1) << told.toStdString();
+    // (In the window's Dutch: "Unable to read fileheader".)
+    EXPECT_EQ(told.count("De kop van het bestand kan niet worden gelezen"), 1) << told.toStdString();
     const QStringList log = traceLog().split("\r\n");
     EXPECT_EQ(log.filter("Rivieren.shp").size(), 1) << traceLog().toStdString();
     EXPECT_EQ(log.filter("Waterdiepte.asc").size(), 1) << traceLog().toStdString();

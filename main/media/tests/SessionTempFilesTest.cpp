@@ -70,7 +70,8 @@ TEST_F(SessionTempFiles, TheGridsBinaryCopyIsGoneWhenTheProgramEnds)
 TEST_F(SessionTempFiles, TheGridsBinaryCopyIsGoneAlsoWhenDrawingTheGridFailed)
 {
     // A grid whose last rows are missing: its header reads, but it is no
-    // layer (the message names it), and nothing of it stays behind.
+    // layer (the message names it, in the window's Dutch), and nothing of
+    // it stays behind.
     QFile full(dir.path() + "/map/Waterdiepte.asc");
     ASSERT_TRUE(full.open(QIODevice::ReadOnly));
     const QByteArray text = full.readAll();
@@ -82,7 +83,9 @@ TEST_F(SessionTempFiles, TheGridsBinaryCopyIsGoneAlsoWhenDrawingTheGridFailed)
     prompts.acceptDefaults();
     frmClickMap& w = mapWithGrid(cut.fileName());
     ASSERT_GE(prompts.count(), 1u);
-    EXPECT_TRUE(prompts.records().front().text.contains(QStringLiteral("File: ") + cut.fileName()))
+    EXPECT_TRUE(prompts.records().front().text.startsWith(QStringLiteral("Het bestand houdt te vroeg op")))
+        << prompts.records().front().text.toStdString();
+    EXPECT_TRUE(prompts.records().front().text.contains(QStringLiteral("Bestand: ") + cut.fileName()))
         << prompts.records().front().text.toStdString();
     const auto layers = w.objMap->Layers();
     for (int32_t i = 1; i <= layers->Count(); ++i) EXPECT_NE(layers->Item(i)->File(), cut.fileName());

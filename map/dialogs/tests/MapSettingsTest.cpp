@@ -21,10 +21,11 @@
 
 #include "map/shape/tests/ShapeTestSupport.h"
 
+#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ovnmdlg;
@@ -177,14 +178,31 @@ TEST(MapSettings, MovingRemovingAndTheirRefusals)
     EXPECT_FALSE(m.w.IsDirty());
 }
 
-TEST(MapSettings, AddingSkipsAFileThatGivesNoLayer)
+// A file that gives no layer is skipped, and told with its reason in one
+// message after the others were added (before, it was dropped without a
+// word): "bestand niet leesbaar" for a file that is there, "bestand niet
+// gevonden" for one that is not.
+TEST(MapSettings, AddingSkipsAFileThatGivesNoLayerAndSaysWhich)
 {
     forms::DialogRecorder dialogs;
+    forms::PromptRecorder prompts;
+    QTemporaryDir folder;
+    const QString bad = folder.filePath(QStringLiteral("bad.shp")), gone = folder.filePath(QStringLiteral("bad_gone.shp"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     auto layers = layersNamed({"A"});
     MapSettingsOpened o(layers);
-    dialogs.answerFiles({"/kaarten/wegen.shp", "/kaarten/bad.shp", "/kaarten/dijken.shp"});
+    dialogs.answerFiles({"/kaarten/wegen.shp", bad, "/kaarten/dijken.shp", gone});
+    prompts.answer(forms::vbOK);
     o.w.cmdAdd_Click();
-    EXPECT_EQ(layers->calls, (QStringList{"Add wegen.shp", "Add bad.shp", "Add dijken.shp"}));
+    EXPECT_EQ(layers->calls,
+              (QStringList{"Add wegen.shp", "Add bad.shp", "Add dijken.shp", "Add bad_gone.shp"}));
+    ASSERT_EQ(prompts.count(), 1u) << "one message for both files";
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Kan deze bestanden niet als kaartlaag toevoegen:\n") + bad
+                                       + QStringLiteral(" (bestand niet leesbaar)\n") + gone
+                                       + QStringLiteral(" (bestand niet gevonden)"));
+    EXPECT_EQ(prompts.last().buttons, forms::vbExclamation);
     EXPECT_EQ(layers->names(), (QStringList{"A", "wegen", "dijken"}));
     EXPECT_EQ(o.w.sftLayers->ItemCount(), 3);
     EXPECT_EQ(o.w.sftLayers->SelectedIndex(), 2) << "the last row is selected";
@@ -192,9 +210,14 @@ TEST(MapSettings, AddingSkipsAFileThatGivesNoLayer)
     EXPECT_TRUE(o.w.IsDirty());
     EXPECT_TRUE(o.w.isEnabled());
 
+    dialogs.answerFiles({"/kaarten/sluizen.shp"});
+    o.w.cmdAdd_Click();
+    EXPECT_EQ(layers->names(), (QStringList{"A", "wegen", "dijken", "sluizen"}));
+    EXPECT_EQ(prompts.count(), 1u) << "every file gave a layer: nothing to tell";
+
     dialogs.cancel();
     o.w.cmdAdd_Click();
-    EXPECT_EQ(layers->calls.size(), 3) << "a cancelled dialog adds nothing";
+    EXPECT_EQ(layers->calls.size(), 5) << "a cancelled dialog adds nothing";
 }
 
 TEST(MapSettings, AnEmptyCollectionOpensWithNothingToEditAndAddWorks)

@@ -1,10 +1,15 @@
 // The grid layer's header loading: rasters by their layout, tile lists of
-// one and of several tiles, the two messages of an unreadable header, and
-// the extents and cell sizes of GDAL's own files as gdalinfo reports them.
+// one and of several tiles, the two messages of an unreadable header, the
+// extents and cell sizes of GDAL's own files as gdalinfo reports them, and
+// ASCII grids of five header lines or with tabs, added and in a document.
 #include "ZDataTestSupport.h"
 
 #include "forms/Prompts.h"
+#include "map/document/Display.h"
+#include "map/document/Map.h"
+#include "map/document/tests/Canvas.h"
 #include "map/grid/D2Grid.h"
+#include "map/grid/GridLib.h"
 #include "map/grid/ZData.h"
 
 #include <QRegularExpression>
@@ -256,3 +261,79 @@ TEST_F(GridHeader, SavingTheDefaultsOfATiledLayerMakesItsIndexItsFile)
 }
 
 } // namespace
+
+// ASCII grids whose header has no NODATA_value line (five lines: the line
+// is optional in the format) or puts tabs between key and value are grid
+// layers of every cell, as gdalinfo reads them, when added to a map and
+// when the map document that holds them is opened. Before, the first were
+// refused as ending early (their first row of cells was taken for a header
+// line) and the second as no grid at all. A cell of 0 is a value: without a
+// NODATA_value line no cell is missing.
+TEST_F(GridHeader, AsciiGridsOfFiveHeaderLinesOrWithTabsAreWholeLayersAlsoInADocument)
+{
+    ovnGrid::registerGridLayerKind();
+    forms::PromptRecorder prompts;
+    QByteArray cells;
+    vb::Array<int32_t> cols(1, 12), rows(1, 12);
+    for (int r = 1, i = 1; r <= 3; ++r, cells += "\r\n")
+        for (int c = 1; c <= 4; ++c, ++i) {
+            cells += QByteArray::number((r - 1) * 4 + c - 1) + ' ';
+            cols[i] = c;
+            rows[i] = r;
+        }
+    struct Case {
+        const char* name;
+        QByteArray header;
+    };
+    const Case cases[] = {
+        {"five.asc", "ncols 4\r\nnrows 3\r\nxllcorner 1000\r\nyllcorner 2000\r\ncellsize 10\r\n"},
+        {"tabs.asc", "ncols\t4\r\nnrows\t3\r\nxllcorner\t1000\r\nyllcorner\t2000\r\ncellsize\t10\r\nNODATA_value\t-1\r\n"},
+        {"tabs_five.asc", "NCOLS\t4\nNROWS\t3\nXLLCORNER\t1000\nYLLCORNER\t2000\nCELLSIZE\t10\n"},
+    };
+    // Every cell of the grid layers of a map, in file order, and their
+    // smallest and largest values, as a drawing reads them.
+    Canvas canvas{200, 150};
+    const auto expectWholeGrids = [&](CMap& map) {
+        map.Display()->sethDC(canvas.dc);
+        map.Display()->SetDisplay(1000, 2000, 1040, 2030, 0, 0, 200, 150);
+        map.DrawMap();
+        ASSERT_EQ(map.Layers()->Count(), 3);
+        for (int32_t i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(cases[i - 1].name);
+            const auto g = std::dynamic_pointer_cast<CD2Grid>(map.Layers()->Item(i));
+            ASSERT_TRUE(g && g->Valid());
+            EXPECT_EQ(g->Cols(), 4);
+            EXPECT_EQ(g->Rows(), 3);
+            EXPECT_EQ(g->X0(), 1000);
+            EXPECT_EQ(g->y0(), 2030);
+            vb::Array<double> values;
+            g->ZData()->GetDataCells(cols, rows, values);
+            for (int32_t k = 1; k <= 12; ++k) EXPECT_EQ(values[k], k - 1) << cols[k] << "," << rows[k];
+            EXPECT_EQ(g->ZData()->MinValue(), 0);
+            EXPECT_EQ(g->ZData()->MaxValue(), 11);
+        }
+    };
+
+    CMap map;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        gridtest::writeBytes(file, c.header + cells);
+        EXPECT_TRUE(map.Layers()->Add(file));
+        const auto stats = rastertest::runTool(gridtest::kGdalInfo, {QStringLiteral("-stats"), QStringLiteral("--config"),
+                                                                     QStringLiteral("GDAL_PAM_ENABLED"), QStringLiteral("NO"), file});
+        if (!rastertest::haveTool(gridtest::kGdalInfo)) continue;
+        ASSERT_TRUE(stats) << "gdalinfo reads the grid";
+        EXPECT_TRUE(stats->contains(QStringLiteral("Size is 4, 3"))) << stats->toStdString();
+        EXPECT_TRUE(stats->contains(QStringLiteral("Minimum=0.000, Maximum=11.000"))) << stats->toStdString();
+    }
+    EXPECT_EQ(prompts.count(), 0u) << "no message: the grids are whole";
+    expectWholeGrids(map);
+
+    const QString document = path(QStringLiteral("rasters.map"));
+    ASSERT_TRUE(map.SaveMap(document));
+    CMap reopened;
+    reopened.LoadMap(document);
+    expectWholeGrids(reopened);
+    EXPECT_EQ(prompts.count(), 0u);
+}

@@ -27,18 +27,31 @@ TEST(AsciiGrid, HeaderCases)
         // Comments before the header; LF line ends (as GDAL writes them).
         {"/ one\n  / two\nncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nnodata_value -9\n1 2\n", true, 2, 1, 0,
          0, 0.5, 0.5, -9},
-        // Halves to even; a tab does not separate, so that key is unknown.
+        // Halves to even; a tab separates key and value as a blank does.
         {"ncols 10.5\r\nnrows 11.5\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", true, 10, 12, 0,
          0, 0.5, 11.5, 0},
-        {"ncols\t100\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", true, 0, 1, 0, 0,
-         0.5, 0.5, 0},
-        // Five header lines: the first data line is the sixth; NoData kept.
-        {"ncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n1 2\r\n", true, 2, 1, 0, 0, 0.5, 0.5, 77},
+        {"ncols\t100\r\nnrows 1\r\nxllcorner 0\r\nyllcorner\t \t0\r\ncellsize 1\r\nnodata_value\t0\r\n", true, 100, 1,
+         0, 0, 0.5, 0.5, 0},
+        // Five header lines: the header ends at the first row of cells, and
+        // without a NODATA_value line the missing value is the format's
+        // -9999 (the record's 77 would make such cells missing).
+        {"ncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n1 2\r\n", true, 2, 1, 0, 0, 0.5, 0.5, -9999},
+        {"ncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n77 2\r\n", true, 2, 1, 0, 0, 0.5, 0.5,
+         -9999},
+        // Cells that begin with "nan" are cells, not a key.
+        {"ncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnan 2\r\n", true, 2, 1, 0, 0, 0.5, 0.5, -9999},
+        // A line with another key is part of the header and changes nothing.
+        {"ncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nbyteorder lsbfirst\r\nnodata_value -1\r\n1 2\r\n",
+         true, 2, 1, 0, 0, 0.5, 0.5, -1},
+        // A header without the size, the origin or the cell size is refused.
         {"ncols 2\r\nnrows 1\r\nxllcorner 0\r\n", false, 0, 0, 0, 0, 0, 0, 0},
+        {"ncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\nnodata_value -1\r\n1 2\r\n", false, 0, 0, 0, 0, 0, 0, 0},
+        {"nrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value -1\r\n1 2\r\n", false, 0, 0, 0, 0, 0, 0, 0},
+        {"just\r\nsome text\r\n", false, 0, 0, 0, 0, 0, 0, 0},
         // A key at the end of its line takes the line's empty last token.
         {"ncols\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", true, 0, 1, 0, 0, 0.5,
          0.5, 0},
-        // An empty header line has no key and value.
+        // An empty line ends the header: here before its first line.
         {"\r\nncols 2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", false, 0, 0, 0,
          0, 0, 0, 0},
         {"ncols -2\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nnodata_value 0\r\n", false, 0, 0, 0, 0, 0,
@@ -114,6 +127,74 @@ TEST(AsciiGrid, WholeGridReadsAndDamage)
     ASSERT_TRUE(ReadAsciiGridData(h, values, maximum, minimum));
     EXPECT_EQ(maximum, 5);
     EXPECT_EQ(minimum, 4);
+}
+
+// Headers of five lines (no NODATA_value) and headers with tabs between key
+// and value are read to their last cell, as GDAL reads them: before, the
+// first row of cells was taken for the sixth header line and the grid ended
+// early, and a tab made every key unknown.
+TEST(AsciiGrid, HeadersOfFiveLinesOrWithTabsGiveEveryCellAsGdalReadsThem)
+{
+    QByteArray cells;
+    std::vector<std::pair<int, int>> at;
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 4; ++c) {
+            cells += QByteArray::number(r * 10 + c) + ".5 ";
+            at.push_back({c - 1, r - 1});
+        }
+        cells += "\r\n";
+    }
+    struct Case {
+        const char* name;
+        QByteArray header;
+        double noData;
+        bool gdalReads; // GDAL knows no comment lines
+    };
+    const Case cases[] = {
+        {"six lines", "ncols 4\r\nnrows 3\r\nxllcorner 100\r\nyllcorner 200\r\ncellsize 10\r\nNODATA_value -1\r\n", -1,
+         true},
+        {"five lines", "ncols 4\r\nnrows 3\r\nxllcorner 100\r\nyllcorner 200\r\ncellsize 10\r\n", -9999, true},
+        {"tabs", "ncols\t4\r\nnrows\t3\r\nxllcorner\t100\r\nyllcorner\t200\r\ncellsize\t10\r\nNODATA_value\t-1\r\n", -1,
+         true},
+        {"tabs, five lines", "NCOLS\t\t4\r\nNROWS\t3\r\nXLLCORNER\t100\r\nYLLCORNER\t200\r\nCELLSIZE\t10\r\n", -9999,
+         true},
+        {"five lines after a comment", "/ diepte\r\nncols 4\r\nnrows 3\r\nxllcorner 100\r\nyllcorner 200\r\ncellsize 10\r\n",
+         -9999, false},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = dir.path() + QStringLiteral("/g.asc");
+        writeBytes(name, c.header + cells);
+        TTopoHeaderExt h;
+        ASSERT_TRUE(ReadAsciiHeader(name, h));
+        EXPECT_EQ(h.nCols, 4);
+        EXPECT_EQ(h.nRows, 3);
+        EXPECT_EQ(h.Extent.xMin, 100);
+        EXPECT_EQ(h.Extent.yMax, 230);
+        EXPECT_EQ(h.Xdim, 10);
+        EXPECT_EQ(h.NoData, c.noData);
+        EXPECT_FALSE(AsciiGridEndsEarly(h)) << "the grid is whole";
+        GridValues values;
+        double maximum = 0, minimum = 0;
+        ASSERT_TRUE(ReadAsciiGridData(h, values, maximum, minimum));
+        for (int r = 1; r <= 3; ++r)
+            for (int col = 1; col <= 4; ++col)
+                EXPECT_EQ(values.at(col, r), r * 10 + col + 0.5) << col << "," << r;
+        EXPECT_EQ(minimum, 11.5);
+        EXPECT_EQ(maximum, 34.5);
+
+        if (!c.gdalReads || !haveTool(kGdalInfo) || !haveTool(kGdalLocationInfo))
+            continue;
+        const auto gt = gdalGeoTransform(name);
+        ASSERT_TRUE(gt);
+        EXPECT_EQ(gt->originX, h.Extent.xMin);
+        EXPECT_EQ(gt->originY, h.Extent.yMax);
+        const auto gdal = gdalValues(name, at);
+        ASSERT_TRUE(gdal) << "gdallocationinfo reads the grid";
+        for (std::size_t i = 0; i < at.size(); ++i)
+            EXPECT_EQ(values.at(at[i].first + 1, at[i].second + 1), (*gdal)[i]) << at[i].first << "," << at[i].second;
+    }
 }
 
 TEST(AsciiGrid, AgreesWithGdalAAIGrid)

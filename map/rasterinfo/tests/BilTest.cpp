@@ -85,6 +85,9 @@ TEST(BilHeader, KeywordTable)
         {"NCOLS 2\nNROWS 2\nNODATA none\n", "I", "BIL", 8, 2, 2, 0, 1, 1, 0, 0},
         {"NCOLS 2\nNROWS 2\nNODATA\n", "I", "BIL", 8, 2, 2, 0, 1, 1, 0, 0},
         {"NCOLS 2,NROWS 2,NBITS 64,NODATA -1.5e3\r\n", "I", "BIL", 64, 16, 16, -1500, 1, 1, 0, 0},
+        // A tab between keyword and value, as GDAL reads it too.
+        {"BYTEORDER\tM\nLAYOUT\tBIL\nNCOLS\t3\nNROWS\t2\nNBITS\t16\nULXMAP\t5\nULYMAP \t15\nXDIM\t10\nYDIM\t10\n", "M",
+         "BIL", 16, 6, 6, -9999, 10, 10, 5, 15},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

@@ -76,7 +76,12 @@ TEST(RasterHelpers, TokenizeCases)
         {"a b c", 2, {"a", "b"}},
         {"a b c", 0, {"a", "b", "c", ""}},
         {"a\nb", 0, {"a", "b", ""}},
-        {"a\tb", 0, {"a\tb", ""}}, // a tab does not separate
+        // A tab separates as a blank does, also several and mixed with
+        // blanks; inside quotes it stays.
+        {"a\tb", 0, {"a", "b", ""}},
+        {"ncols\t \t100\t", 0, {"ncols", "100", ""}},
+        {"\tkey value", 0, {"key", "value", ""}},
+        {"'a\tb' c", 0, {"a\tb", "c", ""}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tokensOf(QString::fromLatin1(c.line), c.maximum), c.tokens) << c.line;

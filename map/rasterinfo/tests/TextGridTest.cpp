@@ -204,6 +204,8 @@ TEST(TextGrid, PointListHeaders)
     };
     const Case cases[] = {
         {"GRID 100 520 1\r\ngrid 110 520 2\r\nGRID 130 500 3\r\n", true, 4, 2, 10, 20, 95, 490, 135, 530},
+        // Tabs separate as blanks do.
+        {"GRID\t100\t520\t1\r\ngrid\t110 520\t2\r\nGRID 130\t500 3\r\n", true, 4, 2, 10, 20, 95, 490, 135, 530},
         {"GRID 100 520 1\r\nGRID 100 500 3\r\n", true, 1, 2, 1, 20, 99.5, 490, 100.5, 530},
         // Texts are told apart as texts: 100 and 100.0 give spacing 0.
         {"GRID 100 5 1\r\nGRID 100.0 5 2\r\n", true, 1, 1, 1, 1, 99.5, 4.5, 100.5, 5.5},

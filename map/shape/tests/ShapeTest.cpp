@@ -516,3 +516,60 @@ TEST_F(ShapeTest, HighlightIsUndoneByASecondOneAndFindsIDs)
 }
 
 } // namespace
+
+// The names of a polygon shape layer centred in its polygons: the demo's
+// forty places as circles (made by ogr2ogr from the demo places, fields
+// CODE and NAAM), laid over the places themselves, labelled beside their
+// points. Each label is drawn unless it would cross a label drawn before it
+// in the map's pass: alone, the circles' centred names and codes are drawn
+// (all but those that crowd each other); over the places' labels, which
+// stand where the circles' centres are, none of them is; the names beside
+// the centres enclose the places' labels, cross none and are drawn.
+TEST_F(ShapeTest, CentredLabelsOfPolygonsGiveWayOnlyToLabelsDrawnBefore)
+{
+    const QString demo = QStringLiteral(VK_SOURCE_ROOT "/data/map/Plaatsen.shp");
+    const QString circles = base("PlaatsenVlak.shp");
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), QStringLiteral("-dialect"),
+                                          QStringLiteral("SQLite"), QStringLiteral("-sql"),
+                                          QStringLiteral("SELECT ST_Buffer(geometry, 2000) AS geometry, CODE, NAAM FROM Plaatsen"),
+                                          circles, demo});
+    if (!ogr.waitForFinished(60000) || ogr.exitCode() != 0 || !QFile::exists(circles))
+        GTEST_SKIP() << "ogr2ogr (with its SQLite dialect) is not installed";
+
+    CMap map;
+    ASSERT_TRUE(map.Layers()->Add(demo));
+    ASSERT_TRUE(map.Layers()->Add(circles));
+    const auto places = std::dynamic_pointer_cast<CVectorLayer>(map.Layers()->Item(1));
+    const auto polygons = std::dynamic_pointer_cast<CVectorLayer>(map.Layers()->Item(2));
+    ASSERT_TRUE(places && polygons);
+    TMPLHeader header;
+    ASSERT_TRUE(ReadSHXHeader(circles, header));
+    ASSERT_EQ(header.Polygons, 40);
+    // As the demo document has them: symbols of 6 pixels, names in 8 points
+    // (the circles' labels keep the 10 points of a new layer).
+    places->Symbol()->setSize(-6);
+    places->Label()->Font()->setSize(8);
+    Canvas c(800, 900);
+    map.Display()->sethDC(c.dc);
+    ASSERT_TRUE(map.Display()->SetDisplay(75000, 310000, 255000, 515000, 0, 0, 800, 900));
+    // The labels the circles place in a pass after the places' layer.
+    const auto circleLabels = [&](int32_t placesStyle, int32_t circlesStyle) {
+        places->Label()->setStyle(static_cast<mplLabelStyle>(placesStyle));
+        polygons->Label()->setStyle(static_cast<mplLabelStyle>(circlesStyle));
+        ClearLabelEdges();
+        int32_t end = 1;
+        map.DrawMap(1, end);
+        const int32_t before = LabelEdgeCount();
+        end = 2;
+        map.DrawMap(2, end);
+        return (LabelEdgeCount() - before) / 4;
+    };
+    for (const int32_t style : {mplLBIDcenter, mplLBNameCenter, mplLBNameAside}) {
+        SCOPED_TRACE(style);
+        EXPECT_GE(circleLabels(mplLBNone, style), 30) << "alone";
+    }
+    EXPECT_EQ(circleLabels(mplLBNameAside, mplLBNameCenter), 0) << "over the places' names";
+    EXPECT_EQ(circleLabels(mplLBNameAside, mplLBIDcenter), 0) << "over the places' names";
+    EXPECT_GE(circleLabels(mplLBNameAside, mplLBNameAside), 30) << "beside, around the places' names";
+}

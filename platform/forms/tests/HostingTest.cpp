@@ -6,6 +6,8 @@
 #include "forms/PropertyPage.h"
 #include "forms/UserControl.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -169,6 +171,70 @@ TEST(Hosting, ControlEventsReachTheirHandlersAndCanDropAKey)
     EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{16, 1}, {112, 1}}));
     EXPECT_EQ(vbShiftOf(Qt::ShiftModifier | Qt::AltModifier), 5);
     EXPECT_EQ(vbButtonsOf(Qt::RightButton), 2);
+}
+
+// A choice from a box's own drop-down list, with the mouse or with the
+// keys, is no leaving and no entering of the box: its list takes the focus
+// for a while, and the box is left only when another control takes it. So a
+// box that reads its text when it is left (against the text it had when it
+// was entered) reads the choice. Before, the list taking the focus ran the
+// box's LostFocus with the old text, and coming back from it ran nothing,
+// so the choice was never read.
+TEST(Hosting, AChoiceFromABoxsOwnListIsNoLeavingOrEnteringOfTheBox)
+{
+    struct Case {
+        const char* name;
+        bool editable;
+        bool byMouse;
+    };
+    const Case cases[] = {
+        {"editable box, mouse", true, true},
+        {"editable box, keys", true, false},
+        {"list box, mouse", false, true},
+        {"list box, keys", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog window;
+        auto* box = new QComboBox(&window);
+        box->setEditable(c.editable);
+        box->addItems({QStringLiteral("2px"), QStringLiteral("4px"), QStringLiteral("8px")});
+        auto* other = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        QStringList log;
+        onGotFocus(box, "box_GotFocus", [&] { log << "got " + box->currentText(); });
+        onLostFocus(box, "box_LostFocus", [&] { log << "lost " + box->currentText(); });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }));
+        QAbstractItemView* list = box->view();
+        if (c.byMouse)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+        else
+            QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); })) << "the list opens";
+        if (c.byMouse) {
+            const QPoint third = list->visualRect(list->model()->index(2, 0)).center();
+            // (A move to where the pointer already is is no move.)
+            QTest::mouseMove(list->viewport(), third + QPoint(0, 1));
+            QTest::mouseMove(list->viewport(), third);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+        } else {
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); })) << "the list closes";
+        EXPECT_EQ(box->currentText(), "8px");
+        EXPECT_EQ(log.join(" | "), "got 2px") << "the box is neither left nor entered";
+        other->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([other] { return other->hasFocus(); }));
+        EXPECT_EQ(log.join(" | "), "got 2px | lost 8px") << "leaving it reads the choice";
+    }
 }
 
 namespace {
