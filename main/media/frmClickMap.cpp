@@ -464,26 +464,33 @@ void frmClickMap::OpenMap(const QString& path)
         // the map shown stays.
         QString why;
         if (!IsMapDocument(*answer, &why)) {
-            QString text = shell::LangFormat(T(QStringLiteral("Het bestand %1 is geen kaartdocument dat gelezen kan worden.")),
-                                             {*answer});
-            if (!why.isEmpty()) text += QStringLiteral("\r\n") + why;
-            forms::MsgBox(text, forms::vbExclamation | forms::vbOKOnly, shell::programTitle());
-            objOverviewMap->show();
+            refuseDocument(*answer, why);
             return;
         }
         progress.Show();
         file = *answer;
         chosen = true;
     }
-    mstrMapFile = file;
     // The overview may read the same document again (without an overview
     // file beside it): what its layers tell, the user hears once.
     const ovnMap::TellOnce tellOnce;
+    // A document chosen that cannot be read leaves the map shown, its
+    // file and its title as they were.
+    bool read = false;
+    if (!step([&] {
+            QString name = file;
+            read = objMap->LoadMap(name, 0, false);
+        }))
+        return;
+    if (chosen && !read) {
+        progress.Hide();
+        refuseDocument(file, QString());
+        return;
+    }
+    mstrMapFile = file;
     if (!step([&] { setCaption(T(QStringLiteral("Vivorived")) + QStringLiteral(" [") + GetFileNamePart(mstrMapFile) + QStringLiteral("]")); }))
         return;
     if (!step([&] {
-            QString name = mstrMapFile;
-            objMap->LoadMap(name, 0, false);
             mapTexts_.show(objMap->Map(), &T);
             objMap->Redraw();
         }))
@@ -522,6 +529,14 @@ void frmClickMap::OpenMap(const QString& path)
         if (own && !showStatesOnMap(onError)) return;
     }
     ShowZoomExtent();
+}
+
+void frmClickMap::refuseDocument(const QString& file, const QString& why)
+{
+    QString text = shell::LangFormat(T(QStringLiteral("Het bestand %1 is geen kaartdocument dat gelezen kan worden.")), {file});
+    if (!why.isEmpty()) text += QStringLiteral("\r\n") + why;
+    forms::MsgBox(text, forms::vbExclamation | forms::vbOKOnly, shell::programTitle());
+    objOverviewMap->show();
 }
 
 QString frmClickMap::overviewFileOf(const QString& mapFile)

@@ -146,6 +146,10 @@ private:
     // was read with, where the user did not change them; a save that fails
     // is told, with its reason.
     void saveMap(const QString& file);
+    // Tells that the file chosen is no map document that can be read (and
+    // why, when the system said), and shows the overview again: the map
+    // shown stays the document open.
+    void refuseDocument(const QString& file, const QString& why);
     // Names, in one message, the layers of the documents just opened (the
     // map's and the overview's) whose files could not be read.
     void tellUnavailableLayers();

@@ -246,8 +246,17 @@ void MapControl::CloseDocument()
 bool MapControl::LoadMap(QString& path, int32_t options, bool redraw)
 {
     (void)options;
+    // The document is read into a map of its own: the one shown goes only
+    // once the new one has been read, so that a file that cannot be read
+    // (missing, no "[Map]", or nothing in it that gives a layer) leaves the
+    // map shown as it was.
+    auto next = std::make_shared<CMap>();
+    next->Display()->setAspect(map_->Display()->Aspect());
+    next->setBackColor(map_->BackColor());
+    next->setIgnoreDataThematic(map_->IgnoreDataThematic());
+    if (!documentRead(*next, path)) return false;
     CloseDocument();
-    const bool read = map_->LoadMap(path) != 0;
+    adopt(std::move(next));
     history_.clear();
     historyAt_ = -1;
     TRectDouble view = map_->ZoomExtent() ? rectOf(*map_->ZoomExtent()) : TRectDouble{};
@@ -255,7 +264,24 @@ bool MapControl::LoadMap(QString& path, int32_t options, bool redraw)
     if (validRect(view)) setView(view, true);
     stale_ = true;
     if (redraw) Redraw();
-    return read;
+    return true;
+}
+
+bool MapControl::documentRead(CMap& map, const QString& path)
+{
+    // A document whose every layer file is missing is read: it opens
+    // without them and keeps their sections.
+    return map.LoadMap(path) != 0 || !map.UnavailableLayers().empty();
+}
+
+void MapControl::adopt(std::shared_ptr<CMap> map)
+{
+    map_->MapSettingsApply.disconnect(settingsLinks_.at(0));
+    map_->MapSettingsOK.disconnect(settingsLinks_.at(1));
+    map_->MapSettingsCancel.disconnect(settingsLinks_.at(2));
+    map_->Display()->sethDC(0);
+    map_ = std::move(map);
+    followSettings();
 }
 
 bool MapControl::SaveMap(const QString& path)

@@ -408,10 +408,11 @@ TEST_P(MapDocumentTold, AMapSaveThatFailsIsToldAndChangesNothing)
     QFile::setPermissions(copied, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// Kaart openen on a file of text with the .map ending: a message says that
-// it is no map document, and the map shown before stays the document,
-// with its title, its layers and its file; Kaart opslaan writes that file,
-// not the one refused.
+// Kaart openen on a file with the .map ending that is no map document that
+// can be read: text, or a "[Map]" line followed by random bytes or by a few
+// lines of text. A message says that it is no map document, and the map
+// shown before stays the document, drawn as before, with its title, its
+// layers and its file; Kaart opslaan writes that file, not the one refused.
 TEST_P(MapDocumentTold, AFileThatIsNoMapDocumentIsRefused)
 {
     const Language& language = GetParam();
@@ -420,26 +421,75 @@ TEST_P(MapDocumentTold, AFileThatIsNoMapDocumentIsRefused)
     const QString layers = layerNames(w);
     const int32_t overviewLayers = w.objOverviewMap->Layers()->Count();
     ASSERT_GT(overviewLayers, 0);
-    const QString nonsense = dir.path() + "/elders/onzin.map";
-    ASSERT_TRUE(writeAll(nonsense, "Lorem ipsum dolor sit amet,\r\nconsectetur adipiscing elit.\r\n"));
-    forms::DialogRecorder dialogs;
-    dialogs.answerFile(nonsense);
-    prompts.answer(forms::vbOK);
-    w.mnuFile_Click(1);
-    ASSERT_EQ(prompts.records().size(), 1u);
-    const QString text = prompts.records().front().text;
-    EXPECT_TRUE(text.contains(nonsense)) << text.toStdString();
-    EXPECT_TRUE(text.contains(language.notADocument)) << text.toStdString();
-    EXPECT_EQ(w.mstrMapFile, copied);
-    EXPECT_EQ(w.objMap->Map()->Filename(), copied);
-    EXPECT_EQ(w.windowTitle(), title);
-    EXPECT_EQ(layerNames(w), layers);
-    EXPECT_TRUE(w.objOverviewMap->isVisible()) << "the overview, hidden while the dialog was up";
-    EXPECT_EQ(w.objOverviewMap->Layers()->Count(), overviewLayers);
+    const QImage picture = w.objMap->currentImage().copy();
+    QByteArray noise(4096, 0);
+    quint32 seed = 96;
+    for (char& b : noise) b = char((seed = seed * 1103515245u + 12345u) >> 24);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"text", "Lorem ipsum dolor sit amet,\r\nconsectetur adipiscing elit.\r\n"},
+        {"[Map] and random bytes", "[Map]\r\n" + noise},
+        {"[Map] and lines of text", "[Map]\r\nDit is geen kaart.\r\nHier staan alleen wat regels tekst,\r\nzonder kaartlagen.\r\n"},
+    };
+    const QString refused = dir.path() + "/elders/onzin.map";
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        ASSERT_TRUE(writeAll(refused, f.bytes));
+        prompts.clear();
+        forms::DialogRecorder dialogs;
+        dialogs.answerFile(refused);
+        prompts.answer(forms::vbOK);
+        w.mnuFile_Click(1);
+        ASSERT_EQ(prompts.records().size(), 1u);
+        const QString text = prompts.records().front().text;
+        EXPECT_TRUE(text.contains(refused)) << text.toStdString();
+        EXPECT_TRUE(text.contains(language.notADocument)) << text.toStdString();
+        EXPECT_EQ(w.mstrMapFile, copied);
+        EXPECT_EQ(w.objMap->Map()->Filename(), copied);
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(layerNames(w), layers);
+        EXPECT_TRUE(w.objMap->currentImage() == picture) << "the map is drawn as before";
+        EXPECT_TRUE(w.objOverviewMap->isVisible()) << "the overview, hidden while the dialog was up";
+        EXPECT_EQ(w.objOverviewMap->Layers()->Count(), overviewLayers);
 
-    w.mnuFile_Click(3);
-    EXPECT_EQ(readAll(nonsense), "Lorem ipsum dolor sit amet,\r\nconsectetur adipiscing elit.\r\n");
-    EXPECT_EQ(sectionsOf(copied).size(), sectionsOf(dir.path() + "/map/Vivorived.map").size());
+        w.mnuFile_Click(3);
+        EXPECT_EQ(readAll(refused), f.bytes);
+        EXPECT_EQ(sectionsOf(copied).size(), sectionsOf(dir.path() + "/map/Vivorived.map").size());
+    }
+}
+
+// Documents that are read: one written by hand (a "[Map]" line and a layer
+// section with its path alone, in another letter case), and one whose every
+// layer file is missing, which opens without its layers and keeps them.
+TEST_P(MapDocumentTold, AHandWrittenDocumentAndOneWithoutItsLayerFilesOpen)
+{
+    frmClickMap& w = openTheCopy();
+    const QString handWritten = dir.path() + "/elders/kaart/Plaatsen.map";
+    ASSERT_TRUE(writeAll(handWritten, "[map]\nText=Plaatsen\n\n[layer1]\npath=Plaatsen.shp\n"));
+    const QString withoutFiles = dir.path() + "/elders/weg.map";
+    ASSERT_TRUE(writeAll(withoutFiles, "[Map]\r\nText=Weg\r\n\r\n[Layer1]\r\nPath=weg/Rivieren.shp\r\nName=Rivieren\r\n\r\n"
+                                       "[Layer2]\r\nPath=weg/Plaatsen.shp\r\nName=Plaatsen\r\n\r\n"));
+    const struct {
+        QString file;
+        int32_t layers, kept;
+    } documents[] = {{handWritten, 1, 0}, {withoutFiles, 0, 2}};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.file.toStdString());
+        prompts.clear();
+        prompts.acceptDefaults();
+        forms::DialogRecorder dialogs;
+        dialogs.answerFile(d.file);
+        w.mnuFile_Click(1);
+        prompts.acceptDefaults(false);
+        EXPECT_TRUE(told().filter(GetParam().notADocument).isEmpty()) << told().join("\n").toStdString();
+        EXPECT_EQ(w.mstrMapFile, d.file);
+        EXPECT_EQ(w.objMap->Map()->Filename(), d.file);
+        EXPECT_TRUE(w.windowTitle().endsWith(" [" + QFileInfo(d.file).fileName() + "]")) << w.windowTitle().toStdString();
+        EXPECT_EQ(w.objMap->Layers()->Count(), d.layers);
+        EXPECT_EQ(int32_t(w.objMap->Map()->UnavailableLayers().size()), d.kept);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MapDocumentTold, ::testing::ValuesIn(kLanguages),
