@@ -5,6 +5,7 @@
 #include "map/dialogs/FileDialogs.h"
 #include "map/document/MapLib.h"
 #include "map/mapfile/LoadData.h"
+#include "map/mapfile/MapIO.h"
 #include "map/objects/DataProperties.h"
 #include "map/objects/DataValue.h"
 #include "map/vector/VectorLayer.h"
@@ -301,6 +302,18 @@ bool MapControl::SaveMap(const QString& path)
     }
     if (saveError_.isEmpty()) saveError_ = tr(QStringLiteral("onbekende fout"));
     return false;
+}
+
+QByteArray MapControl::StoredText(const QString& path) const
+{
+    QByteArray text = MapDocumentBytes(*map_, path);
+    // The view: the "[Map]" section's ZoomExtent line.
+    const QByteArray key("\nZoomExtent=");
+    if (const qsizetype at = text.indexOf(key); at >= 0) {
+        const qsizetype end = text.indexOf('\n', at + 1);
+        text.remove(at + 1, (end < 0 ? text.size() : end) - at);
+    }
+    return text;
 }
 
 bool MapControl::SaveBitmap(const QString& path, int32_t options)

@@ -131,6 +131,11 @@ public:
     // Saves the document with the extent the window shows; false on failure,
     // and SaveError() then tells why.
     bool SaveMap(const QString& path);
+    // What SaveMap would store in that file, the view left out (the extent
+    // shown changes with every zoom, pan and size of the window): two texts
+    // alike mean that nothing a save keeps has changed between them.
+    // Raises the writer's errors.
+    QByteArray StoredText(const QString& path) const;
     // Why the last SaveMap failed, as the system put it ("" after one that
     // succeeded).
     QString SaveError() const { return saveError_; }
