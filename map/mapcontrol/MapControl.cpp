@@ -120,7 +120,7 @@ void MapControl::followSettings()
                       map_->MapSettingsCancel.connect([this] { Redraw(); })};
 }
 
-MapControl::~MapControl()
+void MapControl::unfollowSettings()
 {
     map_->MapSettingsApply.disconnect(settingsLinks_.at(0));
     map_->MapSettingsOK.disconnect(settingsLinks_.at(1));
@@ -128,6 +128,8 @@ MapControl::~MapControl()
     // The document's display must not keep the buffer's device context.
     map_->Display()->sethDC(0);
 }
+
+MapControl::~MapControl() { unfollowSettings(); }
 
 void MapControl::setLanguage(std::shared_ptr<KVTlng> language) { language_ = std::move(language); }
 
@@ -277,10 +279,7 @@ bool MapControl::documentRead(CMap& map, const QString& path)
 
 void MapControl::adopt(std::shared_ptr<CMap> map)
 {
-    map_->MapSettingsApply.disconnect(settingsLinks_.at(0));
-    map_->MapSettingsOK.disconnect(settingsLinks_.at(1));
-    map_->MapSettingsCancel.disconnect(settingsLinks_.at(2));
-    map_->Display()->sethDC(0);
+    unfollowSettings();
     map_ = std::move(map);
     followSettings();
 }

@@ -228,6 +228,9 @@ private:
 
     // After the settings dialogs: redraws the map when it asks for it.
     void followSettings();
+    // The map shown no longer calls on the control (it goes, or another
+    // takes its place).
+    void unfollowSettings();
     // Reads the document into the map: whether it gave the map something
     // to show or to keep.
     static bool documentRead(CMap& map, const QString& path);
