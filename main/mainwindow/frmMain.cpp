@@ -660,7 +660,7 @@ void frmMain::mouseMoveEvent(QMouseEvent* event)
 void frmMain::Form_QueryUnload(int16_t& Cancel, int32_t)
 {
     if (keepWindowPositions()) SaveWindowPosition(this, RegSubKey(QStringLiteral("Windows")));
-    if (!EndApplication(true)) Cancel = 1;
+    if (!clickMapMayEnd() || !EndApplication(true)) Cancel = 1;
 }
 
 void frmMain::SetCaption()
@@ -808,7 +808,7 @@ void frmMain::fileMenuCommand(int index)
     case 4: shell::LogLine(QStringLiteral("Menu Bestand / Verwijder alternatief gekozen")); DeleteAlternative(); break;
     case 21: case 22: case 23: case 24: OpenAlternative(mnuFile(index)->data().toString().toInt()); break;
     case 29:
-        if (EndApplication(true)) Unload();
+        if (clickMapMayEnd() && EndApplication(true)) Unload();
         break;
     default: FileCommand(index); break;
     }

@@ -193,6 +193,8 @@ void releaseClickMapWindow()
     theWindow().reset();
 }
 
+bool clickMapMayEnd() { return !clickMapLoaded() || ClickMapWindow().mayLetGoOfDocument(); }
+
 frmClickMap::frmClickMap(QWidget* parent) : forms::Form(QStringLiteral("frmClickMap"), parent)
 {
     setCaption(QStringLiteral("Vivorived"));
@@ -418,6 +420,8 @@ void frmClickMap::Form_Load()
         gblnClickMapOpen = true;
         ShowZoomExtent();
     });
+    // The document as the window set it up is the one read.
+    markSaved();
 }
 
 void frmClickMap::fillProjectList()
@@ -436,6 +440,9 @@ void frmClickMap::fillProjectList()
 
 void frmClickMap::OpenMap(const QString& path)
 {
+    // Another document is chosen only once the changes of the one shown
+    // are saved or let go.
+    if (path.isEmpty() && !mayLetGoOfDocument()) return;
     frmProgress& progress = shell::progressWindow();
     bool chosen = false;
     const auto onError = [](const vb::Error& e, int) { return clickmap::askInFunction(e, QStringLiteral("OpenMap")); };
@@ -470,26 +477,43 @@ void frmClickMap::OpenMap(const QString& path)
         // the map shown stays.
         QString why;
         if (!IsMapDocument(*answer, &why)) {
-            QString text = shell::LangFormat(T(QStringLiteral("Het bestand %1 is geen kaartdocument dat gelezen kan worden.")),
-                                             {*answer});
-            if (!why.isEmpty()) text += QStringLiteral("\r\n") + why;
-            forms::MsgBox(text, forms::vbExclamation | forms::vbOKOnly, shell::programTitle());
-            objOverviewMap->show();
+            refuseDocument(*answer, why);
             return;
         }
         progress.Show();
         file = *answer;
         chosen = true;
     }
-    mstrMapFile = file;
     // The overview may read the same document again (without an overview
     // file beside it): what its layers tell, the user hears once.
     const ovnMap::TellOnce tellOnce;
+    // A document chosen that cannot be read leaves the map shown, its
+    // file and its title as they were.
+    bool read = false;
+    if (!step([&] {
+            QString name = file;
+            read = objMap->LoadMap(name, 0, false);
+        }))
+        return;
+    if (chosen && !read) {
+        progress.Hide();
+        refuseDocument(file, QString());
+        return;
+    }
+    // What a save would store of the document read, once the window has set
+    // it up, however the steps below end.
+    struct MarkRead {
+        frmClickMap& window;
+        bool read;
+        ~MarkRead()
+        {
+            if (read) window.markSaved();
+        }
+    } markRead{*this, read};
+    mstrMapFile = file;
     if (!step([&] { setCaption(T(QStringLiteral("Vivorived")) + QStringLiteral(" [") + GetFileNamePart(mstrMapFile) + QStringLiteral("]")); }))
         return;
     if (!step([&] {
-            QString name = mstrMapFile;
-            objMap->LoadMap(name, 0, false);
             mapTexts_.show(objMap->Map(), &T);
             objMap->Redraw();
         }))
@@ -530,6 +554,14 @@ void frmClickMap::OpenMap(const QString& path)
     ShowZoomExtent();
 }
 
+void frmClickMap::refuseDocument(const QString& file, const QString& why)
+{
+    QString text = shell::LangFormat(T(QStringLiteral("Het bestand %1 is geen kaartdocument dat gelezen kan worden.")), {file});
+    if (!why.isEmpty()) text += QStringLiteral("\r\n") + why;
+    forms::MsgBox(text, forms::vbExclamation | forms::vbOKOnly, shell::programTitle());
+    objOverviewMap->show();
+}
+
 QString frmClickMap::overviewFileOf(const QString& mapFile)
 {
     const qsizetype dot = mapFile.indexOf(QStringLiteral(".map"), 0, Qt::CaseInsensitive);
@@ -540,14 +572,14 @@ QString frmClickMap::overviewFileOf(const QString& mapFile)
     return mapFile;
 }
 
-void frmClickMap::SaveMapAs()
+bool frmClickMap::SaveMapAs()
 {
     const auto file = clickmap::askSaveFile(T(QStringLiteral("Bewaar de kaart als...")),
                                             T(QStringLiteral("Kaartinstellingen (*.map)|*.map|Alle bestanden (*.*)|*.*")),
                                             QStringLiteral("map"), objMap->FolderProposal(mapcontrol::MapControl::FileUse::Maps));
-    if (!file) return;
+    if (!file) return false;
     objMap->RememberFolder(mapcontrol::MapControl::FileUse::Maps, *file);
-    saveMap(*file);
+    return saveMap(*file);
 }
 
 void frmClickMap::tellUnavailableLayers()
@@ -578,14 +610,54 @@ void frmClickMap::tellUnavailableLayers()
                   forms::vbExclamation | forms::vbOKOnly, shell::programTitle());
 }
 
-void frmClickMap::saveMap(const QString& file)
+bool frmClickMap::saveMap(const QString& file)
 {
     bool saved = false;
     mapTexts_.withDocumentAsRead([&] { saved = objMap->SaveMap(file); });
-    if (saved) return;
+    if (saved) {
+        // The work is kept, in this file or in the copy saved elsewhere.
+        markSaved();
+        return true;
+    }
     forms::MsgBox(shell::LangFormat(T(QStringLiteral("De kaart kon niet worden opgeslagen in %1:")), {file})
                       + QStringLiteral("\r\n") + objMap->SaveError(),
                   forms::vbExclamation | forms::vbOKOnly, shell::programTitle());
+    return false;
+}
+
+std::optional<QByteArray> frmClickMap::storedText()
+{
+    // Written for the document's own file, with its own texts and settings
+    // where the window shows others, as a save writes them.
+    std::optional<QByteArray> text;
+    try {
+        mapTexts_.withDocumentAsRead([&] { text = objMap->StoredText(mstrMapFile); });
+    } catch (const vb::Error&) {
+        text.reset();
+    }
+    return text;
+}
+
+void frmClickMap::markSaved()
+{
+    documentRead_ = true;
+    savedText_ = storedText();
+}
+
+bool frmClickMap::hasUnsavedChanges() { return documentRead_ && IsLoaded() && storedText() != savedText_; }
+
+bool frmClickMap::mayLetGoOfDocument()
+{
+    if (!hasUnsavedChanges()) return true;
+    const int32_t answer =
+        forms::MsgBox(shell::LangFormat(T(QStringLiteral("De kaart %1 is gewijzigd. Wilt u de wijzigingen opslaan?")),
+                                        {GetFileNamePart(mstrMapFile)}),
+                      forms::vbYesNoCancel | forms::vbQuestion | forms::vbDefaultButton2, shell::programTitle());
+    if (answer == forms::vbNo) return true;
+    if (answer != forms::vbYes) return false;
+    // Kaart opslaan where the window offers it (administrator mode), else
+    // Kaart opslaan als; a save cancelled or failed goes back.
+    return mblnAdminMode ? saveMap(mstrMapFile) : SaveMapAs();
 }
 
 void frmClickMap::showTextsInLanguage()

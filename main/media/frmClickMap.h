@@ -13,9 +13,11 @@
 #include "vb/Array.h"
 #include "vb/Steps.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -45,8 +47,12 @@ public:
     // Recomputes every polygon's state, then SetInvisible.
     void UpdateVisualStateClickmap();
 
+    // Opens a map document: the one at the path (the load), or, for an
+    // empty path, one the user chooses, after the changes of the one shown
+    // were saved or let go (mayLetGoOfDocument).
     void OpenMap(const QString& path);
-    void SaveMapAs();
+    // Kaart opslaan als: true when the document was saved.
+    bool SaveMapAs();
     void ExportBitmap();
     void ArrangeControls();
     void InitThematic();
@@ -72,6 +78,20 @@ public:
     // map documents show (the legend's caption, the layers' names and the
     // states' labels, the clicked polygon's text) in that language.
     void showTextsInLanguage();
+
+    // Whether the document shown has changes a save would store (layers
+    // added, removed, moved or restyled, map and box settings) since it was
+    // read or last saved. What the writer would store now is compared with
+    // what it stored then, the view left out: zooming, panning, a new size
+    // of the window, the measures' states and the language are no change.
+    bool hasUnsavedChanges();
+    // Before the document shown is let go (another one is opened, the
+    // program ends): when it has unsaved changes, asks whether to save
+    // them. Ja saves (Kaart opslaan, or Kaart opslaan als where the window
+    // offers no Kaart opslaan), Nee lets them go, Annuleren goes back (so
+    // does a save that was cancelled or failed); Nee is the default. True
+    // when the caller may go on.
+    bool mayLetGoOfDocument();
 
     // The overview file of a map document: "<name up to the first .map>.overview"
     // beside it when that exists, else the document itself.
@@ -144,8 +164,16 @@ private:
     void translateClassLabels();
     // Saves the main map's document with its own texts and the settings it
     // was read with, where the user did not change them; a save that fails
-    // is told, with its reason.
-    void saveMap(const QString& file);
+    // is told, with its reason. True when it was saved.
+    bool saveMap(const QString& file);
+    // What a save of the document would store (storedText), taken as what
+    // is saved: once it was read and set up, and after each save.
+    std::optional<QByteArray> storedText();
+    void markSaved();
+    // Tells that the file chosen is no map document that can be read (and
+    // why, when the system said), and shows the overview again: the map
+    // shown stays the document open.
+    void refuseDocument(const QString& file, const QString& why);
     // Names, in one message, the layers of the documents just opened (the
     // map's and the overview's) whose files could not be read.
     void tellUnavailableLayers();
@@ -156,6 +184,11 @@ private:
     media::DocumentTexts mapTexts_, overviewTexts_;
     // The polygon last clicked, for the object label.
     QString objectText_, objectID_;
+    // What a save stored, or would have stored, when the document was read
+    // or last saved (nothing before a document was read, or where the
+    // writer failed).
+    std::optional<QByteArray> savedText_;
+    bool documentRead_ = false;
 };
 
 // The program's map window, created on first use.
@@ -164,6 +197,10 @@ frmClickMap& ClickMapWindow();
 bool clickMapLoaded();
 // Forgets the program's map window (tests: each starts a run of its own).
 void releaseClickMapWindow();
+// Before the program ends: the map window's unsaved changes saved or let go
+// (frmClickMap::mayLetGoOfDocument); true also where the window was never
+// loaded.
+bool clickMapMayEnd();
 
 namespace media {
 // The path the window opens its map document from, relative to the

@@ -4,11 +4,14 @@
 // them), Ctrl+S at once saves the document, Ctrl+B exports the picture and
 // Ctrl+P prints it to PDF. The saved extent is the one the window shows, the
 // screen and the bitmap show the boxes, and the page carries the legend,
-// the title and the info box. Skipped where the X tools or the built
-// program are missing.
+// the title and the info box. A document that holds a damaged layer file,
+// opened through Bestand > Kaart openen under a window manager, brings up a
+// message that a key press answers, and the program goes on taking input.
+// Skipped where the X tools or the built program are missing.
 #include "main/testsupport/StagedCopy.h"
 #include "main/testsupport/StagedPictures.h"
 
+#include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -16,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace testsupport;
@@ -152,3 +157,118 @@ TEST_P(ClickMapOnScreen, SavesTheShownExtentShowsTheBoxesAndPrintsThem)
 
 INSTANTIATE_TEST_SUITE_P(DutchAndEnglish, ClickMapOnScreen, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "English" : "Dutch"; });
+
+namespace {
+
+// A document of the demo map with one more layer whose file is damaged,
+// opened under a window manager, its messages answered by one key.
+struct DamagedLayerCase {
+    const char* windowManager;
+    const char* file;  // the demo file, cut short in a folder of its own
+    qint64 keptBytes;  // what is left of it
+    bool english;
+    const char* key;   // the key that answers each message (xdotool's name)
+};
+
+void PrintTo(const DamagedLayerCase& c, std::ostream* os)
+{
+    *os << c.windowManager << " " << c.file << " " << (c.english ? "English" : "Dutch") << " " << c.key;
+}
+
+class DamagedLayerOnScreen : public ::testing::TestWithParam<DamagedLayerCase> {};
+
+} // namespace
+
+// The message about the damaged layer comes up while the map's layers are
+// read, over the progress window. It is answered by a key pressed on the
+// message window itself, as a user answers it; after the last message the
+// map window's menu opens and the window closes, and the main window's
+// menu opens: the program takes input again, and ends as asked.
+TEST_P(DamagedLayerOnScreen, TheMessageIsAnsweredByAKeyAndTheProgramGoesOn)
+{
+    const DamagedLayerCase c = GetParam();
+    if (const auto missing = StagedCopy::missingWindowManager(QString::fromLatin1(c.windowManager))) GTEST_SKIP() << *missing;
+    StagedCopy copy;
+    ASSERT_TRUE(copy.prepare(c.english ? 2 : 0)) << copy.error.toStdString();
+    const QString root = copy.root;
+    ASSERT_TRUE(copy.storeText(QStringLiteral("Toolbar"), QStringLiteral("MapAdmin"), QStringLiteral("True")));
+
+    // The damaged file beside whole copies of the files that go with it.
+    const QString file = QString::fromLatin1(c.file);
+    const QString base = QFileInfo(file).completeBaseName();
+    ASSERT_TRUE(QDir().mkpath(root + "/map/kapot"));
+    for (const QString& name : QDir(root + "/map").entryList({base + ".*"}, QDir::Files)) {
+        const QString to = root + "/map/kapot/" + name;
+        ASSERT_TRUE(QFile::copy(root + "/map/" + name, to)) << name.toStdString();
+        if (name != file) continue;
+        QFile cut(to);
+        ASSERT_GT(cut.size(), c.keptBytes);
+        ASSERT_TRUE(cut.resize(c.keptBytes));
+    }
+    {
+        QFile document(root + "/map/Kapot.map");
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+        document.write((readAll(root + "/map/Vivorived.map").trimmed() + "\r\n\r\n[Layer5]\r\nPath=.\\kapot\\" + file
+                        + "\r\nName=Kapot\r\nVisible=-1\r\n\r\n")
+                           .toLatin1());
+    }
+
+    // A message is any window of the program but the main window, the map
+    // windows and the progress window. Each is answered in turn until the
+    // program, idle, shows none.
+    const QString script = QString::fromLatin1(kStagedScript) + QStringLiteral(
+        "map='Vivorived [Vivorived.map]'\n"
+        "damaged='Vivorived [Kapot.map]'\n"
+        "progress='%1'\n"
+        "message_window() {\n"
+        "  local w name\n"
+        "  for w in $(managed_windows); do\n"
+        "    name=$(xdotool getwindowname \"$w\" 2>/dev/null)\n"
+        "    case $name in 'Vlietkompas - ZRV'*|'Vivorived ['*|\"$progress\"|'') continue ;; esac\n"
+        "    echo \"$name\"\n"
+        "    return 0\n"
+        "  done\n"
+        "  return 1\n"
+        "}\n"
+        "start_window_manager %2 || exit 3\n"
+        "start_program && open_map_window\n"
+        "menu_keys \"$map\" %3 o\n"
+        "open_through_dialog '%4' \"$work/map/Kapot.map\"\n"
+        "for round in 1 2 3 4; do\n"
+        "  wait_idle || break\n"
+        "  title=$(message_window) || break\n"
+        "  echo \"$title\" >> \"$work/messages.txt\"\n"
+        "  [ $round = 1 ] && import -window root \"$work/message.png\"\n"
+        "  key_to \"$title\" %5 && wait_gone \"$title\" 30 || break\n"
+        "done\n"
+        "if message_window >/dev/null; then note 'a message is still up'; else\n"
+        "  menu_keys \"$damaged\" %3 && wait_for_menus 1 && xdotool key Escape && wait_menus_closed &&\n"
+        "  key_to \"$damaged\" ctrl+x && wait_gone \"$damaged\" &&\n"
+        "  menu_keys 'Vlietkompas - ZRV*' %3 && wait_for_menus 1 && xdotool key Escape && wait_menus_closed\n"
+        "fi\n"
+        "stop_program\n")
+        .arg(c.english ? QStringLiteral("Vivorived progress") : QStringLiteral("Vivorived voortgang"),
+             QString::fromLatin1(c.windowManager), c.english ? QStringLiteral("alt+f") : QStringLiteral("alt+b"),
+             c.english ? QStringLiteral("Open a map file...") : QStringLiteral("Open een kaart bestand..."),
+             QString::fromLatin1(c.key));
+    const auto environment = c.english ? QList<QPair<QString, QString>>{{"LC_ALL", "C"}} : StagedCopy::dutchDesktop();
+    const bool ran = copy.runScript(script, environment);
+    copy.keepPicture(QStringLiteral("message.png"),
+                     QStringLiteral("damaged-layer-message-%1-%2").arg(QString::fromLatin1(c.windowManager), base));
+    ASSERT_TRUE(ran) << copy.error.toStdString() << copy.log() << "\nmessages:\n"
+                     << readAll(root + "/messages.txt").toStdString();
+    EXPECT_FALSE(readAll(root + "/messages.txt").trimmed().isEmpty()) << "no message about the damaged layer";
+    EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << copy.log();
+}
+
+// Each window manager once, the cut shape file and the cut grid, Dutch and
+// English, each message answered by Enter, Escape, Space or the window
+// manager's close (Alt+F4).
+INSTANTIATE_TEST_SUITE_P(UnderWindowManagers, DamagedLayerOnScreen,
+                         ::testing::Values(DamagedLayerCase{"openbox", "Plaatsen.shp", 300, false, "Return"},
+                                           DamagedLayerCase{"metacity", "Waterdiepte.asc", 100000, true, "Escape"},
+                                           DamagedLayerCase{"xfwm4", "Plaatsen.shp", 300, true, "space"},
+                                           DamagedLayerCase{"openbox", "Waterdiepte.asc", 100000, false, "alt+F4"}),
+                         [](const ::testing::TestParamInfo<DamagedLayerCase>& info) {
+                             return std::string(info.param.windowManager) + "_" + std::to_string(info.index);
+                         });

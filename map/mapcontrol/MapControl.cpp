@@ -5,6 +5,7 @@
 #include "map/dialogs/FileDialogs.h"
 #include "map/document/MapLib.h"
 #include "map/mapfile/LoadData.h"
+#include "map/mapfile/MapIO.h"
 #include "map/objects/DataProperties.h"
 #include "map/objects/DataValue.h"
 #include "map/vector/VectorLayer.h"
@@ -119,7 +120,7 @@ void MapControl::followSettings()
                       map_->MapSettingsCancel.connect([this] { Redraw(); })};
 }
 
-MapControl::~MapControl()
+void MapControl::unfollowSettings()
 {
     map_->MapSettingsApply.disconnect(settingsLinks_.at(0));
     map_->MapSettingsOK.disconnect(settingsLinks_.at(1));
@@ -127,6 +128,8 @@ MapControl::~MapControl()
     // The document's display must not keep the buffer's device context.
     map_->Display()->sethDC(0);
 }
+
+MapControl::~MapControl() { unfollowSettings(); }
 
 void MapControl::setLanguage(std::shared_ptr<KVTlng> language)
 {
@@ -255,8 +258,17 @@ void MapControl::CloseDocument()
 bool MapControl::LoadMap(QString& path, int32_t options, bool redraw)
 {
     (void)options;
+    // The document is read into a map of its own: the one shown goes only
+    // once the new one has been read, so that a file that cannot be read
+    // (missing, no "[Map]", or nothing in it that gives a layer) leaves the
+    // map shown as it was.
+    auto next = std::make_shared<CMap>();
+    next->Display()->setAspect(map_->Display()->Aspect());
+    next->setBackColor(map_->BackColor());
+    next->setIgnoreDataThematic(map_->IgnoreDataThematic());
+    if (!documentRead(*next, path)) return false;
     CloseDocument();
-    const bool read = map_->LoadMap(path) != 0;
+    adopt(std::move(next));
     history_.clear();
     historyAt_ = -1;
     TRectDouble view = map_->ZoomExtent() ? rectOf(*map_->ZoomExtent()) : TRectDouble{};
@@ -264,7 +276,21 @@ bool MapControl::LoadMap(QString& path, int32_t options, bool redraw)
     if (validRect(view)) setView(view, true);
     stale_ = true;
     if (redraw) Redraw();
-    return read;
+    return true;
+}
+
+bool MapControl::documentRead(CMap& map, const QString& path)
+{
+    // A document whose every layer file is missing is read: it opens
+    // without them and keeps their sections.
+    return map.LoadMap(path) != 0 || !map.UnavailableLayers().empty();
+}
+
+void MapControl::adopt(std::shared_ptr<CMap> map)
+{
+    unfollowSettings();
+    map_ = std::move(map);
+    followSettings();
 }
 
 bool MapControl::SaveMap(const QString& path)
@@ -284,6 +310,18 @@ bool MapControl::SaveMap(const QString& path)
     }
     if (saveError_.isEmpty()) saveError_ = tr(QStringLiteral("onbekende fout"));
     return false;
+}
+
+QByteArray MapControl::StoredText(const QString& path) const
+{
+    QByteArray text = MapDocumentBytes(*map_, path);
+    // The view: the "[Map]" section's ZoomExtent line.
+    const QByteArray key("\nZoomExtent=");
+    if (const qsizetype at = text.indexOf(key); at >= 0) {
+        const qsizetype end = text.indexOf('\n', at + 1);
+        text.remove(at + 1, (end < 0 ? text.size() : end) - at);
+    }
+    return text;
 }
 
 bool MapControl::SaveBitmap(const QString& path, int32_t options)

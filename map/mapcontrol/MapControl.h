@@ -119,8 +119,10 @@ public:
     void MapCommand(int16_t code);
     int16_t Tool() const { return tool_; }
     // Loads a map document (its layers replace the ones shown) and shows its
-    // stored view; `path` receives the name as opened. False when the
-    // document could not be read.
+    // stored view; `path` receives the name as opened. The document is read
+    // first: when it cannot be read (the file is missing, has no "[Map]",
+    // or gives neither a layer nor a layer section kept for a missing
+    // file) the map shown stays as it was, and the answer is false.
     bool LoadMap(QString& path, int32_t options = 0, bool redraw = true);
     // Closes the document shown: its layers and data sets go, and with them
     // the files they made in the temporary folder (a grid's binary copy),
@@ -129,6 +131,11 @@ public:
     // Saves the document with the extent the window shows; false on failure,
     // and SaveError() then tells why.
     bool SaveMap(const QString& path);
+    // What SaveMap would store in that file, the view left out (the extent
+    // shown changes with every zoom, pan and size of the window): two texts
+    // alike mean that nothing a save keeps has changed between them.
+    // Raises the writer's errors.
+    QByteArray StoredText(const QString& path) const;
     // Why the last SaveMap failed, as the system put it ("" after one that
     // succeeded).
     QString SaveError() const { return saveError_; }
@@ -221,6 +228,14 @@ private:
 
     // After the settings dialogs: redraws the map when it asks for it.
     void followSettings();
+    // The map shown no longer calls on the control (it goes, or another
+    // takes its place).
+    void unfollowSettings();
+    // Reads the document into the map: whether it gave the map something
+    // to show or to keep.
+    static bool documentRead(CMap& map, const QString& path);
+    // The map read takes the place of the one shown (closed already).
+    void adopt(std::shared_ptr<CMap> map);
     // The settings of the boxes of text, as one text to compare.
     QString boxesSettings() const;
 

@@ -762,16 +762,21 @@ public:
 
 } // namespace
 
+QByteArray MapDocumentBytes(CMap& map, const QString& Filename)
+{
+    MapFileWriter w;
+    const QString folder = mapfile::folderOf(Filename);
+    writeMapSection(w, map);
+    writeLegends(w, map);
+    writeLayers(w, map, folder);
+    return w.bytes();
+}
+
 bool WriteMap(const QString& Filename, CMap& map)
 {
     try {
-        MapFileWriter w;
-        const QString folder = mapfile::folderOf(Filename);
-        writeMapSection(w, map);
-        writeLegends(w, map);
-        writeLayers(w, map, folder);
+        const QByteArray bytes = MapDocumentBytes(map, Filename);
         QSaveFile out(tools::toSlashes(Filename));
-        const QByteArray bytes = w.bytes();
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
             vb::raise(vb::err::PathFileAccessError, QStringLiteral("WriteMap"), out.errorString());
         if (!out.commit()) vb::raise(vb::err::PathFileAccessError, QStringLiteral("WriteMap"), out.errorString());

@@ -6,6 +6,7 @@
 // and writer when the library loads.
 #include "map/mapfile/MapFileText.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -25,6 +26,10 @@ class IZoomRange;
 // The map's Filename becomes the file once written. mplErrWriteMapFile on
 // failure.
 bool WriteMap(const QString& Filename, CMap& map);
+// What WriteMap would write of the map into that file (its layer paths
+// relative to the file's folder); nothing is written. Raises the writers'
+// errors.
+QByteArray MapDocumentBytes(CMap& map, const QString& Filename);
 // Reads the map's Filename into the map (adding its layers): true when the
 // file had "[Map]" and the map then holds a layer. A layer section whose
 // layer cannot be made is kept by the map (CMap::UnavailableLayers), and

@@ -4,7 +4,12 @@
 // opslaan writes back its sections and keys as they were read.
 #include "main/media/tests/MediaFixture.h"
 
+#include "main/mainwindow/frmMain.h"
 #include "main/shell/Settings.h"
+#include "map/controls/Properties.h"
+#include "map/dialogs/frmMapSettings.h"
+#include "map/dialogs/LayerTree.h"
+#include "map/dialogs/tests/ModalTestSupport.h"
 #include "map/vector/VectorLayer.h"
 
 #include "forms/CommonDialogs.h"
@@ -18,6 +23,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cctype>
 #include <unistd.h>
 
 namespace {
@@ -301,6 +307,7 @@ struct Language {
     const char* notFound;     // a layer file that is not there
     const char* notSaved;     // a save that failed
     const char* notADocument; // a file opened that is no map document
+    const char* changed;      // unsaved changes of the map, before they go
     QStringList layers;       // the copy's layers, as the window names them
     const char* marked;       // a kept layer where layers are listed
 };
@@ -310,11 +317,12 @@ void PrintTo(const Language& language, std::ostream* out) { *out << language.nam
 const Language kLanguages[] = {
     {1, "Dutch", "Deze kaartlagen kunnen niet worden getoond; ze blijven bewaard in het kaartdocument:",
      "bestand niet gevonden", "De kaart kon niet worden opgeslagen in ",
-     "is geen kaartdocument dat gelezen kan worden.", {"Achtergrond", "Maatregelen", "Rivieren", "Plaatsen"},
-     "(niet beschikbaar)"},
+     "is geen kaartdocument dat gelezen kan worden.", "De kaart Vivorived.map is gewijzigd. Wilt u de wijzigingen opslaan?",
+     {"Achtergrond", "Maatregelen", "Rivieren", "Plaatsen"}, "(niet beschikbaar)"},
     {2, "English", "These map layers cannot be shown; they are kept in the map document:", "file not found",
      "The map could not be saved to ", "is not a map document that can be read.",
-     {"Background", "Measures", "Rivers", "Places"}, "(unavailable)"},
+     "The map Vivorived.map has been changed. Do you want to save the changes?", {"Background", "Measures", "Rivers", "Places"},
+     "(unavailable)"},
 };
 
 class MapDocumentTold : public MapDocumentCopy, public ::testing::WithParamInterface<Language> {
@@ -427,10 +435,11 @@ TEST_P(MapDocumentTold, AMapSaveThatFailsIsToldAndChangesNothing)
     QFile::setPermissions(copied, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// Kaart openen on a file of text with the .map ending: a message says that
-// it is no map document, and the map shown before stays the document,
-// with its title, its layers and its file; Kaart opslaan writes that file,
-// not the one refused.
+// Kaart openen on a file with the .map ending that is no map document that
+// can be read: text, or a "[Map]" line followed by random bytes or by a few
+// lines of text. A message says that it is no map document, and the map
+// shown before stays the document, drawn as before, with its title, its
+// layers and its file; Kaart opslaan writes that file, not the one refused.
 TEST_P(MapDocumentTold, AFileThatIsNoMapDocumentIsRefused)
 {
     const Language& language = GetParam();
@@ -439,26 +448,201 @@ TEST_P(MapDocumentTold, AFileThatIsNoMapDocumentIsRefused)
     const QString layers = layerNames(w);
     const int32_t overviewLayers = w.objOverviewMap->Layers()->Count();
     ASSERT_GT(overviewLayers, 0);
-    const QString nonsense = dir.path() + "/elders/onzin.map";
-    ASSERT_TRUE(writeAll(nonsense, "Lorem ipsum dolor sit amet,\r\nconsectetur adipiscing elit.\r\n"));
-    forms::DialogRecorder dialogs;
-    dialogs.answerFile(nonsense);
-    prompts.answer(forms::vbOK);
-    w.mnuFile_Click(1);
-    ASSERT_EQ(prompts.records().size(), 1u);
-    const QString text = prompts.records().front().text;
-    EXPECT_TRUE(text.contains(nonsense)) << text.toStdString();
-    EXPECT_TRUE(text.contains(language.notADocument)) << text.toStdString();
-    EXPECT_EQ(w.mstrMapFile, copied);
-    EXPECT_EQ(w.objMap->Map()->Filename(), copied);
-    EXPECT_EQ(w.windowTitle(), title);
-    EXPECT_EQ(layerNames(w), layers);
-    EXPECT_TRUE(w.objOverviewMap->isVisible()) << "the overview, hidden while the dialog was up";
-    EXPECT_EQ(w.objOverviewMap->Layers()->Count(), overviewLayers);
+    const QImage picture = w.objMap->currentImage().copy();
+    QByteArray noise(4096, 0);
+    quint32 seed = 96;
+    for (char& b : noise) b = char((seed = seed * 1103515245u + 12345u) >> 24);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"text", "Lorem ipsum dolor sit amet,\r\nconsectetur adipiscing elit.\r\n"},
+        {"[Map] and random bytes", "[Map]\r\n" + noise},
+        {"[Map] and lines of text", "[Map]\r\nDit is geen kaart.\r\nHier staan alleen wat regels tekst,\r\nzonder kaartlagen.\r\n"},
+    };
+    const QString refused = dir.path() + "/elders/onzin.map";
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        ASSERT_TRUE(writeAll(refused, f.bytes));
+        prompts.clear();
+        forms::DialogRecorder dialogs;
+        dialogs.answerFile(refused);
+        prompts.answer(forms::vbOK);
+        w.mnuFile_Click(1);
+        ASSERT_EQ(prompts.records().size(), 1u);
+        const QString text = prompts.records().front().text;
+        EXPECT_TRUE(text.contains(refused)) << text.toStdString();
+        EXPECT_TRUE(text.contains(language.notADocument)) << text.toStdString();
+        EXPECT_EQ(w.mstrMapFile, copied);
+        EXPECT_EQ(w.objMap->Map()->Filename(), copied);
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(layerNames(w), layers);
+        EXPECT_TRUE(w.objMap->currentImage() == picture) << "the map is drawn as before";
+        EXPECT_TRUE(w.objOverviewMap->isVisible()) << "the overview, hidden while the dialog was up";
+        EXPECT_EQ(w.objOverviewMap->Layers()->Count(), overviewLayers);
 
-    w.mnuFile_Click(3);
-    EXPECT_EQ(readAll(nonsense), "Lorem ipsum dolor sit amet,\r\nconsectetur adipiscing elit.\r\n");
-    EXPECT_EQ(sectionsOf(copied).size(), sectionsOf(dir.path() + "/map/Vivorived.map").size());
+        w.mnuFile_Click(3);
+        EXPECT_EQ(readAll(refused), f.bytes);
+        EXPECT_EQ(sectionsOf(copied).size(), sectionsOf(dir.path() + "/map/Vivorived.map").size());
+    }
+}
+
+// Documents that are read: one written by hand (a "[Map]" line and a layer
+// section with its path alone, in another letter case), and one whose every
+// layer file is missing, which opens without its layers and keeps them.
+TEST_P(MapDocumentTold, AHandWrittenDocumentAndOneWithoutItsLayerFilesOpen)
+{
+    frmClickMap& w = openTheCopy();
+    const QString handWritten = dir.path() + "/elders/kaart/Plaatsen.map";
+    ASSERT_TRUE(writeAll(handWritten, "[map]\nText=Plaatsen\n\n[layer1]\npath=Plaatsen.shp\n"));
+    const QString withoutFiles = dir.path() + "/elders/weg.map";
+    ASSERT_TRUE(writeAll(withoutFiles, "[Map]\r\nText=Weg\r\n\r\n[Layer1]\r\nPath=weg/Rivieren.shp\r\nName=Rivieren\r\n\r\n"
+                                       "[Layer2]\r\nPath=weg/Plaatsen.shp\r\nName=Plaatsen\r\n\r\n"));
+    const struct {
+        QString file;
+        int32_t layers, kept;
+    } documents[] = {{handWritten, 1, 0}, {withoutFiles, 0, 2}};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.file.toStdString());
+        prompts.clear();
+        prompts.acceptDefaults();
+        forms::DialogRecorder dialogs;
+        dialogs.answerFile(d.file);
+        w.mnuFile_Click(1);
+        prompts.acceptDefaults(false);
+        EXPECT_TRUE(told().filter(GetParam().notADocument).isEmpty()) << told().join("\n").toStdString();
+        EXPECT_EQ(w.mstrMapFile, d.file);
+        EXPECT_EQ(w.objMap->Map()->Filename(), d.file);
+        EXPECT_TRUE(w.windowTitle().endsWith(" [" + QFileInfo(d.file).fileName() + "]")) << w.windowTitle().toStdString();
+        EXPECT_EQ(w.objMap->Layers()->Count(), d.layers);
+        EXPECT_EQ(int32_t(w.objMap->Map()->UnavailableLayers().size()), d.kept);
+    }
+}
+
+// Bestand > Afsluiten in the main window; the end of the program it may
+// bring is caught here (the fixture's recorder tells of it).
+void quitByMenu(frmMain& main)
+{
+    try {
+        main.mnuFile_Click(29);
+    } catch (const forms::ProgramEnded&) {
+    }
+}
+
+// The rivers hidden through Kaartinstellingen (Ctrl+L): Zichtbaar unticked
+// on the rivers' page, OK.
+void hideTheRivers(frmClickMap& w, const QString& rivers)
+{
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(1); }, [&](ovnmdlg::frmMapSettings& settings) {
+        int row = -1;
+        for (int i = 0; i < settings.sftLayers->ItemCount(); ++i)
+            if (settings.sftLayers->ItemText(i) == rivers) row = i;
+        ASSERT_GE(row, 0) << rivers.toStdString();
+        settings.SelectRow(row);
+        ASSERT_TRUE(settings.Properties1->chkInput(0)->isChecked());
+        settings.Properties1->chkInput(0)->click();
+        settings.cmdOK_Click();
+    });
+}
+
+// Unsaved map work is asked about before it goes, in the window's language,
+// Nee the default: each way it could go answered Annuleren goes back with
+// the work and the file as they were; Kaart openen answered Nee opens the
+// other document, the file unchanged, and answered Ja saves the work first.
+TEST_P(MapDocumentTold, UnsavedChangesAreAskedAboutAndAnnulerenGoesBack)
+{
+    const Language& language = GetParam();
+    frmClickMap& w = openTheCopy();
+    const QByteArray read = readAll(copied);
+    hideTheRivers(w, language.layers[2]);
+    ASSERT_TRUE(w.hasUnsavedChanges());
+    const QString other = dir.path() + "/map/Vivorived.map";
+
+    const struct {
+        const char* way;
+        std::function<void()> go;
+    } ways[] = {
+        {"Bestand > Afsluiten", [&] { quitByMenu(*main); }},
+        {"the main window closed", [&] { main->close(); }},
+        {"Kaart openen", [&] { w.mnuFile_Click(1); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        prompts.clear();
+        prompts.answer(forms::vbCancel);
+        forms::DialogRecorder dialogs;
+        way.go();
+        ASSERT_EQ(prompts.records().size(), 1u) << told().join("\n").toStdString();
+        const auto& question = prompts.records().front();
+        EXPECT_EQ(question.text.toStdString(), language.changed);
+        EXPECT_EQ(forms::buttonSet(question.buttons), forms::vbYesNoCancel);
+        EXPECT_EQ(forms::defaultButtonOf(question.buttons), 2) << "Nee is the default";
+        EXPECT_TRUE(dialogs.records().empty()) << "no file was asked for";
+        EXPECT_FALSE(ends.ended());
+        EXPECT_TRUE(main->IsLoaded());
+        EXPECT_EQ(w.mstrMapFile, copied);
+        EXPECT_FALSE(w.objMap->Layers()->Item(3)->Visible()) << "the work is still there";
+        EXPECT_EQ(readAll(copied), read);
+    }
+
+    // Nee: the other document opens, the work goes, the file as it was.
+    prompts.clear();
+    prompts.answer(forms::vbNo);
+    {
+        forms::DialogRecorder dialogs;
+        dialogs.answerFile(other);
+        w.mnuFile_Click(1);
+    }
+    EXPECT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(w.mstrMapFile, other);
+    EXPECT_EQ(readAll(copied), read);
+    EXPECT_FALSE(w.hasUnsavedChanges());
+
+    // Ja, in administrator mode: Kaart opslaan, then the other document.
+    prompts.clear();
+    openTheCopy();
+    hideTheRivers(w, language.layers[2]);
+    prompts.answer(forms::vbYes);
+    {
+        forms::DialogRecorder dialogs;
+        dialogs.answerFile(other);
+        w.mnuFile_Click(1);
+        EXPECT_EQ(dialogs.records().size(), 1u) << "only the open dialog";
+    }
+    EXPECT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(w.mstrMapFile, other);
+    // The file as read, with the rivers hidden.
+    const QString asRead = dir.path() + "/elders/read.map";
+    ASSERT_TRUE(writeAll(asRead, read));
+    Sections expected = sectionsOf(asRead);
+    for (Section& section : expected)
+        if (section.header == QLatin1String("[Layer3]")) section.keys.replace(section.keys.indexOf("Visible=-1"), "Visible=0");
+    EXPECT_EQ(differences(expected, sectionsOf(copied)), "");
+}
+
+// A change of view, the measures switched, another language and a save are
+// no unsaved work: the program ends without a question.
+TEST_P(MapDocumentTold, AChangeOfViewIsNoChange)
+{
+    frmClickMap& w = openTheCopy();
+    hideTheRivers(w, GetParam().layers[2]);
+    w.mnuFile_Click(3); // Kaart opslaan
+    EXPECT_FALSE(w.hasUnsavedChanges());
+    w.objMap->ZoomToExtent(182000, 427000, 211000, 447000);
+    w.mapCommand(mapcontrol::mcZoomFull);
+    w.resize(1000, 760);
+    QApplication::processEvents();
+    zoomTo(w, "WL_NG_01");
+    prompts.acceptDefaults(); // the notices of the group rules
+    ChangeProjectState(project("WL_NG_01"));
+    prompts.acceptDefaults(false);
+    w.showTextsInLanguage();
+    EXPECT_FALSE(w.hasUnsavedChanges());
+    prompts.clear();
+    gblnAltChanged = false; // the alternative's own question is another matter
+    quitByMenu(*main);
+    EXPECT_TRUE(ends.ended());
+    EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MapDocumentTold, ::testing::ValuesIn(kLanguages),
@@ -590,3 +774,85 @@ TEST_P(MapDocumentTold, AKeptLayerIsListedKeepsItsPlaceAndIsAddedOrRemoved)
 }
 
 } // namespace
+
+namespace {
+
+// The program ends with the map's work unsaved, by Bestand > Afsluiten or
+// by closing the main window, answered Ja or Nee; in administrator mode Ja
+// is Kaart opslaan, without it (the window offers no Kaart opslaan) Kaart
+// opslaan als, whose dialog may be cancelled.
+struct Ending {
+    const char* what;
+    bool byMenu;      // Bestand > Afsluiten, else the main window closed
+    int32_t answer;   // to the question
+    bool admin;
+    bool saveAsCancelled;
+    bool saved;       // the work is in the file (the document, or the copy saved as)
+    bool ends;
+};
+
+void PrintTo(const Ending& e, std::ostream* out) { *out << e.what; }
+
+const Ending kEndings[] = {
+    {"Afsluiten, Ja, Kaart opslaan", true, forms::vbYes, true, false, true, true},
+    {"Afsluiten, Nee", true, forms::vbNo, true, false, false, true},
+    {"closed, Ja, Kaart opslaan als", false, forms::vbYes, false, false, true, true},
+    {"closed, Ja, Kaart opslaan als cancelled", false, forms::vbYes, false, true, false, false},
+    {"closed, Nee", false, forms::vbNo, false, false, false, true},
+};
+
+class MapWorkAtTheEnd : public MapDocumentCopy, public ::testing::WithParamInterface<Ending> {
+protected:
+    void SetUp() override
+    {
+        MapDocumentCopy::SetUp();
+        RegSetString(HKEY_CURRENT_USER, "Toolbar", "MapAdmin", GetParam().admin ? "True" : "False");
+    }
+};
+
+} // namespace
+
+TEST_P(MapWorkAtTheEnd, TheProgramEndsAsTheAnswerSays)
+{
+    const Ending& e = GetParam();
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.AdminMode(), e.admin);
+    const QString document = w.mstrMapFile;
+    const QByteArray read = readAll(document);
+    hideTheRivers(w, QStringLiteral("Rivieren"));
+    const QString copy = dir.path() + "/elders/bewaard.map";
+    forms::DialogRecorder dialogs;
+    if (!e.admin) {
+        if (e.saveAsCancelled) dialogs.cancel();
+        else dialogs.answerFile(copy);
+    }
+    prompts.answer(e.answer);
+    gblnAltChanged = false; // the alternative's own question is another matter
+    if (e.byMenu) quitByMenu(*main);
+    else main->close();
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_TRUE(prompts.records().front().text.startsWith("De kaart Vivorived.map is gewijzigd."));
+    EXPECT_EQ(ends.ended(), e.ends);
+    EXPECT_EQ(dialogs.records().size(), e.admin || e.answer == forms::vbNo ? 0u : 1u);
+    const QString file = e.admin ? document : copy;
+    const Sections written = sectionsOf(file);
+    bool hidden = false;
+    for (const Section& section : written)
+        if (section.header == QLatin1String("[Layer3]")) hidden = section.keys.contains("Visible=0");
+    EXPECT_EQ(hidden, e.saved) << file.toStdString();
+    if (!e.admin || !e.saved) {
+        EXPECT_EQ(readAll(document), read) << "the document itself unchanged";
+    }
+    if (!e.ends) {
+        EXPECT_TRUE(w.hasUnsavedChanges()) << "the work is still there";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, MapWorkAtTheEnd, ::testing::ValuesIn(kEndings), [](const auto& info) {
+    std::string name;
+    for (const char c : std::string(info.param.what))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+});

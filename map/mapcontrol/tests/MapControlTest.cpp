@@ -293,9 +293,24 @@ TEST_F(MapControlTest, SaveLoadAndBitmapExport)
     EXPECT_NEAR(again.Extent()->xMin(), 20, 1) << "the stored view\n" << saved.readAll().left(300).toStdString();
     EXPECT_EQ(events, 1);
     EXPECT_EQ(again.Legends()->Count(), 3);
-    QString missing = dir.filePath("none.map");
-    EXPECT_FALSE(again.LoadMap(missing, 0, true));
-    EXPECT_EQ(again.Layers()->Count(), 0) << "the old layers went";
+    // A document that cannot be read leaves the map shown as it was: a file
+    // that is not there, one without "[Map]", one with nothing after it.
+    const auto extent = again.Extent();
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("Kaart\r\n"), QByteArray("[Map]\r\nText=Leeg\r\n")}) {
+        QString unread = dir.filePath("none.map");
+        QFile::remove(unread);
+        if (!bytes.isEmpty()) {
+            QFile f(unread);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        SCOPED_TRACE(bytes.toStdString());
+        EXPECT_FALSE(again.LoadMap(unread, 0, true));
+        EXPECT_EQ(again.Layers()->Count(), 1) << "the layer shown stays";
+        EXPECT_EQ(again.Map()->Filename(), document);
+        EXPECT_EQ(again.Extent()->xMin(), extent->xMin());
+        EXPECT_EQ(again.Extent()->xMax(), extent->xMax());
+    }
 
     const QString bitmap = dir.filePath("kaart.bmp");
     ASSERT_TRUE(control.SaveBitmap(bitmap, 0));

@@ -4,19 +4,29 @@
 #include "forms/AppSettings.h"
 #include "forms/Canvas.h"
 #include "forms/Events.h"
+#include "forms/Form.h"
 #include "forms/InputBlocker.h"
+#include "forms/Prompts.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
 #include "registry/Registry.h"
 #include "vb/Error.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 #include "ErrorOf.h"
 
@@ -137,6 +147,184 @@ TEST(InputBlocker, WindowsPaintButClicksAndKeysAreDropped)
     QTest::mouseClick(&button, Qt::LeftButton);
     DoEvents();
     EXPECT_EQ(clicks, 1) << "nothing was kept for later, and input works again";
+}
+
+namespace {
+
+// The real boxes, off screen, answered by the test's own keys and clicks.
+class BlockedInput : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = setOffscreenDialogsAllowed(true); }
+    void TearDown() override { setOffscreenDialogsAllowed(previous_); }
+
+    // Runs `act` on the next modal window once it is up (a timer: timers
+    // run while input is blocked). A window the act leaves up is closed by
+    // the program after a while, so a dropped answer fails the test instead
+    // of hanging it; `stuck` then tells so.
+    void whenModal(std::function<void(QWidget*)> act)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, act] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == outerModal_) return;
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+            QTimer::singleShot(2000, [this, w = QPointer<QWidget>(w)] {
+                if (!w || !w->isVisible()) return;
+                stuck = true;
+                if (auto* d = qobject_cast<QDialog*>(w.data())) d->done(QDialog::Rejected);
+            });
+        });
+        timer->start();
+    }
+
+    bool stuck = false;
+    QWidget* outerModal_ = nullptr; // a modal window up before the one awaited
+
+private:
+    bool previous_ = false;
+};
+
+QAbstractButton* buttonOf(QWidget* box, QMessageBox::StandardButton which)
+{
+    auto* mb = qobject_cast<QMessageBox*>(box);
+    return mb ? mb->button(which) : nullptr;
+}
+
+// A modal window with a drop-down list and an OK button.
+class ListForm : public Form {
+public:
+    ListForm()
+    {
+        list = new QComboBox(this);
+        list->addItems({QStringLiteral("Rijn"), QStringLiteral("Waal"), QStringLiteral("Lek")});
+        ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->move(0, 40);
+        on(ok, &QPushButton::clicked, QStringLiteral("ok_Click"), [this] {
+            ++okClicks;
+            if (hideOnOK) Hide();
+        });
+    }
+    QComboBox* list;
+    QPushButton* ok;
+    bool hideOnOK = true;
+    int okClicks = 0;
+};
+
+} // namespace
+
+// Work that blocks input and asks the user something: the question takes
+// the answer, by key or click, sent to its controls or to its window as the
+// window system delivers it, also in the drop-down list of a modal window.
+TEST_F(BlockedInput, AQuestionTheWorkAsksIsAnswered)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> answer;
+        std::function<QString()> ask;
+        QString expected;
+    };
+    const auto message = [](int32_t style) {
+        return [style] { return QString::number(MsgBox(QStringLiteral("Het bestand eindigt te vroeg."), style)); };
+    };
+    std::optional<ListForm> listForm;
+    const Case cases[] = {
+        {"Enter on the message box", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }, message(vbOKOnly),
+         QString::number(vbOK)},
+        {"a click on its Cancel button",
+         [](QWidget* box) {
+             if (QAbstractButton* b = buttonOf(box, QMessageBox::Cancel)) QTest::mouseClick(b, Qt::LeftButton);
+         },
+         message(vbOKCancel), QString::number(vbCancel)},
+        {"Space on its focused No button",
+         [](QWidget* box) {
+             if (QAbstractButton* b = buttonOf(box, QMessageBox::No)) {
+                 b->setFocus();
+                 QTest::keyClick(b, Qt::Key_Space);
+             }
+         },
+         message(vbYesNoCancel), QString::number(vbNo)},
+        {"Escape through its native window",
+         [](QWidget* box) { QTest::keyClick(box->windowHandle(), Qt::Key_Escape); }, message(vbOKCancel),
+         QString::number(vbCancel)},
+        {"a name typed into an input box",
+         [](QWidget* box) {
+             QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("Waal"));
+             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+         },
+         [] { return InputBoxOrCancel(QStringLiteral("Naam:")).value_or(QStringLiteral("(geannuleerd)")); },
+         QStringLiteral("Waal")},
+        {"a choice in the drop-down list of a modal window",
+         [](QWidget* w) {
+             auto* form = static_cast<ListForm*>(w);
+             QTest::mouseClick(form->list, Qt::LeftButton);
+             if (QWidget* popup = QApplication::activePopupWidget()) {
+                 QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+                 QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+             }
+             QTest::mouseClick(form->ok, Qt::LeftButton);
+         },
+         [&] {
+             listForm.emplace();
+             listForm->Show(vbModal);
+             return listForm->list->currentText();
+         },
+         QStringLiteral("Waal")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stuck = false;
+        InputBlocker block;
+        whenModal(c.answer);
+        EXPECT_EQ(c.ask(), c.expected);
+        EXPECT_FALSE(stuck) << "the answer was dropped";
+        listForm.reset();
+    }
+    EXPECT_FALSE(InputBlocker::active());
+}
+
+// The window the work was started from stays blocked while the work asks
+// its question and after it; a blocker begun while a question is up blocks
+// that question too, until it ends.
+TEST_F(BlockedInput, OnlyAQuestionAskedSinceTheInnermostBlockerTakesInput)
+{
+    ListForm start;
+    start.hideOnOK = false;
+    QString answer;
+    bool nestedDropped = false, answeredAfterNested = false, startBlocked = false, startFreeAgain = false;
+    QTimer::singleShot(0, &start, [&] {
+        outerModal_ = &start;
+        {
+            InputBlocker block;
+            QTest::mouseClick(start.ok, Qt::LeftButton);
+            whenModal([&](QWidget* box) {
+                {
+                    InputBlocker nested;
+                    QTest::keyClick(box, Qt::Key_Return);
+                    DoEvents();
+                    nestedDropped = box->isVisible();
+                }
+                QTest::keyClick(box, Qt::Key_Return);
+                answeredAfterNested = !box->isVisible();
+            });
+            answer = QString::number(MsgBox(QStringLiteral("Doorgaan?"), vbYesNo));
+            QTest::mouseClick(start.ok, Qt::LeftButton);
+            startBlocked = start.okClicks == 0;
+        }
+        QTest::mouseClick(start.ok, Qt::LeftButton);
+        startFreeAgain = start.okClicks == 1;
+        start.Hide();
+    });
+    start.Show(vbModal);
+    outerModal_ = nullptr;
+    EXPECT_TRUE(nestedDropped) << "a newer blocker blocks the question shown before it";
+    EXPECT_TRUE(answeredAfterNested);
+    EXPECT_EQ(answer, QString::number(vbYes));
+    EXPECT_FALSE(stuck);
+    EXPECT_TRUE(startBlocked) << "the modal window shown before the blocker took a click";
+    EXPECT_TRUE(startFreeAgain);
 }
 
 TEST(Canvas, PrintsInTwipsIntoABufferAtThePixelRatio)
