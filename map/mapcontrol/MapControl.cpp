@@ -281,9 +281,10 @@ bool MapControl::LoadMap(QString& path, int32_t options, bool redraw)
 
 bool MapControl::documentRead(CMap& map, const QString& path)
 {
-    // A document whose every layer file is missing is read: it opens
-    // without them and keeps their sections.
-    return map.LoadMap(path) != 0 || !map.UnavailableLayers().empty();
+    // A document whose every layer file is missing is read: its layers are
+    // kept, unavailable, in the collection. So is a document as the writer
+    // writes a map without layers (all removed, then saved): it opens empty.
+    return map.LoadMap(path) != 0 || IsEmptyMapDocument(path);
 }
 
 void MapControl::adopt(std::shared_ptr<CMap> map)

@@ -798,6 +798,16 @@ bool IsMapDocument(const QString& Filename, QString* reason)
     return !r.FindLine(QStringLiteral("[Map]")).isEmpty();
 }
 
+bool IsEmptyMapDocument(const QString& Filename)
+{
+    QFile f(tools::resolvePath(Filename, QStringLiteral(".")));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    MapFileReader r(f.readAll());
+    if (r.FindLine(QStringLiteral("[Map]")).isEmpty()) return false;
+    if (r.ReadKeyValue(QStringLiteral("Version="), QString()).trimmed().isEmpty()) return false;
+    return r.FindLine(QStringLiteral("[Layer")).isEmpty();
+}
+
 bool ReadMap(CMap& map, bool IgnoreDataThematic)
 {
     const QString file = map.Filename();

@@ -39,6 +39,11 @@ bool ReadMap(CMap& map, bool IgnoreDataThematic);
 // has the "[Map]" line. When it cannot be opened, reason (when given)
 // receives why.
 bool IsMapDocument(const QString& Filename, QString* reason = nullptr);
+// Whether the file is a map document as WriteMap writes it for a map without
+// layers: "[Map]" with its "Version=" key, and no layer section. ReadMap
+// reads no layer from it, but it is a document: a map whose layers were all
+// removed, saved.
+bool IsEmptyMapDocument(const QString& Filename);
 // The layer collection of the map document in the file, named after its
 // caption; null when it has no layer.
 std::shared_ptr<CLayers> LoadMapAsLayer(const QString& Filename, bool IgnoreDataThematic);

@@ -498,10 +498,11 @@ TEST_P(MapDocumentTold, AHandWrittenDocumentAndOneWithoutItsLayerFilesOpen)
     const QString withoutFiles = dir.path() + "/elders/weg.map";
     ASSERT_TRUE(writeAll(withoutFiles, "[Map]\r\nText=Weg\r\n\r\n[Layer1]\r\nPath=weg/Rivieren.shp\r\nName=Rivieren\r\n\r\n"
                                        "[Layer2]\r\nPath=weg/Plaatsen.shp\r\nName=Plaatsen\r\n\r\n"));
+    // (The layers kept for want of their files stand in the collection too.)
     const struct {
         QString file;
         int32_t layers, kept;
-    } documents[] = {{handWritten, 1, 0}, {withoutFiles, 0, 2}};
+    } documents[] = {{handWritten, 1, 0}, {withoutFiles, 2, 2}};
     for (const auto& d : documents) {
         SCOPED_TRACE(d.file.toStdString());
         prompts.clear();

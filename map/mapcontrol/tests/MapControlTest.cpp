@@ -312,6 +312,20 @@ TEST_F(MapControlTest, SaveLoadAndBitmapExport)
         EXPECT_EQ(again.Extent()->xMax(), extent->xMax());
     }
 
+    // A map whose layers were all removed, saved, is a document: it opens
+    // empty, where a "[Map]" line with a key or two is none.
+    MapControl emptied;
+    emptied.resize(201, 201);
+    QString copy = document;
+    ASSERT_TRUE(emptied.LoadMap(copy, 0, true));
+    ASSERT_TRUE(emptied.Layers()->Remove(1));
+    const QString empty = dir.filePath("leeg.map");
+    ASSERT_TRUE(emptied.SaveMap(empty));
+    QString opened = empty;
+    EXPECT_TRUE(again.LoadMap(opened, 0, true));
+    EXPECT_EQ(again.Layers()->Count(), 0);
+    EXPECT_EQ(again.Map()->Filename(), empty);
+
     const QString bitmap = dir.filePath("kaart.bmp");
     ASSERT_TRUE(control.SaveBitmap(bitmap, 0));
     QImageReader reader(bitmap);
