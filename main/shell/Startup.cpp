@@ -242,7 +242,15 @@ void CreateAllObjects()
         return;
     if (!run(QStringLiteral("Orvana Map Library"), [] { com::createObject(QStringLiteral("ovnMLIB.cMLibVersion")); })) return;
     if (!run(QStringLiteral("Orvana Map Zoomrange"), [] { com::createObject(QStringLiteral("ovnMObj.CZoomRange")); })) return;
-    if (!run(QStringLiteral("Progress bar VBU"), [] { shell::progressWindow().Load(); })) return;
+    // The progress window is only tried here: left loaded, it kept the texts
+    // of the language the program starts with (Dutch) after the user's own
+    // language was chosen, until it was first unloaded. Each showing loads
+    // it in the language then chosen.
+    if (!run(QStringLiteral("Progress bar VBU"), [] {
+            shell::progressWindow().Load();
+            shell::progressWindow().Unload();
+        }))
+        return;
     label = QStringLiteral("..\\map\\Vivorived.map");
     if (!FileExists(tools::resolvePath(QStringLiteral("..\\map\\Vivorived.map"), forms::App().Path()))) {
         MsgBox(QStringLiteral("Kan kaart bestand '..\\Map\\Vivorived.map' niet vinden. De applicatie is niet goed geïnstalleerd."),

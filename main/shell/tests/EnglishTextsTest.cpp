@@ -258,6 +258,14 @@ TEST_F(EnglishTextsTest, EveryWindowAndItsMessagesAreInEnglish)
         w.Unload();
     }
     {
+        // The program's own progress window, tried when the program starts
+        // (before the user's language is read), shows in that language.
+        frmProgress& w = shell::progressWindow();
+        w.Show(forms::vbModeless);
+        EXPECT_EQ(w.lblPatience->text(), "Please wait.");
+        w.Unload();
+    }
+    {
         frmSetScale w;
         look(w, QStringLiteral("frmSetScale"));
         w.Unload();
