@@ -161,18 +161,22 @@ INSTANTIATE_TEST_SUITE_P(DutchAndEnglish, ClickMapOnScreen, ::testing::Values(fa
 namespace {
 
 // A document of the demo map with one more layer whose file is damaged,
-// opened under a window manager, its messages answered by one key.
+// opened under a window manager, its messages answered by one key. Or the
+// demo map itself with one of its files damaged, so that the message comes
+// while the map window loads for the first time (Ctrl+K), before it shows.
 struct DamagedLayerCase {
     const char* windowManager;
     const char* file;  // the demo file, cut short in a folder of its own
     qint64 keptBytes;  // what is left of it
     bool english;
     const char* key;   // the key that answers each message (xdotool's name)
+    bool firstOpening = false; // the demo's own file cut, the window opened
 };
 
 void PrintTo(const DamagedLayerCase& c, std::ostream* os)
 {
-    *os << c.windowManager << " " << c.file << " " << (c.english ? "English" : "Dutch") << " " << c.key;
+    *os << c.windowManager << " " << c.file << " " << (c.english ? "English" : "Dutch") << " " << c.key
+        << (c.firstOpening ? " first opening" : " Kaart openen");
 }
 
 class DamagedLayerOnScreen : public ::testing::TestWithParam<DamagedLayerCase> {};
@@ -193,25 +197,32 @@ TEST_P(DamagedLayerOnScreen, TheMessageIsAnsweredByAKeyAndTheProgramGoesOn)
     const QString root = copy.root;
     ASSERT_TRUE(copy.storeText(QStringLiteral("Toolbar"), QStringLiteral("MapAdmin"), QStringLiteral("True")));
 
-    // The damaged file beside whole copies of the files that go with it.
     const QString file = QString::fromLatin1(c.file);
     const QString base = QFileInfo(file).completeBaseName();
-    ASSERT_TRUE(QDir().mkpath(root + "/map/kapot"));
-    for (const QString& name : QDir(root + "/map").entryList({base + ".*"}, QDir::Files)) {
-        const QString to = root + "/map/kapot/" + name;
-        ASSERT_TRUE(QFile::copy(root + "/map/" + name, to)) << name.toStdString();
-        if (name != file) continue;
-        QFile cut(to);
-        ASSERT_GT(cut.size(), c.keptBytes);
-        ASSERT_TRUE(cut.resize(c.keptBytes));
-    }
-    {
+    const auto cutShort = [&](const QString& path) {
+        QFile cut(path);
+        ASSERT_GT(cut.size(), c.keptBytes) << path.toStdString();
+        ASSERT_TRUE(cut.resize(c.keptBytes)) << path.toStdString();
+    };
+    if (c.firstOpening) {
+        // The demo document's own file.
+        cutShort(root + "/map/" + file);
+    } else {
+        // The damaged file beside whole copies of the files that go with it,
+        // named by one more layer of a copy of the demo document.
+        ASSERT_TRUE(QDir().mkpath(root + "/map/kapot"));
+        for (const QString& name : QDir(root + "/map").entryList({base + ".*"}, QDir::Files)) {
+            const QString to = root + "/map/kapot/" + name;
+            ASSERT_TRUE(QFile::copy(root + "/map/" + name, to)) << name.toStdString();
+            if (name == file) cutShort(to);
+        }
         QFile document(root + "/map/Kapot.map");
         ASSERT_TRUE(document.open(QIODevice::WriteOnly));
         document.write((readAll(root + "/map/Vivorived.map").trimmed() + "\r\n\r\n[Layer5]\r\nPath=.\\kapot\\" + file
                         + "\r\nName=Kapot\r\nVisible=-1\r\n\r\n")
                            .toLatin1());
     }
+    if (HasFatalFailure()) return;
 
     // A message is any window of the program but the main window, the map
     // windows and the progress window. Each is answered in turn until the
@@ -231,9 +242,15 @@ TEST_P(DamagedLayerOnScreen, TheMessageIsAnsweredByAKeyAndTheProgramGoesOn)
         "  return 1\n"
         "}\n"
         "start_window_manager %2 || exit 3\n"
-        "start_program && open_map_window\n"
-        "menu_keys \"$map\" %3 o\n"
-        "open_through_dialog '%4' \"$work/map/Kapot.map\"\n"
+        "start_program\n"
+        "if [ %6 = first ]; then\n"
+        "  damaged=$map\n"
+        "  key_to 'Vlietkompas - ZRV*' ctrl+k\n"
+        "else\n"
+        "  open_map_window\n"
+        "  menu_keys \"$map\" %3 o\n"
+        "  open_through_dialog '%4' \"$work/map/Kapot.map\"\n"
+        "fi\n"
         "for round in 1 2 3 4; do\n"
         "  wait_idle || break\n"
         "  title=$(message_window) || break\n"
@@ -242,6 +259,7 @@ TEST_P(DamagedLayerOnScreen, TheMessageIsAnsweredByAKeyAndTheProgramGoesOn)
         "  key_to \"$title\" %5 && wait_gone \"$title\" 30 || break\n"
         "done\n"
         "if message_window >/dev/null; then note 'a message is still up'; else\n"
+        "  wait_for_window \"$damaged\" && wait_idle &&\n"
         "  menu_keys \"$damaged\" %3 && wait_for_menus 1 && xdotool key Escape && wait_menus_closed &&\n"
         "  key_to \"$damaged\" ctrl+x && wait_gone \"$damaged\" &&\n"
         "  menu_keys 'Vlietkompas - ZRV*' %3 && wait_for_menus 1 && xdotool key Escape && wait_menus_closed\n"
@@ -250,11 +268,13 @@ TEST_P(DamagedLayerOnScreen, TheMessageIsAnsweredByAKeyAndTheProgramGoesOn)
         .arg(c.english ? QStringLiteral("Vivorived progress") : QStringLiteral("Vivorived voortgang"),
              QString::fromLatin1(c.windowManager), c.english ? QStringLiteral("alt+f") : QStringLiteral("alt+b"),
              c.english ? QStringLiteral("Open a map file...") : QStringLiteral("Open een kaart bestand..."),
-             QString::fromLatin1(c.key));
+             QString::fromLatin1(c.key), c.firstOpening ? QStringLiteral("first") : QStringLiteral("open"));
     const auto environment = c.english ? QList<QPair<QString, QString>>{{"LC_ALL", "C"}} : StagedCopy::dutchDesktop();
     const bool ran = copy.runScript(script, environment);
     copy.keepPicture(QStringLiteral("message.png"),
-                     QStringLiteral("damaged-layer-message-%1-%2").arg(QString::fromLatin1(c.windowManager), base));
+                     QStringLiteral("damaged-layer-message-%1-%2%3")
+                         .arg(QString::fromLatin1(c.windowManager), base,
+                              c.firstOpening ? QStringLiteral("-first-opening") : QString()));
     ASSERT_TRUE(ran) << copy.error.toStdString() << copy.log() << "\nmessages:\n"
                      << readAll(root + "/messages.txt").toStdString();
     EXPECT_FALSE(readAll(root + "/messages.txt").trimmed().isEmpty()) << "no message about the damaged layer";
@@ -263,12 +283,15 @@ TEST_P(DamagedLayerOnScreen, TheMessageIsAnsweredByAKeyAndTheProgramGoesOn)
 
 // Each window manager once, the cut shape file and the cut grid, Dutch and
 // English, each message answered by Enter, Escape, Space or the window
-// manager's close (Alt+F4).
+// manager's close (Alt+F4); and the demo's own places cut short as the map
+// window first loads.
 INSTANTIATE_TEST_SUITE_P(UnderWindowManagers, DamagedLayerOnScreen,
                          ::testing::Values(DamagedLayerCase{"openbox", "Plaatsen.shp", 300, false, "Return"},
                                            DamagedLayerCase{"metacity", "Waterdiepte.asc", 100000, true, "Escape"},
                                            DamagedLayerCase{"xfwm4", "Plaatsen.shp", 300, true, "space"},
-                                           DamagedLayerCase{"openbox", "Waterdiepte.asc", 100000, false, "alt+F4"}),
+                                           DamagedLayerCase{"openbox", "Waterdiepte.asc", 100000, false, "alt+F4"},
+                                           DamagedLayerCase{"openbox", "Plaatsen.shp", 300, false, "Return", true},
+                                           DamagedLayerCase{"xfwm4", "Plaatsen.shp", 300, true, "Escape", true}),
                          [](const ::testing::TestParamInfo<DamagedLayerCase>& info) {
                              return std::string(info.param.windowManager) + "_" + std::to_string(info.index);
                          });
