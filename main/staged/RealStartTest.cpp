@@ -1,7 +1,9 @@
 // A real start of the built program under a virtual X server, as
 // scripts/run starts it: the main window appears, a screenshot can be taken,
 // and the program ends through its own close path and writes back its
-// settings. Skipped where the X tools or the built program are missing.
+// settings. A message that the score table's computation brings up over its
+// progress window is answered by a key, and the program goes on. Skipped
+// where the X tools or the built program are missing.
 #include "main/testsupport/StagedCopy.h"
 #include "main/testsupport/StagedPictures.h"
 
@@ -362,4 +364,88 @@ TEST_F(RealStart, EndedWhileAReportIsShownItLeavesNoTemporaryFile)
         << copy.error.toStdString() << copy.log();
     EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << copy.log();
     EXPECT_EQ(copy.temporaryFilesLeft().join(", ").toStdString(), "");
+}
+
+namespace {
+
+// A stored alternative that switches on the Beerse Overlaat, whose volume
+// lies beyond the Meuse flood wave: as the program itself stores it once the
+// user has switched the area on (the measures always on, and the Meuse as
+// its river).
+void storeOverflowAlternative(const QString& database)
+{
+    auto db = dao::Database::OpenDatabase(database);
+    db->Execute(QStringLiteral("INSERT INTO \"Alternatieven\" VALUES(1, 'Noodoverloop', ' ', 8, 0, 0, 0, 0)"));
+    for (const char* code : {"BE_OB_01", "BR_OB_01", "RET_MA_02", "SCHOT_WL_IJ"})
+        db->Execute(QStringLiteral("INSERT INTO \"ProjectsInAlternative\" VALUES(1, ?)"), {vb::Variant(QString::fromLatin1(code))});
+    for (int river = 0; river <= 14; ++river)
+        db->Execute(QStringLiteral("INSERT INTO \"Targets\" VALUES(1, ?, 0)"), {vb::Variant(river)});
+}
+
+} // namespace
+
+// The score table of that alternative for the whole region, built through
+// the main window's "Score tabel" under a window manager: its computation
+// says that the volume is out of range while the progress window is up.
+// Each message is answered by a key pressed on the message window itself,
+// as a user answers it; the table follows, the main window's menu opens
+// and closes, and Bestand > Afsluiten ends the program.
+TEST_F(RealStart, AMessageUnderTheScoreTablesProgressIsAnsweredByAKeyAndTheProgramGoesOn)
+{
+    if (const auto missing = StagedCopy::missingWindowManager(QStringLiteral("openbox"))) GTEST_SKIP() << *missing;
+    ASSERT_NO_THROW(storeOverflowAlternative(root + "/xdg/Vlietkompas/AlternatievenZRV.mdb"));
+
+    // A message carries the program's title alone. While one is up, the
+    // windows on the screen are noted; once it is answered, its window goes
+    // before the next is looked for (the next has the same title).
+    const bool ran = run(copy, QStringLiteral(
+        "main='Vlietkompas - ZRV*'\n"
+        "table='Vlietkompas - Score tabel'\n"
+        "viewable() { xwininfo -id \"$1\" 2>/dev/null | grep -q 'Map State: IsViewable'; }\n"
+        "answer_messages() {\n"
+        "  local round id w end\n"
+        "  for round in 1 2 3 4 5 6 7 8; do\n"
+        "    wait_idle || return 1\n"
+        "    id=$(window_id Vlietkompas)\n"
+        "    [ -z \"$id\" ] && return 0\n"
+        "    { for w in $(managed_windows); do printf '%s|' \"$(xdotool getwindowname \"$w\")\"; done; echo; } >> \"$work/messages.txt\"\n"
+        "    [ $round = 1 ] && import -window root \"$work/message.png\"\n"
+        "    key_to Vlietkompas Return || return 1\n"
+        "    end=$((SECONDS + 30))\n"
+        "    while viewable \"$id\"; do\n"
+        "      [ $SECONDS -ge $end ] && { note 'the message did not take the key'; return 1; }\n"
+        "      sleep 0.2\n"
+        "    done\n"
+        "  done\n"
+        "  note 'still a message after eight answers'\n"
+        "  return 1\n"
+        "}\n"
+        "ended() {\n"
+        "  local end=$((SECONDS + window_limit))\n"
+        "  while running; do\n"
+        "    [ $SECONDS -ge $end ] && { note 'the program did not end through Afsluiten'; return 1; }\n"
+        "    sleep 0.2\n"
+        "  done\n"
+        "}\n"
+        "start_window_manager openbox || exit 3\n"
+        "start_program\n"
+        // The chooser's second entry, the whole region; in the list of
+        // alternatives, which has the keyboard, the only one.
+        "key_to \"$main\" alt+s && key_to 'Score tabel' Down Return &&\n"
+        "  key_to 'Selecteer alternatieven' space Return &&\n"
+        "  answer_messages &&\n"
+        "  settled_shot \"$table\" \"$work/table.png\" && key_to \"$table\" Return && wait_gone \"$table\" &&\n"
+        "  menu_keys \"$main\" alt+b && wait_for_menus 1 && xdotool key Escape && wait_menus_closed &&\n"
+        "  menu_keys \"$main\" alt+b s && ended\n"
+        "stop_program\n"),
+        StagedCopy::dutchDesktop());
+    copy.keepPicture(QStringLiteral("message.png"), QStringLiteral("score-table-message"));
+    copy.keepPicture(QStringLiteral("table.png"), QStringLiteral("score-table-after-message"));
+    const QString messages = readAll(root + "/messages.txt");
+    ASSERT_TRUE(ran) << copy.error.toStdString() << copy.log() << "\nwindows at each message:\n" << messages.toStdString();
+    const QStringList shown = messages.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(shown.isEmpty()) << "no message about the flood wave";
+    for (const QString& windows : shown)
+        EXPECT_TRUE(windows.split('|').contains(QStringLiteral("Scoretabel voortgang"))) << windows.toStdString();
+    EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << copy.log();
 }
