@@ -1,7 +1,7 @@
 #pragma once
 // A layer of a map document read whose file could not be made into a
 // layer: missing, or there but not readable (damaged, or of a kind the
-// library cannot read). It keeps its section of the document, with the
+// library cannot read), or never named (a section without its "Path="). It keeps its section of the document, with the
 // sub-sections, as they were read, so that a save writes them back and the
 // layer returns with all its settings once its file does.
 //
@@ -26,8 +26,9 @@ public:
     std::vector<com::Guid> interfaceIds() const override { return ILayer::ids(); }
 
     // file: the layer file the section names (resolved against folder, the
-    // folder of the document it was read from); name: the section's name,
-    // or the file's when it has none; lines: the section, header included.
+    // folder of the document it was read from), empty when it names none;
+    // name: the section's name, or the file's when it has none; lines: the
+    // section, header included.
     UnavailableLayer(const QString& file, const QString& name, bool fileExists, const QStringList& lines,
                      const QString& folder);
 

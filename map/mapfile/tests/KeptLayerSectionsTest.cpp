@@ -492,7 +492,7 @@ TEST_F(KeptLayerSections, AKeptLayerReturnsWithItsThematicDataFromACopyElsewhere
 }
 
 // A file the document names but cannot make a layer of is kept as well,
-// told apart from a missing one; a section without a path is not a layer.
+// told apart from a missing one, and so is a section that names no file.
 // A shape file that ends early is kept with what it told (no message while
 // the document is read) and written back as it was read.
 TEST_F(KeptLayerSections, AFileThereButUnreadableIsKeptAndToldApart)
@@ -522,13 +522,61 @@ TEST_F(KeptLayerSections, AFileThereButUnreadableIsKeptAndToldApart)
     ASSERT_EQ(m.UnavailableLayers().size(), 1u);
     EXPECT_TRUE(m.UnavailableLayers()[0]->FileExists());
     EXPECT_EQ(m.UnavailableLayers()[0]->Name(), "Plaatsen");
-    CMap none;
-    EXPECT_EQ(none.LoadMap(dir.filePath("leeg.map")), 0);
-    EXPECT_TRUE(none.UnavailableLayers().empty());
+    const auto keptNames = [](const CMap& map) {
+        QStringList out;
+        for (const auto& kept : map.UnavailableLayers()) out << kept->Name() + "|" + kept->File();
+        return out.join(",").toStdString();
+    };
+    CMap pathless;
+    EXPECT_EQ(pathless.LoadMap(dir.filePath("leeg.map")), -1) << "its one layer is kept";
+    ASSERT_EQ(keptNames(pathless), "Leeg|");
+    EXPECT_FALSE(pathless.UnavailableLayers()[0]->FileExists());
     // Another document read into the same map: the sections kept were the
     // first document's, and go with it.
-    EXPECT_EQ(m.LoadMap(dir.filePath("leeg.map")), -1) << "the layers read before stay";
-    EXPECT_TRUE(m.UnavailableLayers().empty());
+    EXPECT_EQ(m.LoadMap(dir.filePath("leeg.map")), -1);
+    EXPECT_EQ(keptNames(m), "Leeg|");
+}
+
+// A layer section without "Path=" (the key mistyped by hand), at the end or
+// between the layers, named or not: the document opens with it kept in its
+// place as a layer that cannot be shown, and the save writes it back there,
+// numbered by its place, as it was read.
+TEST_F(KeptLayerSections, ASectionThatNamesNoFileIsKeptAndWrittenBack)
+{
+    const QByteArray zonderPad = "Name=ZonderPad\r\nVisible=-1\r\nInLegend=-1\r\n\r\n";
+    QByteArray between = original;
+    between.replace("[Layer3]", "[Layer4]").replace("[Layer2]", "[Layer3]");
+    between.insert(between.indexOf("[Layer3]"), "[Layer2]\r\n" + zonderPad);
+    struct Case {
+        const char* what;
+        QByteArray read, written;
+        const char* names;
+        const char* keptName;
+    };
+    const Case cases[] = {
+        {"at the end", original + "[Layer5]\r\n" + zonderPad, original + "[Layer4]\r\n" + zonderPad,
+         "Gebieden,Plaatsen,Rivers,ZonderPad", "ZonderPad"},
+        {"between", between, between, "Gebieden,ZonderPad,Plaatsen,Rivers", "ZonderPad"},
+        {"without a name", original + "[Layer4]\r\nPaht=.\\Weg.shp\r\n\r\n", original + "[Layer4]\r\nPaht=.\\Weg.shp\r\n\r\n",
+         "Gebieden,Plaatsen,Rivers,", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(shapetest::writeFile(document, c.read));
+        ASSERT_TRUE(shapetest::writeFile(dir.filePath("expected.map"), c.written));
+        CMap m;
+        ASSERT_EQ(m.LoadMap(document), -1);
+        EXPECT_EQ(names(m), c.names);
+        EXPECT_EQ(shownNames(m), "Gebieden,Plaatsen,Rivers");
+        ASSERT_EQ(m.UnavailableLayers().size(), 1u);
+        const auto kept = m.UnavailableLayers()[0];
+        EXPECT_EQ(kept->Name(), c.keptName);
+        EXPECT_TRUE(kept->File().isEmpty()) << kept->File().toStdString();
+        EXPECT_FALSE(kept->FileExists());
+        const QString saved = dir.filePath("opgeslagen.map");
+        ASSERT_TRUE(m.SaveMap(saved));
+        EXPECT_EQ(sectionsOf(saved).toStdString(), sectionsOf(dir.filePath("expected.map")).toStdString());
+    }
 }
 
 TEST_F(KeptLayerSections, OnlyAFileWithTheMapSectionIsAMapDocument)
