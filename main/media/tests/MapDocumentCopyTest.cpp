@@ -692,6 +692,44 @@ TEST_P(MapDocumentTold, ALayerWhoseFileIsDamagedIsNamedWithItsReasonAndKept)
     EXPECT_EQ(differences(read, sectionsOf(copied)), "");
 }
 
+// A layer section whose "Path=" key was mistyped by hand names no file:
+// Kaart openen names it by its name and header in the one message of the
+// layers that cannot be shown (once, also when the overview reads the same
+// document), the map shows the other layers, and Kaart opslaan writes the
+// section back where it stood.
+TEST_P(MapDocumentTold, ASectionThatNamesNoFileIsNamedAndKept)
+{
+    const Language& language = GetParam();
+    const QString noFile = language.index == 1 ? "geen bestand genoemd" : "no file named";
+    {
+        QFile document(copied);
+        ASSERT_TRUE(document.open(QIODevice::Append));
+        document.write("[Layer5]\r\nName=ZonderPad\r\nVisible=-1\r\nInLegend=-1\r\n\r\n");
+    }
+    const Sections read = sectionsOf(copied);
+    for (const bool overview : {true, false}) {
+        SCOPED_TRACE(overview ? "with its overview" : "the overview reads the document");
+        if (!overview) {
+            ASSERT_TRUE(QFile::remove(dir.path() + "/elders/kaart/Vivorived.overview"));
+        }
+        prompts.clear();
+        prompts.acceptDefaults();
+        frmClickMap& w = openTheCopy();
+        prompts.acceptDefaults(false);
+        ASSERT_EQ(told().size(), 1) << told().join("\n---\n").toStdString();
+        const QStringList lines = told().front().split("\r\n");
+        EXPECT_EQ(lines.front().toStdString(), language.unavailable);
+        EXPECT_EQ(lines.mid(1).join("\n").toStdString(), ("ZonderPad: [Layer5] (" + noFile + ")").toStdString());
+        EXPECT_EQ(shownLayerNames(w).toStdString(), language.layers.join(", ").toStdString());
+        EXPECT_EQ(layerNames(w).toStdString(), (language.layers.join(", ") + ", ZonderPad").toStdString());
+
+        prompts.clear();
+        w.mnuFile_Click(3);
+        EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+        EXPECT_EQ(differences(read, sectionsOf(copied)), "");
+    }
+}
+
 // The steps: five layers, the last a grid drawn on top, its file
 // missing. In Kaartinstellingen the grid is listed, marked; the places are
 // moved up one place, OK, Kaart opslaan. With the file back the grid is on
