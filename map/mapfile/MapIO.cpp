@@ -838,11 +838,15 @@ bool ReadMap(CMap& map, bool IgnoreDataThematic)
     readLayers(r, map, IgnoreDataThematic, mapfile::folderOf(QFileInfo(f.fileName()).absoluteFilePath()));
     if (map.Layers()->Count() == 0) return false;
 
-    ReboxMap(map);
+    // Without a layer that has an extent (every file missing or unreadable)
+    // there is nothing to hold the view to: the document keeps the view it
+    // was saved with, and a save writes it back.
+    const bool extentOfLayers = ReboxMap(map);
     readStep([&] {
         auto z = map.ZoomExtent();
         auto full = map.FullExtent();
-        if (z->xMin() == z->xMax() || z->yMin() == z->yMax() || !ExtentsOverlap(*z, *full)) map.setZoomExtent(full->Clone());
+        const bool none = z->xMin() == z->xMax() || z->yMin() == z->yMax();
+        if (none || (extentOfLayers && !ExtentsOverlap(*z, *full))) map.setZoomExtent(full->Clone());
     });
     const auto full = map.FullExtent();
     readStep([&] {

@@ -730,6 +730,60 @@ TEST_P(MapDocumentTold, ASectionThatNamesNoFileIsNamedAndKept)
     }
 }
 
+// A document whose only layer file is missing or cut short: Kaart openen
+// shows the view the document was saved with (nothing is drawn in it), and
+// Kaart opslaan writes that view back, as the window shows it; with the
+// file back the document opens on that view.
+TEST_P(MapDocumentTold, ADocumentWithoutALayerShownKeepsItsView)
+{
+    const QString rivers = dir.path() + "/elders/kaart/Rivieren.shp";
+    const QByteArray riverBytes = readAll(rivers);
+    QByteArray text = readAll(copied);
+    ASSERT_GT(text.indexOf("[Layer1]"), 0);
+    text = text.left(text.indexOf("[Layer1]")) + "[Layer1]\r\nPath=.\\Rivieren.shp\r\nName=Rivieren\r\n\r\n";
+    const std::vector<double> view = viewOf(copied);
+    ASSERT_EQ(view.size(), 4u);
+    // The view as the window shows it: the document's, fitted to the window.
+    const auto showsTheView = [&](const std::vector<double>& shown) {
+        ASSERT_EQ(shown.size(), 4u);
+        EXPECT_LE(shown[0], view[0] + 1);
+        EXPECT_LE(shown[1], view[1] + 1);
+        EXPECT_GE(shown[2], view[2] - 1);
+        EXPECT_GE(shown[3], view[3] - 1);
+        EXPECT_LT(shown[2] - shown[0], 2 * (view[2] - view[0]));
+        EXPECT_LT(shown[3] - shown[1], 2 * (view[3] - view[1]));
+    };
+    const auto shownBy = [](frmClickMap& w) {
+        const auto e = w.objMap->Extent();
+        return std::vector<double>{e->xMin(), e->yMin(), e->xMax(), e->yMax()};
+    };
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "missing");
+        ASSERT_TRUE(writeAll(copied, text));
+        if (cut) {
+            ASSERT_TRUE(writeAll(rivers, riverBytes.left(300)));
+        } else {
+            ASSERT_TRUE(QFile::remove(rivers));
+        }
+        prompts.clear();
+        prompts.acceptDefaults();
+        frmClickMap& w = openTheCopy();
+        prompts.acceptDefaults(false);
+        ASSERT_EQ(told().filter(GetParam().unavailable).size(), 1) << told().join("\n---\n").toStdString();
+        ASSERT_EQ(w.objMap->Map()->UnavailableLayers().size(), 1u);
+        showsTheView(shownBy(w));
+        w.mnuFile_Click(3);
+        showsTheView(viewOf(copied));
+
+        ASSERT_TRUE(writeAll(rivers, riverBytes));
+        prompts.clear();
+        openTheCopy();
+        EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+        EXPECT_TRUE(w.objMap->Map()->UnavailableLayers().empty());
+        showsTheView(shownBy(w));
+    }
+}
+
 // The steps: five layers, the last a grid drawn on top, its file
 // missing. In Kaartinstellingen the grid is listed, marked; the places are
 // moved up one place, OK, Kaart opslaan. With the file back the grid is on

@@ -185,6 +185,49 @@ TEST_F(KeptLayerSections, MissingLayersAreWrittenBackWhereTheyStood)
     }
 }
 
+// A document none of whose layers can be shown (their files missing, or
+// there but cut short) has no extent of layers to hold its view to: it
+// keeps the view it was saved with, the save writes that view back, and
+// with the files back the document opens on it.
+TEST_F(KeptLayerSections, ADocumentWithoutALayerShownKeepsItsView)
+{
+    const QByteArray view = "ZoomExtent=50,20,250,80\r\n";
+    QByteArray text = original;
+    const qsizetype at = text.indexOf("ZoomExtent=");
+    ASSERT_GT(at, 0);
+    text.replace(at, text.indexOf('\n', at) + 1 - at, view);
+    const auto viewOf = [](const CMap& m) {
+        const auto z = m.ZoomExtent();
+        return QStringLiteral("%1,%2,%3,%4").arg(z->xMin()).arg(z->yMin()).arg(z->xMax()).arg(z->yMax()).toStdString();
+    };
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "missing");
+        ASSERT_TRUE(shapetest::writeFile(document, text));
+        for (const char* name : kNames) {
+            if (!cut) {
+                removeLayerFile(name);
+                continue;
+            }
+            const QString shp = dir.filePath(QString::fromLatin1(name) + ".shp");
+            const QByteArray whole = shapetest::readFile(shp);
+            ASSERT_TRUE(shapetest::writeFile(shp, whole.left(whole.size() - 10)));
+        }
+        {
+            CMap m;
+            ASSERT_EQ(m.LoadMap(document), -1);
+            ASSERT_EQ(m.UnavailableLayers().size(), 3u);
+            EXPECT_EQ(viewOf(m), "50,20,250,80");
+            ASSERT_TRUE(m.SaveMap(document));
+        }
+        EXPECT_TRUE(shapetest::readFile(document).contains("\r\n" + view)) << shapetest::readFile(document).constData();
+        for (const char* name : kNames) makeLayerFile(name);
+        CMap back;
+        ASSERT_EQ(back.LoadMap(document), -1);
+        EXPECT_TRUE(back.UnavailableLayers().empty());
+        EXPECT_EQ(viewOf(back), "50,20,250,80");
+    }
+}
+
 // A kept layer stands in the layer order as any layer: moving the others
 // leaves it at its number (first, in the middle, last), and removing one
 // leaves it in its place among the ones left; with its file back, it is
