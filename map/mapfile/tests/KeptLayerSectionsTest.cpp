@@ -2,12 +2,15 @@
 // keeps its section, writes it back where it stood, and shows the layer
 // with its settings once the file is back. And which files are map
 // documents at all.
+#include "map/contracts/NullContracts.h"
 #include "map/document/Map.h"
 #include "map/document/MapLib.h"
+#include "map/image/ImageLayer.h"
 #include "forms/Prompts.h"
 #include "map/mapfile/MapIO.h"
 #include "map/vector/VectorLayer.h"
 
+#include "map/document/tests/TestLayers.h"
 #include "map/shape/tests/ShapeTestSupport.h"
 #include "map/vector/tests/ThematicFixtures.h"
 
@@ -228,10 +231,130 @@ TEST_F(KeptLayerSections, ADocumentWithoutALayerShownKeepsItsView)
     }
 }
 
+// A kept layer has no extent: the map's full extent (what "Zoom hele
+// kaart" shows) and the collection's are those of the layers shown, far
+// from 0,0, after reading and after layers are added or removed.
+TEST_F(KeptLayerSections, AKeptLayerAddsNothingToTheExtent)
+{
+    const auto far = [&](const char* name, double x, double y) {
+        shapetest::makeShape(dir.filePath(QString::fromLatin1(name)), 5,
+                             {{5, {{{x, y}, {x, y + 100}, {x + 300, y + 100}, {x, y}}}}});
+    };
+    far("Ver", 1000, 2000);
+    far("Weg", 5000, 6000);
+    far("Erbij", 1200, 1900);
+    {
+        CMap m;
+        for (const char* name : {"Weg", "Ver"}) ASSERT_TRUE(m.Layers()->Add(dir.filePath(QString::fromLatin1(name) + ".shp")));
+        ASSERT_TRUE(m.SaveMap(document));
+    }
+    removeLayerFile("Weg");
+    const auto extentOf = [](const std::shared_ptr<CExtent>& e) {
+        return QStringLiteral("%1,%2,%3,%4").arg(e->xMin()).arg(e->yMin()).arg(e->xMax()).arg(e->yMax()).toStdString();
+    };
+    CMap m;
+    ASSERT_EQ(m.LoadMap(document), -1);
+    ASSERT_EQ(m.UnavailableLayers().size(), 1u);
+    EXPECT_EQ(extentOf(m.FullExtent()), "1000,2000,1300,2100");
+    EXPECT_EQ(extentOf(m.Layers()->FullExtent()), "1000,2000,1300,2100");
+    ASSERT_TRUE(m.Layers()->Add(dir.filePath("Erbij.shp")));
+    EXPECT_EQ(extentOf(m.FullExtent()), "1000,1900,1500,2100");
+    EXPECT_EQ(extentOf(m.Layers()->FullExtent()), "1000,1900,1500,2100");
+    ASSERT_TRUE(m.Layers()->Remove(2));
+    m.Rebox();
+    EXPECT_EQ(extentOf(m.FullExtent()), "1200,1900,1500,2000");
+    EXPECT_EQ(extentOf(m.Layers()->FullExtent()), "1200,1900,1500,2000");
+}
+
+// A grid or image layer kept for want of its file, brought back by adding
+// the file, is placed as the georeference sub-section of its section says
+// (not as the file or its world file places it), as when the document is
+// opened with the file there.
+TEST_F(KeptLayerSections, AKeptLayerBroughtBackKeepsItsStoredPlacement)
+{
+    // A grid of 30 by 40 cells, placed where it is made (0,0 to 30,40).
+    class GridStandIn : public TestLayer, public IRowColDimNull {
+    public:
+        std::vector<com::Guid> interfaceIds() const override { return com::joinIds({ILayer::ids(), IRowColDim::ids()}); }
+        double colWidth = 1, rowHeight = 1;
+
+    protected:
+        int32_t ILayer_LayerType() override { return mplLTGrid; }
+        int32_t IRowColDim_Rows() override { return 40; }
+        int32_t IRowColDim_Cols() override { return 30; }
+        double IRowColDim_RowHeight() override { return rowHeight; }
+        void IRowColDim_setRowHeight(double v) override { rowHeight = v; }
+        double IRowColDim_ColWidth() override { return colWidth; }
+        void IRowColDim_setColWidth(double v) override { colWidth = v; }
+    };
+    ovnMap::registerImageLayerKind();
+    ovnMap::registerLayerKind(mplLTGrid, [](const QString& file, mplLayerType, CMap*) -> std::shared_ptr<ILayer> {
+        auto layer = std::make_shared<GridStandIn>();
+        layer->setFile(file);
+        layer->FullExtent()->setxMax(30);
+        layer->FullExtent()->setyMax(40);
+        return layer;
+    });
+    struct Unregister {
+        ~Unregister() { ovnMap::unregisterLayerKind(mplLTGrid); }
+    } unregister;
+    // A picture of 100 by 50 pixels whose world file places it at 100,100
+    // to 300,200.
+    QImage image(100, 50, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("foto.bmp"), "BMP"));
+    ASSERT_TRUE(shapetest::writeFile(dir.filePath("foto.bpw"), "2\r\n0\r\n0\r\n-2\r\n101\r\n199\r\n"));
+    ASSERT_TRUE(shapetest::writeFile(dir.filePath("diepte.asc"), "x"));
+    struct Case {
+        const char* file;
+        QByteArray placement; // NCOLS, NROWS, XDIM and YDIM as the layer has them
+        double colWidth, rowHeight;
+    };
+    const Case cases[] = {
+        {"foto.bmp", "NCOLS=100\r\nNROWS=50\r\nXDIM=4\r\nYDIM=-4\r\n", 4, -4},
+        {"diepte.asc", "NCOLS=30\r\nNROWS=40\r\nXDIM=2.5\r\nYDIM=3\r\n", 2.5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = dir.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(shapetest::writeFile(document, QByteArray("[Map]\r\n\r\n[Layer1]\r\nPath=") + c.file +
+                                                       "\r\nName=Geplaatst\r\n\r\n[Layer1:Georeference]\r\n"
+                                                       "FullExtent=500,600,900,800\r\n" + c.placement + "\r\n"));
+        const auto expectPlaced = [&](const std::shared_ptr<ILayer>& layer) {
+            ASSERT_TRUE(layer);
+            const auto e = layer->FullExtent();
+            EXPECT_EQ(QStringLiteral("%1,%2,%3,%4").arg(e->xMin()).arg(e->yMin()).arg(e->xMax()).arg(e->yMax()).toStdString(),
+                      "500,600,900,800");
+            const auto dims = com::queryInterface<IRowColDim>(layer);
+            ASSERT_TRUE(dims);
+            EXPECT_EQ(dims->ColWidth(), c.colWidth);
+            EXPECT_EQ(dims->RowHeight(), c.rowHeight);
+        };
+        {
+            CMap opened;
+            ASSERT_EQ(opened.LoadMap(document), -1);
+            expectPlaced(opened.Layers()->Item(1));
+        }
+        const QString away = file + ".weg";
+        ASSERT_TRUE(QFile::rename(file, away));
+        CMap m;
+        ASSERT_EQ(m.LoadMap(document), -1);
+        ASSERT_EQ(m.UnavailableLayers().size(), 1u);
+        ASSERT_TRUE(QFile::rename(away, file));
+        const auto layer = m.Layers()->Add(file);
+        ASSERT_TRUE(layer) << m.Layers()->LastAddError().toStdString();
+        EXPECT_TRUE(m.UnavailableLayers().empty());
+        EXPECT_EQ(layer->Name(), "Geplaatst");
+        expectPlaced(layer);
+    }
+}
+
 // A kept layer stands in the layer order as any layer: moving the others
 // leaves it at its number (first, in the middle, last), and removing one
 // leaves it in its place among the ones left; with its file back, it is
-// drawn where it stood, hidden as it was.
+// drawn where it stood, hidden as it was. The save numbers the sections
+// 1..N by their places, the kept one's and its sub-section's included, so
+// that no two sections share a number and each sub-section names its layer.
 TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
 {
     struct Case {
@@ -254,12 +377,39 @@ TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
         {"Diepte", "Plaatsen", false, "Achtergrond,Maatregelen,Plaatsen,Rivieren,Diepte", "Plaatsen",
          "Achtergrond,Maatregelen,Rivieren,Diepte"},
     };
+    // The kept layer's section gets a sub-section of its own (a placement,
+    // which a vector layer does not take).
+    const auto withSubSection = [&](const QString& file, const char* kept) {
+        QByteArray text = shapetest::readFile(file);
+        const qsizetype at = text.indexOf(QByteArray("\r\nName=") + kept + "\r\n");
+        const qsizetype next = text.indexOf("[Layer", at);
+        const auto number = std::find(std::begin(kFive), std::end(kFive), std::string_view(kept)) - std::begin(kFive) + 1;
+        text.insert(next < 0 ? text.size() : next,
+                    QByteArray("[Layer") + QByteArray::number(number) + ":Georeference]\r\nName=" + kept + "\r\nNCOLS=0\r\n\r\n");
+        return shapetest::writeFile(file, text);
+    };
+    const auto headersIn = [](const QString& file) {
+        QStringList out;
+        for (const QByteArray& line : shapetest::readFile(file).split('\n'))
+            if (line.startsWith("[Layer")) out << QString::fromLatin1(line.trimmed());
+        return out.join(" ").toStdString();
+    };
+    const auto numbered = [](const char* order, const char* kept) {
+        QStringList out;
+        const QStringList layers = QString::fromLatin1(order).split(',');
+        for (qsizetype i = 0; i < layers.size(); ++i) {
+            out << QStringLiteral("[Layer%1]").arg(i + 1);
+            if (layers[i] == QLatin1String(kept)) out << QStringLiteral("[Layer%1:Georeference]").arg(i + 1);
+        }
+        return out.join(" ").toStdString();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kept) + ", " + c.moved + (c.down ? " down" : " up"));
         const QString kept = QString::fromLatin1(c.kept);
         // Moved, saved, and the file back.
         const QString five = fiveLayers(kept);
         ASSERT_FALSE(five.isEmpty());
+        ASSERT_TRUE(withSubSection(five, c.kept));
         removeLayerFile(c.kept);
         {
             CMap m;
@@ -268,6 +418,7 @@ TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
             ASSERT_TRUE(c.down ? m.Layers()->MoveDown(at) : m.Layers()->MoveUp(at));
             ASSERT_TRUE(m.SaveMap(five));
         }
+        EXPECT_EQ(headersIn(five), numbered(c.afterMove, c.kept));
         makeLayerFile(c.kept);
         {
             CMap back;
@@ -280,6 +431,7 @@ TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
         }
         // Another layer removed, saved, and the file back.
         ASSERT_FALSE(fiveLayers(kept).isEmpty());
+        ASSERT_TRUE(withSubSection(five, c.kept));
         removeLayerFile(c.kept);
         {
             CMap m;
@@ -287,6 +439,7 @@ TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
             ASSERT_TRUE(m.Layers()->Remove(indexOf(m, QString::fromLatin1(c.removed))));
             ASSERT_TRUE(m.SaveMap(five));
         }
+        EXPECT_EQ(headersIn(five), numbered(c.afterRemove, c.kept));
         makeLayerFile(c.kept);
         CMap back;
         ASSERT_EQ(back.LoadMap(five), -1);
