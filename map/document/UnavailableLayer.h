@@ -68,6 +68,10 @@ private:
 };
 
 namespace ovnMap {
-// Whether the layer is one whose file could not be read (an UnavailableLayer).
-bool isUnavailable(const ILayer* layer);
+// Whether the layer is one whose file could not be read (an
+// UnavailableLayer): the layer of no kind, as every layer the library makes
+// has its kind. The one test of it, for the library and for those that see
+// layers through the contracts alone (the dialogs, which do not link the
+// library), so it asks the contract.
+inline bool isUnavailable(ILayer* layer) { return layer && layer->LayerType() == mplLTNone; }
 } // namespace ovnMap
