@@ -1,9 +1,10 @@
 #pragma once
 // A layer of a map document read whose file could not be made into a
 // layer: missing, or there but not readable (damaged, or of a kind the
-// library cannot read), or never named (a section without its "Path="). It keeps its section of the document, with the
-// sub-sections, as they were read, so that a save writes them back and the
-// layer returns with all its settings once its file does.
+// library cannot read), or never named (a section without its "Path=").
+// It keeps its section of the document, with the sub-sections, as they
+// were read, so that a save writes them back and the layer returns with all
+// its settings once its file does.
 //
 // It stands in the layer collection where its section stood, so it is
 // listed, moved, removed and saved as any layer, and keeps its place when
