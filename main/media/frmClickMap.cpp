@@ -587,13 +587,20 @@ void frmClickMap::tellUnavailableLayers()
     QStringList lines, files;
     for (const auto* map : {objMap, objOverviewMap})
         for (const auto& layer : map->Map()->UnavailableLayers()) {
+            // A section that names no file is named by its header as it
+            // stands in the document ("[Layer5]"), where the user finds it.
             const QString file = layer->File();
-            if (files.contains(file)) continue;
-            files << file;
+            const QString named = file.isEmpty() ? layer->Lines().value(0).trimmed() : file;
+            const QString seen = file.isEmpty() ? layer->Name() + QChar('|') + named : file;
+            if (files.contains(seen)) continue;
+            files << seen;
             // Why: what the layer told of its file (naming the file beside
-            // it that it was about), or whether the file is there at all.
-            QString reason = layer->FileExists() ? T(QStringLiteral("bestand niet leesbaar"))
-                                                 : T(QStringLiteral("bestand niet gevonden"));
+            // it that it was about), whether the file is there at all, or
+            // that no file is named.
+            QString reason = T(QStringLiteral("geen bestand genoemd"));
+            if (!file.isEmpty())
+                reason = layer->FileExists() ? T(QStringLiteral("bestand niet leesbaar"))
+                                             : T(QStringLiteral("bestand niet gevonden"));
             if (!layer->Reason().isEmpty()) {
                 reason = T(layer->Reason());
                 const QFileInfo about(layer->ReasonFile());
@@ -601,7 +608,7 @@ void frmClickMap::tellUnavailableLayers()
                     reason = about.fileName() + QStringLiteral(": ") + reason;
             }
             const QString name = layer->Name();
-            lines << (name.isEmpty() || name == file ? QString() : name + QStringLiteral(": ")) + file
+            lines << (name.isEmpty() || name == file ? QString() : name + QStringLiteral(": ")) + named
                          + QStringLiteral(" (") + reason + QStringLiteral(")");
         }
     if (lines.isEmpty()) return;

@@ -18,6 +18,7 @@
 #include "forms/Screen.h"
 #include "map/contracts/Contracts.h"
 #include "map/document/MapLib.h"
+#include "map/document/UnavailableLayer.h"
 #include "vb/Conversion.h"
 
 #include <QPainter>
@@ -41,14 +42,10 @@ constexpr int32_t kTreeWidth = 1875;
 // answers no contract, so that each page shows it has nothing to show.
 class NothingToEdit : public com::Object {};
 
-// A layer whose file could not be read when its document was read (of no
-// kind): listed, marked, moved and removed as any layer; the pages have
-// nothing of it to edit (its settings are kept as the document holds them).
-bool isUnavailable(const com::ObjectPtr& item)
-{
-    const auto layer = com::queryInterface<ILayer>(item);
-    return layer && layer->LayerType() == mplLTNone;
-}
+// A layer whose file could not be read when its document was read: listed,
+// marked, moved and removed as any layer; the pages have nothing of it to
+// edit (its settings are kept as the document holds them).
+bool isUnavailable(const com::ObjectPtr& item) { return ovnMap::isUnavailable(com::queryInterface<ILayer>(item).get()); }
 
 // What the pages are given for a layer of the collection.
 com::ObjectPtr toEdit(const com::ObjectPtr& layer)

@@ -11,9 +11,11 @@ namespace {
 
 // The union of the layers' extents written into target; 0..1 without layers.
 // A layer whose file could not be read has no extent and is passed over.
-void rebox(std::vector<std::shared_ptr<ILayer>> layers, CExtent& target)
+// Whether a layer gave its extent.
+bool rebox(std::vector<std::shared_ptr<ILayer>> layers, CExtent& target)
 {
     std::erase_if(layers, [](const std::shared_ptr<ILayer>& layer) { return ovnMap::isUnavailable(layer.get()); });
+    bool found = false;
     ovnMap::passOver([&] {
         if (layers.empty()) {
             target.setxMin(0);
@@ -44,6 +46,7 @@ void rebox(std::vector<std::shared_ptr<ILayer>> layers, CExtent& target)
             });
         }
         if (first) return;
+        found = true;
         WidenZeroSize(xMin, xMax);
         WidenZeroSize(yMin, yMax);
         target.setxMin(xMin);
@@ -51,6 +54,7 @@ void rebox(std::vector<std::shared_ptr<ILayer>> layers, CExtent& target)
         target.setxMax(xMax);
         target.setyMax(yMax);
     });
+    return found;
 }
 
 } // namespace
@@ -68,14 +72,14 @@ void WidenZeroSize(double& lo, double& hi)
     }
 }
 
-void ReboxMap(CMap& map)
+bool ReboxMap(CMap& map)
 {
-    if (map.Layers() && map.FullExtent()) rebox(map.Layers()->NewEnum(), *map.FullExtent());
+    return map.Layers() && map.FullExtent() && rebox(map.Layers()->NewEnum(), *map.FullExtent());
 }
 
-void ReboxLayers(CLayers& layers)
+bool ReboxLayers(CLayers& layers)
 {
-    if (layers.FullExtent()) rebox(layers.NewEnum(), *layers.FullExtent());
+    return layers.FullExtent() && rebox(layers.NewEnum(), *layers.FullExtent());
 }
 
 std::shared_ptr<CExtent> GetTilesExtent(const vb::Array<TTile>& tiles)

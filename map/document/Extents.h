@@ -13,10 +13,11 @@ class CLayers;
 // The map's full extent, in place: the union of its layers' full extents
 // (a side of size zero widened by WidenZeroSize, so that a map of one point
 // can be shown), or 0..1 in both directions without layers. Errors are
-// passed over.
-void ReboxMap(CMap& map);
+// passed over. Whether a layer gave its extent: false too when every layer
+// is one whose file could not be read, which has none.
+bool ReboxMap(CMap& map);
 // The same for a layer collection's own extent.
-void ReboxLayers(CLayers& layers);
+bool ReboxLayers(CLayers& layers);
 // Widens lo..hi when lo equals hi: by a tenth of the value on each side, or
 // where that would turn it inside out (zero or negative values) by a tenth
 // of the value's size or by one unit.

@@ -15,7 +15,3 @@ void UnavailableLayer::setReason(const QString& reason, const QString& file)
 }
 
 com::ObjectPtr UnavailableLayer::ILayer_Item() { return std::static_pointer_cast<ILayer>(weak_from_this().lock()); }
-
-namespace ovnMap {
-bool isUnavailable(const ILayer* layer) { return dynamic_cast<const UnavailableLayer*>(layer) != nullptr; }
-} // namespace ovnMap

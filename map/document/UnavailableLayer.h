@@ -1,9 +1,10 @@
 #pragma once
 // A layer of a map document read whose file could not be made into a
 // layer: missing, or there but not readable (damaged, or of a kind the
-// library cannot read). It keeps its section of the document, with the
-// sub-sections, as they were read, so that a save writes them back and the
-// layer returns with all its settings once its file does.
+// library cannot read), or never named (a section without its "Path=").
+// It keeps its section of the document, with the sub-sections, as they
+// were read, so that a save writes them back and the layer returns with all
+// its settings once its file does.
 //
 // It stands in the layer collection where its section stood, so it is
 // listed, moved, removed and saved as any layer, and keeps its place when
@@ -26,8 +27,9 @@ public:
     std::vector<com::Guid> interfaceIds() const override { return ILayer::ids(); }
 
     // file: the layer file the section names (resolved against folder, the
-    // folder of the document it was read from); name: the section's name,
-    // or the file's when it has none; lines: the section, header included.
+    // folder of the document it was read from), empty when it names none;
+    // name: the section's name, or the file's when it has none; lines: the
+    // section, header included.
     UnavailableLayer(const QString& file, const QString& name, bool fileExists, const QStringList& lines,
                      const QString& folder);
 
@@ -67,6 +69,10 @@ private:
 };
 
 namespace ovnMap {
-// Whether the layer is one whose file could not be read (an UnavailableLayer).
-bool isUnavailable(const ILayer* layer);
+// Whether the layer is one whose file could not be read (an
+// UnavailableLayer): the layer of no kind, as every layer the library makes
+// has its kind. The one test of it, for the library and for those that see
+// layers through the contracts alone (the dialogs, which do not link the
+// library), so it asks the contract.
+inline bool isUnavailable(ILayer* layer) { return layer && layer->LayerType() == mplLTNone; }
 } // namespace ovnMap

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <initializer_list>
+
 namespace mapfile {
 
 namespace {
@@ -28,6 +30,15 @@ bool isRelativeLink(const QString& link)
 }
 
 QString full(const QString& file) { return QFileInfo(tools::toSlashes(file)).absoluteFilePath(); }
+
+// The data file a stored name stands for: found against each folder in
+// turn, then as written; "" when none exists.
+QString findDataFile(const QString& name, std::initializer_list<QString> folders)
+{
+    for (const QString& folder : folders)
+        if (const QString p = against(name, folder); !p.isEmpty()) return p;
+    return mapfile::fileExists(name) ? name : QString();
+}
 
 } // namespace
 
@@ -83,26 +94,49 @@ QString fileOfKeyValue(FileKey key, const QString& value, const QString& documen
         if (value.isEmpty()) return {};
         return isRelativeLink(value) && !documentFolder.isEmpty() ? documentFolder + QChar('/') + tools::toSlashes(value)
                                                                   : value;
-    case FileKey::VectorData: {
-        // A name in the layer file's own name binds the data to the layer
-        // file itself.
-        if (value.isEmpty() || layerFile.contains(value)) return {};
-        const QString found = findDataFile(value, {documentFolder, folderOf(layerFile)});
-        return found.isEmpty() ? tools::resolvePath(value, documentFolder.isEmpty() ? QStringLiteral(".") : documentFolder)
-                               : full(found);
-    }
+    case FileKey::VectorData:
     case FileKey::GridValueData:
     case FileKey::GridDynamicData: {
-        const QString name = StripQuotes(value).trimmed();
-        if (name.isEmpty() || layerFile.trimmed().toUpper().contains(name.toUpper())) return {};
-        const QString layerFolder = folderOf(layerFile);
-        const QString found = key == FileKey::GridValueData ? findDataFile(name, {documentFolder, layerFolder})
-                                                            : findDataFile(name, {layerFolder});
-        return found.isEmpty() ? tools::resolvePath(name, layerFolder.isEmpty() ? QStringLiteral(".") : layerFolder)
-                               : full(found);
+        const DataFileOfKey data = findDataFileOfKeyValue(key, value, documentFolder, layerFile);
+        const QString name = data.name.trimmed();
+        if (name.isEmpty() || data.layersOwn) return {};
+        if (!data.found.isEmpty()) return full(data.found);
+        // Relative, as the writer writes it: a vector layer's data to the
+        // document's folder, a grid's to the layer file's.
+        const QString base = key == FileKey::VectorData ? documentFolder : folderOf(layerFile);
+        return tools::resolvePath(name, base.isEmpty() ? QStringLiteral(".") : base);
     }
     }
     return {};
+}
+
+DataFileOfKey findDataFileOfKeyValue(FileKey key, const QString& value, const QString& documentFolder,
+                                     const QString& layerFile)
+{
+    DataFileOfKey data;
+    switch (key) {
+    case FileKey::VectorData:
+        // A name in the layer file's own name binds the data to the layer
+        // file itself.
+        data.name = value;
+        data.layersOwn = !value.isEmpty() && layerFile.contains(value);
+        if (!data.layersOwn) data.found = findDataFile(value, {documentFolder, folderOf(layerFile)});
+        return data;
+    case FileKey::GridValueData:
+    case FileKey::GridDynamicData: {
+        data.name = StripQuotes(value);
+        if (data.name.trimmed().isEmpty()) data.name = layerFile;
+        data.layersOwn = layerFile.trimmed().toUpper().contains(data.name.trimmed().toUpper());
+        if (data.layersOwn) return data;
+        const QString name = data.name.trimmed();
+        data.found = key == FileKey::GridValueData ? findDataFile(name, {documentFolder, folderOf(layerFile)})
+                                                   : findDataFile(name, {folderOf(layerFile)});
+        return data;
+    }
+    case FileKey::LayerPath:
+    case FileKey::HotLink: break;
+    }
+    return data;
 }
 
 QString relativeName(const QString& folder, const QString& file)
@@ -111,13 +145,6 @@ QString relativeName(const QString& folder, const QString& file)
     QString from = toBackslashes(folder);
     const QString relative = ovnMap::FileMan().MakePathRelative(from, toBackslashes(file));
     return relative.isEmpty() ? file : relative;
-}
-
-QString findDataFile(const QString& name, std::initializer_list<QString> folders)
-{
-    for (const QString& folder : folders)
-        if (const QString p = against(name, folder); !p.isEmpty()) return p;
-    return mapfile::fileExists(name) ? name : QString();
 }
 
 } // namespace mapfile

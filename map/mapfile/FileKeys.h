@@ -6,7 +6,6 @@
 // that each of its names still names the same file.
 #include <QString>
 
-#include <initializer_list>
 #include <vector>
 
 namespace mapfile {
@@ -41,6 +40,27 @@ std::vector<FileKey> fileKeysOfSection(const QString& header, const QString& dat
 // of the document written, layerFile the layer's file.
 QString fileKeyValue(FileKey key, const QString& file, const QString& documentFolder, const QString& layerFile);
 
+// How the reader finds the data file a value read under a key of the
+// thematic sub-sections names (VectorData, GridValueData, GridDynamicData;
+// documentFolder the folder of the document read, layerFile the layer's
+// file).
+struct DataFileOfKey {
+    // The name the value gives: a grid's without its quotes, and for a
+    // grid's value that names none the layer file.
+    QString name;
+    // The name is part of the layer file's own name (a grid's in any letter
+    // case): the data is the layer file's, and the reader takes the name as
+    // it stands.
+    bool layersOwn = false;
+    // Otherwise the existing file found: against the key's folders in turn
+    // (a vector layer's and a grid's value data beside the document, then
+    // beside the layer file; a grid's dynamic data beside the layer file),
+    // then as written; "" when none exists.
+    QString found;
+};
+DataFileOfKey findDataFileOfKeyValue(FileKey key, const QString& value, const QString& documentFolder,
+                                     const QString& layerFile);
+
 // The file a value read under the key names, found as the reader finds it
 // (documentFolder the folder of the document read); where it is found
 // nowhere, the file the writer's rule names. Empty for a value the reader
@@ -51,9 +71,5 @@ QString fileOfKeyValue(FileKey key, const QString& value, const QString& documen
 // "..\data\x.shp"), or the name itself when nothing is shared or there is
 // no folder.
 QString relativeName(const QString& folder, const QString& file);
-
-// The data file a stored name stands for: found against each folder in
-// turn, then as written; "" when none exists.
-QString findDataFile(const QString& name, std::initializer_list<QString> folders);
 
 } // namespace mapfile

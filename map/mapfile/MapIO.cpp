@@ -490,15 +490,19 @@ void readLayers(MapFileReader& r, CMap& map, bool ignoreThematic, const QString&
             bySection[number] = layer; // null: its sub-sections have no layer
             keptBySection.erase(number);
             if (!layer) {
-                if (path.isEmpty()) return;
-                // Missing or unreadable: the layer stays in its place as one
+                // Missing, unreadable, or not named at all (a "Path=" key
+                // mistyped by hand): the layer stays in its place as one
                 // that cannot be shown, keeping its section to write it back;
                 // the trace tells which file it was.
-                const bool exists = ovnMap::fileExists(path);
-                ovnMap::trace(QStringLiteral("%1: map document \"%2\": layer %3 is left out, its file \"%4\" %5")
+                const bool exists = !path.isEmpty() && ovnMap::fileExists(path);
+                const QString why = path.isEmpty() ? QStringLiteral("its section names no file")
+                                                   : QStringLiteral("its file \"%1\" %2")
+                                                         .arg(path, exists ? QStringLiteral("cannot be read")
+                                                                           : QStringLiteral("does not exist"));
+                ovnMap::trace(QStringLiteral("%1: map document \"%2\": layer %3 is left out, %4")
                                   .arg(ovnMap::Title(), map.Filename())
                                   .arg(number)
-                                  .arg(path, exists ? QStringLiteral("cannot be read") : QStringLiteral("does not exist"))
+                                  .arg(why)
                               + (problem ? QStringLiteral(": ") + problem->reason : QString()));
                 const QString name = r.ReadKeyValue(QStringLiteral("Name="), {}).trimmed();
                 auto kept = std::make_shared<UnavailableLayer>(path, name.isEmpty() ? path : name, exists,
@@ -834,11 +838,15 @@ bool ReadMap(CMap& map, bool IgnoreDataThematic)
     readLayers(r, map, IgnoreDataThematic, mapfile::folderOf(QFileInfo(f.fileName()).absoluteFilePath()));
     if (map.Layers()->Count() == 0) return false;
 
-    ReboxMap(map);
+    // Without a layer that has an extent (every file missing or unreadable)
+    // there is nothing to hold the view to: the document keeps the view it
+    // was saved with, and a save writes it back.
+    const bool extentOfLayers = ReboxMap(map);
     readStep([&] {
         auto z = map.ZoomExtent();
         auto full = map.FullExtent();
-        if (z->xMin() == z->xMax() || z->yMin() == z->yMax() || !ExtentsOverlap(*z, *full)) map.setZoomExtent(full->Clone());
+        const bool none = z->xMin() == z->xMax() || z->yMin() == z->yMax();
+        if (none || (extentOfLayers && !ExtentsOverlap(*z, *full))) map.setZoomExtent(full->Clone());
     });
     const auto full = map.FullExtent();
     readStep([&] {

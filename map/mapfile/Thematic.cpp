@@ -92,16 +92,19 @@ void readGridThematic(const MapFileReader& r, int32_t n, CMap& map, const QStrin
     if (!holder) return;
     const QString kind = r.ReadKeyValue(QStringLiteral("DataType="), QStringLiteral("0")).trimmed().toUpper();
     const QString layerFile = layer.File();
-    QString name = StripQuotes(r.ReadKeyValue(QStringLiteral("File="), layerFile));
-    if (name.trimmed().isEmpty()) name = layerFile;
-    // A name that is part of the layer file's own name is taken as it is.
-    const bool ownFile = layerFile.trimmed().toUpper().contains(name.trimmed().toUpper());
+    // The file the sub-section names, found as its key finds it (a name that
+    // is part of the layer file's own name taken as it stands).
+    const auto dataFile = [&](FileKey key) {
+        const DataFileOfKey data =
+            findDataFileOfKeyValue(key, r.ReadKeyValue(fileKeyText(key), layerFile), mapFolder, layerFile);
+        return data.layersOwn ? data.name : data.found;
+    };
     if (kind == QLatin1String("ZDATA")) {
         const auto data = holder->ValueThematic();
         if (!data) return;
         // A file found nowhere leaves the value grid's name; its keys still
         // apply.
-        const QString found = ownFile ? name : findDataFile(name, {mapFolder, folderOf(layerFile)});
+        const QString found = dataFile(FileKey::GridValueData);
         if (!found.isEmpty()) data->setFilename(found);
         readGridDisplay(r, *data);
         if (const auto shade = data->Shade()) ReadShade(r, *shade);
@@ -110,7 +113,7 @@ void readGridThematic(const MapFileReader& r, int32_t n, CMap& map, const QStrin
     } else if (kind == QLatin1String("DYNAMICDATA")) {
         const auto data = holder->DynamicThematic();
         if (!data) return;
-        const QString found = ownFile ? name : findDataFile(name, {folderOf(layerFile)});
+        const QString found = dataFile(FileKey::GridDynamicData);
         if (!found.isEmpty()) data->setFilename(found);
         if (!mapfile::fileExists(data->Filename()) || !data->LoadHeader() || !data->LoadData()) return;
         readGridDisplay(r, *data);
@@ -159,18 +162,19 @@ void ReadThematic(const MapFileReader& r, int32_t n, CMap& map, const QString& m
     const auto data = holder ? holder->ThematicData() : nullptr;
     if (!data) return;
     const QString layerFile = layer->File();
-    data->setFile(r.ReadKeyValue(QStringLiteral("File="), {}));
+    data->setFile(r.ReadKeyValue(fileKeyText(FileKey::VectorData), {}));
     data->setDataType(readLong(r.ReadKeyValue(QStringLiteral("DataType="), QStringLiteral("0"))));
     data->setVisible(readBool(r.ReadKeyValue(QStringLiteral("Visible="), boolText(data->Visible()))));
 
     // The data file: part of the layer file's own name, beside the map
     // document, beside the layer file, as written, or named by the host.
     const QString name = data->File();
+    const DataFileOfKey file = findDataFileOfKeyValue(FileKey::VectorData, name, mapFolder, layerFile);
     bool asked = false;
-    if (!name.isEmpty() && layerFile.contains(name)) {
+    if (file.layersOwn) {
         data->setDataType(mplDataByIDValue);
     } else {
-        QString found = findDataFile(name, {mapFolder, folderOf(layerFile)});
+        QString found = file.found;
         if (found.isEmpty()) {
             QString answer;
             map.RaiseLayerDataFileNotFound(name, answer);

@@ -692,6 +692,98 @@ TEST_P(MapDocumentTold, ALayerWhoseFileIsDamagedIsNamedWithItsReasonAndKept)
     EXPECT_EQ(differences(read, sectionsOf(copied)), "");
 }
 
+// A layer section whose "Path=" key was mistyped by hand names no file:
+// Kaart openen names it by its name and header in the one message of the
+// layers that cannot be shown (once, also when the overview reads the same
+// document), the map shows the other layers, and Kaart opslaan writes the
+// section back where it stood.
+TEST_P(MapDocumentTold, ASectionThatNamesNoFileIsNamedAndKept)
+{
+    const Language& language = GetParam();
+    const QString noFile = language.index == 1 ? "geen bestand genoemd" : "no file named";
+    {
+        QFile document(copied);
+        ASSERT_TRUE(document.open(QIODevice::Append));
+        document.write("[Layer5]\r\nName=ZonderPad\r\nVisible=-1\r\nInLegend=-1\r\n\r\n");
+    }
+    const Sections read = sectionsOf(copied);
+    for (const bool overview : {true, false}) {
+        SCOPED_TRACE(overview ? "with its overview" : "the overview reads the document");
+        if (!overview) {
+            ASSERT_TRUE(QFile::remove(dir.path() + "/elders/kaart/Vivorived.overview"));
+        }
+        prompts.clear();
+        prompts.acceptDefaults();
+        frmClickMap& w = openTheCopy();
+        prompts.acceptDefaults(false);
+        ASSERT_EQ(told().size(), 1) << told().join("\n---\n").toStdString();
+        const QStringList lines = told().front().split("\r\n");
+        EXPECT_EQ(lines.front().toStdString(), language.unavailable);
+        EXPECT_EQ(lines.mid(1).join("\n").toStdString(), ("ZonderPad: [Layer5] (" + noFile + ")").toStdString());
+        EXPECT_EQ(shownLayerNames(w).toStdString(), language.layers.join(", ").toStdString());
+        EXPECT_EQ(layerNames(w).toStdString(), (language.layers.join(", ") + ", ZonderPad").toStdString());
+
+        prompts.clear();
+        w.mnuFile_Click(3);
+        EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+        EXPECT_EQ(differences(read, sectionsOf(copied)), "");
+    }
+}
+
+// A document whose only layer file is missing or cut short: Kaart openen
+// shows the view the document was saved with (nothing is drawn in it), and
+// Kaart opslaan writes that view back, as the window shows it; with the
+// file back the document opens on that view.
+TEST_P(MapDocumentTold, ADocumentWithoutALayerShownKeepsItsView)
+{
+    const QString rivers = dir.path() + "/elders/kaart/Rivieren.shp";
+    const QByteArray riverBytes = readAll(rivers);
+    QByteArray text = readAll(copied);
+    ASSERT_GT(text.indexOf("[Layer1]"), 0);
+    text = text.left(text.indexOf("[Layer1]")) + "[Layer1]\r\nPath=.\\Rivieren.shp\r\nName=Rivieren\r\n\r\n";
+    const std::vector<double> view = viewOf(copied);
+    ASSERT_EQ(view.size(), 4u);
+    // The view as the window shows it: the document's, fitted to the window.
+    const auto showsTheView = [&](const std::vector<double>& shown) {
+        ASSERT_EQ(shown.size(), 4u);
+        EXPECT_LE(shown[0], view[0] + 1);
+        EXPECT_LE(shown[1], view[1] + 1);
+        EXPECT_GE(shown[2], view[2] - 1);
+        EXPECT_GE(shown[3], view[3] - 1);
+        EXPECT_LT(shown[2] - shown[0], 2 * (view[2] - view[0]));
+        EXPECT_LT(shown[3] - shown[1], 2 * (view[3] - view[1]));
+    };
+    const auto shownBy = [](frmClickMap& w) {
+        const auto e = w.objMap->Extent();
+        return std::vector<double>{e->xMin(), e->yMin(), e->xMax(), e->yMax()};
+    };
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "missing");
+        ASSERT_TRUE(writeAll(copied, text));
+        if (cut) {
+            ASSERT_TRUE(writeAll(rivers, riverBytes.left(300)));
+        } else {
+            ASSERT_TRUE(QFile::remove(rivers));
+        }
+        prompts.clear();
+        prompts.acceptDefaults();
+        frmClickMap& w = openTheCopy();
+        prompts.acceptDefaults(false);
+        ASSERT_EQ(told().filter(GetParam().unavailable).size(), 1) << told().join("\n---\n").toStdString();
+        ASSERT_EQ(w.objMap->Map()->UnavailableLayers().size(), 1u);
+        showsTheView(shownBy(w));
+        w.mnuFile_Click(3);
+        showsTheView(viewOf(copied));
+
+        ASSERT_TRUE(writeAll(rivers, riverBytes));
+        prompts.clear();
+        openTheCopy();
+        EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+        EXPECT_TRUE(w.objMap->Map()->UnavailableLayers().empty());
+        showsTheView(shownBy(w));
+    }
+}
+
 // The steps: five layers, the last a grid drawn on top, its file
 // missing. In Kaartinstellingen the grid is listed, marked; the places are
 // moved up one place, OK, Kaart opslaan. With the file back the grid is on

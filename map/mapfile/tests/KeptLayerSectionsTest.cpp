@@ -2,12 +2,15 @@
 // keeps its section, writes it back where it stood, and shows the layer
 // with its settings once the file is back. And which files are map
 // documents at all.
+#include "map/contracts/NullContracts.h"
 #include "map/document/Map.h"
 #include "map/document/MapLib.h"
+#include "map/image/ImageLayer.h"
 #include "forms/Prompts.h"
 #include "map/mapfile/MapIO.h"
 #include "map/vector/VectorLayer.h"
 
+#include "map/document/tests/TestLayers.h"
 #include "map/shape/tests/ShapeTestSupport.h"
 #include "map/vector/tests/ThematicFixtures.h"
 
@@ -185,10 +188,173 @@ TEST_F(KeptLayerSections, MissingLayersAreWrittenBackWhereTheyStood)
     }
 }
 
+// A document none of whose layers can be shown (their files missing, or
+// there but cut short) has no extent of layers to hold its view to: it
+// keeps the view it was saved with, the save writes that view back, and
+// with the files back the document opens on it.
+TEST_F(KeptLayerSections, ADocumentWithoutALayerShownKeepsItsView)
+{
+    const QByteArray view = "ZoomExtent=50,20,250,80\r\n";
+    QByteArray text = original;
+    const qsizetype at = text.indexOf("ZoomExtent=");
+    ASSERT_GT(at, 0);
+    text.replace(at, text.indexOf('\n', at) + 1 - at, view);
+    const auto viewOf = [](const CMap& m) {
+        const auto z = m.ZoomExtent();
+        return QStringLiteral("%1,%2,%3,%4").arg(z->xMin()).arg(z->yMin()).arg(z->xMax()).arg(z->yMax()).toStdString();
+    };
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "missing");
+        ASSERT_TRUE(shapetest::writeFile(document, text));
+        for (const char* name : kNames) {
+            if (!cut) {
+                removeLayerFile(name);
+                continue;
+            }
+            const QString shp = dir.filePath(QString::fromLatin1(name) + ".shp");
+            const QByteArray whole = shapetest::readFile(shp);
+            ASSERT_TRUE(shapetest::writeFile(shp, whole.left(whole.size() - 10)));
+        }
+        {
+            CMap m;
+            ASSERT_EQ(m.LoadMap(document), -1);
+            ASSERT_EQ(m.UnavailableLayers().size(), 3u);
+            EXPECT_EQ(viewOf(m), "50,20,250,80");
+            ASSERT_TRUE(m.SaveMap(document));
+        }
+        EXPECT_TRUE(shapetest::readFile(document).contains("\r\n" + view)) << shapetest::readFile(document).constData();
+        for (const char* name : kNames) makeLayerFile(name);
+        CMap back;
+        ASSERT_EQ(back.LoadMap(document), -1);
+        EXPECT_TRUE(back.UnavailableLayers().empty());
+        EXPECT_EQ(viewOf(back), "50,20,250,80");
+    }
+}
+
+// A kept layer has no extent: the map's full extent (what "Zoom hele
+// kaart" shows) and the collection's are those of the layers shown, far
+// from 0,0, after reading and after layers are added or removed.
+TEST_F(KeptLayerSections, AKeptLayerAddsNothingToTheExtent)
+{
+    const auto far = [&](const char* name, double x, double y) {
+        shapetest::makeShape(dir.filePath(QString::fromLatin1(name)), 5,
+                             {{5, {{{x, y}, {x, y + 100}, {x + 300, y + 100}, {x, y}}}}});
+    };
+    far("Ver", 1000, 2000);
+    far("Weg", 5000, 6000);
+    far("Erbij", 1200, 1900);
+    {
+        CMap m;
+        for (const char* name : {"Weg", "Ver"}) ASSERT_TRUE(m.Layers()->Add(dir.filePath(QString::fromLatin1(name) + ".shp")));
+        ASSERT_TRUE(m.SaveMap(document));
+    }
+    removeLayerFile("Weg");
+    const auto extentOf = [](const std::shared_ptr<CExtent>& e) {
+        return QStringLiteral("%1,%2,%3,%4").arg(e->xMin()).arg(e->yMin()).arg(e->xMax()).arg(e->yMax()).toStdString();
+    };
+    CMap m;
+    ASSERT_EQ(m.LoadMap(document), -1);
+    ASSERT_EQ(m.UnavailableLayers().size(), 1u);
+    EXPECT_EQ(extentOf(m.FullExtent()), "1000,2000,1300,2100");
+    EXPECT_EQ(extentOf(m.Layers()->FullExtent()), "1000,2000,1300,2100");
+    ASSERT_TRUE(m.Layers()->Add(dir.filePath("Erbij.shp")));
+    EXPECT_EQ(extentOf(m.FullExtent()), "1000,1900,1500,2100");
+    EXPECT_EQ(extentOf(m.Layers()->FullExtent()), "1000,1900,1500,2100");
+    ASSERT_TRUE(m.Layers()->Remove(2));
+    m.Rebox();
+    EXPECT_EQ(extentOf(m.FullExtent()), "1200,1900,1500,2000");
+    EXPECT_EQ(extentOf(m.Layers()->FullExtent()), "1200,1900,1500,2000");
+}
+
+// A grid or image layer kept for want of its file, brought back by adding
+// the file, is placed as the georeference sub-section of its section says
+// (not as the file or its world file places it), as when the document is
+// opened with the file there.
+TEST_F(KeptLayerSections, AKeptLayerBroughtBackKeepsItsStoredPlacement)
+{
+    // A grid of 30 by 40 cells, placed where it is made (0,0 to 30,40).
+    class GridStandIn : public TestLayer, public IRowColDimNull {
+    public:
+        std::vector<com::Guid> interfaceIds() const override { return com::joinIds({ILayer::ids(), IRowColDim::ids()}); }
+        double colWidth = 1, rowHeight = 1;
+
+    protected:
+        int32_t ILayer_LayerType() override { return mplLTGrid; }
+        int32_t IRowColDim_Rows() override { return 40; }
+        int32_t IRowColDim_Cols() override { return 30; }
+        double IRowColDim_RowHeight() override { return rowHeight; }
+        void IRowColDim_setRowHeight(double v) override { rowHeight = v; }
+        double IRowColDim_ColWidth() override { return colWidth; }
+        void IRowColDim_setColWidth(double v) override { colWidth = v; }
+    };
+    ovnMap::registerImageLayerKind();
+    ovnMap::registerLayerKind(mplLTGrid, [](const QString& file, mplLayerType, CMap*) -> std::shared_ptr<ILayer> {
+        auto layer = std::make_shared<GridStandIn>();
+        layer->setFile(file);
+        layer->FullExtent()->setxMax(30);
+        layer->FullExtent()->setyMax(40);
+        return layer;
+    });
+    struct Unregister {
+        ~Unregister() { ovnMap::unregisterLayerKind(mplLTGrid); }
+    } unregister;
+    // A picture of 100 by 50 pixels whose world file places it at 100,100
+    // to 300,200.
+    QImage image(100, 50, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("foto.bmp"), "BMP"));
+    ASSERT_TRUE(shapetest::writeFile(dir.filePath("foto.bpw"), "2\r\n0\r\n0\r\n-2\r\n101\r\n199\r\n"));
+    ASSERT_TRUE(shapetest::writeFile(dir.filePath("diepte.asc"), "x"));
+    struct Case {
+        const char* file;
+        QByteArray placement; // NCOLS, NROWS, XDIM and YDIM as the layer has them
+        double colWidth, rowHeight;
+    };
+    const Case cases[] = {
+        {"foto.bmp", "NCOLS=100\r\nNROWS=50\r\nXDIM=4\r\nYDIM=-4\r\n", 4, -4},
+        {"diepte.asc", "NCOLS=30\r\nNROWS=40\r\nXDIM=2.5\r\nYDIM=3\r\n", 2.5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = dir.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(shapetest::writeFile(document, QByteArray("[Map]\r\n\r\n[Layer1]\r\nPath=") + c.file +
+                                                       "\r\nName=Geplaatst\r\n\r\n[Layer1:Georeference]\r\n"
+                                                       "FullExtent=500,600,900,800\r\n" + c.placement + "\r\n"));
+        const auto expectPlaced = [&](const std::shared_ptr<ILayer>& layer) {
+            ASSERT_TRUE(layer);
+            const auto e = layer->FullExtent();
+            EXPECT_EQ(QStringLiteral("%1,%2,%3,%4").arg(e->xMin()).arg(e->yMin()).arg(e->xMax()).arg(e->yMax()).toStdString(),
+                      "500,600,900,800");
+            const auto dims = com::queryInterface<IRowColDim>(layer);
+            ASSERT_TRUE(dims);
+            EXPECT_EQ(dims->ColWidth(), c.colWidth);
+            EXPECT_EQ(dims->RowHeight(), c.rowHeight);
+        };
+        {
+            CMap opened;
+            ASSERT_EQ(opened.LoadMap(document), -1);
+            expectPlaced(opened.Layers()->Item(1));
+        }
+        const QString away = file + ".weg";
+        ASSERT_TRUE(QFile::rename(file, away));
+        CMap m;
+        ASSERT_EQ(m.LoadMap(document), -1);
+        ASSERT_EQ(m.UnavailableLayers().size(), 1u);
+        ASSERT_TRUE(QFile::rename(away, file));
+        const auto layer = m.Layers()->Add(file);
+        ASSERT_TRUE(layer) << m.Layers()->LastAddError().toStdString();
+        EXPECT_TRUE(m.UnavailableLayers().empty());
+        EXPECT_EQ(layer->Name(), "Geplaatst");
+        expectPlaced(layer);
+    }
+}
+
 // A kept layer stands in the layer order as any layer: moving the others
 // leaves it at its number (first, in the middle, last), and removing one
 // leaves it in its place among the ones left; with its file back, it is
-// drawn where it stood, hidden as it was.
+// drawn where it stood, hidden as it was. The save numbers the sections
+// 1..N by their places, the kept one's and its sub-section's included, so
+// that no two sections share a number and each sub-section names its layer.
 TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
 {
     struct Case {
@@ -211,12 +377,39 @@ TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
         {"Diepte", "Plaatsen", false, "Achtergrond,Maatregelen,Plaatsen,Rivieren,Diepte", "Plaatsen",
          "Achtergrond,Maatregelen,Rivieren,Diepte"},
     };
+    // The kept layer's section gets a sub-section of its own (a placement,
+    // which a vector layer does not take).
+    const auto withSubSection = [&](const QString& file, const char* kept) {
+        QByteArray text = shapetest::readFile(file);
+        const qsizetype at = text.indexOf(QByteArray("\r\nName=") + kept + "\r\n");
+        const qsizetype next = text.indexOf("[Layer", at);
+        const auto number = std::find(std::begin(kFive), std::end(kFive), std::string_view(kept)) - std::begin(kFive) + 1;
+        text.insert(next < 0 ? text.size() : next,
+                    QByteArray("[Layer") + QByteArray::number(number) + ":Georeference]\r\nName=" + kept + "\r\nNCOLS=0\r\n\r\n");
+        return shapetest::writeFile(file, text);
+    };
+    const auto headersIn = [](const QString& file) {
+        QStringList out;
+        for (const QByteArray& line : shapetest::readFile(file).split('\n'))
+            if (line.startsWith("[Layer")) out << QString::fromLatin1(line.trimmed());
+        return out.join(" ").toStdString();
+    };
+    const auto numbered = [](const char* order, const char* kept) {
+        QStringList out;
+        const QStringList layers = QString::fromLatin1(order).split(',');
+        for (qsizetype i = 0; i < layers.size(); ++i) {
+            out << QStringLiteral("[Layer%1]").arg(i + 1);
+            if (layers[i] == QLatin1String(kept)) out << QStringLiteral("[Layer%1:Georeference]").arg(i + 1);
+        }
+        return out.join(" ").toStdString();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kept) + ", " + c.moved + (c.down ? " down" : " up"));
         const QString kept = QString::fromLatin1(c.kept);
         // Moved, saved, and the file back.
         const QString five = fiveLayers(kept);
         ASSERT_FALSE(five.isEmpty());
+        ASSERT_TRUE(withSubSection(five, c.kept));
         removeLayerFile(c.kept);
         {
             CMap m;
@@ -225,6 +418,7 @@ TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
             ASSERT_TRUE(c.down ? m.Layers()->MoveDown(at) : m.Layers()->MoveUp(at));
             ASSERT_TRUE(m.SaveMap(five));
         }
+        EXPECT_EQ(headersIn(five), numbered(c.afterMove, c.kept));
         makeLayerFile(c.kept);
         {
             CMap back;
@@ -237,6 +431,7 @@ TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
         }
         // Another layer removed, saved, and the file back.
         ASSERT_FALSE(fiveLayers(kept).isEmpty());
+        ASSERT_TRUE(withSubSection(five, c.kept));
         removeLayerFile(c.kept);
         {
             CMap m;
@@ -244,6 +439,7 @@ TEST_F(KeptLayerSections, AKeptLayerKeepsItsPlaceWhenOthersMoveOrGo)
             ASSERT_TRUE(m.Layers()->Remove(indexOf(m, QString::fromLatin1(c.removed))));
             ASSERT_TRUE(m.SaveMap(five));
         }
+        EXPECT_EQ(headersIn(five), numbered(c.afterRemove, c.kept));
         makeLayerFile(c.kept);
         CMap back;
         ASSERT_EQ(back.LoadMap(five), -1);
@@ -492,7 +688,7 @@ TEST_F(KeptLayerSections, AKeptLayerReturnsWithItsThematicDataFromACopyElsewhere
 }
 
 // A file the document names but cannot make a layer of is kept as well,
-// told apart from a missing one; a section without a path is not a layer.
+// told apart from a missing one, and so is a section that names no file.
 // A shape file that ends early is kept with what it told (no message while
 // the document is read) and written back as it was read.
 TEST_F(KeptLayerSections, AFileThereButUnreadableIsKeptAndToldApart)
@@ -522,13 +718,61 @@ TEST_F(KeptLayerSections, AFileThereButUnreadableIsKeptAndToldApart)
     ASSERT_EQ(m.UnavailableLayers().size(), 1u);
     EXPECT_TRUE(m.UnavailableLayers()[0]->FileExists());
     EXPECT_EQ(m.UnavailableLayers()[0]->Name(), "Plaatsen");
-    CMap none;
-    EXPECT_EQ(none.LoadMap(dir.filePath("leeg.map")), 0);
-    EXPECT_TRUE(none.UnavailableLayers().empty());
+    const auto keptNames = [](const CMap& map) {
+        QStringList out;
+        for (const auto& kept : map.UnavailableLayers()) out << kept->Name() + "|" + kept->File();
+        return out.join(",").toStdString();
+    };
+    CMap pathless;
+    EXPECT_EQ(pathless.LoadMap(dir.filePath("leeg.map")), -1) << "its one layer is kept";
+    ASSERT_EQ(keptNames(pathless), "Leeg|");
+    EXPECT_FALSE(pathless.UnavailableLayers()[0]->FileExists());
     // Another document read into the same map: the sections kept were the
     // first document's, and go with it.
-    EXPECT_EQ(m.LoadMap(dir.filePath("leeg.map")), -1) << "the layers read before stay";
-    EXPECT_TRUE(m.UnavailableLayers().empty());
+    EXPECT_EQ(m.LoadMap(dir.filePath("leeg.map")), -1);
+    EXPECT_EQ(keptNames(m), "Leeg|");
+}
+
+// A layer section without "Path=" (the key mistyped by hand), at the end or
+// between the layers, named or not: the document opens with it kept in its
+// place as a layer that cannot be shown, and the save writes it back there,
+// numbered by its place, as it was read.
+TEST_F(KeptLayerSections, ASectionThatNamesNoFileIsKeptAndWrittenBack)
+{
+    const QByteArray zonderPad = "Name=ZonderPad\r\nVisible=-1\r\nInLegend=-1\r\n\r\n";
+    QByteArray between = original;
+    between.replace("[Layer3]", "[Layer4]").replace("[Layer2]", "[Layer3]");
+    between.insert(between.indexOf("[Layer3]"), "[Layer2]\r\n" + zonderPad);
+    struct Case {
+        const char* what;
+        QByteArray read, written;
+        const char* names;
+        const char* keptName;
+    };
+    const Case cases[] = {
+        {"at the end", original + "[Layer5]\r\n" + zonderPad, original + "[Layer4]\r\n" + zonderPad,
+         "Gebieden,Plaatsen,Rivers,ZonderPad", "ZonderPad"},
+        {"between", between, between, "Gebieden,ZonderPad,Plaatsen,Rivers", "ZonderPad"},
+        {"without a name", original + "[Layer4]\r\nPaht=.\\Weg.shp\r\n\r\n", original + "[Layer4]\r\nPaht=.\\Weg.shp\r\n\r\n",
+         "Gebieden,Plaatsen,Rivers,", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(shapetest::writeFile(document, c.read));
+        ASSERT_TRUE(shapetest::writeFile(dir.filePath("expected.map"), c.written));
+        CMap m;
+        ASSERT_EQ(m.LoadMap(document), -1);
+        EXPECT_EQ(names(m), c.names);
+        EXPECT_EQ(shownNames(m), "Gebieden,Plaatsen,Rivers");
+        ASSERT_EQ(m.UnavailableLayers().size(), 1u);
+        const auto kept = m.UnavailableLayers()[0];
+        EXPECT_EQ(kept->Name(), c.keptName);
+        EXPECT_TRUE(kept->File().isEmpty()) << kept->File().toStdString();
+        EXPECT_FALSE(kept->FileExists());
+        const QString saved = dir.filePath("opgeslagen.map");
+        ASSERT_TRUE(m.SaveMap(saved));
+        EXPECT_EQ(sectionsOf(saved).toStdString(), sectionsOf(dir.filePath("expected.map")).toStdString());
+    }
 }
 
 TEST_F(KeptLayerSections, OnlyAFileWithTheMapSectionIsAMapDocument)

@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 using namespace ovninfo;
 using namespace rastertest;
 
@@ -194,6 +196,36 @@ TEST(AsciiGrid, HeadersOfFiveLinesOrWithTabsGiveEveryCellAsGdalReadsThem)
         ASSERT_TRUE(gdal) << "gdallocationinfo reads the grid";
         for (std::size_t i = 0; i < at.size(); ++i)
             EXPECT_EQ(values.at(at[i].first + 1, at[i].second + 1), (*gdal)[i]) << at[i].first << "," << at[i].second;
+    }
+}
+
+// A first row that begins with a missing cell written "nan" (as numpy's
+// savetxt writes one) is a row of cells, not one more header line: every
+// cell is read from it on, the grid is whole. (GDAL's AAIGrid driver takes
+// such a line for a header line and finds the file short.)
+TEST(AsciiGrid, AFirstRowBeginningWithNanIsARowOfCells)
+{
+    const QByteArray five = "ncols 3\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n";
+    const QByteArray cases[] = {five, five + "NODATA_value -9999\r\n"};
+    QTemporaryDir dir;
+    const QString name = dir.path() + QStringLiteral("/g.asc");
+    for (const QByteArray& header : cases) {
+        SCOPED_TRACE(header.constData());
+        writeBytes(name, header + "nan 2 3\r\n4 nan 6\r\n");
+        TTopoHeaderExt h;
+        ASSERT_TRUE(ReadAsciiHeader(name, h));
+        EXPECT_EQ(h.nCols, 3);
+        EXPECT_EQ(h.nRows, 2);
+        EXPECT_FALSE(AsciiGridEndsEarly(h)) << "the grid is whole";
+        GridValues values;
+        double maximum = 0, minimum = 0;
+        ASSERT_TRUE(ReadAsciiGridData(h, values, maximum, minimum));
+        EXPECT_TRUE(std::isnan(values.at(1, 1)));
+        EXPECT_EQ(values.at(2, 1), 2);
+        EXPECT_EQ(values.at(3, 1), 3);
+        EXPECT_EQ(values.at(1, 2), 4);
+        EXPECT_TRUE(std::isnan(values.at(2, 2)));
+        EXPECT_EQ(values.at(3, 2), 6);
     }
 }
 
