@@ -6,6 +6,7 @@
 
 #include "main/mainwindow/frmMain.h"
 #include "main/shell/Settings.h"
+#include "map/controls/DataProperties.h"
 #include "map/controls/Properties.h"
 #include "map/dialogs/frmMapSettings.h"
 #include "map/dialogs/LayerTree.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cctype>
@@ -774,6 +776,71 @@ TEST_P(MapDocumentTold, AKeptLayerIsListedKeepsItsPlaceAndIsAddedOrRemoved)
     EXPECT_EQ(gridSections(), 0);
 }
 
+// A label typed for a class of a grid in Kaartinstellingen is the user's:
+// it is saved, shown again when the document is opened again (the other
+// classes with their automatic labels), and the next save writes it again.
+TEST_P(MapDocumentTold, AClassLabelTypedForAGridComesBackAsTyped)
+{
+    const QString grid = dir.path() + "/elders/kaart/Waterdiepte.asc";
+    frmClickMap& w = openTheCopy();
+    const int32_t gridAt = w.objMap->Layers()->Count() + 1;
+    // The grid's Data tab in Kaartinstellingen: its third label as shown.
+    const auto dataTab = [&](ovnmdlg::frmMapSettings& d) -> ovnmctrl::DataProperties& {
+        d.SelectRow(gridAt);
+        d.ssTab->setCurrentWidget(d.DataProperties1->parentWidget());
+        QApplication::processEvents();
+        return *d.DataProperties1;
+    };
+    QStringList typed;
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(1); }, [&](ovnmdlg::frmMapSettings& d) {
+        {
+            forms::DialogRecorder dialogs;
+            dialogs.answerFiles({grid}, 3);
+            d.cmdAdd_Click();
+        }
+        ovnmctrl::DataProperties& page = dataTab(d);
+        const int five = page.cboClasses->findText("5");
+        ASSERT_GE(five, 0);
+        page.cboClasses->setCurrentIndex(five);
+        emit page.cboClasses->activated(five);
+        forms::TreeView& tree = *page.treeClasses;
+        ASSERT_EQ(tree.RowCount(), 5);
+        page.treeClasses_ItemClick(2, 3, forms::TreeView::tvHitCell, 1, 0);
+        auto* editor = tree.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Middel diep");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        for (int row = 0; row < tree.RowCount(); ++row) typed << tree.CellText(row, 3).trimmed();
+        d.cmdOK_Click();
+    });
+    ASSERT_EQ(typed.value(2), "Middel diep");
+    w.mnuFile_Click(3);
+    const QByteArray saved = readAll(copied);
+    EXPECT_TRUE(saved.contains("\r\nRange3=5.9,2888FE,\"Middel diep\"\r\n")) << saved.toStdString();
+    const Sections written = sectionsOf(copied);
+
+    prompts.clear();
+    openTheCopy();
+    EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+    QStringList shown;
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(1); }, [&](ovnmdlg::frmMapSettings& d) {
+        const forms::TreeView& tree = *dataTab(d).treeClasses;
+        for (int row = 0; row < tree.RowCount(); ++row) shown << tree.CellText(row, 3).trimmed();
+        d.cmdCancel_Click();
+    });
+    EXPECT_EQ(shown.join(" | ").toStdString(), typed.join(" | ").toStdString());
+    w.mnuFile_Click(3);
+    // The map's DataThematic aside: a document read with a thematic
+    // sub-section shows thematic data, and is saved so.
+    const auto withoutDataThematic = [](Sections sections) {
+        for (Section& section : sections) section.keys.removeIf([](const QString& k) { return k.startsWith("DataThematic="); });
+        return sections;
+    };
+    EXPECT_EQ(differences(withoutDataThematic(written), withoutDataThematic(sectionsOf(copied))), "");
+}
+
 } // namespace
 
 namespace {
@@ -857,3 +924,4 @@ INSTANTIATE_TEST_SUITE_P(Endings, MapWorkAtTheEnd, ::testing::ValuesIn(kEndings)
         if (std::isalnum(static_cast<unsigned char>(c))) name += c;
     return name;
 });
+
