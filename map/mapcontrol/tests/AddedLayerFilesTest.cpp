@@ -60,7 +60,7 @@ protected:
 
     QTemporaryDir dir;
     const QString five = dir.filePath(QStringLiteral("vijf.asc")), tabs = dir.filePath(QStringLiteral("tabs.asc")),
-                  cut = dir.filePath(QStringLiteral("kort.asc")), notes = dir.filePath(QStringLiteral("notities.asc"));
+                  cut = dir.filePath(QStringLiteral("kort.asc")), notes = dir.filePath(QStringLiteral("Notities.asc"));
     forms::PromptRecorder prompts;
     forms::DialogRecorder dialogs;
 };
@@ -129,7 +129,7 @@ TEST_F(AddedLayerFiles, WholeGridsComeInAndTheOthersAreToldByNameAndReasonInTheW
                 EXPECT_EQ(endsEarly.title, QString::fromUtf8(language.loading) + cut);
                 const auto& noGrid = prompts.records().at(1);
                 EXPECT_EQ(noGrid.text, QString::fromUtf8(language.noHeader));
-                EXPECT_EQ(noGrid.title, QString::fromUtf8(language.loading) + notes.toLower());
+                EXPECT_EQ(noGrid.title, QString::fromUtf8(language.loading) + notes) << "named as the user named it";
                 EXPECT_EQ(prompts.last().text, QString::fromUtf8(language.notAdded) + QStringLiteral("\n") + cut
                                                    + QStringLiteral(" (") + QString::fromUtf8(language.unreadable)
                                                    + QStringLiteral(")\n") + notes + QStringLiteral(" (")
