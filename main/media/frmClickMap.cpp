@@ -21,6 +21,7 @@
 #include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
+#include "map/dialogs/FileDialogs.h"
 #include "map/document/MapLib.h"
 #include "map/mapcontrol/MapControl.h"
 #include "map/mapfile/MapIO.h"
@@ -592,8 +593,7 @@ void frmClickMap::tellUnavailableLayers()
             files << file;
             // Why: what the layer told of its file (naming the file beside
             // it that it was about), or whether the file is there at all.
-            QString reason = layer->FileExists() ? T(QStringLiteral("bestand niet leesbaar"))
-                                                 : T(QStringLiteral("bestand niet gevonden"));
+            QString reason = T(layer->FileExists() ? QStringLiteral("bestand niet leesbaar") : ovnmdlg::layerFileReason(file));
             if (!layer->Reason().isEmpty()) {
                 reason = T(layer->Reason());
                 const QFileInfo about(layer->ReasonFile());

@@ -7,9 +7,13 @@
 #include "forms/Prompts.h"
 #include "language/KVTlng.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace ovnmdlg {
 
@@ -150,15 +154,21 @@ bool SelectFiles(QWidget* owner, FileKind kind, bool multiselect, const std::sha
     return result;
 }
 
+QString layerFileReason(const QString& file)
+{
+    // Only the system's own "no such file" is a file not found: a name it
+    // may not look at (in a folder that may not be searched) is there.
+    struct stat status {};
+    const bool nothing = ::stat(QFile::encodeName(file).constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return nothing ? QStringLiteral("bestand niet gevonden") : QStringLiteral("bestand niet leesbaar");
+}
+
 void tellLayerFilesNotAdded(const QStringList& files, const std::function<QString(const QString&)>& translate)
 {
     if (files.isEmpty()) return;
     QString text = translate(QStringLiteral("Kan deze bestanden niet als kaartlaag toevoegen:"));
-    for (const QString& file : files) {
-        const QString reason = QFileInfo(file).isFile() ? QStringLiteral("bestand niet leesbaar")
-                                                        : QStringLiteral("bestand niet gevonden");
-        text += QStringLiteral("\n") + file + QStringLiteral(" (") + translate(reason) + QStringLiteral(")");
-    }
+    for (const QString& file : files)
+        text += QStringLiteral("\n") + file + QStringLiteral(" (") + translate(layerFileReason(file)) + QStringLiteral(")");
     forms::MsgBox(text, forms::vbExclamation);
 }
 

@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <cctype>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -307,6 +308,7 @@ struct Language {
     const char* name;
     const char* unavailable;  // the layers kept in the document
     const char* notFound;     // a layer file that is not there
+    const char* unreadable;   // a layer file that is there but cannot be read
     const char* notSaved;     // a save that failed
     const char* notADocument; // a file opened that is no map document
     const char* changed;      // unsaved changes of the map, before they go
@@ -318,11 +320,11 @@ void PrintTo(const Language& language, std::ostream* out) { *out << language.nam
 
 const Language kLanguages[] = {
     {1, "Dutch", "Deze kaartlagen kunnen niet worden getoond; ze blijven bewaard in het kaartdocument:",
-     "bestand niet gevonden", "De kaart kon niet worden opgeslagen in ",
+     "bestand niet gevonden", "bestand niet leesbaar", "De kaart kon niet worden opgeslagen in ",
      "is geen kaartdocument dat gelezen kan worden.", "De kaart Vivorived.map is gewijzigd. Wilt u de wijzigingen opslaan?",
      {"Achtergrond", "Maatregelen", "Rivieren", "Plaatsen"}, "(niet beschikbaar)"},
     {2, "English", "These map layers cannot be shown; they are kept in the map document:", "file not found",
-     "The map could not be saved to ", "is not a map document that can be read.",
+     "file cannot be read", "The map could not be saved to ", "is not a map document that can be read.",
      "The map Vivorived.map has been changed. Do you want to save the changes?", {"Background", "Measures", "Rivers", "Places"},
      "(unavailable)"},
 };
@@ -692,6 +694,52 @@ TEST_P(MapDocumentTold, ALayerWhoseFileIsDamagedIsNamedWithItsReasonAndKept)
     w.mnuFile_Click(3);
     EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
     EXPECT_EQ(differences(read, sectionsOf(copied)), "");
+}
+
+// Layer files whose names are there but give nothing to read are named as
+// files that cannot be read, not as missing: a folder named like a layer
+// file, a name in a loop of links, and a file in a folder that may not be
+// searched (which stops a user who is not root only). A name with nothing
+// there is not found.
+TEST_P(MapDocumentTold, ALayerFileThatIsThereButCannotBeReadIsNamedSo)
+{
+    const Language& language = GetParam();
+    const QString folder = dir.path() + "/elders/kaart";
+    ASSERT_TRUE(QDir().mkdir(folder + "/Wegen.shp"));
+    ASSERT_TRUE(QFile::link(folder + "/Lus.asc", folder + "/Lus.asc"));
+    ASSERT_TRUE(QDir().mkdir(folder + "/Gesloten"));
+    ASSERT_TRUE(QFile::copy(folder + "/Waterdiepte.asc", folder + "/Gesloten/Diepte.asc"));
+    ASSERT_TRUE(QFile::setPermissions(folder + "/Gesloten", QFileDevice::Permissions()));
+    struct Restore {
+        QString folder;
+        ~Restore() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+    } restore{folder + "/Gesloten"};
+    const bool closedStops = ::geteuid() != 0;
+    struct Layer {
+        const char* path;
+        const char* file;
+        bool there;
+    };
+    std::vector<Layer> layers = {{".\\Wegen.shp", "/Wegen.shp", true}, {".\\Lus.asc", "/Lus.asc", true},
+                                 {".\\Weg.asc", "/Weg.asc", false}};
+    if (closedStops) layers.push_back({".\\Gesloten\\Diepte.asc", "/Gesloten/Diepte.asc", true});
+    {
+        QFile document(copied);
+        ASSERT_TRUE(document.open(QIODevice::Append));
+        for (size_t i = 0; i < layers.size(); ++i)
+            document.write(QStringLiteral("[Layer%1]\r\nPath=%2\r\nVisible=-1\r\n\r\n").arg(i + 5).arg(layers[i].path).toLatin1());
+    }
+    prompts.acceptDefaults();
+    openTheCopy();
+    prompts.acceptDefaults(false);
+    const QStringList messages = told().filter(language.unavailable);
+    ASSERT_EQ(messages.size(), 1) << told().join("\n---\n").toStdString();
+    const QStringList lines = messages.front().split("\r\n");
+    for (const Layer& layer : layers) {
+        const QString line = folder + layer.file + " (" + (layer.there ? language.unreadable : language.notFound) + ")";
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << messages.front().toStdString();
+    }
+    if (!closedStops) std::cout << "[ NOTE ] run as root: a folder that may not be searched stops no one, its case is left out\n";
 }
 
 // The steps: five layers, the last a grid drawn on top, its file

@@ -15,13 +15,17 @@
 #include "forms/Prompts.h"
 #include "language/KVTlng.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
+
+#include <unistd.h>
 
 using namespace mapcontrol;
 
@@ -43,6 +47,43 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(bytes);
 }
+
+// What the control tells, in each language: the texts by which its
+// messages are known.
+struct Language {
+    int32_t index;
+    const char* endsEarly; // the file that ends early, and its title
+    const char* loading;
+    const char* noHeader; // the file that is no grid
+    const char* notAdded; // the message of the files not added
+    const char* unreadable;
+    const char* notFound;
+};
+const Language kLanguages[] = {
+    {1, "Het bestand houdt te vroeg op: een deel van de gegevens ontbreekt.\r\nBestand: ", "Fout bij het laden van ",
+     "De kop van het bestand kan niet worden gelezen.\r\n\r\nDe bewerking is afgebroken.",
+     "Kan deze bestanden niet als kaartlaag toevoegen:", "bestand niet leesbaar", "bestand niet gevonden"},
+    {2, "The file ends early: part of its data is missing.\r\nFile: ", "Error: loading ",
+     "Unable to read fileheader\r\n\r\nOperation cancelled.", "Cannot add these files as map layers:",
+     "file cannot be read", "file not found"},
+};
+
+// The two ways a user adds layer files.
+struct Way {
+    const char* name;
+    std::function<void(MapControl&)> add;
+};
+const Way kWays[] = {
+    {"Kaartlaag toevoegen", [](MapControl& control) { control.Dialog().AddLayers(control.hWnd(), true); }},
+    {"the map settings' add button",
+     [](MapControl& control) {
+         modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { control.Dialog().LayerSettings(); },
+                                                         [](ovnmdlg::frmMapSettings& w) {
+                                                             w.cmdAdd_Click();
+                                                             w.cmdOK_Click();
+                                                         });
+     }},
+};
 
 class AddedLayerFiles : public ::testing::Test {
 protected:
@@ -67,39 +108,8 @@ protected:
 
 TEST_F(AddedLayerFiles, WholeGridsComeInAndTheOthersAreToldByNameAndReasonInTheWindowsLanguage)
 {
-    struct Language {
-        int32_t index;
-        const char* endsEarly;  // the file that ends early, and its title
-        const char* loading;
-        const char* noHeader; // the file that is no grid
-        const char* notAdded; // the message of the files not added
-        const char* unreadable;
-    };
-    const Language languages[] = {
-        {1, "Het bestand houdt te vroeg op: een deel van de gegevens ontbreekt.\r\nBestand: ", "Fout bij het laden van ",
-         "De kop van het bestand kan niet worden gelezen.\r\n\r\nDe bewerking is afgebroken.",
-         "Kan deze bestanden niet als kaartlaag toevoegen:", "bestand niet leesbaar"},
-        {2, "The file ends early: part of its data is missing.\r\nFile: ", "Error: loading ",
-         "Unable to read fileheader\r\n\r\nOperation cancelled.", "Cannot add these files as map layers:",
-         "file cannot be read"},
-    };
-    struct Way {
-        const char* name;
-        std::function<void(MapControl&)> add;
-    };
-    const Way ways[] = {
-        {"Kaartlaag toevoegen", [](MapControl& control) { control.Dialog().AddLayers(control.hWnd(), true); }},
-        {"the map settings' add button",
-         [](MapControl& control) {
-             modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { control.Dialog().LayerSettings(); },
-                                                             [](ovnmdlg::frmMapSettings& w) {
-                                                                 w.cmdAdd_Click();
-                                                                 w.cmdOK_Click();
-                                                             });
-         }},
-    };
-    for (const Language& language : languages)
-        for (const Way& way : ways) {
+    for (const Language& language : kLanguages)
+        for (const Way& way : kWays) {
             SCOPED_TRACE(std::string(way.name) + (language.index == 1 ? " in Dutch" : " in English"));
             prompts.clear();
             QString document;
@@ -148,6 +158,49 @@ TEST_F(AddedLayerFiles, WholeGridsComeInAndTheOthersAreToldByNameAndReasonInTheW
             }
             EXPECT_EQ(prompts.count(), 0u) << "the document opens without a word";
         }
+}
+
+// A name that is there but gives no file to read is told as a file that
+// cannot be read, not as one that is not there: a folder named like a layer
+// file, a name in a loop of links, and a file in a folder that may not be
+// searched (which stops only a user who is not root). A name with nothing
+// there is not found.
+TEST_F(AddedLayerFiles, ANameThatIsThereButCannotBeReadIsToldSo)
+{
+    const QString folder = dir.filePath(QStringLiteral("Wegen.shp")), loop = dir.filePath(QStringLiteral("Lus.asc")),
+                  closed = dir.filePath(QStringLiteral("Gesloten")), inClosed = closed + QStringLiteral("/Diepte.asc"),
+                  gone = dir.filePath(QStringLiteral("Weg.asc"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    ASSERT_TRUE(QDir().mkdir(closed));
+    writeFile(inClosed, "ncols 4\r\nnrows 3\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 10\r\n0 1 2 3\r\n4 5 6 7\r\n8 9 10 11\r\n");
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions()));
+    const bool closedStops = ::geteuid() != 0;
+    struct Restore {
+        QString folder;
+        ~Restore() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+    } restore{closed};
+    QStringList chosen{folder, loop, gone};
+    if (closedStops) chosen.insert(2, inClosed);
+    for (const Language& language : kLanguages)
+        for (const Way& way : kWays) {
+            SCOPED_TRACE(std::string(way.name) + (language.index == 1 ? " in Dutch" : " in English"));
+            prompts.clear();
+            MapControl control;
+            control.resize(201, 201);
+            control.setLanguage(programLanguage(language.index));
+            dialogs.answerFiles(chosen);
+            way.add(control);
+            EXPECT_EQ(control.Layers()->Count(), 0);
+            ASSERT_GE(prompts.count(), 1u);
+            const QString unreadable = QStringLiteral(" (") + QString::fromUtf8(language.unreadable) + QStringLiteral(")");
+            QString told = QString::fromUtf8(language.notAdded) + QStringLiteral("\n") + folder + unreadable
+                           + QStringLiteral("\n") + loop + unreadable;
+            if (closedStops) told += QStringLiteral("\n") + inClosed + unreadable;
+            told += QStringLiteral("\n") + gone + QStringLiteral(" (") + QString::fromUtf8(language.notFound) + QStringLiteral(")");
+            EXPECT_EQ(prompts.last().text.toStdString(), told.toStdString());
+        }
+    if (!closedStops) std::cout << "[ NOTE ] run as root: a folder that may not be searched stops no one, its case is left out\n";
 }
 
 } // namespace
