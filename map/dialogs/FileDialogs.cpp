@@ -96,8 +96,13 @@ std::optional<QStringList> ShowFileDialog(FileKind kind, const std::shared_ptr<K
     const QString refusal =
         chosen->files.size() == 1 ? extensionRefusal(kind, chosen->filterIndex, chosen->files.first()) : QString();
     if (!refusal.isEmpty()) {
-        forms::MsgBox(refusal + QStringLiteral("\r\nOperation cancelled."), forms::vbExclamation | forms::vbOKOnly,
-                      QStringLiteral("File format not supported"));
+        // In the host's language, line by line (a text of the language
+        // file is one line).
+        const auto tr = [&](const QString& text) { return translate ? language->TranslateStr(text) : text; };
+        QStringList lines = refusal.split(QStringLiteral("\r\n"));
+        for (QString& line : lines) line = tr(line);
+        forms::MsgBox(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + tr(QStringLiteral("Operation cancelled.")),
+                      forms::vbExclamation | forms::vbOKOnly, tr(QStringLiteral("File format not supported")));
         return std::nullopt;
     }
     return chosen->files;

@@ -58,14 +58,25 @@ struct Language {
     const char* notAdded; // the message of the files not added
     const char* unreadable;
     const char* notFound;
+    // A file the chosen type does not take: the title, the refusals of the
+    // vector and grid types, and how it ends.
+    const char* notSupported;
+    const char* notVector;
+    const char* notGrid;
+    const char* cancelled;
 };
 const Language kLanguages[] = {
     {1, "Het bestand houdt te vroeg op: een deel van de gegevens ontbreekt.\r\nBestand: ", "Fout bij het laden van ",
      "De kop van het bestand kan niet worden gelezen.\r\n\r\nDe bewerking is afgebroken.",
-     "Kan deze bestanden niet als kaartlaag toevoegen:", "bestand niet leesbaar", "bestand niet gevonden"},
+     "Kan deze bestanden niet als kaartlaag toevoegen:", "bestand niet leesbaar", "bestand niet gevonden",
+     "Bestandsformaat wordt niet ondersteund", "Het bestand moet een vectorlaag zijn (*.mpl, *.mpt, *.shp,\r\n*.bna, *.dxf, *.mif, *.mos).",
+     "Het bestand moet een gridlaag zijn (*.dem, *.bil, *.bip, *.bsq, *.flt, *.lan, *.gis, *.asc, *.grt).",
+     "De bewerking is afgebroken."},
     {2, "The file ends early: part of its data is missing.\r\nFile: ", "Error: loading ",
      "Unable to read fileheader\r\n\r\nOperation cancelled.", "Cannot add these files as map layers:",
-     "file cannot be read", "file not found"},
+     "file cannot be read", "file not found", "File format not supported",
+     "File has to be a Vector layer (*.mpl, *.mpt, *.shp,\r\n*.bna, *.dxf, *.mif, *.mos).",
+     "File has to be a Grid layer (*.dem, *.bil, *.bip, *.bsq, *.flt, *.lan, *.gis, *.asc, *.grt).", "Operation cancelled."},
 };
 
 // The two ways a user adds layer files.
@@ -201,6 +212,32 @@ TEST_F(AddedLayerFiles, ANameThatIsThereButCannotBeReadIsToldSo)
             EXPECT_EQ(prompts.last().text.toStdString(), told.toStdString());
         }
     if (!closedStops) std::cout << "[ NOTE ] run as root: a folder that may not be searched stops no one, its case is left out\n";
+}
+
+// A file of another kind than the type chosen in the map settings' add
+// dialog is refused in the window's language, and nothing is added.
+TEST_F(AddedLayerFiles, AFileOfAnotherKindThanTheTypeChosenIsRefusedInTheWindowsLanguage)
+{
+    struct Choice {
+        const char* file;
+        int filter; // 1 Vector, 3 Grid
+    };
+    const Way& settingsAdd = kWays[1];
+    for (const Language& language : kLanguages)
+        for (const Choice choice : {Choice{"foto.jpg", 1}, Choice{"wegen.shp", 3}}) {
+            SCOPED_TRACE(std::string(language.index == 1 ? "in Dutch, " : "in English, ") + choice.file);
+            prompts.clear();
+            MapControl control;
+            control.resize(201, 201);
+            control.setLanguage(programLanguage(language.index));
+            dialogs.answerFiles({dir.filePath(QString::fromLatin1(choice.file))}, choice.filter);
+            settingsAdd.add(control);
+            EXPECT_EQ(control.Layers()->Count(), 0);
+            ASSERT_EQ(prompts.count(), 1u);
+            EXPECT_EQ(prompts.last().title.toStdString(), language.notSupported);
+            EXPECT_EQ(prompts.last().text.toStdString(),
+                      std::string(choice.filter == 1 ? language.notVector : language.notGrid) + "\r\n" + language.cancelled);
+        }
 }
 
 } // namespace
