@@ -6,6 +6,7 @@
 
 #include "main/mainwindow/frmMain.h"
 #include "main/shell/Settings.h"
+#include "main/shell/frmOptions.h"
 #include "map/controls/DataProperties.h"
 #include "map/controls/Properties.h"
 #include "map/dialogs/frmMapSettings.h"
@@ -20,6 +21,9 @@
 #include "map/dialogs/tests/ModalTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -822,6 +826,66 @@ TEST_P(MapDocumentTold, AKeptLayerIsListedKeepsItsPlaceAndIsAddedOrRemoved)
     EXPECT_EQ(w.objMap->Layers()->Count(), 4);
     w.mnuFile_Click(3);
     EXPECT_EQ(gridSections(), 0);
+}
+
+// Bewerken > Zichtbaarheid lists a kept layer greyed, with the visibility
+// its section keeps (shown, or hidden), as Kaartinstellingen lists it
+// marked. "Alles uit" and OK hide the other layers and leave it as it
+// shows: its section is saved as read, and with its file back the layer is
+// shown as the window showed it.
+TEST_P(MapDocumentTold, AKeptLayerIsListedGreyedWithTheVisibilityItsSectionKeeps)
+{
+    const Language& language = GetParam();
+    const QString grid = dir.path() + "/elders/kaart/Waterdiepte.asc";
+    const QByteArray gridBytes = readAll(grid);
+    {
+        QFile document(copied);
+        ASSERT_TRUE(document.open(QIODevice::Append));
+        document.write("[Layer5]\r\nPath=.\\Waterdiepte.asc\r\nName=Waterdiepte\r\nVisible=-1\r\n\r\n"
+                       "[Layer6]\r\nPath=.\\Verborgen.asc\r\nName=Verborgen\r\nVisible=0\r\n\r\n");
+    }
+    ASSERT_TRUE(QFile::remove(grid));
+    const auto keptSections = [](const QString& file) {
+        Sections kept;
+        for (const Section& section : sectionsOf(file))
+            if (section.header == "[Layer5]" || section.header == "[Layer6]") kept.push_back(section);
+        return kept;
+    };
+    const Sections read = keptSections(copied);
+    ASSERT_EQ(read.size(), 2u);
+    prompts.acceptDefaults();
+    frmClickMap& w = openTheCopy();
+    prompts.acceptDefaults(false);
+    struct Box {
+        QString text;
+        bool enabled, checked;
+        bool operator==(const Box&) const = default;
+    };
+    std::vector<Box> listed;
+    modal_test::whileModal<frmOptions>([&] { w.mnuEdit_Click(6); }, [&](frmOptions& options) {
+        options.tbsOptions->setCurrentIndex(2);
+        for (int i = 1; options.chkLayers.exists(i); ++i)
+            listed.push_back({options.chkLayers(i)->text(), options.chkLayers(i)->isEnabled(), options.chkLayers(i)->isChecked()});
+        keepPicture(options, GetParam().index == 1 ? "frmOptions-kept-nl" : "frmOptions-kept-en");
+        options.cmdAllOff->click();
+        options.cmdOK->click();
+    });
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_EQ(listed[4].text, QStringLiteral("Waterdiepte ") + language.marked);
+    EXPECT_TRUE((listed[4] == Box{listed[4].text, false, true})) << "greyed, shown as its section keeps it";
+    EXPECT_EQ(listed[5].text, QStringLiteral("Verborgen ") + language.marked);
+    EXPECT_TRUE((listed[5] == Box{listed[5].text, false, false})) << "greyed, hidden as its section keeps it";
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(listed[size_t(i)].enabled) << i;
+    for (int32_t i = 1; i <= 4; ++i) EXPECT_FALSE(w.objMap->Layers()->Item(i)->Visible()) << i;
+
+    w.mnuFile_Click(3);
+    EXPECT_EQ(differences(read, keptSections(copied)), "");
+    ASSERT_TRUE(writeAll(grid, gridBytes));
+    prompts.acceptDefaults();
+    openTheCopy();
+    prompts.acceptDefaults(false);
+    ASSERT_FALSE(ovnMap::isUnavailable(w.objMap->Layers()->Item(5).get()));
+    EXPECT_TRUE(w.objMap->Layers()->Item(5)->Visible()) << "back as the window showed it";
 }
 
 // A label typed for a class of a grid in Kaartinstellingen is the user's:
