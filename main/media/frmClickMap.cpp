@@ -21,8 +21,11 @@
 #include "forms/Placement.h"
 #include "forms/Prompts.h"
 #include "forms/Screen.h"
+#include "map/dialogs/FileDialogs.h"
 #include "map/document/MapLib.h"
+#include "map/document/UnavailableLayer.h"
 #include "map/mapcontrol/MapControl.h"
+#include "map/mapfile/KeptSection.h"
 #include "map/mapfile/MapIO.h"
 #include "map/tools/Paths.h"
 #include "vb/Conversion.h"
@@ -159,14 +162,22 @@ class MapOptionLayers : public OptionLayers {
 public:
     explicit MapOptionLayers(mapcontrol::MapControl& map) : map_(map) {}
     int Count() const override { return map_.Layers()->Count(); }
-    // A layer whose file could not be read is listed marked; it shows nothing.
+    // A layer whose file could not be read is listed marked, and greyed.
     QString Name(int index) const override
     {
         const auto layer = map_.Layers()->Item(index);
         if (!ovnMap::isUnavailable(layer.get())) return layer->Name();
         return layer->Name() + QStringLiteral(" (") + T(QStringLiteral("niet beschikbaar")) + QChar(')');
     }
-    bool Visible(int index) const override { return map_.Layers()->Item(index)->Visible(); }
+    bool Available(int index) const override { return !ovnMap::isUnavailable(map_.Layers()->Item(index).get()); }
+    // A layer whose file could not be read shows the visibility its
+    // section keeps: the one it comes back with.
+    bool Visible(int index) const override
+    {
+        const auto layer = map_.Layers()->Item(index);
+        if (const auto* kept = dynamic_cast<const UnavailableLayer*>(layer.get())) return mapfile::keptVisible(*kept);
+        return layer->Visible();
+    }
     void setVisible(int index, bool visible) override { map_.Layers()->Item(index)->setVisible(visible); }
 
 private:
@@ -599,8 +610,7 @@ void frmClickMap::tellUnavailableLayers()
             // that no file is named.
             QString reason = T(QStringLiteral("geen bestand genoemd"));
             if (!file.isEmpty())
-                reason = layer->FileExists() ? T(QStringLiteral("bestand niet leesbaar"))
-                                             : T(QStringLiteral("bestand niet gevonden"));
+                reason = T(layer->FileExists() ? QStringLiteral("bestand niet leesbaar") : ovnmdlg::layerFileReason(file));
             if (!layer->Reason().isEmpty()) {
                 reason = T(layer->Reason());
                 const QFileInfo about(layer->ReasonFile());

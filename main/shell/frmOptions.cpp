@@ -132,7 +132,7 @@ void frmOptions::Form_Load()
     top = 300;
     const int layerCount = layers_ ? layers_->Count() : 0;
     for (int i = 1; i <= layerCount; ++i) {
-        addBox(chkLayers, fraSample3, i, layers_->Name(i), i, top, w, h);
+        addBox(chkLayers, fraSample3, i, layers_->Name(i), i, top, w, h)->setEnabled(layers_->Available(i));
         top += h;
     }
     chkLayers(0)->hide();
@@ -183,7 +183,7 @@ void frmOptions::ApplyOptions()
     copy(chkType, gblnShowType);
     const int layerCount = layers_ ? layers_->Count() : 0;
     for (int i = 1; i <= layerCount; ++i)
-        layers_->setVisible(i, chkLayers.exists(i) && chkLayers(i)->checkState() == Qt::Checked);
+        if (layers_->Available(i)) layers_->setVisible(i, chkLayers.exists(i) && chkLayers(i)->checkState() == Qt::Checked);
     if (setInvisible_) setInvisible_();
 }
 
@@ -198,7 +198,9 @@ void frmOptions::setAll(bool on)
     forms::ControlArray<QCheckBox>* page = picOptions(0)->isVisibleTo(this)   ? &chkType
                                            : picOptions(1)->isVisibleTo(this) ? &chkStatus
                                                                               : &chkLayers;
-    for (int i : page->indices()) (*page)(i)->setChecked(on);
+    // A greyed box (a layer that is not available) keeps what it shows.
+    for (int i : page->indices())
+        if (QCheckBox* box = (*page)(i); box->isEnabledTo(box->parentWidget())) box->setChecked(on);
 }
 
 void frmOptions::tbsOptions_Click()

@@ -24,12 +24,14 @@ inline vb::Array<bool> gblnShowState;
 inline vb::Array<bool> gblnShowType;
 
 // The layers of the map window's map document, as this window needs them
-// (indexed from 1).
+// (indexed from 1). A layer that is not available (its file could not be
+// read) is listed greyed with the visibility it keeps, and is left alone.
 class OptionLayers {
 public:
     virtual ~OptionLayers() = default;
     virtual int Count() const = 0;
     virtual QString Name(int index) const = 0;
+    virtual bool Available(int index) const = 0;
     virtual bool Visible(int index) const = 0;
     virtual void setVisible(int index, bool visible) = 0;
 };

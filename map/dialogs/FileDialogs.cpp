@@ -7,9 +7,13 @@
 #include "forms/Prompts.h"
 #include "language/KVTlng.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace ovnmdlg {
 
@@ -92,8 +96,13 @@ std::optional<QStringList> ShowFileDialog(FileKind kind, const std::shared_ptr<K
     const QString refusal =
         chosen->files.size() == 1 ? extensionRefusal(kind, chosen->filterIndex, chosen->files.first()) : QString();
     if (!refusal.isEmpty()) {
-        forms::MsgBox(refusal + QStringLiteral("\r\nOperation cancelled."), forms::vbExclamation | forms::vbOKOnly,
-                      QStringLiteral("File format not supported"));
+        // In the host's language, line by line (a text of the language
+        // file is one line).
+        const auto tr = [&](const QString& text) { return translate ? language->TranslateStr(text) : text; };
+        QStringList lines = refusal.split(QStringLiteral("\r\n"));
+        for (QString& line : lines) line = tr(line);
+        forms::MsgBox(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + tr(QStringLiteral("Operation cancelled.")),
+                      forms::vbExclamation | forms::vbOKOnly, tr(QStringLiteral("File format not supported")));
         return std::nullopt;
     }
     return chosen->files;
@@ -150,15 +159,21 @@ bool SelectFiles(QWidget* owner, FileKind kind, bool multiselect, const std::sha
     return result;
 }
 
+QString layerFileReason(const QString& file)
+{
+    // Only the system's own "no such file" is a file not found: a name it
+    // may not look at (in a folder that may not be searched) is there.
+    struct stat status {};
+    const bool nothing = ::stat(QFile::encodeName(file).constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return nothing ? QStringLiteral("bestand niet gevonden") : QStringLiteral("bestand niet leesbaar");
+}
+
 void tellLayerFilesNotAdded(const QStringList& files, const std::function<QString(const QString&)>& translate)
 {
     if (files.isEmpty()) return;
     QString text = translate(QStringLiteral("Kan deze bestanden niet als kaartlaag toevoegen:"));
-    for (const QString& file : files) {
-        const QString reason = QFileInfo(file).isFile() ? QStringLiteral("bestand niet leesbaar")
-                                                        : QStringLiteral("bestand niet gevonden");
-        text += QStringLiteral("\n") + file + QStringLiteral(" (") + translate(reason) + QStringLiteral(")");
-    }
+    for (const QString& file : files)
+        text += QStringLiteral("\n") + file + QStringLiteral(" (") + translate(layerFileReason(file)) + QStringLiteral(")");
     forms::MsgBox(text, forms::vbExclamation);
 }
 

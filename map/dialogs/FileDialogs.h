@@ -57,12 +57,18 @@ QString extensionRefusal(FileKind kind, int32_t filterIndex, const QString& file
 bool SelectFiles(QWidget* owner, FileKind kind, bool multiselect, const std::shared_ptr<KVTlng>& language,
                  QStringList& files);
 
+// Why a file named as a map layer gave none, as the Dutch text:
+// "bestand niet gevonden" (file not found) when nothing at all is there by
+// that name, else "bestand niet leesbaar" (file cannot be read: damaged, of
+// no layer kind, not to be read, a folder of that name, or in a folder that
+// may not be searched).
+QString layerFileReason(const QString& file);
+
 // Tells the files chosen as map layers that gave no layer, in one message
 // of the host's language (`translate` takes the Dutch text): each file on a
-// line of its own with the reason, "bestand niet gevonden" (file not found)
-// or "bestand niet leesbaar" (file cannot be read: damaged, or of no layer
-// kind). The map control's "Kaartlaag toevoegen" and the map settings' add
-// button tell it alike. Nothing is shown for an empty list.
+// line of its own with its reason (layerFileReason). The map control's
+// "Kaartlaag toevoegen" and the map settings' add button tell it alike.
+// Nothing is shown for an empty list.
 void tellLayerFilesNotAdded(const QStringList& files, const std::function<QString(const QString&)>& translate);
 
 } // namespace ovnmdlg

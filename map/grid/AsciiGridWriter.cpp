@@ -96,7 +96,7 @@ bool WriteAsciiGrid(const QString& FileName, int32_t NrOfCols, int32_t NrOfRows,
         if (e.number() != 0)
             forms::MsgBox(QStringLiteral("Error: ") + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
                           forms::vbOKOnly | forms::vbExclamation,
-                          QStringLiteral("Saving file: ") + FileName.toLower() + QLatin1Char('.'));
+                          QStringLiteral("Saving file: ") + FileName + QLatin1Char('.'));
         return false;
     }
 }

@@ -204,7 +204,7 @@ public:
     // tile list or tile index through the tile readers. Sets the geometry,
     // FullExtent, HeaderNoData, the tiles and Valid; a header the raster
     // library refuses shows "Unable to read fileheader" (critical, titled
-    // "Error: loading " and the name in lower case) and leaves the layer
+    // "Error: loading " and the name as given) and leaves the layer
     // invalid with its old geometry. A list of one tile is loaded as that
     // plain grid; two or more tiles make one cell over their union. Never
     // raises for a file it cannot read.

@@ -23,18 +23,17 @@ void reportUnreadableHeader(const QString& fileName)
 {
     using ovnMap::translatedText;
     const QString crlf = QStringLiteral("\r\n");
-    const QString lower = fileName.toLower();
     const QString cancelled = translatedText(QStringLiteral("Operation cancelled."));
     QString text = translatedText(QStringLiteral("Unable to read fileheader"));
     if (IsAsciiFile(fileName, 2048))
         text += crlf + crlf + cancelled;
     else
-        text += crlf + translatedText(QStringLiteral("File: ")) + lower + crlf +
+        text += crlf + translatedText(QStringLiteral("File: ")) + fileName + crlf +
                 translatedText(QStringLiteral("Might not be a valid ASCII PC file.")) + crlf + crlf + cancelled;
     // A host reading the document a second time has told its user already;
     // a document being read names the layer with the others it cannot show.
     ovnMap::tellLayerProblem({QStringLiteral("Unable to read fileheader"), fileName}, text,
-                             translatedText(QStringLiteral("Error: loading ")) + lower);
+                             translatedText(QStringLiteral("Error: loading ")) + fileName);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ bool HisReadHeader(const QString& FileName, const QString& FileType, HisHandle& 
         forms::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(": ") + e.description()
                           + kHisCrLf + kHisCrLf + QStringLiteral("Check the header format of the *.his or *.map file")
                           + kHisCrLf + kHisCrLf + QStringLiteral("Operation cancelled."),
-                      forms::vbOKOnly | forms::vbExclamation, QStringLiteral("Error: File ") + FileName.toLower());
+                      forms::vbOKOnly | forms::vbExclamation, QStringLiteral("Error: File ") + FileName);
         return false;
     }
 }

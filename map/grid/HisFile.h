@@ -62,7 +62,7 @@ bool HisOpen(const QString& FileName, HisHandle& Handle);
 // the history layout. On failure a message box (exclamation icon) tells why
 // and the result is false: no variables or locations ("Data file does not
 // contain ..."), or any error while reading ("Error <n>: <description>",
-// titled "Error: File " and the name in lower case). The file stays open.
+// titled "Error: File " and the name as given). The file stays open.
 bool HisReadHeader(const QString& FileName, const QString& FileType, HisHandle& Handle, HisAttr& Attr,
                    vb::Array<QString>& VarTitles, vb::Array<THisLocation>& Locations, bool ReadLocations);
 

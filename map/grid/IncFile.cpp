@@ -234,7 +234,7 @@ bool CDataInc::LoadHeader()
 {
     ValidDimension_ = ValidLegend_ = ValidHeader_ = false;
     if (!Parent_) {
-        incShow(QStringLiteral("Unexpected error in reading file: \"") + Filename_.toLower() + QStringLiteral("\"") + kIncCrLf
+        incShow(QStringLiteral("Unexpected error in reading file: \"") + Filename_ + QStringLiteral("\"") + kIncCrLf
                     + kIncCrLf + QStringLiteral("Error: ") + vb::errorText(vb::err::ObjectVariableNotSet) + kIncCrLf
                     + QStringLiteral("Please check incremental file format"),
                 QStringLiteral("CDataInc: header incremental file"));
@@ -468,7 +468,7 @@ bool CDataInc::ReadTimeBlocks(int32_t Parameter)
         if (e.number() == vb::err::ObjectVariableNotSet && !Parent_) throw;
         description = e.description();
     }
-    incShow(caseText + QStringLiteral("Unexpected error in reading file: \"") + Filename_.toLower() + QStringLiteral("\"")
+    incShow(caseText + QStringLiteral("Unexpected error in reading file: \"") + Filename_ + QStringLiteral("\"")
                 + kIncCrLf + QStringLiteral("Please check incremental file format") + kIncCrLf + kIncCrLf
                 + QStringLiteral("Error: ") + description,
             QStringLiteral("CDataInc: Reading incremental file"));

@@ -1,6 +1,7 @@
 // CZData: the read for drawing (only the visible window, skipped when
 // nothing changed) and the plain read, with the value range and the
 // classification they derive from the first read.
+#include "map/classify/VariantArrays.h"
 #include "map/grid/D2Grid.h"
 #include "map/grid/GridLib.h"
 #include "map/grid/ZData.h"
@@ -227,12 +228,22 @@ void CZData::deriveClassification(bool drawing)
             }
             Reclassify();
         } else if (drawing) {
-            // An active classification follows a new parameter's range.
+            // An active classification follows a new parameter's range: its
+            // classes are new, and so are their labels.
             if (ParameterChanged_) {
                 p.setMinValue(MinValue_);
                 p.setMaxValue(MaxValue_);
+                Reclassify();
+            } else {
+                // The classes as they were set up (read from a map document,
+                // or by the user): a label the user gave a class stays, and
+                // a class without one gets its automatic label.
+                const auto labels = ovnclsfy::toStringArray(p.Labels());
+                Reclassify();
+                if (labels)
+                    for (int32_t i = std::max(1, labels->LBound()); i <= std::min(labels->UBound(), p.NrOfClasses()); ++i)
+                        if (!(*labels)(i).trimmed().isEmpty()) p.setLabel(i, (*labels)(i));
             }
-            Reclassify();
         }
     }
     ClassificationFixed_ = true;

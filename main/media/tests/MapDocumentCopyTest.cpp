@@ -6,6 +6,8 @@
 
 #include "main/mainwindow/frmMain.h"
 #include "main/shell/Settings.h"
+#include "main/shell/frmOptions.h"
+#include "map/controls/DataProperties.h"
 #include "map/controls/Properties.h"
 #include "map/dialogs/frmMapSettings.h"
 #include "map/dialogs/LayerTree.h"
@@ -19,11 +21,16 @@
 #include "map/dialogs/tests/ModalTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabBar>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cctype>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -305,6 +312,7 @@ struct Language {
     const char* name;
     const char* unavailable;  // the layers kept in the document
     const char* notFound;     // a layer file that is not there
+    const char* unreadable;   // a layer file that is there but cannot be read
     const char* notSaved;     // a save that failed
     const char* notADocument; // a file opened that is no map document
     const char* changed;      // unsaved changes of the map, before they go
@@ -316,11 +324,11 @@ void PrintTo(const Language& language, std::ostream* out) { *out << language.nam
 
 const Language kLanguages[] = {
     {1, "Dutch", "Deze kaartlagen kunnen niet worden getoond; ze blijven bewaard in het kaartdocument:",
-     "bestand niet gevonden", "De kaart kon niet worden opgeslagen in ",
+     "bestand niet gevonden", "bestand niet leesbaar", "De kaart kon niet worden opgeslagen in ",
      "is geen kaartdocument dat gelezen kan worden.", "De kaart Vivorived.map is gewijzigd. Wilt u de wijzigingen opslaan?",
      {"Achtergrond", "Maatregelen", "Rivieren", "Plaatsen"}, "(niet beschikbaar)"},
     {2, "English", "These map layers cannot be shown; they are kept in the map document:", "file not found",
-     "The map could not be saved to ", "is not a map document that can be read.",
+     "file cannot be read", "The map could not be saved to ", "is not a map document that can be read.",
      "The map Vivorived.map has been changed. Do you want to save the changes?", {"Background", "Measures", "Rivers", "Places"},
      "(unavailable)"},
 };
@@ -784,6 +792,52 @@ TEST_P(MapDocumentTold, ADocumentWithoutALayerShownKeepsItsView)
     }
 }
 
+// Layer files whose names are there but give nothing to read are named as
+// files that cannot be read, not as missing: a folder named like a layer
+// file, a name in a loop of links, and a file in a folder that may not be
+// searched (which stops a user who is not root only). A name with nothing
+// there is not found.
+TEST_P(MapDocumentTold, ALayerFileThatIsThereButCannotBeReadIsNamedSo)
+{
+    const Language& language = GetParam();
+    const QString folder = dir.path() + "/elders/kaart";
+    ASSERT_TRUE(QDir().mkdir(folder + "/Wegen.shp"));
+    ASSERT_TRUE(QFile::link(folder + "/Lus.asc", folder + "/Lus.asc"));
+    ASSERT_TRUE(QDir().mkdir(folder + "/Gesloten"));
+    ASSERT_TRUE(QFile::copy(folder + "/Waterdiepte.asc", folder + "/Gesloten/Diepte.asc"));
+    ASSERT_TRUE(QFile::setPermissions(folder + "/Gesloten", QFileDevice::Permissions()));
+    struct Restore {
+        QString folder;
+        ~Restore() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+    } restore{folder + "/Gesloten"};
+    const bool closedStops = ::geteuid() != 0;
+    struct Layer {
+        const char* path;
+        const char* file;
+        bool there;
+    };
+    std::vector<Layer> layers = {{".\\Wegen.shp", "/Wegen.shp", true}, {".\\Lus.asc", "/Lus.asc", true},
+                                 {".\\Weg.asc", "/Weg.asc", false}};
+    if (closedStops) layers.push_back({".\\Gesloten\\Diepte.asc", "/Gesloten/Diepte.asc", true});
+    {
+        QFile document(copied);
+        ASSERT_TRUE(document.open(QIODevice::Append));
+        for (size_t i = 0; i < layers.size(); ++i)
+            document.write(QStringLiteral("[Layer%1]\r\nPath=%2\r\nVisible=-1\r\n\r\n").arg(i + 5).arg(layers[i].path).toLatin1());
+    }
+    prompts.acceptDefaults();
+    openTheCopy();
+    prompts.acceptDefaults(false);
+    const QStringList messages = told().filter(language.unavailable);
+    ASSERT_EQ(messages.size(), 1) << told().join("\n---\n").toStdString();
+    const QStringList lines = messages.front().split("\r\n");
+    for (const Layer& layer : layers) {
+        const QString line = folder + layer.file + " (" + (layer.there ? language.unreadable : language.notFound) + ")";
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << messages.front().toStdString();
+    }
+    if (!closedStops) std::cout << "[ NOTE ] run as root: a folder that may not be searched stops no one, its case is left out\n";
+}
+
 // The steps: five layers, the last a grid drawn on top, its file
 // missing. In Kaartinstellingen the grid is listed, marked; the places are
 // moved up one place, OK, Kaart opslaan. With the file back the grid is on
@@ -864,6 +918,131 @@ TEST_P(MapDocumentTold, AKeptLayerIsListedKeepsItsPlaceAndIsAddedOrRemoved)
     EXPECT_EQ(w.objMap->Layers()->Count(), 4);
     w.mnuFile_Click(3);
     EXPECT_EQ(gridSections(), 0);
+}
+
+// Bewerken > Zichtbaarheid lists a kept layer greyed, with the visibility
+// its section keeps (shown, or hidden), as Kaartinstellingen lists it
+// marked. "Alles uit" and OK hide the other layers and leave it as it
+// shows: its section is saved as read, and with its file back the layer is
+// shown as the window showed it.
+TEST_P(MapDocumentTold, AKeptLayerIsListedGreyedWithTheVisibilityItsSectionKeeps)
+{
+    const Language& language = GetParam();
+    const QString grid = dir.path() + "/elders/kaart/Waterdiepte.asc";
+    const QByteArray gridBytes = readAll(grid);
+    {
+        QFile document(copied);
+        ASSERT_TRUE(document.open(QIODevice::Append));
+        document.write("[Layer5]\r\nPath=.\\Waterdiepte.asc\r\nName=Waterdiepte\r\nVisible=-1\r\n\r\n"
+                       "[Layer6]\r\nPath=.\\Verborgen.asc\r\nName=Verborgen\r\nVisible=0\r\n\r\n");
+    }
+    ASSERT_TRUE(QFile::remove(grid));
+    const auto keptSections = [](const QString& file) {
+        Sections kept;
+        for (const Section& section : sectionsOf(file))
+            if (section.header == "[Layer5]" || section.header == "[Layer6]") kept.push_back(section);
+        return kept;
+    };
+    const Sections read = keptSections(copied);
+    ASSERT_EQ(read.size(), 2u);
+    prompts.acceptDefaults();
+    frmClickMap& w = openTheCopy();
+    prompts.acceptDefaults(false);
+    struct Box {
+        QString text;
+        bool enabled, checked;
+        bool operator==(const Box&) const = default;
+    };
+    std::vector<Box> listed;
+    modal_test::whileModal<frmOptions>([&] { w.mnuEdit_Click(6); }, [&](frmOptions& options) {
+        options.tbsOptions->setCurrentIndex(2);
+        for (int i = 1; options.chkLayers.exists(i); ++i)
+            listed.push_back({options.chkLayers(i)->text(), options.chkLayers(i)->isEnabled(), options.chkLayers(i)->isChecked()});
+        keepPicture(options, GetParam().index == 1 ? "frmOptions-kept-nl" : "frmOptions-kept-en");
+        options.cmdAllOff->click();
+        options.cmdOK->click();
+    });
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_EQ(listed[4].text, QStringLiteral("Waterdiepte ") + language.marked);
+    EXPECT_TRUE((listed[4] == Box{listed[4].text, false, true})) << "greyed, shown as its section keeps it";
+    EXPECT_EQ(listed[5].text, QStringLiteral("Verborgen ") + language.marked);
+    EXPECT_TRUE((listed[5] == Box{listed[5].text, false, false})) << "greyed, hidden as its section keeps it";
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(listed[size_t(i)].enabled) << i;
+    for (int32_t i = 1; i <= 4; ++i) EXPECT_FALSE(w.objMap->Layers()->Item(i)->Visible()) << i;
+
+    w.mnuFile_Click(3);
+    EXPECT_EQ(differences(read, keptSections(copied)), "");
+    ASSERT_TRUE(writeAll(grid, gridBytes));
+    prompts.acceptDefaults();
+    openTheCopy();
+    prompts.acceptDefaults(false);
+    ASSERT_FALSE(ovnMap::isUnavailable(w.objMap->Layers()->Item(5).get()));
+    EXPECT_TRUE(w.objMap->Layers()->Item(5)->Visible()) << "back as the window showed it";
+}
+
+// A label typed for a class of a grid in Kaartinstellingen is the user's:
+// it is saved, shown again when the document is opened again (the other
+// classes with their automatic labels), and the next save writes it again.
+TEST_P(MapDocumentTold, AClassLabelTypedForAGridComesBackAsTyped)
+{
+    const QString grid = dir.path() + "/elders/kaart/Waterdiepte.asc";
+    frmClickMap& w = openTheCopy();
+    const int32_t gridAt = w.objMap->Layers()->Count() + 1;
+    // The grid's Data tab in Kaartinstellingen: its third label as shown.
+    const auto dataTab = [&](ovnmdlg::frmMapSettings& d) -> ovnmctrl::DataProperties& {
+        d.SelectRow(gridAt);
+        d.ssTab->setCurrentWidget(d.DataProperties1->parentWidget());
+        QApplication::processEvents();
+        return *d.DataProperties1;
+    };
+    QStringList typed;
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(1); }, [&](ovnmdlg::frmMapSettings& d) {
+        {
+            forms::DialogRecorder dialogs;
+            dialogs.answerFiles({grid}, 3);
+            d.cmdAdd_Click();
+        }
+        ovnmctrl::DataProperties& page = dataTab(d);
+        const int five = page.cboClasses->findText("5");
+        ASSERT_GE(five, 0);
+        page.cboClasses->setCurrentIndex(five);
+        emit page.cboClasses->activated(five);
+        forms::TreeView& tree = *page.treeClasses;
+        ASSERT_EQ(tree.RowCount(), 5);
+        page.treeClasses_ItemClick(2, 3, forms::TreeView::tvHitCell, 1, 0);
+        auto* editor = tree.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Middel diep");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        for (int row = 0; row < tree.RowCount(); ++row) typed << tree.CellText(row, 3).trimmed();
+        d.cmdOK_Click();
+    });
+    ASSERT_EQ(typed.value(2), "Middel diep");
+    w.mnuFile_Click(3);
+    const QByteArray saved = readAll(copied);
+    EXPECT_TRUE(saved.contains("\r\nRange3=5.9,2888FE,\"Middel diep\"\r\n")) << saved.toStdString();
+    const Sections written = sectionsOf(copied);
+
+    prompts.clear();
+    openTheCopy();
+    EXPECT_TRUE(told().isEmpty()) << told().join("\n").toStdString();
+    QStringList shown;
+    modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(1); }, [&](ovnmdlg::frmMapSettings& d) {
+        const forms::TreeView& tree = *dataTab(d).treeClasses;
+        for (int row = 0; row < tree.RowCount(); ++row) shown << tree.CellText(row, 3).trimmed();
+        d.cmdCancel_Click();
+    });
+    EXPECT_EQ(shown.join(" | ").toStdString(), typed.join(" | ").toStdString());
+    w.mnuFile_Click(3);
+    // The map's DataThematic aside: a document read with a thematic
+    // sub-section shows thematic data, and is saved so.
+    const auto withoutDataThematic = [](Sections sections) {
+        for (Section& section : sections) section.keys.removeIf([](const QString& k) { return k.startsWith("DataThematic="); });
+        return sections;
+    };
+    EXPECT_EQ(differences(withoutDataThematic(written), withoutDataThematic(sectionsOf(copied))), "");
 }
 
 } // namespace
@@ -949,3 +1128,4 @@ INSTANTIATE_TEST_SUITE_P(Endings, MapWorkAtTheEnd, ::testing::ValuesIn(kEndings)
         if (std::isalnum(static_cast<unsigned char>(c))) name += c;
     return name;
 });
+

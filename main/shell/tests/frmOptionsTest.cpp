@@ -15,12 +15,18 @@ namespace {
 
 class FakeLayers : public OptionLayers {
 public:
-    explicit FakeLayers(int n) : visible(size_t(n) + 1, true) {}
+    explicit FakeLayers(int n) : visible(size_t(n) + 1, true), available(size_t(n) + 1, true) {}
     int Count() const override { return int(visible.size()) - 1; }
     QString Name(int i) const override { return QStringLiteral("Laag %1").arg(i); }
+    bool Available(int i) const override { return available[size_t(i)]; }
     bool Visible(int i) const override { return visible[size_t(i)]; }
-    void setVisible(int i, bool v) override { visible[size_t(i)] = v; }
-    std::vector<bool> visible;
+    void setVisible(int i, bool v) override
+    {
+        visible[size_t(i)] = v;
+        set.push_back(i);
+    }
+    std::vector<bool> visible, available;
+    std::vector<int> set; // the layers whose visibility was set
 };
 
 } // namespace
@@ -133,4 +139,32 @@ TEST_F(DisplayOptions, AnErrorInAButtonsHandlerIsReportedAndTheWindowGoesOn)
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("cmdOK_Click"))) << prompts.last().text.toStdString();
     EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("Fout 91 "))) << prompts.last().text.toStdString();
+}
+
+// A layer that is not available (its file could not be read) is listed
+// greyed with the visibility it keeps, hidden or shown; All off, All on and
+// OK leave it alone.
+TEST_F(DisplayOptions, ALayerThatIsNotAvailableIsGreyedWithItsVisibilityAndLeftAlone)
+{
+    layers = std::make_shared<FakeLayers>(3);
+    layers->available[2] = layers->available[3] = false;
+    layers->visible[3] = false;
+    window = std::make_unique<frmOptions>(layers, [] {});
+    window->Load();
+    window->Show();
+    window->tbsOptions->setCurrentIndex(2);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(window->chkLayers(i)->isEnabled(), i == 1) << i;
+    EXPECT_TRUE(window->chkLayers(2)->isChecked());
+    EXPECT_FALSE(window->chkLayers(3)->isChecked());
+
+    window->cmdAllOff_Click();
+    EXPECT_FALSE(window->chkLayers(1)->isChecked());
+    EXPECT_TRUE(window->chkLayers(2)->isChecked()) << "a greyed box keeps what it shows";
+    window->cmdAllOn_Click();
+    EXPECT_FALSE(window->chkLayers(3)->isChecked());
+    window->cmdAllOff_Click();
+    window->cmdOK_Click();
+    EXPECT_EQ(layers->set, std::vector<int>{1});
+    EXPECT_FALSE(layers->visible[1]);
+    EXPECT_TRUE(layers->visible[2]);
 }

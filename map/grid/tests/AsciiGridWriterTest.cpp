@@ -123,7 +123,7 @@ TEST_F(AsciiGridWriter, AFailedWriteLeavesNoFileAndShowsOneMessage)
     EXPECT_FALSE(QFileInfo::exists(out));
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Error: 11 Division by zero"));
-    EXPECT_EQ(prompts.last().title, "Saving file: " + out.toLower() + ".");
+    EXPECT_EQ(prompts.last().title, "Saving file: " + out + ".") << "named as given";
     EXPECT_EQ(prompts.last().buttons, forms::vbOKOnly | forms::vbExclamation);
     // A folder that does not exist.
     EXPECT_FALSE(WriteAsciiGrid(path("no/such/g.asc"), 1, 1, 0, 0, 1, -1, failing, dgCPLeftTop, 1));

@@ -98,9 +98,9 @@ TEST_F(GridHeader, AnUnreadableHeaderGivesOneOfTwoMessagesAndKeepsTheOldGeometry
     EXPECT_FALSE(g->Valid());
     EXPECT_EQ(g->Cols(), 4); // never half loaded: the old geometry stays
     ASSERT_EQ(prompts.count(), 1u);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Unable to read fileheader\r\nFile: ") + missing.toLower() +
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Unable to read fileheader\r\nFile: ") + missing +
                                        QStringLiteral("\r\nMight not be a valid ASCII PC file.\r\n\r\nOperation cancelled."));
-    EXPECT_EQ(prompts.last().title, QStringLiteral("Error: loading ") + missing.toLower());
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Error: loading ") + missing) << "named as given";
     EXPECT_EQ(prompts.last().buttons, forms::vbCritical | forms::vbOKOnly);
 
     // A text file with line breaks that is no grid.

@@ -25,7 +25,8 @@ protected:
     // Writes the file and reads its header.
     bool readHeader(const QString& json, const QString& type = QStringLiteral("HIS"), bool locations = false)
     {
-        const QString file = path(QStringLiteral("r.") + type.trimmed().toLower());
+        // A name with capitals: the messages name it as given.
+        const QString file = path(QStringLiteral("R.") + type.trimmed().toLower());
         gridtest::makeResultFile(file, json);
         HisClose(handle);
         HisOpen(file, handle);
@@ -143,7 +144,7 @@ TEST_F(HisFile, CountsAndDamageGiveTheirMessages)
     const QString countTail = kHisTestCrLf + kHisTestCrLf + "Check if your data file is not" + kHisTestCrLf + "in use by another program.";
     const QString errorTail = kHisTestCrLf + kHisTestCrLf + "Check the header format of the *.his or *.map file" + kHisTestCrLf + kHisTestCrLf + "Operation cancelled.";
     const QString countTitle = QStringLiteral("Error: unexpected format in HIS file");
-    const QString fileTitle = "Error: File " + path("r.his").toLower();
+    const QString fileTitle = "Error: File " + path("R.his");
     const Case cases[] = {
         {R"({"P": 0, "L": 0})", "HIS", false, countTitle, "Data file does not contain" + kHisTestCrLf + "variables and locations." + countTail},
         {R"({"P": 2, "L": 0})", "HIS", false, countTitle, "Data file does not contain" + kHisTestCrLf + "locations." + countTail},
@@ -160,7 +161,7 @@ TEST_F(HisFile, CountsAndDamageGiveTheirMessages)
         {R"({"P": 2147483647, "L": 2147483647, "parameters": [], "numbers": [], "locations": []})", "HIS", false,
          fileTitle, "Error 6: Overflow" + errorTail},
         {R"({"P": 2147483647, "L": 2147483647, "parameters": [], "map": true})", "MAP", false,
-         "Error: File " + path("r.map").toLower(), "Error 6: Overflow" + errorTail},
+         "Error: File " + path("R.map"), "Error 6: Overflow" + errorTail},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

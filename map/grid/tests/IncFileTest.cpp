@@ -289,7 +289,8 @@ TEST_F(IncFile, DamagedDataSectionsFailWithTheirMessage)
         QByteArray data;
         QString start, error;
     };
-    const QString tail = "Unexpected error in reading file: \"" + path("bad.inc").toLower() + "\"" + kIncTestCrLf
+    // The file named as it was given, capitals and all.
+    const QString tail = "Unexpected error in reading file: \"" + path("Bad.inc") + "\"" + kIncTestCrLf
                          + "Please check incremental file format" + kIncTestCrLf + kIncTestCrLf + "Error: ";
     const Case cases[] = {
         {"a word that is no number", "0 0 1\r\n1 x 1\r\n", {}, "Type mismatch"},
@@ -301,7 +302,7 @@ TEST_F(IncFile, DamagedDataSectionsFailWithTheirMessage)
         SCOPED_TRACE(c.name);
         prompts.clear();
         prompts.answer(forms::vbOK);
-        CDataInc& inc = open(write(QStringLiteral("bad.inc"), head + c.data));
+        CDataInc& inc = open(write(QStringLiteral("Bad.inc"), head + c.data));
         ASSERT_TRUE(inc.LoadHeader());
         EXPECT_FALSE(inc.LoadData(1));
         EXPECT_FALSE(inc.Valid());
@@ -318,7 +319,7 @@ TEST_F(IncFile, DamagedDataSectionsFailWithTheirMessage)
     EXPECT_EQ(records(1), (Recs{{3, 3, 2, 0}}));
     prompts.clear();
     prompts.answer(forms::vbOK);
-    CDataInc& noEnd = open(write(QStringLiteral("bad.inc"), "MAIN DIMENSIONS A B 4 3\r\nGRID A B C 1 2 3\r\n"));
+    CDataInc& noEnd = open(write(QStringLiteral("Bad.inc"), "MAIN DIMENSIONS A B 4 3\r\nGRID A B C 1 2 3\r\n"));
     EXPECT_FALSE(noEnd.LoadData(1));
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_EQ(prompts.last().text, "Record: ENDCLASSES not found." + kIncTestCrLf + tail);
@@ -332,7 +333,7 @@ TEST_F(IncFile, LoadHeaderWithoutALayerAndNamesThatDoNotExist)
     EXPECT_FALSE(inc.LoadHeader());
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_EQ(prompts.last().title, QStringLiteral("CDataInc: header incremental file"));
-    EXPECT_EQ(prompts.last().text, "Unexpected error in reading file: \"" + (kFixtures + "/two_domains.inc").toLower() + "\""
+    EXPECT_EQ(prompts.last().text, "Unexpected error in reading file: \"" + (kFixtures + "/two_domains.inc") + "\""
                                        + kIncTestCrLf + kIncTestCrLf + "Error: Object variable or With block variable not set" + kIncTestCrLf
                                        + "Please check incremental file format");
     EXPECT_EQ(gridtest::errorOf([&] { inc.LoadData(1); }), 91);

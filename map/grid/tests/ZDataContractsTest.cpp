@@ -376,7 +376,7 @@ TEST_F(ZDataContracts, ACutBilIsNotSavedAsIfItWereWhole)
         forms::PromptRecorder prompts;
         prompts.acceptDefaults();
         auto g = layerFor(file);
-        const QString out = path(QStringLiteral("out.asc"));
+        const QString out = path(QStringLiteral("Out.asc"));
         QFile::remove(out);
         bool saved = false;
         if (c.dataSet) {
@@ -402,6 +402,6 @@ TEST_F(ZDataContracts, ACutBilIsNotSavedAsIfItWereWhole)
         EXPECT_FALSE(QFileInfo::exists(out));
         ASSERT_EQ(prompts.count(), 1u);
         EXPECT_EQ(prompts.last().text.toStdString(), ("Error: 62 Input past end of file: " + file).toStdString());
-        EXPECT_EQ(prompts.last().title, "Saving file: " + out.toLower() + ".");
+        EXPECT_EQ(prompts.last().title, "Saving file: " + out + ".");
     }
 }

@@ -124,6 +124,39 @@ TEST_F(ZDataRead, AChangedParameterGivesAnActiveClassificationTheNewRange)
     EXPECT_EQ(z.Properties()->Limit(z.Properties()->NrOfClasses()), 106);
 }
 
+// The classes a map document or the user set up keep their labels through
+// the first drawing; a class without a label gets its automatic one. A new
+// parameter makes new classes, with automatic labels only.
+TEST_F(ZDataRead, AnActiveClassificationKeepsTheLabelsItWasGiven)
+{
+    writeBil(path(QStringLiteral("b")), 3, 2, 32, {1, 2, 3, 4, 5, 6}, -9999, 0, 0, 2);
+    auto g = layerFor(path(QStringLiteral("b.bil")));
+    CZData& z = *g->ZData();
+    z.OpenData();
+    CDataProperties& p = *z.Properties();
+    p.setClassificationType(mplCfEqualInterval);
+    p.setNrOfClasses(5);
+    p.setMinValue(0);
+    p.setMaxValue(10);
+    p.Reclassify();
+    const QString automatic3 = p.GetDefaultLabel(3);
+    p.setLabel(2, QStringLiteral("Middel diep"));
+    p.setLabel(3, QString());
+    p.setActive(true);
+    viewWhole(*g);
+    drawRead(z);
+    ASSERT_EQ(p.NrOfClasses(), 5);
+    EXPECT_EQ(p.Label(2).toStdString(), "Middel diep");
+    EXPECT_EQ(p.Label(3).toStdString(), automatic3.toStdString());
+    EXPECT_EQ(p.Label(1).toStdString(), p.GetDefaultLabel(1).toStdString());
+
+    IData& data = z;
+    data.setCurParameter(2);
+    drawRead(z);
+    EXPECT_EQ(p.MinValue(), 101);
+    for (int32_t i = 1; i <= p.NrOfClasses(); ++i) EXPECT_EQ(p.Label(i).toStdString(), p.GetDefaultLabel(i).toStdString()) << i;
+}
+
 TEST_F(ZDataRead, AFailingReadLeavesNothingToDrawAndRaisesNothing)
 {
     writeField(QStringLiteral("f"), 0);
