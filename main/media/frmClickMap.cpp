@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 using clickmap::T;
 
@@ -82,6 +83,41 @@ vb::StepAnswer askInProcedure(const vb::Error& e, const QString& procedure)
 }
 
 bool keepPositions() { return shell::mainWindowLink().keepWindowPositions(); }
+
+// The progress window shown while the map's document is read goes however
+// the reading ends: read, refused, a step answered Afbreken, or the end of
+// the program. While it is on screen no window of the program takes input.
+class ProgressWhileReading {
+public:
+    enum class Ending { Hide, Unload };
+    ProgressWhileReading(frmProgress& progress, Ending ending) : progress_(progress), ending_(ending) {}
+    ~ProgressWhileReading()
+    {
+        try {
+            end();
+        } catch (const std::exception&) {
+            // A window that cannot be hidden now is hidden by the next one.
+        }
+    }
+    ProgressWhileReading(const ProgressWhileReading&) = delete;
+    ProgressWhileReading& operator=(const ProgressWhileReading&) = delete;
+    void show()
+    {
+        progress_.Show();
+        shown_ = true;
+    }
+    void end()
+    {
+        if (!std::exchange(shown_, false)) return;
+        if (ending_ == Ending::Unload) progress_.Unload();
+        else progress_.Hide();
+    }
+
+private:
+    frmProgress& progress_;
+    Ending ending_;
+    bool shown_ = false;
+};
 
 void addMenuBarAndClient(QWidget& window, QMenuBar*& menuBar, QWidget*& client)
 {
@@ -375,9 +411,10 @@ void frmClickMap::Form_Load()
     };
     const auto step = [&](const std::function<void()>& f) { return vb::runStep(f, onError) != vb::StepResult::Aborted; };
     frmProgress& progress = shell::progressWindow();
+    clickmap::ProgressWhileReading shown(progress, clickmap::ProgressWhileReading::Ending::Unload);
     if (!step([&] {
             progress.setCaption(T(QStringLiteral("Vivorived voortgang")));
-            progress.Show();
+            shown.show();
         }))
         return;
     if (!step([&] {
@@ -427,7 +464,7 @@ void frmClickMap::Form_Load()
     if (!step([&] { InitThematic(); })) return;
     if (!step([&] { fillProjectList(); })) return;
     step([&] {
-        progress.Unload();
+        shown.end();
         gblnClickMapOpen = true;
         ShowZoomExtent();
     });
@@ -455,6 +492,9 @@ void frmClickMap::OpenMap(const QString& path)
     // are saved or let go.
     if (path.isEmpty() && !mayLetGoOfDocument()) return;
     frmProgress& progress = shell::progressWindow();
+    // Shown here only for a document chosen in the dialog (the window's
+    // first load shows it for the whole load).
+    clickmap::ProgressWhileReading shown(progress, clickmap::ProgressWhileReading::Ending::Hide);
     bool chosen = false;
     const auto onError = [](const vb::Error& e, int) { return clickmap::askInFunction(e, QStringLiteral("OpenMap")); };
     const auto step = [&](const std::function<void()>& f) { return vb::runStep(f, onError) != vb::StepResult::Aborted; };
@@ -491,7 +531,7 @@ void frmClickMap::OpenMap(const QString& path)
             refuseDocument(*answer, why);
             return;
         }
-        progress.Show();
+        shown.show();
         file = *answer;
         chosen = true;
     }
@@ -507,7 +547,7 @@ void frmClickMap::OpenMap(const QString& path)
         }))
         return;
     if (chosen && !read) {
-        progress.Hide();
+        shown.end();
         refuseDocument(file, QString());
         return;
     }
@@ -550,7 +590,7 @@ void frmClickMap::OpenMap(const QString& path)
             objOverviewMap->show();
         }))
         return;
-    if (chosen) progress.Hide();
+    shown.end();
     tellUnavailableLayers();
     mapTexts_.settle();
     // A document opened after the load: its own measures layer, found as

@@ -281,17 +281,24 @@ TEST_P(DamagedLayerOnScreen, TheMessageIsAnsweredByAKeyAndTheProgramGoesOn)
     EXPECT_EQ(readAll(root + "/exit.txt").trimmed(), "0") << copy.log();
 }
 
-// Each window manager once, the cut shape file and the cut grid, Dutch and
-// English, each message answered by Enter, Escape, Space or the window
-// manager's close (Alt+F4); and the demo's own places cut short as the map
-// window first loads.
+// Each window manager once, the cut shape file, the cut grid, the measures
+// cut to 2,000 of their 4,388 bytes and the background picture cut to 40,000
+// or 10,000 of its 83,078 bytes, Dutch and English, each message answered by
+// Enter, Escape, Space or the window manager's close (Alt+F4); and the
+// demo's own places and background cut short as the map window first loads.
 INSTANTIATE_TEST_SUITE_P(UnderWindowManagers, DamagedLayerOnScreen,
                          ::testing::Values(DamagedLayerCase{"openbox", "Plaatsen.shp", 300, false, "Return"},
                                            DamagedLayerCase{"metacity", "Waterdiepte.asc", 100000, true, "Escape"},
                                            DamagedLayerCase{"xfwm4", "Plaatsen.shp", 300, true, "space"},
                                            DamagedLayerCase{"openbox", "Waterdiepte.asc", 100000, false, "alt+F4"},
                                            DamagedLayerCase{"openbox", "Plaatsen.shp", 300, false, "Return", true},
-                                           DamagedLayerCase{"xfwm4", "Plaatsen.shp", 300, true, "Escape", true}),
+                                           DamagedLayerCase{"xfwm4", "Plaatsen.shp", 300, true, "Escape", true},
+                                           DamagedLayerCase{"openbox", "Projects.mpl", 2000, false, "Return"},
+                                           DamagedLayerCase{"metacity", "Projects.mpl", 2000, true, "Escape"},
+                                           DamagedLayerCase{"xfwm4", "Projects.mpl", 2000, false, "space"},
+                                           DamagedLayerCase{"metacity", "Achtergrond.bmp", 40000, false, "Return"},
+                                           DamagedLayerCase{"xfwm4", "Achtergrond.bmp", 10000, true, "Return"},
+                                           DamagedLayerCase{"openbox", "Achtergrond.bmp", 10000, false, "Escape", true}),
                          [](const ::testing::TestParamInfo<DamagedLayerCase>& info) {
                              return std::string(info.param.windowManager) + "_" + std::to_string(info.index);
                          });

@@ -122,15 +122,26 @@ TextTranslator setTextTranslator(TextTranslator translator)
     return old;
 }
 
-void tellFileEndsEarly(const QString& part, const QString& layerFile)
+namespace {
+// The reason is kept in English for the one message of a document's layers
+// (which translates it); the box of its own is in the host's language.
+void tellFileProblem(const QString& reason, const QString& part, const QString& layerFile)
 {
     const QString crlf = QStringLiteral("\r\n");
-    // The reason is kept in English for the one message of a document's
-    // layers (which translates it); the box of its own is in the host's language.
-    const QString reason = QStringLiteral("The file ends early: part of its data is missing.");
     const QString text = translatedText(reason) + crlf + translatedText(QStringLiteral("File: ")) + part + crlf + crlf +
                          translatedText(QStringLiteral("Operation cancelled."));
     tellLayerProblem({reason, part}, text, translatedText(QStringLiteral("Error: loading ")) + layerFile);
+}
+} // namespace
+
+void tellFileEndsEarly(const QString& part, const QString& layerFile)
+{
+    tellFileProblem(QStringLiteral("The file ends early: part of its data is missing."), part, layerFile);
+}
+
+void tellFileDamaged(const QString& part, const QString& layerFile)
+{
+    tellFileProblem(QStringLiteral("The file is damaged: its records do not agree with its header."), part, layerFile);
 }
 
 namespace {

@@ -134,6 +134,9 @@ bool tellingFirst(const QString& text, const QString& title = {});
 // the file being loaded. Once per document read, as tellingFirst decides
 // (held instead while a LayerProblemHeld lives).
 void tellFileEndsEarly(const QString& part, const QString& layerFile);
+// Tells the same of a file whose records disagree with its header (counts
+// that do not add up, a vector larger than the header allows).
+void tellFileDamaged(const QString& part, const QString& layerFile);
 // The host's translation of the texts the library tells its user itself
 // (the file that ends early): a map control installs its language's;
 // without one they stay English. Returns the one it replaces.

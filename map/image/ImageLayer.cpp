@@ -9,6 +9,7 @@
 #include "map/document/Snapshots.h"
 #include "map/image/ImageDecoders.h"
 #include "map/image/MrSID.h"
+#include "map/image/PictureFiles.h"
 #include "map/objects/ValueObject.h"
 #include "map/rasterinfo/WorldFile.h"
 #include "map/tools/Paths.h"
@@ -17,6 +18,7 @@
 #include "vb/Conversion.h"
 #include "vb/Error.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -198,6 +200,11 @@ void CImageLayer::loadPicture()
 {
     Kind_ = Picture;
     Picture_ = QImage();
+    // Refused rather than shown with the missing pixels made up.
+    if (ovnImage::PictureFileEndsEarly(tools::toSlashes(Filename_))) {
+        ovnMap::tellFileEndsEarly(Filename_, Filename_);
+        return;
+    }
     QImageReader reader(tools::toSlashes(Filename_));
     reader.setDecideFormatFromContent(true);
     if (!reader.read(&Picture_) || Picture_.isNull())
@@ -420,12 +427,15 @@ bool DrawPictureLayer(CImageLayer& Layer, TDevice& Dev)
             const CExtent& e = *Layer.FullExtent();
             drawPicture(Layer.PictureImage(), {e.xMin(), e.yMin(), e.xMax(), e.yMax()}, Dev);
         } else {
-            // A tile that cannot be read (gone since the list was read)
-            // fails the drawing, but does not keep the tiles after it away.
+            // A tile that cannot be read whole (gone or cut short since the
+            // list was read) fails the drawing, but does not keep the tiles
+            // after it away.
             for (int32_t t = 1; t <= Layer.TilesCount(); ++t) {
                 const TRectDouble extent = Layer.TilesFullExtent(t);
                 if (!RectsOverlap(extent, Dev.ZoomExtent)) continue;
-                const QImage tile(tools::toSlashes(Layer.TilesFileName(t)));
+                QFile file(tools::toSlashes(Layer.TilesFileName(t)));
+                const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                const QImage tile = ovnImage::PictureEndsEarly(bytes) ? QImage() : QImage::fromData(bytes);
                 if (tile.isNull()) {
                     ok = false;
                     continue;

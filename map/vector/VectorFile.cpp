@@ -376,4 +376,29 @@ void readVectorData(const MplFile& file, const TMPLHeader& header, const MplInde
     }
 }
 
+MplRecords CheckMPLRecords(const MplFile& file, const TMPLHeader& header)
+{
+    const QString generation = header.Tag.left(4);
+    if (generation != QLatin1String("MPL3") && generation != QLatin1String("MVL4")) return MplRecords::Whole;
+    const bool mvl4 = generation == QLatin1String("MVL4");
+    try {
+        // An offset before the start of the file is damage, not an end.
+        if (header.Count < 0 || header.IndexOffset < 0 || header.IDOffset < 0 || header.NameTableOffset < 0)
+            vb::raise(vb::err::SubscriptOutOfRange);
+        file.at(header.IndexOffset, int64_t(header.Count) * (mvl4 ? kMVL4IndexEntrySize : kMPL3IndexEntrySize));
+        std::vector<int32_t> sections;
+        std::vector<POINTAPI> points;
+        for (int32_t i = 1; i <= header.Count; ++i) {
+            const MplIndexEntry e = file.indexEntry(header, mvl4, i);
+            if (e.DataOffset < 0 && e.NrOfPoints > 1) vb::raise(vb::err::SubscriptOutOfRange);
+            if (vectorTypeOf(e, mvl4) != 1) readVectorData(file, header, e, sections, points);
+            vectorIDAt(file, header, i);
+            vectorNameAt(file, header, i);
+        }
+    } catch (const vb::Error& e) {
+        return e.number() == vb::err::InputPastEndOfFile ? MplRecords::EndsEarly : MplRecords::Damaged;
+    }
+    return MplRecords::Whole;
+}
+
 } // namespace ovnMap

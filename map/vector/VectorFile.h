@@ -104,4 +104,12 @@ QString vectorNameAt(const MplFile& file, const TMPLHeader& header, int32_t i);
 void readVectorData(const MplFile& file, const TMPLHeader& header, const MplIndexEntry& entry,
                     std::vector<int32_t>& sections, std::vector<POINTAPI>& points);
 
+// What keeps a file's records from being read whole: every vector of the
+// index read as drawing, labels and hit tests read it (its coordinates, its
+// ID and its name). EndsEarly when a record lies beyond the end of the file
+// (error 62), Damaged when the records disagree with the header or with each
+// other (error 9). A file of a generation no reader draws gives None.
+enum class MplRecords { Whole, EndsEarly, Damaged };
+MplRecords CheckMPLRecords(const MplFile& file, const TMPLHeader& header);
+
 } // namespace ovnMap

@@ -3,16 +3,20 @@
 #include "forms/ProgramEnd.h"
 #include "gdi/Gdi.h"
 #include "map/document/Map.h"
+#include "map/document/MapLib.h"
 #include "map/document/Selection.h"
 #include "map/document/Snapshots.h"
+#include "map/tools/Paths.h"
 #include "map/tools/ovnFileMan.h"
 #include "map/vector/TileFiles.h"
 #include "map/vector/VectorDraw.h"
+#include "map/vector/VectorFile.h"
 #include "map/vector/VectorImport.h"
 #include "map/vector/VectorQueries.h"
 #include "vb/Error.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 
@@ -423,6 +427,42 @@ bool DrawMPLFile(TDevice& Device, CVectorLayer& Layer, TLayerStyle& Style, bool 
     return DrawMPLOpenFile(Device, *file, Style, header, LabelPass);
 }
 
+namespace {
+
+// A file of the layer (its own, or one of its tiles) whose records cannot
+// be read whole is told, naming it, and the layer is refused: drawn, it
+// would show part of its vectors as though they were all, or fail every
+// drawing of the map. So is an own-format file whose index runs past its
+// end, which its header reader refuses (and a list leaves out). A tile that
+// cannot be opened is not told here (it draws nothing, as a tile gone since
+// the index was written), nor a file of another format that a list names.
+bool reportDamagedVectorFile(const CVectorLayer& layer)
+{
+    std::vector<QString> files;
+    if (QFileInfo(tools::toSlashes(layer.Filename())).suffix().compare(QLatin1String("lst"), Qt::CaseInsensitive) == 0)
+        ExpandTileNames(layer.Filename(), files);
+    else if (layer.TilesCount() > 0)
+        for (int32_t i = 1; i <= layer.TilesCount(); ++i) files.push_back(layer.TilesFileName(i));
+    else
+        files.push_back(layer.Filename());
+    for (const QString& file : files) {
+        if (file.isEmpty() || file.contains(QLatin1Char('*')) || file.contains(QLatin1Char('?'))) continue;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = f.readAll();
+        TMPLHeader header;
+        if (!ParseMPLHeader(bytes, header)) continue;
+        switch (CheckMPLRecords(MplFile(bytes), header)) {
+        case MplRecords::Whole: continue;
+        case MplRecords::EndsEarly: tellFileEndsEarly(file, layer.Filename()); return true;
+        case MplRecords::Damaged: tellFileDamaged(file, layer.Filename()); return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 namespace ovnMap {
 
 void registerVectorLayerKinds()
@@ -442,6 +482,7 @@ void registerVectorLayerKinds()
         layer->LoadHeader();
         layer->setVisible(true);
         layer->setSelectable(true);
+        if (kind == mplLTVectorMPL && reportDamagedVectorFile(*layer)) return nullptr;
         return layer->Valid() ? layer : nullptr;
     };
     registerLayerKind(mplLTVectorMPL, maker);

@@ -13,6 +13,11 @@
 #include "map/dialogs/LayerTree.h"
 #include "map/dialogs/tests/ModalTestSupport.h"
 #include "map/vector/VectorLayer.h"
+#include "map/document/tests/TestLayers.h"
+#include "main/shell/Startup.h"
+#include "main/shell/frmProgress.h"
+#include "forms/InputBlocker.h"
+#include "vb/Error.h"
 
 #include "forms/CommonDialogs.h"
 #include "main/shell/Text.h"
@@ -657,26 +662,38 @@ TEST_P(MapDocumentTold, AChangeOfViewIsNoChange)
 INSTANTIATE_TEST_SUITE_P(Languages, MapDocumentTold, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A document with the places' shape file cut to 300 bytes (its index and
-// table whole) and a grid cut to 100,000 bytes: both are named in the one
-// message of the layers that cannot be shown, each with what its reading
-// told, and no other message comes; Kaart opslaan writes their sections
-// back as they were read.
+// A document with damaged layer files: the places' shape file cut to 300
+// bytes (its index and table whole), a grid cut to 100,000 bytes, the
+// background picture cut to 40,000 of its 83,078 bytes (in the overview
+// too), and one more layer, Bad.mpl, the measures cut to 2,000 of their
+// 4,388 bytes. Each is named in the one message of the layers that cannot
+// be shown, with what its reading told, and no other message comes (no
+// "Fout 62" of the measures); the progress window goes, so nothing blocks
+// input. Kaart opslaan writes their sections back as they were read.
 TEST_P(MapDocumentTold, ALayerWhoseFileIsDamagedIsNamedWithItsReasonAndKept)
 {
     const Language& language = GetParam();
     const QString folder = dir.path() + "/elders/kaart";
-    const auto cut = [&](const QString& file, qsizetype size) {
-        const QByteArray whole = readAll(file);
-        ASSERT_GT(whole.size(), size);
-        ASSERT_TRUE(writeAll(file, whole.left(size)));
+    ASSERT_TRUE(QFile::copy(folder + "/Projects.mpl", folder + "/Bad.mpl"));
+    const struct {
+        const char* file;
+        qsizetype whole, kept;
+        const char* section; // the layer added to the document, if any
+    } damaged[] = {
+        {"Plaatsen.shp", 1220, 300, nullptr},
+        {"Waterdiepte.asc", 209076, 100000, "[Layer5]\r\nPath=.\\Waterdiepte.asc\r\nName=Waterdiepte\r\nVisible=-1\r\n\r\n"},
+        {"Achtergrond.bmp", 83078, 40000, nullptr},
+        {"Bad.mpl", 4388, 2000, "[Layer6]\r\nPath=.\\Bad.mpl\r\nName=Bad\r\nVisible=-1\r\n\r\n"},
     };
-    cut(folder + "/Plaatsen.shp", 300);
-    cut(folder + "/Waterdiepte.asc", 100000);
-    {
+    for (const auto& d : damaged) {
+        const QString file = folder + "/" + QString::fromLatin1(d.file);
+        const QByteArray whole = readAll(file);
+        ASSERT_EQ(whole.size(), d.whole) << d.file;
+        ASSERT_TRUE(writeAll(file, whole.left(d.kept)));
+        if (!d.section) continue;
         QFile document(copied);
         ASSERT_TRUE(document.open(QIODevice::Append));
-        document.write("[Layer5]\r\nPath=.\\Waterdiepte.asc\r\nName=Waterdiepte\r\nVisible=-1\r\n\r\n");
+        document.write(d.section);
     }
     const Sections read = sectionsOf(copied);
     prompts.acceptDefaults();
@@ -687,12 +704,14 @@ TEST_P(MapDocumentTold, ALayerWhoseFileIsDamagedIsNamedWithItsReasonAndKept)
     EXPECT_TRUE(message.startsWith(language.unavailable)) << message.toStdString();
     const QString endsEarly = shell::TranslateStr("The file ends early: part of its data is missing.");
     const QStringList lines = message.split("\r\n");
-    for (const char* file : {"Plaatsen.shp", "Waterdiepte.asc"}) {
-        const QStringList about = lines.filter(QString::fromLatin1(file));
-        ASSERT_EQ(about.size(), 1) << file << ": " << message.toStdString();
+    for (const auto& d : damaged) {
+        const QStringList about = lines.filter(QString::fromLatin1(d.file));
+        ASSERT_EQ(about.size(), 1) << d.file << ": " << message.toStdString();
         EXPECT_TRUE(about.front().contains(endsEarly)) << about.front().toStdString();
     }
-    EXPECT_EQ(shownLayerNames(w).toStdString(), language.layers.mid(0, 3).join(", ").toStdString());
+    EXPECT_FALSE(shell::progressWindow().isVisible());
+    EXPECT_FALSE(forms::InputBlocker::active());
+    EXPECT_EQ(shownLayerNames(w).toStdString(), language.layers.mid(1, 2).join(", ").toStdString());
 
     prompts.clear();
     w.mnuFile_Click(3);
@@ -836,6 +855,53 @@ TEST_P(MapDocumentTold, ALayerFileThatIsThereButCannotBeReadIsNamedSo)
         EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << messages.front().toStdString();
     }
     if (!closedStops) std::cout << "[ NOTE ] run as root: a folder that may not be searched stops no one, its case is left out\n";
+}
+
+// Kaartlaag toevoegen and the "+" of Kaartinstellingen of the measures cut
+// to 2,000 of their 4,388 bytes and the background cut to 10,000 of its
+// 83,078 bytes (with its world file): each is refused, told in a message of
+// its own with its reason, then both in the one message of the files not
+// added; nothing is added, and no error box comes.
+TEST_P(MapDocumentTold, ADamagedMeasuresFileOrPictureAddedIsRefusedAndTold)
+{
+    frmClickMap& w = openTheCopy();
+    const QString folder = dir.path() + "/elders/kaart";
+    const QByteArray measures = readAll(folder + "/Projects.mpl"), background = readAll(folder + "/Achtergrond.bmp");
+    const QString endsEarly = shell::TranslateStr("The file ends early: part of its data is missing.");
+    const QString cutMeasures = dir.path() + "/elders/Kapot.mpl", cutPicture = dir.path() + "/elders/Kapot.bmp";
+    ASSERT_TRUE(writeAll(cutMeasures, measures.left(2000)));
+    ASSERT_TRUE(writeAll(cutPicture, background.left(10000)));
+    ASSERT_TRUE(QFile::copy(folder + "/Achtergrond.bpw", dir.path() + "/elders/Kapot.bpw"));
+    const struct {
+        const char* way;
+        std::function<void()> add;
+    } ways[] = {
+        {"Kaartlaag toevoegen", [&] { w.mnuFile_Click(7); }},
+        {"the + of Kaartinstellingen",
+         [&] {
+             modal_test::whileModal<ovnmdlg::frmMapSettings>([&] { w.mnuEdit_Click(1); }, [](ovnmdlg::frmMapSettings& d) {
+                 d.cmdAdd_Click();
+                 d.cmdOK_Click();
+             });
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        prompts.clear();
+        prompts.acceptDefaults();
+        forms::DialogRecorder dialogs;
+        dialogs.answerFiles({cutMeasures, cutPicture});
+        way.add();
+        prompts.acceptDefaults(false);
+        EXPECT_EQ(w.objMap->Layers()->Count(), 4) << "nothing added";
+        // Each file's own message with its reason, then the one that names
+        // both as not added; no error box.
+        ASSERT_EQ(told().size(), 3) << told().join("\n---\n").toStdString();
+        EXPECT_TRUE(told()[0].startsWith(endsEarly) && told()[0].contains(cutMeasures)) << told()[0].toStdString();
+        EXPECT_TRUE(told()[1].startsWith(endsEarly) && told()[1].contains(cutPicture)) << told()[1].toStdString();
+        EXPECT_TRUE(told()[2].contains(cutMeasures) && told()[2].contains(cutPicture)) << told()[2].toStdString();
+        EXPECT_FALSE(forms::InputBlocker::active());
+    }
 }
 
 // The steps: five layers, the last a grid drawn on top, its file
@@ -1129,3 +1195,91 @@ INSTANTIATE_TEST_SUITE_P(Endings, MapWorkAtTheEnd, ::testing::ValuesIn(kEndings)
     return name;
 });
 
+namespace {
+
+// Where the reading of a document chosen with Kaart openen meets an error
+// (a layer whose drawing fails once), and the answer to its message.
+struct ReadFailure {
+    const char* what;
+    bool inOverview; // the layer in the overview's document, else in the map's
+    int32_t answer;  // to "Fout 62 (...) in functie OpenMap."
+};
+
+void PrintTo(const ReadFailure& f, std::ostream* out) { *out << f.what; }
+
+class MapDocumentReadFails : public MapDocumentCopy, public ::testing::WithParamInterface<ReadFailure> {
+protected:
+    void SetUp() override
+    {
+        MapDocumentCopy::SetUp();
+        // Layers of foreign vector files whose first drawing fails.
+        ovnMap::registerLayerKind(mplLTVectorGIS, [](const QString& file, mplLayerType, CMap*) -> std::shared_ptr<ILayer> {
+            auto layer = std::make_shared<TestLayer>();
+            layer->self_ = layer;
+            layer->setFile(file);
+            layer->setName(QStringLiteral("Fout"));
+            layer->figures = {{TestFigure::Polygon, {{150000, 430000}, {160000, 430000}, {160000, 440000}}, {}}};
+            layer->setExtentFromFigures();
+            layer->onDraw = [drawn = std::make_shared<int>(0)] {
+                if ((*drawn)++ == 0) vb::raise(vb::err::InputPastEndOfFile);
+            };
+            return layer;
+        });
+    }
+    void TearDown() override
+    {
+        ovnMap::registerVectorLayerKinds();
+        MapDocumentCopy::TearDown();
+    }
+};
+
+const ReadFailure kReadFailures[] = {
+    {"the map, Afbreken", false, forms::vbAbort},
+    {"the map, Negeren", false, forms::vbIgnore},
+    {"the overview, Afbreken", true, forms::vbAbort},
+    {"the overview, Negeren", true, forms::vbIgnore},
+};
+
+} // namespace
+
+// However the reading ends, the progress window goes and the windows take
+// input again: another document then opens as usual.
+TEST_P(MapDocumentReadFails, TheProgressWindowGoesWhateverTheAnswer)
+{
+    const ReadFailure& f = GetParam();
+    const QString folder = dir.path() + "/elders/kaart";
+    ASSERT_TRUE(writeAll(folder + "/fout.bna", "\"Fout\",\"1\",2\r\n150000,430000\r\n160000,440000\r\n"));
+    {
+        QFile document(f.inOverview ? folder + "/Vivorived.overview" : copied);
+        ASSERT_TRUE(document.open(QIODevice::Append));
+        document.write("\r\n[Layer9]\r\nPath=.\\fout.bna\r\nName=Fout\r\nVisible=-1\r\n\r\n");
+    }
+    frmClickMap& w = ClickMapWindow();
+    w.Show();
+    QApplication::processEvents();
+    prompts.answer(f.answer);
+    prompts.acceptDefaults();
+    {
+        forms::DialogRecorder dialogs;
+        dialogs.answerFile(copied);
+        w.mnuFile_Click(1);
+    }
+    prompts.acceptDefaults(false);
+    ASSERT_GE(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.records().front().text.startsWith("Fout 62 (")) << prompts.records().front().text.toStdString();
+    EXPECT_TRUE(prompts.records().front().text.endsWith(" in functie OpenMap.")) << prompts.records().front().text.toStdString();
+    EXPECT_FALSE(shell::progressWindow().isVisible());
+    EXPECT_FALSE(forms::InputBlocker::active());
+
+    prompts.clear();
+    forms::DialogRecorder dialogs;
+    dialogs.answerFile(dir.path() + "/map/Vivorived.map");
+    w.mnuFile_Click(1);
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(w.mstrMapFile, dir.path() + "/map/Vivorived.map");
+    EXPECT_FALSE(shell::progressWindow().isVisible());
+    EXPECT_FALSE(forms::InputBlocker::active());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MapDocumentReadFails, ::testing::ValuesIn(kReadFailures),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });

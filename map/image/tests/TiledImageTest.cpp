@@ -218,27 +218,33 @@ TEST_F(TiledImageTest, OnlyTheTilesInViewAreDrawn)
     const auto layer = add(map, list);
     ASSERT_TRUE(layer);
     // Tiles out of view are never opened: damaging them changes nothing.
+    // Damaged: a file that is no picture, or one cut short (which the
+    // picture reader alone would show with rows it made up).
     const int32_t se = QFileInfo(layer->TilesFileName(3)).fileName() == "se.bmp" ? 3 : 4;
-    ASSERT_TRUE(shapetest::writeFile(layer->TilesFileName(se), "BM damaged"));
-    {
-        // Most of the upper half (a tile touching the view counts as in
-        // it), 40 x 8 map units on 80 x 16 pixels.
-        Canvas c(80, 16);
-        TDevice d = device(c, {0, 12, 40, 20});
-        EXPECT_TRUE(static_cast<ILayer&>(*layer).Draw(d, false, false));
-        EXPECT_EQ(c.image.pixel(10, 10) & 0xFFFFFF, 0xFF0000u);
-        EXPECT_EQ(c.image.pixel(70, 10) & 0xFFFFFF, 0x00FF00u);
-    }
-    {
-        // The whole layer: the damaged tile fails the drawing, the tiles
-        // after it in the table are drawn all the same.
-        Canvas c(40, 20);
-        TDevice d = device(c, {0, 0, 40, 20});
-        EXPECT_FALSE(static_cast<ILayer&>(*layer).Draw(d, false, false));
-        EXPECT_EQ(c.image.pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
-        EXPECT_EQ(c.image.pixel(35, 5) & 0xFFFFFF, 0x00FF00u);
-        EXPECT_EQ(c.image.pixel(5, 15) & 0xFFFFFF, 0x0000FFu);
-        EXPECT_EQ(c.image.pixel(35, 15) & 0xFFFFFF, 0xFFFFFFu); // the damaged tile: nothing
+    const QByteArray whole = shapetest::readFile(layer->TilesFileName(se));
+    for (const QByteArray& damaged : {QByteArray("BM damaged"), whole.left(whole.size() / 2)}) {
+        ASSERT_TRUE(shapetest::writeFile(layer->TilesFileName(se), damaged));
+        {
+            // Most of the upper half (a tile touching the view counts as in
+            // it), 40 x 8 map units on 80 x 16 pixels.
+            Canvas c(80, 16);
+            TDevice d = device(c, {0, 12, 40, 20});
+            EXPECT_TRUE(static_cast<ILayer&>(*layer).Draw(d, false, false));
+            EXPECT_EQ(c.image.pixel(10, 10) & 0xFFFFFF, 0xFF0000u);
+            EXPECT_EQ(c.image.pixel(70, 10) & 0xFFFFFF, 0x00FF00u);
+        }
+        {
+            // The whole layer: the damaged tile fails the drawing, the tiles
+            // after it in the table are drawn all the same.
+            Canvas c(40, 20);
+            TDevice d = device(c, {0, 0, 40, 20});
+            EXPECT_FALSE(static_cast<ILayer&>(*layer).Draw(d, false, false));
+            EXPECT_EQ(c.image.pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+            EXPECT_EQ(c.image.pixel(35, 5) & 0xFFFFFF, 0x00FF00u);
+            EXPECT_EQ(c.image.pixel(5, 15) & 0xFFFFFF, 0x0000FFu);
+            EXPECT_EQ(c.image.pixel(35, 15) & 0xFFFFFF, 0xFFFFFFu); // the damaged tile: nothing
+            EXPECT_EQ(c.image.pixel(35, 11) & 0xFFFFFF, 0xFFFFFFu);
+        }
     }
     {
         // Zoomed in across the middle: every tile clipped at the frame.
