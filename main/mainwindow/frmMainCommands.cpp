@@ -503,6 +503,9 @@ void frmMain::ImportAlternative(bool asNew)
             file = readExchangeFile(in.readAll(), glngFirstRiverID, lastSingleRiver());
         } catch (const BranchCountMismatch&) {
             forms::MsgBox(T(QStringLiteral("Fout bij import: aantal riviertakken komt niet overeen!")), forms::vbCritical, shell::programTitle());
+        } catch (const vb::Error& e) {
+            // The message names the file it is about, as when it cannot be opened.
+            vb::raise(e.number(), e.source(), QStringLiteral("%1: %2").arg(*name, e.description()));
         }
     });
     if (!file) {
