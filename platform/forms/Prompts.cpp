@@ -6,6 +6,7 @@
 #include "forms/Placement.h"
 #include "forms/Screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,8 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
-
-#include <QAbstractButton>
 
 #include <algorithm>
 #include <string>
