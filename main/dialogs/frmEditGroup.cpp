@@ -60,6 +60,7 @@ frmEditGroup::frmEditGroup(QWidget* parent) : forms::Form(QStringLiteral("frmEdi
 void frmEditGroup::Form_Load()
 {
     mblnListMade = false;
+    mblnStored = false;
     mintGroupID = 0;
     mblnListMade = MakeList();
 }
@@ -112,6 +113,7 @@ void frmEditGroup::setGroupID(int16_t n)
     const GroupRecord& group = gudtGroups[static_cast<std::size_t>(n)];
     setCaption(LangFormat(TranslateStr(QStringLiteral("Bewerk groep '%1'")), {group.GroupName}));
     mintGroupID = n;
+    mblnStored = false;
     const int current = lstProjects->currentRow();
     for (int i = 0; i < lstProjects->count(); ++i)
         lstProjects->item(i)->setSelected(group.ProjectCodes && KeyExistsInCollection(ItemCode(i), *group.ProjectCodes));
@@ -141,6 +143,7 @@ void frmEditGroup::cmdOK_Click()
     rs->setValue(QStringLiteral("ProjectList"), vb::Variant(list));
     rs->Update();
     rs.reset();
+    mblnStored = true;
     ReadOnOffGroup(mintGroupID);
     Unload();
 }
@@ -180,11 +183,12 @@ void frmEditGroup::Form_Resize()
     update();
 }
 
-void ShowGroupEditor(int16_t group)
+bool ShowGroupEditor(int16_t group)
 {
     frmEditGroup& w = forms::defaultInstance<frmEditGroup>();
     w.Load();
     w.MakeList();
     w.setGroupID(group);
     w.Show(forms::vbModal);
+    return w.Stored();
 }

@@ -29,6 +29,9 @@ public:
     // message and changes nothing.
     void setGroupID(int16_t n);
     int16_t GroupID() const { return mintGroupID; }
+    // OK stored the list (and read the group in again) since the group was
+    // set.
+    bool Stored() const { return mblnStored; }
 
     void cmdOK_Click();
     void cmdDefault_Click();
@@ -43,7 +46,9 @@ protected:
 private:
     int16_t mintGroupID = 0;
     bool mblnListMade = false;
+    bool mblnStored = false;
 };
 
 // The main window's group menu: the list, the group, the editor modally.
-void ShowGroupEditor(int16_t group);
+// True when OK stored the group's list.
+bool ShowGroupEditor(int16_t group);

@@ -15,8 +15,9 @@ public:
     // frmAltScore.ListOkay: false after every save and delete, so the
     // builder reads its list of stored alternatives again.
     virtual void setAltScoreListOkay(bool okay);
-    // frmEditGroup: MakeList, GroupID = group (1..10), shown modally.
-    virtual void EditGroup(int16_t group);
+    // frmEditGroup: MakeList, GroupID = group (1..10), shown modally; true
+    // when OK stored the group's list.
+    virtual bool EditGroup(int16_t group);
     // frmAbout, shown modally.
     virtual void ShowAbout();
 };

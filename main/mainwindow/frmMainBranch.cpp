@@ -325,6 +325,8 @@ void frmMain::ApplyLoadedAlternative(bool dikeOver, int16_t riverID)
             }
     if (retention) ComputeIVBDetention2();
     RecalcAlt(gintCurrentRiver);
+    // The group items follow the measures the alternative switched on.
+    SyncMenus();
     gblnAltChanged = false;
     SetVisible(true);
 }

@@ -74,9 +74,9 @@ void CommandLink::ShowAltScore(int32_t reportType)
 }
 
 void CommandLink::setAltScoreListOkay(bool okay) { AltScoreWindow().setListOkay(okay); }
-void CommandLink::EditGroup(int16_t group)
+bool CommandLink::EditGroup(int16_t group)
 {
-    if (shell::RequireAlternativesDatabase()) ShowGroupEditor(group);
+    return shell::RequireAlternativesDatabase() && ShowGroupEditor(group);
 }
 void CommandLink::ShowAbout() { ::ShowAbout(); }
 
@@ -503,6 +503,9 @@ void frmMain::ImportAlternative(bool asNew)
             file = readExchangeFile(in.readAll(), glngFirstRiverID, lastSingleRiver());
         } catch (const BranchCountMismatch&) {
             forms::MsgBox(T(QStringLiteral("Fout bij import: aantal riviertakken komt niet overeen!")), forms::vbCritical, shell::programTitle());
+        } catch (const vb::Error& e) {
+            // The message names the file it is about, as when it cannot be opened.
+            vb::raise(e.number(), e.source(), QStringLiteral("%1: %2").arg(*name, e.description()));
         }
     });
     if (!file) {
@@ -745,7 +748,36 @@ void frmMain::ClearRecentList()
     }
 }
 
-void frmMain::EditGroup(int group) { mainwindow::commandLink().EditGroup(static_cast<int16_t>(group)); }
+// An edited list is read in again, which switches on the measures of a group
+// that is always on: the alternative is computed anew, as after the group's
+// "aan" item. A measure taken out of the list stays as the user had it; it
+// and every measure taken in are drawn anew, for a group whose measures
+// have a colour of their own.
+void frmMain::EditGroup(int group)
+{
+    const auto codesOf = [group] {
+        QStringList codes;
+        if (const auto& list = gudtGroups[size_t(group)].ProjectCodes)
+            for (int i = 1; i <= list->Count(); ++i) codes << list->Item(i);
+        return codes;
+    };
+    const QStringList before = codesOf();
+    if (!mainwindow::commandLink().EditGroup(static_cast<int16_t>(group))) return;
+    forms::BusyPointer busy;
+    const QStringList after = codesOf();
+    for (const QString& code : after)
+        if (const int32_t p = GetProjectIndex(code); p >= 0) ::UpdateRetentionFactors(p);
+    for (const QStringList* list : {&before, &after})
+        for (const QString& code : *list)
+            if (before.contains(code) != after.contains(code)) {
+                const int32_t p = GetProjectIndex(code);
+                if (p < 0) continue;
+                UpdateVisualStateSpreadSheet(p);
+                UpdateVisualStateChart(p);
+            }
+    RecalcAlt(gintCurrentRiver);
+    SyncMenus();
+}
 
 void frmMain::ClickMapCommand()
 {

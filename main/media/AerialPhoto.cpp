@@ -1,7 +1,11 @@
 #include "main/media/AerialPhoto.h"
 
 #include "vb/Conversion.h"
+#include "vb/Error.h"
 
+#include <QDir>
+
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -87,6 +91,19 @@ std::vector<TilePlace> tilePlaces(float minX, float minY, int16_t cols, int16_t 
     return out;
 }
 
+QString unreadTilesText(const std::vector<std::pair<QString, int32_t>>& tiles, const QString& folder)
+{
+    std::vector<std::pair<int32_t, QStringList>> byError;
+    for (const auto& [name, number] : tiles) {
+        auto it = std::find_if(byError.begin(), byError.end(), [n = number](const auto& e) { return e.first == n; });
+        if (it == byError.end()) it = byError.insert(byError.end(), {number, {}});
+        it->second << name;
+    }
+    QStringList parts;
+    for (const auto& [number, names] : byError) parts << vb::errorText(number) + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral("; ")) + QStringLiteral(" in '") + QDir::toNativeSeparators(folder) + QLatin1Char('\'');
+}
+
 Arrow arrowOf(double angle, QPointF tip, double textWidth)
 {
     double a = angle + 180;
@@ -109,28 +126,50 @@ Arrow arrowOf(double angle, QPointF tip, double textWidth)
 ContourFile readContourFile(const QStringList& lines)
 {
     ContourFile file;
+    // Blank lines at the end are no points: a file cut just after a line
+    // end would otherwise end its last block by an x of 0.
+    qsizetype end = lines.size();
+    while (end > 0 && lines[end - 1].trimmed().isEmpty()) --end;
     qsizetype at = 0;
     auto next = [&]() -> std::optional<QStringList> {
-        if (at >= lines.size()) return std::nullopt;
+        if (at >= end) return std::nullopt;
         return fieldsOf(lines[at++]);
     };
     auto number = [](const QStringList& f, int k) { return k < f.size() ? vb::Val(f[k]) : 0.0; };
-    while (at < lines.size()) {
+    while (at < end) {
         ++at; // the block's name
         const auto counts = next();
-        if (!counts) break;
+        if (!counts) {
+            file.invalid = true; // the file ends after a block's name
+            break;
+        }
         const double n = number(*counts, 0), c = number(*counts, 1);
         if (n < 2 || c != 2) {
             file.invalid = true;
             break;
         }
+        // A block has the points its count names, unless x = 0 ends it
+        // first. One that the file's end (or a point without its y) cuts
+        // short is invalid, and none of it is drawn.
         std::vector<QPointF> line;
+        bool whole = true;
         for (int32_t k = 1; k <= int32_t(n); ++k) {
             const auto p = next();
-            if (!p) break;
+            if (!p) {
+                whole = false;
+                break;
+            }
             const double x = number(*p, 0), y = number(*p, 1);
             if (k > 1 && x == 0) break;
+            if (p->size() < 2) {
+                whole = false;
+                break;
+            }
             line.push_back({float(x / 1000), float(y / 1000)});
+        }
+        if (!whole) {
+            file.invalid = true;
+            break;
         }
         file.lines.push_back(std::move(line));
     }

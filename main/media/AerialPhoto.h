@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace media {
@@ -43,6 +44,12 @@ struct TilePlace {
 // three digits.
 std::vector<TilePlace> tilePlaces(float minX, float minY, int16_t cols, int16_t rows, int16_t size);
 
+// The description of the tiles of a folder that could not be read, for the
+// one message about them: per error (in the order they came) its text and
+// the tiles' names, then the folder ("Invalid picture: 197_431.jpg,
+// 4_196_430.jpg in '/.../Air_200'").
+QString unreadTilesText(const std::vector<std::pair<QString, int32_t>>& tiles, const QString& folder);
+
 // The seven corners of a viewpoint arrow whose tip lies at `tip` (pixels)
 // and which points in the viewing direction `angle` (degrees clockwise from
 // north), and the top-left corner of its label (text `textWidth` pixels wide).
@@ -54,7 +61,9 @@ Arrow arrowOf(double angle, QPointF tip, double textWidth);
 
 // A contour line file: per block a name line, "n, c" (at least 2 points, 2
 // columns) and n points "x, y" in metres; x = 0 ends a block's points. The
-// polylines in kilometres; an invalid block stops the reading (`invalid`).
+// polylines in kilometres; an invalid block (no count line or a wrong one,
+// or fewer points than its count names) stops the reading (`invalid`) and
+// is left out.
 struct ContourFile {
     std::vector<std::vector<QPointF>> lines;
     bool invalid = false;

@@ -18,7 +18,9 @@
 #include "vb/Files.h"
 #include "vb/Steps.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -161,14 +163,6 @@ QRect frmArialPhoto::screenArea() const
 bool frmArialPhoto::LoadPictures()
 {
     if (msngMinX <= 0 || msngMaxX <= 0 || msngMinY <= 0 || msngMaxY <= 0 || mintCols < 1 || mintRows < 1) return false;
-    const auto onError = [](const vb::Error& e, int) {
-        const int32_t answer = forms::MsgBox(
-            shell::LangFormat(T(QStringLiteral("Fout %1 ( %2) tijdens laden luchtfoto's!")), {e.number(), e.description()}),
-            forms::vbCritical | forms::vbAbortRetryIgnore, QStringLiteral("ArialPhoto"));
-        return answer == forms::vbRetry ? vb::StepAnswer::Retry
-               : answer == forms::vbIgnore ? vb::StepAnswer::Ignore
-                                           : vb::StepAnswer::Abort;
-    };
     // The tiles cover at most this many rows; the upper bound moves with
     // them, so the bound labels, the conversions and the overlays still
     // match the picture.
@@ -179,28 +173,60 @@ bool frmArialPhoto::LoadPictures()
     const QRect screen = screenArea();
     const media::TileScale scale = media::chooseTileScale(mintCols, mintRows, screen.width(), screen.height());
     mintTileWidth = mintTileHeight = scale.size;
-    if (dc_) {
-        gdi::SelectObject(dc_, gdi::GetStockObject(gdi::SYSTEM_FONT));
-        gdi::DeleteDC(dc_);
-    }
-    surface_ = QImage(mintCols * scale.size, mintRows * scale.size, QImage::Format_RGB32);
-    surface_.fill(Qt::black);
-    dc_ = gdi::CreateImageDC(surface_);
-    gdi::SelectObject(dc_, font_);
-    const QString folder = forms::App().Path() + QLatin1Char('/') + scale.folder;
-    for (const media::TilePlace& tile : media::tilePlaces(msngMinX, msngMinY, mintCols, mintRows, scale.size)) {
-        const QString file = tools::resolvePath(tile.file, folder);
-        if (!FileExists(file)) continue;
-        const int32_t w = tile.doubleTile ? 2 * scale.size : scale.size;
-        const auto result = vb::runStep([&] { loadTile(file, tile.x, tile.y, w, w); }, onError);
-        if (result == vb::StepResult::Aborted) {
-            Unload();
-            return false;
+    const QString folder = QDir::cleanPath(forms::App().Path() + QLatin1Char('/') + scale.folder);
+    // The photo is composed whole; a tile that cannot be read leaves its
+    // place empty, saying so, and the tiles that could not be read are named
+    // in one message: Retry composes the photo again, Ignore shows it so,
+    // Abort shows nothing.
+    for (;;) {
+        if (dc_) {
+            gdi::SelectObject(dc_, gdi::GetStockObject(gdi::SYSTEM_FONT));
+            gdi::DeleteDC(dc_);
         }
-        if (!IsLoaded()) return false; // closed while the tiles were coming in
+        surface_ = QImage(mintCols * scale.size, mintRows * scale.size, QImage::Format_RGB32);
+        surface_.fill(Qt::black);
+        dc_ = gdi::CreateImageDC(surface_);
+        gdi::SelectObject(dc_, font_);
+        std::vector<std::pair<QString, int32_t>> unread; // a tile's name, its error
+        for (const media::TilePlace& tile : media::tilePlaces(msngMinX, msngMinY, mintCols, mintRows, scale.size)) {
+            const QString file = tools::resolvePath(tile.file, folder);
+            if (!FileExists(file)) continue;
+            const int32_t w = tile.doubleTile ? 2 * scale.size : scale.size;
+            const auto noted = [&](const vb::Error& e, int) {
+                unread.emplace_back(QFileInfo(file).fileName(), e.number());
+                return vb::StepAnswer::Ignore;
+            };
+            if (vb::runStep([&] { loadTile(file, tile.x, tile.y, w, w); }, noted) != vb::StepResult::Done)
+                markUnreadTile(tile.x, tile.y, w, w);
+            if (!IsLoaded()) return false; // closed while the tiles were coming in
+        }
+        if (unread.empty()) break;
+        picFinal->update();
+        const int32_t answer = forms::MsgBox(
+            shell::LangFormat(T(QStringLiteral("Fout %1 ( %2) tijdens laden luchtfoto's!")),
+                              {unread.front().second, media::unreadTilesText(unread, folder)}),
+            forms::vbCritical | forms::vbAbortRetryIgnore, QStringLiteral("ArialPhoto"));
+        if (answer == forms::vbRetry) continue;
+        if (answer == forms::vbIgnore) break;
+        Unload();
+        return false;
     }
     picFinal->update();
     return true;
+}
+
+void frmArialPhoto::markUnreadTile(int32_t px, int32_t py, int32_t w, int32_t h)
+{
+    gdi::FillRect(dc_, {px, py, px + w, py + h}, gdi::GetStockObject(gdi::BLACK_BRUSH));
+    // The word where it fits in the tile's place (a tile at the smallest
+    // scale has no room for it; the message named it).
+    const QString word = T(QStringLiteral("niet leesbaar"));
+    gdi::SIZE extent;
+    gdi::GetTextExtentPoint(dc_, word, &extent);
+    if (extent.cx + 4 > w || extent.cy + 4 > h) return;
+    gdi::SetBkMode(dc_, gdi::TRANSPARENT);
+    gdi::SetTextColor(dc_, 0xFFFFFF);
+    gdi::TextOut(dc_, px + (w - extent.cx) / 2, py + (h - extent.cy) / 2, word);
 }
 
 void frmArialPhoto::loadTile(const QString& file, int32_t px, int32_t py, int32_t w, int32_t h)

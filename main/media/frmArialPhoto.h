@@ -73,6 +73,8 @@ private:
     QRect screenArea() const;
     // Copies the top-left of a tile picture into the surface.
     void loadTile(const QString& file, int32_t px, int32_t py, int32_t w, int32_t h);
+    // A tile's place left empty, with the word that it could not be read.
+    void markUnreadTile(int32_t px, int32_t py, int32_t w, int32_t h);
     void useFont(double points);
 
     float msngMinX = 0, msngMaxX = 0, msngMinY = 0, msngMaxY = 0;

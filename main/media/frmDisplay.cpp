@@ -2,6 +2,7 @@
 
 #include "main/media/ClickMapCommon.h"
 #include "main/data/ScenarioData.h"
+#include "main/shell/PictureBoxes.h"
 #include "main/shell/Text.h"
 #include "main/shell/Utilities.h"
 
@@ -201,14 +202,23 @@ void frmDisplay::ShowPhoto()
     txtInfo->setPlainText(photo.Short != photo.Description ? photo.Short + QStringLiteral(": ") + photo.Description
                                                            : photo.Description);
     if (!step([&] { FitPhoto(photo.PixelsHor, photo.PixelsVert); })) return;
-    if (!step([&] {
-            // Photo names are taken from the program folder, whatever the
-            // current folder is.
-            const QString file = tools::resolvePath(photo.FileName, forms::App().Path());
-            if (!QFileInfo(file).dir().exists()) vb::raise(76, QStringLiteral("frmDisplay"), QStringLiteral("Path not found"));
-            imgPhoto->setPixmap(forms::LoadPicture(file));
-        }))
-        return;
+    // Photo names are taken from the program folder, whatever the current
+    // folder is.
+    const QString file = tools::resolvePath(photo.FileName, forms::App().Path());
+    bool read = false;
+    const bool going = step([&] {
+        if (!QFileInfo(file).dir().exists()) vb::raise(76, QStringLiteral("frmDisplay"), QStringLiteral("Path not found"));
+        shell::showPicture(imgPhoto, forms::LoadPicture(file));
+        read = true;
+    });
+    // A photo that cannot be read leaves the picture empty, saying so,
+    // whatever the answer: never the photo shown before under this one's
+    // number and caption.
+    if (!read) {
+        shell::showUnreadablePicture(imgPhoto, file);
+        imgPhoto->show();
+    }
+    if (!going) return;
     cmdFirst->setEnabled(mlngCurrent >= 2);
     cmdPrevious->setEnabled(mlngCurrent >= 2);
     cmdNext->setEnabled(mlngCurrent < mlngCount);

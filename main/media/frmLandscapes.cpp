@@ -1,6 +1,7 @@
 #include "main/media/frmLandscapes.h"
 
 #include "main/media/ClickMapCommon.h"
+#include "main/shell/PictureBoxes.h"
 #include "main/shell/Text.h"
 #include "main/shell/Utilities.h"
 
@@ -26,6 +27,8 @@ namespace {
 // holds it.
 constexpr int32_t kDesignWidth = 14200;
 constexpr int32_t kDesignHeight = 8500;
+// The place of a picture that cannot be read: that of the pictures shipped.
+constexpr QSize kUnreadableSize(640, 480);
 
 // The legend of the measures picture: a colour swatch per kind of area.
 QWidget* legendPicture(QWidget* parent)
@@ -113,19 +116,28 @@ bool frmLandscapes::LoadPictures(const QString& code)
     };
     for (int n : {2, 1, 0}) {
         const QString file = tools::resolvePath(code + QStringLiteral("_%1.jpg").arg(n + 1), folder);
+        bool done = false;
         const auto result = vb::runStep(
             [&] {
                 if (FileExists(file)) {
                     const QPixmap picture = forms::LoadPicture(file);
-                    picLandscape(n)->setPixmap(picture);
+                    shell::showPicture(picLandscape(n), picture);
                     picLandscape(n)->resize(picture.size());
                     cmdSwitch(n)->setEnabled(true);
                 } else {
-                    picLandscape(n)->clear();
+                    shell::showPicture(picLandscape(n), QPixmap());
                     cmdSwitch(n)->setEnabled(false);
                 }
+                done = true;
             },
             onError);
+        // A picture that cannot be read is shown as such (never another
+        // project's picture the box held before), its button enabled.
+        if (!done) {
+            shell::showUnreadablePicture(picLandscape(n), file);
+            picLandscape(n)->resize(kUnreadableSize);
+            cmdSwitch(n)->setEnabled(true);
+        }
         if (result == vb::StepResult::Aborted) {
             Unload();
             return false;
@@ -150,7 +162,7 @@ void frmLandscapes::cmdSwitch_Click(int k)
             cmdSwitch(i)->setEnabled(false);
         } else {
             picLandscape(i)->hide();
-            if (picLandscape(i)->pixmap().isNull() == false) cmdSwitch(i)->setEnabled(true);
+            if (!picLandscape(i)->pixmap().isNull() || shell::showsUnreadablePicture(picLandscape(i))) cmdSwitch(i)->setEnabled(true);
         }
     }
     picLegend->setVisible(k == 0);
@@ -200,7 +212,7 @@ void frmLandscapes::Form_Resize()
     for (int i = 0; i < 3; ++i) {
         forms::Move(cmdSwitch(i), 100 + i * (bw + 100), top, bw, bh);
         QSize size = picLandscape(i)->pixmap().size();
-        if (size.isEmpty()) size = picLandscape(i)->size();
+        if (size.isEmpty()) size = shell::showsUnreadablePicture(picLandscape(i)) ? kUnreadableSize : picLandscape(i)->size();
         if (size.width() > box.width() || size.height() > box.height()) size = size.scaled(box, Qt::KeepAspectRatio);
         forms::Move(picLandscape(i), 100, 100, forms::pixelsToTwipsX(size.width()), forms::pixelsToTwipsY(size.height()));
     }

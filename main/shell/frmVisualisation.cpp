@@ -1,5 +1,6 @@
 #include "main/shell/frmVisualisation.h"
 
+#include "main/shell/PictureBoxes.h"
 #include "main/shell/Text.h"
 #include "main/shell/Utilities.h"
 
@@ -77,9 +78,18 @@ bool frmVisualisation::LoadPictures(const QString& strBefore, const QString& str
         if (answer == forms::vbIgnore) return vb::StepAnswer::Ignore;
         return vb::StepAnswer::Abort;
     };
+    // A picture that cannot be read leaves its box empty, saying so, and
+    // not with the picture of the project shown before.
     const std::pair<QLabel*, QString> steps[] = {{picBefore, strBefore}, {picAfter, strAfter}};
     for (const auto& [box, file] : steps) {
-        const auto result = vb::runStep([&, box = box, file = file] { box->setPixmap(forms::LoadPicture(file)); }, onError);
+        bool read = false;
+        const auto result = vb::runStep(
+            [&, box = box, file = file] {
+                shell::showPicture(box, forms::LoadPicture(file));
+                read = true;
+            },
+            onError);
+        if (!read) shell::showUnreadablePicture(box, file);
         if (result == vb::StepResult::Aborted) {
             Unload();
             return false;

@@ -12,16 +12,20 @@ QImage LoadPictureImage(const QString& fileName)
     if (fileName.isEmpty())
         return {};
     const QString source = QStringLiteral("LoadPicture");
+    // The description names the file: a message about it says which one.
+    const auto fail = [&](int32_t number) {
+        vb::raise(number, source, vb::errorText(number) + QStringLiteral(": '") + fileName + QLatin1Char('\''));
+    };
     const QFileInfo info(fileName);
     if (!info.exists())
-        vb::raise(vb::err::FileNotFound, source);
+        fail(vb::err::FileNotFound);
     if (info.isDir() || !info.isReadable())
-        vb::raise(vb::err::PathFileAccessError, source);
+        fail(vb::err::PathFileAccessError);
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull())
-        vb::raise(errInvalidPicture, source, QStringLiteral("Invalid picture"));
+        fail(errInvalidPicture);
     return image;
 }
 

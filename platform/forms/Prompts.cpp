@@ -6,6 +6,7 @@
 #include "forms/Placement.h"
 #include "forms/Screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -44,10 +45,11 @@ int32_t escapeAnswerOf(int32_t style)
     if (buttons.size() == 1)
         return vbOK;
     // A Ja/Nee box is declined with Nee, as a desktop user expects of
-    // Escape and of the title bar's close.
+    // Escape and of the title bar's close; an Abort/Retry/Ignore box with
+    // Abort, which gives up what failed.
     if (buttonSet(style) == vbYesNo)
         return vbNo;
-    return 0;
+    return vbAbort;
 }
 
 namespace {
@@ -66,21 +68,78 @@ QString resolveTitle(const QString& title)
     return title.isEmpty() ? App().Title() : title;
 }
 
-// Keeps a box without a declining button (Abort, Retry and Ignore) up on
-// Escape and on the title bar's close.
-class NoEscape final : public QObject {
+// The box's buttons as they stand, left to right.
+QList<QAbstractButton*> buttonsInPlace(const QMessageBox& box)
+{
+    QList<QAbstractButton*> buttons = box.buttons();
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QAbstractButton* a, const QAbstractButton* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+    return buttons;
+}
+
+// Gives every button of a box that has none an access key: the first letter
+// or digit of its text that no other button's key takes.
+void giveAccessKeys(const QList<QAbstractButton*>& buttons)
+{
+    QString taken;
+    const auto keyOf = [](const QString& text) -> QChar {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&')) continue;
+            if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+            ++i; // "&&" is an ampersand
+        }
+        return {};
+    };
+    for (QAbstractButton* b : buttons)
+        if (const QChar key = keyOf(b->text()); !key.isNull()) taken += key;
+    for (QAbstractButton* b : buttons) {
+        QString text = b->text();
+        if (!keyOf(text).isNull()) continue;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c.isLetterOrNumber() && !taken.contains(c.toLower())) {
+                taken += c.toLower();
+                text.insert(i, QLatin1Char('&'));
+                b->setText(text);
+                break;
+            }
+        }
+    }
+}
+
+// Tab and Shift+Tab move the focus to the next and the previous button of
+// the box, as they stand, round from the last to the first: Qt's own chain
+// of a message box left a button out (Abort of Abort, Retry and Ignore).
+class TabThroughButtons final : public QObject {
 public:
-    using QObject::QObject;
+    explicit TabThroughButtons(QMessageBox& box) : box_(box)
+    {
+        box.installEventFilter(this);
+        for (QWidget* w : box.findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            return true;
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        if (!forward && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Tab)
+            return false;
+        const QList<QAbstractButton*> buttons = buttonsInPlace(box_);
+        if (buttons.isEmpty())
+            return false;
+        const qsizetype at = buttons.indexOf(qobject_cast<QAbstractButton*>(box_.focusWidget()));
+        const qsizetype n = buttons.size();
+        const qsizetype next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
+        buttons[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
+
+private:
+    QMessageBox& box_;
 };
 
 bool offscreenAllowed = false;
@@ -157,10 +216,11 @@ public:
             grid->addItem(new QSpacerItem(std::min(titleBarWidth(&box), textRoom()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                           grid->rowCount(), 0, 1, grid->columnCount());
         }
-        NoEscape noEscape;
-        if (escapeAnswer == 0)
-            box.installEventFilter(&noEscape);
+        // Every button is reached by the keyboard: by its access key, and by
+        // Tab (once the box has laid out its buttons).
+        giveAccessKeys(box.buttons());
         box.setWindowModality(Qt::ApplicationModal);
+        TabThroughButtons tabs(box);
         for (;;) {
             box.exec();
             QAbstractButton* clicked = box.clickedButton();

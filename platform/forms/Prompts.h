@@ -57,8 +57,7 @@ inline constexpr int32_t defaultButtonOf(int32_t style) { return ((style >> 8) &
 // The answers a button set offers, in the order of its buttons.
 std::vector<int32_t> buttonsOf(int32_t style);
 // The answer Escape (or closing the box) gives: Cancel where the set has it,
-// OK for an OK-only box, No for a Yes/No box, 0 where the set cannot be
-// dismissed (Abort/Retry/Ignore).
+// OK for an OK-only box, No for a Yes/No box, Abort for Abort/Retry/Ignore.
 int32_t escapeAnswerOf(int32_t style);
 
 // One message box as asked.

@@ -223,16 +223,16 @@ TEST_F(ExchangeFiles, DamagedFilesAreRefusedAndChangeNothing)
     struct Case {
         const char* what;
         QByteArray bytes;
-        QString message; // the start of the message
+        QString message; // the start of the message; %1 the file, which it names
     };
     const Case cases[] = {
         {"wrong LastRiverID", at(good, 3, int32_t(99)), "Fout bij import: aantal riviertakken komt niet overeen!"},
-        {"branch out of range", at(good, 4, int32_t(500)), "Fout nummer 380 (Record 4: branch 500 outside"},
-        {"target below -1", at(good, 5, int16_t(-7)), "Fout nummer 380 (Record 5: target -7 below -1)"},
-        {"over-long text", at(good, 2, int16_t(300)), "Fout nummer 380 (Record 2: text length 300 outside 0..126)"},
-        {"text beyond the file", at(good, int(good.size() / kRecordLength), int16_t(120)).left(good.size() - 64), "Fout nummer 62"},
-        {"truncated", good.left(5 * kRecordLength + 1), "Fout nummer 62"},
-        {"empty", QByteArray(), "Fout nummer 62"},
+        {"branch out of range", at(good, 4, int32_t(500)), "Fout nummer 380 (%1: Record 4: branch 500 outside"},
+        {"target below -1", at(good, 5, int16_t(-7)), "Fout nummer 380 (%1: Record 5: target -7 below -1)"},
+        {"over-long text", at(good, 2, int16_t(300)), "Fout nummer 380 (%1: Record 2: text length 300 outside 0..126)"},
+        {"text beyond the file", at(good, int(good.size() / kRecordLength), int16_t(120)).left(good.size() - 64), "Fout nummer 62 (%1: "},
+        {"truncated", good.left(5 * kRecordLength + 1), "Fout nummer 62 (%1: "},
+        {"empty", QByteArray(), "Fout nummer 62 (%1: "},
     };
     prompts.answer(forms::vbYes);
     main->NewAlternative();
@@ -248,7 +248,7 @@ TEST_F(ExchangeFiles, DamagedFilesAreRefusedAndChangeNothing)
         gblnAltChanged = false; // no question about the changes
         import(path, true);
         ASSERT_EQ(prompts.count(), 1u);
-        EXPECT_TRUE(prompts.last().text.startsWith(c.message)) << prompts.last().text.toStdString();
+        EXPECT_TRUE(prompts.last().text.startsWith(QString(c.message).replace("%1", path))) << prompts.last().text.toStdString();
         if (c.message.startsWith("Fout nummer")) {
             EXPECT_TRUE(prompts.last().text.endsWith(importError));
         }

@@ -27,7 +27,11 @@ namespace {
 class RecordingCommands : public mainwindow::CommandLink {
 public:
     void ShowAltScore(int32_t type) override { calls.push_back("score " + std::to_string(type)); }
-    void EditGroup(int16_t group) override { calls.push_back("group " + std::to_string(group)); }
+    bool EditGroup(int16_t group) override
+    {
+        calls.push_back("group " + std::to_string(group));
+        return false;
+    }
     void ShowAbout() override { calls.push_back("about"); }
     std::vector<std::string> calls;
 };

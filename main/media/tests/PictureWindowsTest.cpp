@@ -104,6 +104,7 @@ TEST(AerialPhotoArithmetic, ContourAndPointFiles)
     EXPECT_TRUE(readContourFile({"Kapot", "1, 2", "0, 0"}).invalid);
     EXPECT_TRUE(readContourFile({"Kapot", "5, 3"}).invalid);
     EXPECT_TRUE(readContourFile({"Alleen een naam"}).lines.empty());
+    EXPECT_FALSE(readContourFile({}).invalid) << "an empty file has no block to cut";
 
     const auto records = readBnaFile({"\"Waal\",\"km 870\",1", "198000,432000", "\"Vlak\",\"B\",-4", "0,0", "2000,0",
                                       "-1,0", "0,0"});
@@ -115,6 +116,38 @@ TEST(AerialPhotoArithmetic, ContourAndPointFiles)
     EXPECT_EQ(records[1].points.size(), 2u);
     ASSERT_TRUE(records[1].labelPoint);
     EXPECT_DOUBLE_EQ(records[1].labelPoint->x(), 1.0);
+}
+
+// A block that the file's end cuts short of the points its count names is
+// invalid and left out, however the cut falls; one that its end marker ends
+// early, or that blank lines follow, is whole.
+TEST(AerialPhotoArithmetic, AContourBlockCutShortIsInvalid)
+{
+    const QStringList whole = {"WL_NG_01", "7, 2", "197314, 431579", "196949, 431203", "194822, 430086", "195100, 429554",
+                               "197305, 430731", "197750, 431166", "197314, 431579"};
+    struct Case {
+        const char* what;
+        QStringList lines;
+        bool invalid;
+        size_t blocks;
+    };
+    const Case cases[] = {
+        {"whole", whole, false, 1},
+        {"whole, blank lines after it", whole + QStringList{"", "  "}, false, 1},
+        {"cut after a line end", whole.mid(0, 5) + QStringList{""}, true, 0},
+        {"cut after a point", whole.mid(0, 6), true, 0},
+        {"cut within a point", whole.mid(0, 4) + QStringList{"19482"}, true, 0},
+        {"cut after the count", whole.mid(0, 2), true, 0},
+        {"cut after the name", whole.mid(0, 1), true, 0},
+        {"a whole block, then a cut one", whole + whole.mid(0, 4), true, 1},
+        {"ended by its marker", whole.mid(0, 4) + QStringList{"0, 0"}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ContourFile f = readContourFile(c.lines);
+        EXPECT_EQ(f.invalid, c.invalid);
+        EXPECT_EQ(f.lines.size(), c.blocks);
+    }
 }
 
 TEST(PhotoFit, FillsTheFrameOneWayAndCentresTheOther)

@@ -69,5 +69,11 @@ TEST(LoadPicture, EmptyNameClearsAndBadFilesRaise)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         EXPECT_EQ(errorOf(c.file), c.error);
+        // A message made of the error names the file it is about.
+        try {
+            LoadPictureImage(c.file);
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.description(), vb::errorText(c.error) + QStringLiteral(": '") + c.file + QStringLiteral("'"));
+        }
     }
 }

@@ -16,7 +16,7 @@ TEST(Prompts, ButtonSetsAndTheirAnswers)
     const Case cases[] = {
         {vbOKOnly, {vbOK}, vbOK, 1},
         {vbOKCancel | vbQuestion, {vbOK, vbCancel}, vbCancel, 1},
-        {vbAbortRetryIgnore | vbCritical | vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, 0, 3},
+        {vbAbortRetryIgnore | vbCritical | vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, vbAbort, 3},
         {vbYesNoCancel | vbDefaultButton2, {vbYes, vbNo, vbCancel}, vbCancel, 2},
         {vbYesNo | vbExclamation | vbMsgBoxSetForeground, {vbYes, vbNo}, vbNo, 1},
         {vbRetryCancel | vbInformation, {vbRetry, vbCancel}, vbCancel, 1},

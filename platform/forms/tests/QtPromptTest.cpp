@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -95,9 +96,10 @@ TEST_F(QtPrompts, EscapeAnswersAsTheBoxsDecliningButton)
     };
     EXPECT_EQ(escape(vbYesNo | vbQuestion), vbNo);
     EXPECT_EQ(escape(vbYesNo | vbDefaultButton2 | vbCritical), vbNo);
-    // Abort, Retry and Ignore have no declining button: Escape does
-    // nothing; the following Enter picks the default.
-    EXPECT_EQ(answerWithKeys(vbAbortRetryIgnore | vbDefaultButton3, {Qt::Key_Escape, Qt::Key_Return}), vbIgnore);
+    // Abort, Retry and Ignore: Escape gives up what failed, whichever
+    // button is the default.
+    EXPECT_EQ(escape(vbAbortRetryIgnore | vbDefaultButton3 | vbCritical), vbAbort);
+    EXPECT_EQ(escape(vbAbortRetryIgnore | vbDefaultButton2), vbAbort);
 }
 
 TEST_F(QtPrompts, ClosingTheBoxAnswersAsEscape)
@@ -114,6 +116,112 @@ TEST_F(QtPrompts, ClosingTheBoxAnswersAsEscape)
     EXPECT_EQ(closeWhenUp(vbYesNo), vbNo);
     EXPECT_EQ(closeWhenUp(vbYesNoCancel), vbCancel);
     EXPECT_EQ(closeWhenUp(vbOKOnly), vbOK);
+    EXPECT_EQ(closeWhenUp(vbAbortRetryIgnore | vbDefaultButton3), vbAbort);
+}
+
+namespace {
+
+// The texts of the box's buttons, left to right.
+QStringList buttonTexts(QMessageBox* box)
+{
+    QList<QAbstractButton*> buttons = box->buttons();
+    std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (QAbstractButton* b : buttons) texts << b->text();
+    return texts;
+}
+
+// The access key of a button's text ("&Negeren" gives N); none when it has none.
+QChar accessKey(const QString& text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? text[at + 1].toUpper() : QChar();
+}
+
+} // namespace
+
+// Every button of a box is reached by the keyboard: each has an access key
+// of its own, which answers the box with Alt held, and Tab and Shift+Tab go
+// round all of them; in Qt's own texts, English and Dutch.
+TEST_F(QtPrompts, EveryButtonIsReachedByTabAndByItsAccessKey)
+{
+    struct Restore {
+        ~Restore() { setQtLanguage(QStringLiteral("English")); }
+    } restore;
+    QStringList languages = {QStringLiteral("English")};
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_nl.qm")))
+        languages << QStringLiteral("Nederlands");
+    const int32_t styles[] = {vbAbortRetryIgnore | vbCritical | vbDefaultButton2, vbYesNoCancel | vbQuestion, vbOKCancel,
+                              vbRetryCancel | vbExclamation, vbYesNo};
+    for (const QString& language : languages) {
+        setQtLanguage(language);
+        for (int32_t style : styles) {
+            SCOPED_TRACE(QStringLiteral("%1, style %2").arg(language).arg(style).toStdString());
+            QStringList texts;
+            QStringList forward, backward;
+            whenModal([&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                texts = buttonTexts(box);
+                // Once round each way, the focus noted before every key.
+                const auto walk = [&](QStringList& seen, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+                    for (qsizetype i = 0; i <= texts.size(); ++i) {
+                        seen << static_cast<QAbstractButton*>(box->focusWidget())->text();
+                        if (i < texts.size()) QTest::keyClick(box->focusWidget(), key, modifiers);
+                    }
+                };
+                walk(forward, Qt::Key_Tab, Qt::NoModifier);
+                walk(backward, Qt::Key_Backtab, Qt::ShiftModifier);
+                if (style == styles[0])
+                    saveWindowPicture(box, testsupport::picturePath(QStringLiteral("abort-retry-ignore-%1").arg(language)));
+                box->buttons().front()->click();
+            });
+            MsgBox(QStringLiteral("Fout 481 (Invalid picture: '/tmp/kapot.jpg') tijdens laden landschapsbeelden!"), style,
+                   QStringLiteral("Landschapsbeelden"));
+            const auto buttons = buttonsOf(style);
+            ASSERT_EQ(texts.size(), qsizetype(buttons.size()));
+            QSet<QChar> keys;
+            for (const QString& t : texts) {
+                EXPECT_FALSE(accessKey(t).isNull()) << t.toStdString();
+                keys.insert(accessKey(t));
+            }
+            EXPECT_EQ(keys.size(), texts.size()) << texts.join(", ").toStdString();
+            // Tab visits every button, left to right and round; Shift+Tab
+            // goes back the same way.
+            ASSERT_EQ(forward.size(), texts.size() + 1);
+            EXPECT_EQ(forward.front(), forward.back());
+            EXPECT_EQ(QSet<QString>(forward.begin(), forward.end()).size(), texts.size()) << forward.join(", ").toStdString();
+            const qsizetype start = texts.indexOf(forward.front());
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                EXPECT_EQ(forward[i], texts[(start + i) % texts.size()]) << i;
+            QStringList reversed = forward;
+            std::reverse(reversed.begin(), reversed.end());
+            EXPECT_EQ(backward, reversed);
+
+            // Each access key answers with its own button (a box the key
+            // left up is closed, noted, so that the test goes on).
+            for (const QString& text : texts) {
+                const QChar key = accessKey(text);
+                if (key.isNull()) continue;
+                bool keptUp = false;
+                whenModal([key, &keptUp](QWidget* box) {
+                    QTest::keyClick(box, key.toLatin1(), Qt::AltModifier);
+                    QTimer::singleShot(500, [box = QPointer<QWidget>(box), &keptUp] {
+                        if (!box || !box->isVisible()) return;
+                        keptUp = true;
+                        qobject_cast<QMessageBox*>(box.data())->buttons().front()->click();
+                    });
+                });
+                const int32_t answer = MsgBox(QStringLiteral("vraag"), style, QStringLiteral("Vlietkompas"));
+                EXPECT_FALSE(keptUp) << text.toStdString();
+                whenModal([text](QWidget* w) {
+                    for (QAbstractButton* b : qobject_cast<QMessageBox*>(w)->buttons())
+                        if (b->text() == text) b->click();
+                });
+                EXPECT_EQ(answer, MsgBox(QStringLiteral("vraag"), style, QStringLiteral("Vlietkompas"))) << text.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(QtPrompts, StandardButtonsSpeakTheProgramsLanguage)
@@ -241,3 +349,4 @@ TEST(QtPromptsOffscreen, AnUnansweredPromptFailsInsteadOfWaiting)
     EXPECT_THROW(InputBox(QStringLiteral("vraag")), UnexpectedPrompt);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
